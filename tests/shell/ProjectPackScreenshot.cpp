@@ -1,0 +1,47 @@
+// Saves the game disk dialog and its destination chooser as pictures:
+//   projectpack_screenshot OUTPUT_FOLDER
+// Run under Xvfb. Settings go to a temporary folder, never to the user's.
+#include "ProgramFolder.h"
+#include "ProjDiskPath.h"
+#include "ProjPack.h"
+#include "RegistryStore.h"
+#include "Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: projectpack_screenshot CARPETA\n");
+        return 1;
+    }
+    QTemporaryDir sandbox;
+    qputenv("HOME", sandbox.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    RegistryStore::SetRootForTests(sandbox.path() + "/registry");
+    const QString out = WithTrailingSeparator(QString::fromLocal8Bit(argv[1]));
+    const QString project = sandbox.path() + "/Proyectos/MiJuego/";
+    const QString disks = sandbox.path() + "/Discos/MiJuego/";
+    QDir().mkpath(project);
+    QDir().mkpath(disks);
+    WriteIncludeRtpOption(true);
+
+    TFormProjectPack pack(nullptr, project);
+    pack.show();
+    pack.SetDestination(disks);
+    TFormProjectDiskPath chooser(nullptr, disks);
+    chooser.show();
+    bool ok = true;
+    QTimer::singleShot(1500, [&] {
+        ok = pack.grab().save(out + "pack-dialog.png") && chooser.grab().save(out + "pack-disk-path.png");
+        app.quit();
+    });
+    app.exec();
+    return ok ? 0 : 1;
+}
