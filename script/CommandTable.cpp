@@ -1,0 +1,95 @@
+#include "CommandTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "LD_Event.h"
+
+namespace {
+
+struct TCatalogue {
+    std::vector<TCommandInfo> Entries; // ascending codes
+    std::vector<int16_t> ByCode; // entry index per code, -1 for none
+
+    TCatalogue()
+    {
+        for (auto group : {MessageAndDataCommands(), HeroCommands(), PlaceCommands(), ScreenCommands(),
+                           SystemAndFlowCommands(), BattleCommands()})
+            Entries.insert(Entries.end(), group.begin(), group.end());
+        std::sort(Entries.begin(), Entries.end(),
+                  [](const TCommandInfo& a, const TCommandInfo& b) { return a.Code < b.Code; });
+        ByCode.assign(size_t(Entries.back().Code) + 1, -1);
+        for (size_t i = 0; i < Entries.size(); ++i) {
+            int16_t& slot = ByCode[size_t(Entries[i].Code)];
+            // Two entries for one code would make the table say two things.
+            if (slot >= 0)
+                throw std::logic_error("command code listed twice: " + std::to_string(Entries[i].Code));
+            slot = int16_t(i);
+        }
+    }
+};
+
+const TCatalogue& catalogue()
+{
+    static const TCatalogue c;
+    return c;
+}
+
+} // namespace
+
+const char* MaterialFolder(TTextKind kind)
+{
+    switch (kind) {
+    case TTextKind::FaceSet:
+        return "FaceSet";
+    case TTextKind::CharSet:
+        return "CharSet";
+    case TTextKind::Music:
+        return "Music";
+    case TTextKind::Sound:
+        return "Sound";
+    case TTextKind::Picture:
+        return "Picture";
+    case TTextKind::Movie:
+        return "Movie";
+    case TTextKind::Panorama:
+        return "Panorama";
+    case TTextKind::Backdrop:
+        return "Backdrop";
+    case TTextKind::System:
+        return "System";
+    default:
+        return nullptr;
+    }
+}
+
+TParamKind TParamDef::KindIn(const TVudEventScriptLine& line) const
+{
+    if (Resolve)
+        return Resolve(line);
+    if (Selector < 0)
+        return Kind;
+    const int32_t v = line.Param(Selector);
+    return (v >= 0 && v < VariantCount) ? Variants[size_t(v)] : TParamKind::Unused;
+}
+
+TParamKind TCommandInfo::ParamKind(const TVudEventScriptLine& line, int i) const
+{
+    if (i < 0)
+        return TParamKind::Unused;
+    if (i < ParamCount())
+        return Params[size_t(i)].KindIn(line);
+    return Tail;
+}
+
+const TCommandInfo* FindCommand(int32_t code)
+{
+    const TCatalogue& c = catalogue();
+    if (code < 0 || size_t(code) >= c.ByCode.size())
+        return nullptr;
+    const int16_t i = c.ByCode[size_t(code)];
+    return i < 0 ? nullptr : &c.Entries[size_t(i)];
+}
+
+std::span<const TCommandInfo> AllCommands() { return catalogue().Entries; }

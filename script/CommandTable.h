@@ -1,0 +1,149 @@
+// The catalogue of event commands: for every command code its line kind, the parameters it
+// stores and what each of them names, what its string holds, its block shape and the body of
+// its one line of text. The text renderer reads it now; the command dialogs, the run time's
+// interpreter and the reference index hang their data on the same entries.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "CommandCodes.h"
+
+class TVudEventScriptLine;
+class TLineRender;
+
+// Command lines start "<>", label lines ":"; continuations extend the command above them.
+enum class TLineKind : uint8_t { Command, Label, Continuation };
+
+// What one integer parameter means. References (switch ... troop member) are what a search for
+// uses of a record looks for; Mode decides what the parameters after it mean.
+enum class TParamKind : uint8_t {
+    Unused, // written as 0
+    Number, // a count, amount, coordinate on screen, time, percentage ...
+    Flag, // 0/1
+    Choice, // one value of a fixed list (operation, direction, slot ...)
+    Mode, // picks the meaning of other parameters
+    Switch,
+    Variable,
+    Item,
+    Hero,
+    Skill,
+    Troop,
+    Condition,
+    Animation,
+    ChipSet,
+    CommonEvent,
+    Map,
+    MapX, // a cell of the map named before it (or of the current map)
+    MapY,
+    Event, // a map event ID, or 10001-10005
+    TroopMember, // member index, -1 the whole troop
+    RouteByte, // one byte of an encoded move route
+};
+
+// What the line's string holds.
+enum class TTextKind : uint8_t {
+    None,
+    Message, // a line of a message
+    Choices, // the choice texts joined by "/"
+    ChoiceText,
+    Comment,
+    Name, // a hero name or title, or the name a condition compares with
+    FaceSet, // material file names, by folder
+    CharSet,
+    Music,
+    Sound,
+    Picture,
+    Movie,
+    Panorama,
+    Backdrop,
+    System,
+};
+
+// The material folder a string of that kind names; null for plain text.
+const char* MaterialFolder(TTextKind kind);
+
+// One parameter position. The kind is fixed, or picked by the value of another parameter
+// (Selector) from Variants, or worked out by Resolve for layouts that depend on two others.
+struct TParamDef {
+    const char* Name = "";
+    TParamKind Kind = TParamKind::Number;
+    int8_t Selector = -1;
+    uint8_t VariantCount = 0;
+    std::array<TParamKind, 10> Variants{};
+    TParamKind (*Resolve)(const TVudEventScriptLine&) = nullptr;
+
+    // The meaning of this position in that line; Unused for a selector value with no meaning.
+    TParamKind KindIn(const TVudEventScriptLine& line) const;
+};
+
+constexpr TParamDef Param(const char* name, TParamKind kind)
+{
+    TParamDef d;
+    d.Name = name;
+    d.Kind = kind;
+    return d;
+}
+
+constexpr TParamDef ParamBy(const char* name, int selector, std::initializer_list<TParamKind> kinds)
+{
+    TParamDef d;
+    d.Name = name;
+    d.Kind = TParamKind::Unused;
+    d.Selector = int8_t(selector);
+    for (TParamKind k : kinds)
+        d.Variants[d.VariantCount++] = k;
+    return d;
+}
+
+constexpr TParamDef ParamResolved(const char* name, TParamKind (*resolve)(const TVudEventScriptLine&))
+{
+    TParamDef d;
+    d.Name = name;
+    d.Kind = TParamKind::Unused;
+    d.Resolve = resolve;
+    return d;
+}
+
+// A command that owns label lines: the labels of its branches and its closing label.
+struct TBlockShape {
+    bool BodyFollowsHeader = false; // the first body needs no label
+    std::array<int32_t, 3> Branches{}; // branch label codes in order, 0 for none
+    int32_t EndLabel = 0;
+};
+
+using TRenderFn = void (*)(TLineRender&);
+
+struct TCommandInfo {
+    int32_t Code = 0;
+    TLineKind Kind = TLineKind::Command;
+    // Parameters the command writes; commands with a tail (shop goods, route bytes) write these
+    // first, then any number of Tail parameters.
+    std::span<const TParamDef> Params;
+    TParamKind Tail = TParamKind::Unused;
+    TTextKind Text = TTextKind::None;
+    // Labels and continuations: the command they belong to.
+    int32_t Owner = 0;
+    const TBlockShape* Block = nullptr;
+    TRenderFn Render = nullptr;
+
+    int ParamCount() const { return int(Params.size()); }
+    bool HasTail() const { return Tail != TParamKind::Unused; }
+    // The meaning of parameter i of this command in that line (tail positions included).
+    TParamKind ParamKind(const TVudEventScriptLine& line, int i) const;
+};
+
+// Null for a code the catalogue does not know.
+const TCommandInfo* FindCommand(int32_t code);
+// Every entry, in ascending code order.
+std::span<const TCommandInfo> AllCommands();
+
+// The groups of entries; each lives in its own file.
+std::span<const TCommandInfo> MessageAndDataCommands();
+std::span<const TCommandInfo> HeroCommands();
+std::span<const TCommandInfo> PlaceCommands();
+std::span<const TCommandInfo> ScreenCommands();
+std::span<const TCommandInfo> SystemAndFlowCommands();
+std::span<const TCommandInfo> BattleCommands();
