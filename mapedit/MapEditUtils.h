@@ -1,21 +1,11 @@
-// Two companions of the map views: the three-step undo ring of a map's tile layers and the
-// per-cell index of events and start positions, with the drawing of those cells.
+// The three-step undo ring of a map's tile layers. The per-cell event index that the map views
+// draw with lives with the tile drawing (EventMap.h), which the run time shares.
 #pragma once
 
+#include "EventMap.h"
 #include "LD_Map.h"
-#include "StartPos.h"
-#include "VireoSheet.h"
 
 #include <array>
-#include <cstdint>
-#include <vector>
-
-class TVudMapTree;
-class TVudChipSetGraphic;
-class TVudCharSetGraphic;
-
-// Fills a rectangle of a board with one 5-6-5 colour, clipped.
-void FillBoardRect(TVireoBoard& board, TVireoRect rect, std::uint16_t color);
 
 class TVudMapEditUndoManager {
 public:
@@ -38,36 +28,4 @@ private:
   std::array<TVudMapLayer, Depth> FUpper;
   int FNext = 0;
   int FCount = 0;
-};
-
-class TVudEventMap {
-public:
-  // Grid values of the start positions.
-  enum : int { spPartyCode = 60001, spBoatCode, spShipCode, spAirshipCode };
-
-  void BuildEventMap(const TVudMapTree* mapTree, const TVudMap* map);
-  // The grid value at a cell; -1 outside the map.
-  int EventAt(int column, int row) const;
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
-
-  // Where event pictures come from; both may be null (then only icons are drawn).
-  void SetGraphics(TVudChipSetGraphic* chips, TVudCharSetGraphic* chars) {
-    FChips = chips;
-    FChars = chars;
-  }
-  void DrawEventCell(TVireoBoard& board, int x, int y, int value, bool marker, int cellSize);
-  TStartPosMark& Marks() { return FMarks; }
-
-private:
-  void drawEventPicture(TVireoBoard& board, int x, int y, int eventID, int cellSize);
-
-  const TVudMapTree* FMapTree = nullptr;
-  const TVudMap* FMap = nullptr;
-  int FWidth = 0, FHeight = 0;
-  std::vector<std::uint16_t> FGrid;
-  TStartPosMark FMarks;
-  TVireoBoard FScratch;
-  TVudChipSetGraphic* FChips = nullptr;
-  TVudCharSetGraphic* FChars = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "MapScene.h"
 
+#include "EventMap.h"
 #include "GameProject.h"
 #include "LD_ChipSet.h"
 #include "LD_Ground.h"
 #include "LD_Player.h"
 #include "MapDraw.h"
-#include "MapEditUtils.h"
 #include "TextCodec.h"
 #ifdef TF_HAVE_SCENES
 #include "ScenePainter.h"

@@ -1,11 +1,11 @@
 #include "RenderCommand.h"
 
 #include "DataBase.h"
+#include "EventMap.h"
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MapDraw.h"
-#include "MapEditUtils.h"
 #include "VireoImageFile.h"
 #include "VudError.h"
 

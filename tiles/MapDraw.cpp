@@ -1,8 +1,8 @@
 #include "MapDraw.h"
 
+#include "EventMap.h"
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
-#include "MapEditUtils.h"
 
 bool PanoramaShows(const TVudMap& map, const TVireoSheet* panorama) {
   return map.UsePanorama && panorama && panorama->Width() > 0 &&
