@@ -16,6 +16,9 @@
 #ifdef TF_TFDATA_PACK
 #include "PackCommand.h"
 #endif
+#ifdef TF_TFDATA_SCRIPT
+#include "ScriptCommand.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -146,6 +149,9 @@ int main(int argc, char** argv)
 #ifdef TF_TFDATA_PACK
         std::fputs(kPackHelp, stdout);
 #endif
+#ifdef TF_TFDATA_SCRIPT
+        std::fputs(kScriptHelp, stdout);
+#endif
         return 0;
     }
 #ifdef TF_TFDATA_PAINT
@@ -153,6 +159,10 @@ int main(int argc, char** argv)
         return RunPaintCommand({args.begin() + 1, args.end()}, std::cerr);
     if (cmd == "render")
         return RunRenderCommand({args.begin() + 1, args.end()}, std::cerr);
+#endif
+#ifdef TF_TFDATA_SCRIPT
+    if (cmd == "script")
+        return RunScriptCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
 #endif
 #ifdef TF_TFDATA_PACK
     if (cmd == "pack")

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AtomicFile.h"
+#include "ScriptFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(TF_TEST_DATA) / "script";
+
+fs::path workDir()
+{
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path dir = fs::path(testing::TempDir()) / ("tfdata-script-" + test);
+    static std::string made;
+    if (made != test) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        made = test;
+    }
+    return dir;
+}
+
+std::string readText(const fs::path& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct TRun {
+    int rc = -1;
+    std::string out, err;
+};
+
+TRun tfdata(const std::string& args)
+{
+    const fs::path dir = workDir();
+    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
+                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
+    TRun r;
+    if (std::system(cmd.c_str()) != 0)
+        return r;
+    r.rc = std::stoi(readText(dir / "rc"));
+    r.out = readText(dir / "out");
+    r.err = readText(dir / "err");
+    return r;
+}
+
+std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+TEST(TfDataScript, DISABLED_WriteScriptFixtures)
+{
+    fs::create_directories(kData);
+    TVudDataBase db;
+    FillScriptDataBase(db);
+    TWriter w;
+    db.SaveImage(w);
+    SaveFileAtomic(kData / "TFPLAY.ldb", w.Buf);
+    TVudMapTree tree;
+    FillScriptTree(tree);
+    TWriter t;
+    tree.SaveTreeToStream(t);
+    SaveFileAtomic(kData / "TFPLAY.lmt", t.Buf);
+    TVudMap map;
+    FillScriptMap(map);
+    SaveFileAtomic(kData / "Map0001.lmu", map.SaveToFileBytes());
+}
+
+// The whole output is the product's: every page of every event, and every common event and
+// troop page, with their headers.
+TEST(TfDataScript, PrintsEveryScriptOfAMapAndOfTheDataBase)
+{
+    const TRun map = tfdata("script " + q(kData / "Map0001.lmu"));
+    EXPECT_EQ(map.rc, 0) << map.err;
+    EXPECT_EQ(map.out, readText(kData / "Map0001.txt"));
+    EXPECT_EQ(map.err, "");
+    const TRun db = tfdata("script " + q(kData / "TFPLAY.ldb"));
+    EXPECT_EQ(db.rc, 0) << db.err;
+    EXPECT_EQ(db.out, readText(kData / "TFPLAY.txt"));
+}
+
+TEST(TfDataScript, PrintsOneSelectedScriptWithoutHeader)
+{
+    const struct {
+        const char* Args;
+        const char* Expected;
+    } cases[] = {
+        {"--event 1 --page 2", "<>\n"},
+        {"--event 3 --page 1",
+         "<>Movimiento del Personaje:Este Evento->Arriba ->Abajo->Mirar Arriba\n"
+         "<>Los datos se han roto\n"
+         "<>Posición de Evento:Cofre-> (002,003)\n"
+         "<>\n"},
+        {"--event 1", nullptr}, // both pages, each with its header, as in the whole map's output
+    };
+    const std::string whole = readText(kData / "Map0001.txt");
+    for (const auto& k : cases) {
+        const TRun r = tfdata("script " + q(kData / "Map0001.lmu") + " " + k.Args);
+        EXPECT_EQ(r.rc, 0) << k.Args << r.err;
+        if (k.Expected)
+            EXPECT_EQ(r.out, k.Expected) << k.Args;
+        else
+            EXPECT_EQ(r.out, whole.substr(0, whole.find("# event 3"))) << k.Args;
+    }
+    const TRun common = tfdata("script " + q(kData / "TFPLAY.ldb") + " --common 2");
+    EXPECT_EQ(common.out, "<>Anotación:nota\n:  :  más\n<>\n");
+    const TRun troop = tfdata("script " + q(kData / "TFPLAY.ldb") + " --troop 1 --page 2");
+    EXPECT_EQ(troop.out, "<>Fin de Batalla\n<>\n");
+}
+
+// Names come from the project folder; without its files they read "?".
+TEST(TfDataScript, NamesComeFromTheProjectFolder)
+{
+    const fs::path empty = workDir() / "vacio";
+    fs::create_directories(empty);
+    const TRun r = tfdata("script " + q(kData / "Map0001.lmu") + " --event 1 --page 1 --project " + q(empty));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("<>Condiciones: Interuptor [?]ON\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  <>Cambiar Objetos:?  1 Aumenta\n"), std::string::npos) << r.out;
+    // A copy of the map elsewhere finds no names beside it either.
+    fs::copy_file(kData / "Map0001.lmu", empty / "Map0001.lmu");
+    const TRun copy = tfdata("script " + q(empty / "Map0001.lmu") + " --event 1 --page 1");
+    EXPECT_EQ(copy.out, r.out);
+}
+
+TEST(TfDataScript, BadInputIsOneLineOnStandardError)
+{
+    const fs::path dir = workDir();
+    std::ofstream(dir / "roto.lmu", std::ios::binary) << "\x0aVudMapUnit\x01\x05\x7f";
+    std::ofstream(dir / "nada.txt", std::ios::binary) << "hola";
+    const std::string map = q(kData / "Map0001.lmu"), db = q(kData / "TFPLAY.ldb");
+    const std::string cases[] = {
+        "script " + map + " --event 2",
+        "script " + map + " --event 1 --page 3",
+        "script " + map + " --common 1",
+        "script " + db + " --common 9",
+        "script " + db + " --troop 1 --page 5",
+        "script " + db + " --event 1",
+        "script " + map + " --page 1",
+        "script " + map + " --event x",
+        "script " + map + " --event 1 --troop 1",
+        "script " + map + " --sin-sentido",
+        "script " + q(kData / "TFPLAY.lmt"),
+        "script " + q(dir / "roto.lmu"),
+        "script " + q(dir / "nada.txt"),
+        "script " + q(dir / "no-existe.lmu"),
+        "script",
+    };
+    for (const std::string& args : cases) {
+        const TRun r = tfdata(args);
+        EXPECT_EQ(r.rc, 1) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tfdata: ", 0), 0u) << args << ": " << r.err;
+    }
+}
+
+} // namespace
