@@ -73,6 +73,18 @@ TEST(TfDataScript, DISABLED_WriteScriptFixtures)
     SaveFileAtomic(kData / "Map0001.lmu", map.SaveToFileBytes());
 }
 
+TEST(TfDataScript, FixturesAreWhatTheModelWrites)
+{
+    TVudDataBase db;
+    FillScriptDataBase(db);
+    TWriter w;
+    db.SaveImage(w);
+    EXPECT_EQ(ReadWholeFile(kData / "TFPLAY.ldb"), w.Buf);
+    TVudMap map;
+    FillScriptMap(map);
+    EXPECT_EQ(ReadWholeFile(kData / "Map0001.lmu"), map.SaveToFileBytes());
+}
+
 // The whole output is the product's: every page of every event, and every common event and
 // troop page, with their headers.
 TEST(TfDataScript, PrintsEveryScriptOfAMapAndOfTheDataBase)
