@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "CommandLayouts.h"
 #include "CommandTable.h"
 #include "ScriptFixture.h"
 
@@ -239,6 +240,23 @@ TEST(ScriptTextGuard, RandomLinesAlwaysGiveOneReadableLine)
             ASSERT_TRUE(head == "<>" || head[0] == ':') << line.Code << " " << text;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLayouts, OlderKeyInputLinesReadInTheCurrentLayout)
+{
+    // variable 3, wait, all arrows, decision, no cancel
+    const TVudEventScriptLine old(11610, 1, "", {3, 1, 1, 1, 0});
+    EXPECT_EQ(CurrentKeyInputLayout(old), TVudEventScriptLine(11610, 1, "", {3, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(CurrentKeyInputLayout({11610, 0, "", {3, 0, 0}}),
+              TVudEventScriptLine(11610, 0, "", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const TVudEventScriptLine current(11610, 0, "", {3, 1, 0, 1, 1, 1, 0, 1, 0, 1});
+    EXPECT_EQ(CurrentKeyInputLayout(current), current);
+    const TVudEventScriptLine other(10210, 0, "", {0, 5, 5, 0});
+    EXPECT_EQ(CurrentKeyInputLayout(other), other);
 }
 
 } // namespace
