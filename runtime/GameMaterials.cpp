@@ -1,80 +1,72 @@
 #include "GameMaterials.h"
 
-#include "IniFile.h"
-#include "Materials.h"
-#include "ProgramFolder.h"
-#include "RegistryStore.h"
-#include "Settings.h"
+#include "PlainIni.h"
+#include "PlainMaterials.h"
 #include "VireoImageFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
 
 namespace {
+namespace fs = std::filesystem;
+
+const char* const kEditorKey = "Software\\Halvane\\Taleforge";
+const char* const kSharedKey = "Software\\Corvel\\Taleforge";
+
 TGameMaterialRoots& roots()
 {
     static TGameMaterialRoots value;
     return value;
 }
 
-// `<dir><fileName>` matching letter case loosely: materials named in records come from a system
-// whose file names ignore case.
-QString findFile(const QString& dir, const QString& fileName)
+std::string withSlash(std::string folder)
 {
-    const QString exact = dir + fileName;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& e : entries) {
-        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir + e;
-    }
-    return {};
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
-QString resolveUnder(const QString& base, const QString& folder, const QString& name)
+std::string resolveUnder(const std::string& base, const std::string& folder, const std::string& name)
 {
-    if (base.isEmpty())
+    if (base.empty())
         return {};
-    const QString dir = WithTrailingSeparator(base + folder);
-    for (const QString& ext : MaterialExtensions(folder)) {
-        const QString found = findFile(dir, name + '.' + ext);
-        if (!found.isEmpty())
-            return found;
+    for (const std::string& ext : PlainMaterialExtensions(folder)) {
+        const fs::path found = FindFileIgnoringCase(fs::path(base) / folder, name + '.' + ext);
+        if (!found.empty())
+            return found.string();
     }
     return {};
 }
 
-constexpr qint64 kMaxGamePixels = 4096 * 4096;
-
-QRgb rgbOf(const TVireoPaletteEntry& e)
-{
-    return qRgb(e.Red, e.Green, e.Blue);
-}
+constexpr long long kMaxGamePixels = 4096 * 4096;
 } // namespace
 
-QString InstalledRuntimePackage()
+std::string InstalledRuntimePackage()
 {
     // Read only: the game never writes the editor's settings. Without a stored path the editor
     // adopts the RTP folder beside itself, and it records where it lives at every start.
-    QString path = ReadRuntimePackagePathValue();
-    if (path.isEmpty()) {
-        const QString editor = RegistryStore(RegistryStore::Hive::User, kEditorKey)
-                                   .ReadString(QStringLiteral("ApplicationPath"));
-        const QString beside = WithTrailingSeparator(editor) + QStringLiteral("RTP");
-        if (!editor.isEmpty() && QFileInfo(beside).isDir())
+    std::string path = ReadPlainRegistryString(TPlainHive::User, kSharedKey, "RuntimePackagePath").value_or("");
+    if (path.empty()) {
+        const std::string editor =
+            ReadPlainRegistryString(TPlainHive::User, kEditorKey, "ApplicationPath").value_or("");
+        const std::string beside = withSlash(editor) + "RTP";
+        std::error_code ec;
+        if (!editor.empty() && fs::is_directory(beside, ec))
             path = beside;
     }
-    return WithTrailingSeparator(path);
+    return withSlash(path);
 }
 
-TGameMaterialRoots GameMaterialRootsOf(const QString& projectFolder)
+TGameMaterialRoots GameMaterialRootsOf(const std::string& projectFolder)
 {
     TGameMaterialRoots result;
-    result.Project = WithTrailingSeparator(QDir(projectFolder).absolutePath());
-    const bool fullPackage = IniFile(ProjectIniPath(projectFolder))
-                                 .ReadBool(QStringLiteral("TFPLAY"), QStringLiteral("FullPackageFlag"), false);
-    if (!fullPackage)
+    std::error_code ec;
+    fs::path absolute = fs::absolute(projectFolder, ec).lexically_normal();
+    std::string project = absolute.string();
+    while (project.size() > 1 && project.back() == '/')
+        project.pop_back();
+    result.Project = withSlash(project);
+    if (!ReadIniBool(PlainProjectIniPath(project), "TFPLAY", "FullPackageFlag", false))
         result.RuntimePackage = InstalledRuntimePackage();
     return result;
 }
@@ -89,72 +81,62 @@ const TGameMaterialRoots& GameMaterialRoots()
     return roots();
 }
 
-QString ResolveGameMaterialIn(const TGameMaterialRoots& where, const QString& folder,
-                              const QString& name)
+std::string ResolveGameMaterialIn(const TGameMaterialRoots& where, const std::string& folder, const std::string& name)
 {
-    if (!IsBareMaterialName(name) || !MaterialFolders().contains(folder))
+    const auto& folders = PlainMaterialFolders();
+    if (!IsPlainBareName(name) || std::find(folders.begin(), folders.end(), folder) == folders.end())
         return {};
-    QString found = resolveUnder(where.Project, folder, name);
-    if (found.isEmpty())
+    std::string found = resolveUnder(where.Project, folder, name);
+    if (found.empty())
         found = resolveUnder(where.RuntimePackage, folder, name);
     return found;
 }
 
-QString ResolveGameMaterial(const QString& folder, const QString& name)
+std::string ResolveGameMaterial(const std::string& folder, const std::string& name)
 {
     return ResolveGameMaterialIn(roots(), folder, name);
 }
 
-QImage LoadGameImage(const QString& file, bool transparent, QString* error)
+TCanvas LoadGameImage(const std::string& file, bool transparent, std::string* error)
 {
     TVireoBitmap bitmap;
     try {
-        LoadImageFile(bitmap, ToStoragePath(file));
+        LoadImageFile(bitmap, fs::path(file));
     } catch (const std::exception& e) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = e.what();
         return {};
     }
     const int w = bitmap.Width(), h = bitmap.Height();
     // The game's pictures are screen-sized; a larger one is refused before a 32-bit copy is made.
-    if (qint64(w) * h > kMaxGamePixels) {
+    if (w <= 0 || h <= 0 || (long long)w * h > kMaxGamePixels) {
         if (error)
-            *error = QStringLiteral("Imagen demasiado grande");
+            *error = "Imagen demasiado grande";
         return {};
     }
-    QImage image(w, h, QImage::Format_ARGB32);
-    if (image.isNull()) {
-        if (error)
-            *error = QStringLiteral("Formato de imagen no válido");
-        return {};
-    }
+    TCanvas image(w, h);
     if (bitmap.IsPaletted()) {
-        QList<QRgb> colours(256, qRgb(0, 0, 0));
+        std::vector<TArgb> colours(256, Argb(0, 0, 0));
         for (std::size_t i = 0; i < bitmap.Palette.size() && i < 256; ++i)
-            colours[int(i)] = rgbOf(bitmap.Palette[i]);
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            colours[i] = Argb(bitmap.Palette[i].Red, bitmap.Palette[i].Green, bitmap.Palette[i].Blue);
+        for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int index = bitmap.PixelIndex(x, y);
-                line[x] = transparent && index == 0 ? 0u : colours[index];
+                image.SetPixel(x, y, transparent && index == 0 ? 0u : colours[std::size_t(index)]);
             }
-        }
         return image;
     }
     const int step = bitmap.BitCount() / 8;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = bitmap.ScanLine(y);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x, src += step) {
-            const int alpha = step == 4 ? src[3] : 255;
-            line[x] = qRgba(src[2], src[1], src[0], alpha);
-        }
+        for (int x = 0; x < w; ++x, src += step)
+            image.SetPixel(x, y, Argb(src[2], src[1], src[0], step == 4 ? src[3] : 255));
     }
     return image;
 }
 
-QImage LoadGameMaterialImage(const QString& folder, const QString& name, bool transparent)
+TCanvas LoadGameMaterialImage(const std::string& folder, const std::string& name, bool transparent)
 {
-    const QString file = ResolveGameMaterial(folder, name);
-    return file.isEmpty() ? QImage() : LoadGameImage(file, transparent);
+    const std::string file = ResolveGameMaterial(folder, name);
+    return file.empty() ? TCanvas() : LoadGameImage(file, transparent);
 }

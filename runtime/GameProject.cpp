@@ -1,28 +1,25 @@
 #include "GameProject.h"
 
 #include "AtomicFile.h"
+#include "Cp1252.h"
 #include "GR_ChipSet.h"
 #include "GameMaterials.h"
-#include "TextCodec.h"
-#include "ProgramFolder.h"
 #include "Stream.h"
 
-#include <QDir>
-
 #include <algorithm>
+#include <filesystem>
 
 namespace {
-[[noreturn]] void failOn(const QString& fileName, const std::string& why)
+[[noreturn]] void failOn(const std::string& fileName, const std::string& why)
 {
-    throw EGameLoadError(
-        QStringLiteral("No se puede cargar el archivo %1: %2").arg(fileName, QString::fromUtf8(why.c_str())).toStdString());
+    throw EGameLoadError("No se puede cargar el archivo " + fileName + ": " + why);
 }
 
 void loadDataBase(TGameProject& p)
 {
-    const QString name = QStringLiteral("TFPLAY.ldb");
+    const std::string name = "TFPLAY.ldb";
     try {
-        p.DataBase->LoadFromFile(ToStoragePath(p.Folder + name));
+        p.DataBase->LoadFromFile(std::filesystem::path(p.Folder + name));
     } catch (const std::exception& e) {
         failOn(name, e.what());
     }
@@ -31,9 +28,9 @@ void loadDataBase(TGameProject& p)
 void loadTree(TGameProject& p)
 {
     // Read from the bytes: the tree's own file loader also tidies the editor's work copies.
-    const QString name = QStringLiteral("TFPLAY.lmt");
+    const std::string name = "TFPLAY.lmt";
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(ToStoragePath(p.Folder + name), uint64_t(64) << 20);
+        const std::vector<uint8_t> bytes = ReadWholeFile(std::filesystem::path(p.Folder + name), uint64_t(64) << 20);
         TReader s(bytes);
         p.Tree.LoadTreeFromStream(s);
     } catch (const std::exception& e) {
@@ -48,11 +45,11 @@ void loadTree(TGameProject& p)
         failOn(name, "no hay posición inicial del grupo en un mapa");
 }
 
-void loadMapInto(TVudMap& map, const QString& folder, int mapID, int x, int y, const QString& placeSource)
+void loadMapInto(TVudMap& map, const std::string& folder, int mapID, int x, int y, const std::string& placeSource)
 {
-    const QString name = QString::fromStdString(MapFileName(mapID));
+    const std::string name = MapFileName(mapID);
     try {
-        map.LoadFromFileStrict(ToStoragePath(folder + name));
+        map.LoadFromFileStrict(std::filesystem::path(folder + name));
     } catch (const std::exception& e) {
         failOn(name, e.what());
     }
@@ -64,13 +61,17 @@ void loadMapInto(TVudMap& map, const QString& folder, int mapID, int x, int y, c
 
 void loadMap(TGameProject& p)
 {
-    loadMapInto(p.Map, p.Folder, p.MapID, p.StartX, p.StartY, QStringLiteral("TFPLAY.lmt"));
+    loadMapInto(p.Map, p.Folder, p.MapID, p.StartX, p.StartY, "TFPLAY.lmt");
 }
 } // namespace
 
-void LoadGameProject(TGameProject& p, const QString& folder, bool databaseOnly)
+void LoadGameProject(TGameProject& p, const std::string& folder, bool databaseOnly)
 {
-    p.Folder = WithTrailingSeparator(QDir(folder).absolutePath());
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    p.Folder = absolute + '/';
     if (!p.DataBase)
         p.DataBase = std::make_unique<TVudDataBase>();
     loadDataBase(p);
@@ -82,7 +83,7 @@ void LoadGameProject(TGameProject& p, const QString& folder, bool databaseOnly)
 
 void CheckGameMap(const TGameProject& p, int mapID, int x, int y)
 {
-    const QString name = QString::fromStdString(MapFileName(std::clamp(mapID, 0, kMaxMapID)));
+    const std::string name = MapFileName(std::clamp(mapID, 0, kMaxMapID));
     const TVudMapTreeItem* node = p.Tree.Find(mapID);
     if (mapID <= 0 || mapID > kMaxMapID || !node || node->NodeType != ntMap)
         failOn(name, "el mapa no está en el árbol de mapas");
@@ -119,12 +120,13 @@ int LeadingHeroID(const TVudDataBase& db)
     return db.System().PartySize() > 0 ? db.System().PartyMember(0) : 0;
 }
 
-void InstallGameMaterials(const QString& projectFolder)
+void InstallGameMaterials(const std::string& projectFolder)
 {
     SetGameMaterialRoots(GameMaterialRootsOf(projectFolder));
-    SetProjectFolder(ToStoragePath(projectFolder));
+    SetProjectFolder(std::filesystem::path(projectFolder));
+    // Record text is code page bytes; file names are UTF-8.
     SetMaterialResolver([](const std::string& name, const std::string& folder) -> std::filesystem::path {
-        const QString file = ResolveGameMaterial(QString::fromStdString(folder), FromCp1252(name));
-        return file.isEmpty() ? std::filesystem::path() : ToStoragePath(file);
+        const std::string file = ResolveGameMaterial(folder, Cp1252ToUtf8(name));
+        return file.empty() ? std::filesystem::path() : std::filesystem::path(file);
     });
 }

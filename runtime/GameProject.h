@@ -1,8 +1,6 @@
 // What the game loads from a project folder: the database, the map tree and the party's start
 // map. Loading is strict: a file that cannot be read stops the game with a clear message.
 #pragma once
-#include <QString>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,7 +16,7 @@ public:
 };
 
 struct TGameProject {
-    QString Folder;  // with a trailing '/'
+    std::string Folder;  // UTF-8, with a trailing '/'
     std::unique_ptr<TVudDataBase> DataBase;
     TVudMapTree Tree;
     TVudMap Map;
@@ -28,10 +26,10 @@ struct TGameProject {
 
 // Material look-up for everything the game draws and plays, the tile and character drawing code
 // included: the project folder, then the run-time package unless the game is packed with it.
-void InstallGameMaterials(const QString& projectFolder);
+void InstallGameMaterials(const std::string& projectFolder);
 
 // Reads TFPLAY.ldb, and unless `databaseOnly`, TFPLAY.lmt and the start map.
-void LoadGameProject(TGameProject& project, const QString& folder, bool databaseOnly);
+void LoadGameProject(TGameProject& project, const std::string& folder, bool databaseOnly);
 
 // Whether map `mapID` of the tree can be entered at (x, y); raises EGameLoadError when not.
 void CheckGameMap(const TGameProject& project, int mapID, int x, int y);

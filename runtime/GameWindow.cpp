@@ -1,88 +1,50 @@
 #include "GameWindow.h"
 
 #include "AudioCoordinator.h"
+#include "BattleTestScene.h"
+#include "Cp1252.h"
 #include "GameMaterials.h"
 #include "GameProject.h"
 #include "MapScene.h"
-#include "Settings.h"
-#include "TextCodec.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "PlainIni.h"
+#include "TitleScene.h"
 
 #include <cstdio>
 
-#ifdef TF_HAVE_SCENES
-#include "BattleTestScene.h"
-#include "TitleScene.h"
-#endif
-
 namespace {
-#ifndef TF_HAVE_SCENES
-// Stands in for a scene that is not built: its text on a black screen; Enter goes on.
-class TTextScene : public QLabel {
-public:
-    TTextScene(const QString& text, std::function<void()> onEnter, QWidget* parent)
-        : QLabel(text, parent), FEnter(std::move(onEnter))
-    {
-        setAlignment(Qt::AlignCenter);
-        setStyleSheet(QStringLiteral("background: black; color: white; font-size: 20px;"));
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && FEnter)
-            FEnter();
-        else
-            QLabel::keyPressEvent(e);
-    }
-
-private:
-    std::function<void()> FEnter;
-};
-#endif
-
-QString fourDigits(int id)
+std::string fourDigits(int id)
 {
-    return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", id);
+    return text;
 }
 } // namespace
 
-TGameWindow::TGameWindow(TGameProject& project, const TPlayArgs& args, QWidget* parent)
-    : QWidget(parent), FProject(project), FArgs(args)
+TGameWindow::TGameWindow(TGameProject& project, const TPlayArgs& args)
+    : FProject(project), FArgs(args), FTitle(PlainGameTitle(project.Folder))
 {
-    setObjectName(QStringLiteral("GameWindow"));
-    setWindowTitle(ReadGameTitle(project.Folder));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    resize(TMapScene::ScreenWidth * 2, TMapScene::ScreenHeight * 2);
-    qApp->installEventFilter(this);
 }
 
 TGameWindow::~TGameWindow()
 {
-    qApp->removeEventFilter(this);
+    FScene.reset();
     StopMusic();
 }
 
 TMapScene* TGameWindow::MapScene() const
 {
-    return qobject_cast<TMapScene*>(FScene);
+    return dynamic_cast<TMapScene*>(FScene.get());
 }
 
-QString TGameWindow::projectLabel() const
+std::string TGameWindow::projectLabel() const
 {
-    return QStringLiteral("TFPLAY: project \"%1\"").arg(QDir::toNativeSeparators(FProject.Folder));
+    return "TFPLAY: project \"" + FProject.Folder + "\"";
+}
+
+void TGameWindow::ready(const std::string& summary)
+{
+    if (OnSceneReady)
+        OnSceneReady(projectLabel() + ", " + summary);
 }
 
 void TGameWindow::Start()
@@ -95,41 +57,88 @@ void TGameWindow::Start()
         ShowMap();
 }
 
-void TGameWindow::setScene(QWidget* scene)
+void TGameWindow::Close()
 {
-    if (FScene) {
-        FScene->hide();
-        FScene->deleteLater();
-    }
-    FScene = scene;
-    layout()->addWidget(scene);
-    scene->show();
-    scene->setFocus();
+    FClosed = true;
 }
 
-bool TGameWindow::eventFilter(QObject* watched, QEvent* event)
+void TGameWindow::setScene(std::unique_ptr<TScene> scene)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        close();
-        return true;
+    FScene = std::move(scene);
+}
+
+void TGameWindow::post(std::function<void()> action)
+{
+    FPosted.push_back(std::move(action));
+}
+
+void TGameWindow::runPosted()
+{
+    // An action may post again (a teleport that fails lights the map up): run until none is left.
+    while (!FPosted.empty()) {
+        auto actions = std::move(FPosted);
+        FPosted.clear();
+        for (auto& action : actions)
+            action();
     }
-    return QWidget::eventFilter(watched, event);
+}
+
+void TGameWindow::Handle(const TInputEvent& e)
+{
+    if (FClosed)
+        return;
+    using K = TInputEvent::TKind;
+    if (e.Kind == K::Close || (e.Kind == K::KeyDown && e.Key == TKey::Escape)) {
+        Close();
+        return;
+    }
+    if (FScene) {
+        switch (e.Kind) {
+        case K::KeyDown: FScene->KeyDown(e.Key, e.Repeat); break;
+        case K::KeyUp: FScene->KeyUp(e.Key); break;
+        case K::MouseMove:
+            if (e.X >= 0)
+                FScene->MouseMove(e.X, e.Y);
+            break;
+        case K::MouseDown:
+            if (e.X >= 0)
+                FScene->MouseDown(e.X, e.Y);
+            break;
+        case K::FocusLost: FScene->FocusLost(); break;
+        default: break;
+        }
+    }
+    runPosted();
+}
+
+void TGameWindow::Tick()
+{
+    if (FClosed)
+        return;
+    if (FScene)
+        FScene->Tick();
+    runPosted();
+}
+
+const TCanvas& TGameWindow::Frame()
+{
+    return FScene && !FClosed ? FScene->Frame() : FBlack;
 }
 
 void TGameWindow::playMusic(const TVudMusic* music)
 {
     // Sound is a nicety: a missing file or device leaves the game silent, never stops it.
     const bool none = !music || music->Name.empty() || music->Name == "(OFF)";
-    const QString file = none ? QString() : ResolveGameMaterial(QStringLiteral("Music"), FromCp1252(music->Name));
+    const std::string file = none ? std::string() : ResolveGameMaterial("Music", Cp1252ToUtf8(music->Name));
     // Walking into a map with the same music keeps it playing where it is.
-    if (!file.isEmpty() && file == FMusicFile)
+    if (!file.empty() && file == FMusicFile)
         return;
     FMusicFile = file;
-    if (file.isEmpty()) {
+    if (file.empty()) {
         StopMusic();
         return;
     }
-    if (!PlayMusic(QFile::encodeName(file).toStdString()))
+    if (!PlayMusic(file))
         return;
     FadeInMusic(music->FadeIn);
     SetMusicVolume(music->Volume);
@@ -140,39 +149,28 @@ void TGameWindow::playMusic(const TVudMusic* music)
 void TGameWindow::ShowTitle()
 {
     const TVudSystem& system = FProject.DataBase->System();
-    const QImage picture = LoadGameMaterialImage(QStringLiteral("Title"), FromCp1252(system.TitleName), false);
-#ifdef TF_HAVE_SCENES
-    auto* scene = new TTitleScene(picture, this);
-    scene->SetTitleText(windowTitle());
-    connect(scene, &TTitleScene::NewGame, this, &TGameWindow::ShowMap, Qt::QueuedConnection);
-    connect(scene, &TTitleScene::Quit, this, &QWidget::close, Qt::QueuedConnection);
-#else
-    auto* scene = new TTextScene(windowTitle() + QStringLiteral("\n\nNueva partida (Intro)\nSalir (Esc)"),
-                                 [this] { QMetaObject::invokeMethod(this, &TGameWindow::ShowMap, Qt::QueuedConnection); },
-                                 this);
-#endif
-    scene->setObjectName(QStringLiteral("TitleScene"));
-    setScene(scene);
+    auto scene = std::make_unique<TTitleScene>(LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false));
+    scene->SetTitleText(FTitle);
+    scene->OnNewGame = [this] { post([this] { ShowMap(); }); };
+    scene->OnQuit = [this] { post([this] { Close(); }); };
+    setScene(std::move(scene));
     playMusic(&system.TitleMusic);
-    emit SceneReady(projectLabel() + QStringLiteral(", title screen"));
+    ready("title screen");
 }
 
 void TGameWindow::ShowMap()
 {
-    auto* scene = new TMapScene(FProject, this, FArrivalFade);
+    auto scene = std::make_unique<TMapScene>(FProject, FArrivalFade);
     FArrivalFade = false;
     scene->World().PlaceHero({FProject.StartX, FProject.StartY}, FArrivalFacing);
-    connect(scene, &TMapScene::Teleport, this, &TGameWindow::teleport, Qt::QueuedConnection);
-    setScene(scene);
-    playMusic(MapMusic(FProject.Tree, FProject.MapID));
+    scene->OnTeleport = [this](int mapID, int x, int y) { post([=, this] { teleport(mapID, x, y); }); };
     const TCellPos hero = scene->World().Hero();
-    emit SceneReady(projectLabel() + QStringLiteral(", map %1 (%2x%3), hero at (%4,%5), %6 events")
-                                         .arg(fourDigits(FProject.MapID))
-                                         .arg(FProject.Map.Width)
-                                         .arg(FProject.Map.Height)
-                                         .arg(hero.X)
-                                         .arg(hero.Y)
-                                         .arg(scene->EventCount()));
+    const int events = scene->EventCount();
+    setScene(std::move(scene));
+    playMusic(MapMusic(FProject.Tree, FProject.MapID));
+    ready("map " + fourDigits(FProject.MapID) + " (" + std::to_string(FProject.Map.Width) + "x" +
+          std::to_string(FProject.Map.Height) + "), hero at (" + std::to_string(hero.X) + "," +
+          std::to_string(hero.Y) + "), " + std::to_string(events) + " events");
 }
 
 void TGameWindow::teleport(int mapID, int x, int y)
@@ -190,13 +188,12 @@ void TGameWindow::teleport(int mapID, int x, int y)
     FArrivalFade = true;
     FArrivalFacing = MapScene() ? MapScene()->World().Facing() : TDir::Down;
     // The old scene draws the project's map: it goes before the map changes.
-    delete FScene;
-    FScene = nullptr;
+    FScene.reset();
     try {
         LoadGameMap(FProject, mapID, x, y);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "TFPLAY: %s\n", e.what());
-        close();
+        Close();
         return;
     }
     ShowMap();
@@ -204,16 +201,9 @@ void TGameWindow::teleport(int mapID, int x, int y)
 
 void TGameWindow::ShowBattleTest()
 {
-#ifdef TF_HAVE_SCENES
-    auto* scene = new TBattleTestScene(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial, this);
-    connect(scene, &TBattleTestScene::Quit, this, &QWidget::close, Qt::QueuedConnection);
-#else
-    auto* scene = new TTextScene(QStringLiteral("Prueba de batalla: grupo %1\n(sin reglas de batalla todavía)")
-                                     .arg(FArgs.TroopID),
-                                 {}, this);
-#endif
-    scene->setObjectName(QStringLiteral("BattleTestScene"));
-    setScene(scene);
+    auto scene = std::make_unique<TBattleTestScene>(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial);
+    scene->OnQuit = [this] { post([this] { Close(); }); };
+    setScene(std::move(scene));
     playMusic(&FProject.DataBase->System().BattleMusic);
-    emit SceneReady(projectLabel() + QStringLiteral(", battle test, troop %1").arg(fourDigits(FArgs.TroopID)));
+    ready("battle test, troop " + fourDigits(FArgs.TroopID));
 }

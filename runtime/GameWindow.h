@@ -1,21 +1,27 @@
-// The game's window: one scene at a time (title, map or battle test), 320 x 240 shown twice as
-// large in a window or filling the screen. Esc or closing the window ends the game.
+// The game: one scene at a time (title, map or battle test), 320 x 240, shown by main's window
+// twice as large or filling the screen. Esc or closing the window ends the game. Everything a
+// scene asks for (a new game, a teleport, quitting) happens after the scene's own call returns.
 #pragma once
-#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "GameWorld.h"
 #include "PlayArgs.h"
+#include "Scene.h"
 
 struct TGameProject;
 class TVudMusic;
 class TMapScene;
 
-class TGameWindow : public QWidget {
-    Q_OBJECT
+class TGameWindow {
 public:
     // The project must outlive the window; a teleport changes its map.
-    TGameWindow(TGameProject& project, const TPlayArgs& args, QWidget* parent = nullptr);
-    ~TGameWindow() override;
+    TGameWindow(TGameProject& project, const TPlayArgs& args);
+    ~TGameWindow();
+    TGameWindow(const TGameWindow&) = delete;
+    TGameWindow& operator=(const TGameWindow&) = delete;
 
     // Shows the first scene the command line asks for.
     void Start();
@@ -23,26 +29,39 @@ public:
     void ShowMap();
     void ShowBattleTest();
 
-    QWidget* Scene() const { return FScene; }
+    TScene* Scene() const { return FScene.get(); }
     TMapScene* MapScene() const;
+    // The game's title (UTF-8), for the window's caption.
+    const std::string& Title() const { return FTitle; }
+    bool Closed() const { return FClosed; }
+    void Close();
 
-signals:
-    // One line describing the scene just shown (see SceneSummary lines in main.cpp).
-    void SceneReady(const QString& summary);
+    // Input and time from main's window; each runs what the scene asked for afterwards.
+    void Handle(const TInputEvent& event);
+    void Tick();
+    // The current frame (black once closed).
+    const TCanvas& Frame();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // One line describing the scene just shown (see the summary lines in main.cpp).
+    std::function<void(const std::string& summary)> OnSceneReady;
 
 private:
-    void setScene(QWidget* scene);
+    void setScene(std::unique_ptr<TScene> scene);
+    void post(std::function<void()> action);
+    void runPosted();
     void teleport(int mapID, int x, int y);
     void playMusic(const TVudMusic* music);
-    QString projectLabel() const;
+    std::string projectLabel() const;
+    void ready(const std::string& summary);
 
     TGameProject& FProject;
     TPlayArgs FArgs;
-    QWidget* FScene = nullptr;
-    QString FMusicFile;  // what plays now, empty for silence
+    std::string FTitle;
+    std::unique_ptr<TScene> FScene;
+    std::vector<std::function<void()>> FPosted;
+    std::string FMusicFile;  // what plays now, empty for silence
     TDir FArrivalFacing = TDir::Down;
     bool FArrivalFade = false;
+    bool FClosed = false;
+    TCanvas FBlack{TScene::FrameWidth, TScene::FrameHeight};
 };

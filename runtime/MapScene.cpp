@@ -6,13 +6,8 @@
 #include "LD_Ground.h"
 #include "LD_Player.h"
 #include "MapDraw.h"
-#include "TextCodec.h"
-#ifdef TF_HAVE_SCENES
+#include "Cp1252.h"
 #include "ScenePainter.h"
-#endif
-
-#include <QKeyEvent>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -30,32 +25,29 @@ int wrapped(int v, int size)
     return size > 0 ? ((v % size) + size) % size : v;
 }
 
-bool dirOfKey(int key, TDir& d)
+bool dirOfKey(TKey key, TDir& d)
 {
     switch (key) {
-    case Qt::Key_Up: d = TDir::Up; return true;
-    case Qt::Key_Right: d = TDir::Right; return true;
-    case Qt::Key_Down: d = TDir::Down; return true;
-    case Qt::Key_Left: d = TDir::Left; return true;
+    case TKey::Up: d = TDir::Up; return true;
+    case TKey::Right: d = TDir::Right; return true;
+    case TKey::Down: d = TDir::Down; return true;
+    case TKey::Left: d = TDir::Left; return true;
     default: return false;
     }
 }
 
-bool isDecisionKey(int key)
+bool isDecisionKey(TKey key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    return key == TKey::Enter || key == TKey::Space;
 }
 } // namespace
 
-TMapScene::TMapScene(const TGameProject& project, QWidget* parent, bool fadeIn)
-    : QWidget(parent), FProject(project),
+TMapScene::TMapScene(const TGameProject& project, bool fadeIn)
+    : FProject(project),
       FChipRecord(project.DataBase->ChipSets().Find(project.Map.ChipSetID)),
       FWorld(project.Map, FChipRecord)
 {
-    setObjectName(QStringLiteral("MapScene"));
     FFadeIn = fadeIn ? kFadeFrames : 0;
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     FBoard.SetSize(ScreenWidth, ScreenHeight);
     FChips.SetChipSet(FChipRecord);
     if (FChipRecord)
@@ -66,9 +58,6 @@ TMapScene::TMapScene(const TGameProject& project, QWidget* parent, bool fadeIn)
         FHeroCharSet = hero->CharSetName;
         FHeroCharIndex = hero->CharSetIndex;
     }
-    connect(&FTimer, &QTimer::timeout, this, &TMapScene::tick);
-    FTimer.start(FrameMs);
-    render();
 }
 
 int TMapScene::EventCount() const { return FProject.Map.Events.Count(); }
@@ -76,20 +65,18 @@ bool TMapScene::ChipSetLoaded() { return FChips.Sheet().Width() > 0; }
 int TMapScene::CameraX() const { return FCamX; }
 int TMapScene::CameraY() const { return FCamY; }
 
-QImage TMapScene::Frame()
+const TCanvas& TMapScene::Frame()
 {
     render();
-    return QImage(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(),
-                  QImage::Format_RGB16)
-        .copy();
+    return FFrame;
 }
 
-QStringList TMapScene::MessageLines() const
+std::vector<std::string> TMapScene::MessageLines() const
 {
-    QStringList lines;
+    std::vector<std::string> lines;
     if (FMessage < int(FMessages.size()))
         for (const std::string& line : FMessages[std::size_t(FMessage)])
-            lines << FromCp1252(line);
+            lines.push_back(Cp1252ToUtf8(line));
     return lines;
 }
 
@@ -112,7 +99,6 @@ void TMapScene::Decide()
             FTalkingTo = 0;
             finishEvent();
         }
-        update();
         return;
     }
     if (!FWorld.Moving() && !FHasTeleport)
@@ -133,7 +119,6 @@ void TMapScene::startEvent(const TVudEventItem& event)
     const int anim = page.AnimationType;
     // The one spoken to turns to the hero, unless its page keeps its direction or picture.
     FTalkingTo = anim == kAnimFixedDirection || anim == kAnimFixedGraphic || anim == kAnimSpinning ? 0 : event.ID;
-    update();
 }
 
 void TMapScene::finishEvent()
@@ -145,14 +130,15 @@ void TMapScene::finishEvent()
     FFadeOut = kFadeFrames;
 }
 
-void TMapScene::tick()
+void TMapScene::Tick()
 {
     ++FCounter;
     if (FFadeIn > 0)
         --FFadeIn;
     if (FFadeOut > 0 && --FFadeOut == 0 && FHasTeleport) {
         FHasTeleport = false;
-        emit Teleport(FTeleport.MapID, FTeleport.X, FTeleport.Y);
+        if (OnTeleport)
+            OnTeleport(FTeleport.MapID, FTeleport.X, FTeleport.Y);
         return;
     }
     const bool wasMoving = FWorld.Moving();
@@ -163,22 +149,17 @@ void TMapScene::tick()
             startEvent(*event);
     if (!FWorld.Moving() && !FHeld.empty() && !Talking() && !FHasTeleport)
         FWorld.TryStep(FHeld.back());
-    update();
 }
 
-void TMapScene::keyPressEvent(QKeyEvent* event)
+void TMapScene::KeyDown(TKey key, bool repeat)
 {
-    if (isDecisionKey(event->key())) {
-        if (!event->isAutoRepeat())
+    if (isDecisionKey(key)) {
+        if (!repeat)
             Decide();
         return;
     }
     TDir d;
-    if (!dirOfKey(event->key(), d)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (event->isAutoRepeat())
+    if (!dirOfKey(key, d) || repeat)
         return;
     FHeld.erase(std::remove(FHeld.begin(), FHeld.end(), d), FHeld.end());
     FHeld.push_back(d);
@@ -190,21 +171,17 @@ void TMapScene::keyPressEvent(QKeyEvent* event)
             startEvent(*event);
 }
 
-void TMapScene::keyReleaseEvent(QKeyEvent* event)
+void TMapScene::KeyUp(TKey key)
 {
     TDir d;
-    if (!dirOfKey(event->key(), d) || event->isAutoRepeat()) {
-        QWidget::keyReleaseEvent(event);
-        return;
-    }
-    FHeld.erase(std::remove(FHeld.begin(), FHeld.end(), d), FHeld.end());
+    if (dirOfKey(key, d))
+        FHeld.erase(std::remove(FHeld.begin(), FHeld.end(), d), FHeld.end());
 }
 
-void TMapScene::focusOutEvent(QFocusEvent* event)
+void TMapScene::FocusLost()
 {
     // A key released in another window never reaches us: stop walking.
     FHeld.clear();
-    QWidget::focusOutEvent(event);
 }
 
 int TMapScene::screenX(int mapX) const
@@ -245,6 +222,7 @@ void TMapScene::render()
     drawSprites(sprites, 1);
     drawTiles(true);
     drawSprites(sprites, 2);
+    FFrame = CanvasFromBoard(FBoard);
     if (Talking())
         drawMessage();
     drawFade();
@@ -254,33 +232,18 @@ void TMapScene::drawFade()
 {
     // Dark while a teleport is about to happen, light again as a map comes up.
     const int dark = FHasTeleport ? kFadeFrames - FFadeOut : FFadeIn;
-    if (dark <= 0)
-        return;
-    QImage frame(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(), QImage::Format_RGB16);
-    QPainter p(&frame);
-    p.fillRect(frame.rect(), QColor(0, 0, 0, std::min(255, 255 * dark / kFadeFrames)));
+    if (dark > 0)
+        FFrame.Fill(Argb(0, 0, 0, std::min(255, 255 * dark / kFadeFrames)));
 }
 
 void TMapScene::drawMessage()
 {
-    QImage frame(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(), QImage::Format_RGB16);
-    QPainter p(&frame);
-    const QRect window(6, ScreenHeight - 78, ScreenWidth - 12, 72);
-    const QStringList lines = MessageLines();
-#ifdef TF_HAVE_SCENES
-    DrawGameWindow(p, window);
-    p.setFont(SceneFont(12));
-    for (int i = 0; i < lines.size() && i < 4; ++i)
-        DrawShadowText(p, QRect(window.left() + 10, window.top() + 6 + 15 * i, window.width() - 20, 15),
-                       Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-#else
-    p.fillRect(window, QColor(20, 30, 90));
-    p.setPen(Qt::white);
-    p.drawRect(window.adjusted(0, 0, -1, -1));
-    for (int i = 0; i < lines.size() && i < 4; ++i)
-        p.drawText(QRect(window.left() + 10, window.top() + 6 + 15 * i, window.width() - 20, 15),
-                   Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-#endif
+    const TPRect window{6, ScreenHeight - 78, ScreenWidth - 12, 72};
+    const std::vector<std::string> lines = MessageLines();
+    DrawGameWindow(FFrame, window);
+    for (int i = 0; i < int(lines.size()) && i < 4; ++i)
+        DrawShadowText(FFrame, {window.X + 10, window.Y + 6 + 15 * i, window.W - 20, 15}, taLeft | taVCenter,
+                       SceneFont(12), lines[std::size_t(i)]);
 }
 
 void TMapScene::drawBackground()
@@ -424,18 +387,4 @@ void TMapScene::drawTileGraphic(int x, int y, int tile)
 {
     FChips.SetTransparentMode(true);
     FChips.DrawTile(FBoard, x, y, kUpperFirst + std::clamp(tile, 0, kPlainTileCount - 1), FCounter, false, kCell);
-}
-
-void TMapScene::paintEvent(QPaintEvent*)
-{
-    render();
-    const QImage frame(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(),
-                       QImage::Format_RGB16);
-    // A whole factor keeps the pixels square and sharp; the rest of the window stays black.
-    const int scale = std::max(1, std::min(width() / ScreenWidth, height() / ScreenHeight));
-    const QRect target((width() - ScreenWidth * scale) / 2, (height() - ScreenHeight * scale) / 2,
-                       ScreenWidth * scale, ScreenHeight * scale);
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    p.drawImage(target, frame);
 }

@@ -1,37 +1,34 @@
 // The map scene: the party's start map drawn at 320 x 240 with both layers, animated water, the
 // panorama behind and the events' first-page graphics; the hero walks it with the arrow keys.
 #pragma once
-#include <QImage>
-#include <QStringList>
-#include <QTimer>
-#include <QWidget>
-
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
 #include "GameWorld.h"
+#include "Scene.h"
 #include "VireoSheet.h"
 
 struct TGameProject;
 class TVudEventPageItem;
 class TVudEventItem;
 
-class TMapScene : public QWidget {
-    Q_OBJECT
+class TMapScene : public TScene {
 public:
-    static constexpr int ScreenWidth = 320;
-    static constexpr int ScreenHeight = 240;
-    static constexpr int FrameMs = 16;
+    static constexpr int ScreenWidth = FrameWidth;
+    static constexpr int ScreenHeight = FrameHeight;
 
     // The project must outlive the scene. `fadeIn` lights the map up from black (after a
     // teleport).
-    explicit TMapScene(const TGameProject& project, QWidget* parent = nullptr, bool fadeIn = false);
+    explicit TMapScene(const TGameProject& project, bool fadeIn = false);
 
+    const char* Name() const override { return "MapScene"; }
     TGameWorld& World() { return FWorld; }
-    // The last frame at screen size (drawn on demand before the first paint).
-    QImage Frame();
+    // The frame as it stands now, drawn on demand.
+    const TCanvas& Frame() override;
     int CameraX() const;
     int CameraY() const;
     // How many events the map has (what the summary line reports).
@@ -44,20 +41,16 @@ public:
     bool Talking() const;
     // Lights the map up from black (a teleport that could not take place).
     void LightUp();
-    // The message on screen, one entry per line; empty when none.
-    QStringList MessageLines() const;
+    // The message on screen, one UTF-8 entry per line; empty when none.
+    std::vector<std::string> MessageLines() const;
 
-    QSize sizeHint() const override { return {ScreenWidth * 2, ScreenHeight * 2}; }
-
-signals:
     // An event's teleport: the window loads that map and starts a new scene there.
-    void Teleport(int mapID, int x, int y);
+    std::function<void(int mapID, int x, int y)> OnTeleport;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void KeyDown(TKey key, bool repeat) override;
+    void KeyUp(TKey key) override;
+    void FocusLost() override;
+    void Tick() override;
 
 private:
     struct TSprite {
@@ -66,7 +59,6 @@ private:
         const TActor* Actor = nullptr;  // null: the hero
     };
 
-    void tick();
     // Runs what the game knows of an event's first page: its messages, then its teleport.
     void startEvent(const TVudEventItem& event);
     void finishEvent();
@@ -98,7 +90,6 @@ private:
     std::string FHeroCharSet;
     int FHeroCharIndex = 0;
     std::vector<TDir> FHeld;  // arrow keys held, the latest last
-    QTimer FTimer;
     int FCounter = 0;
     int FCamX = 0, FCamY = 0;
     std::vector<std::vector<std::string>> FMessages;  // of the event spoken to

@@ -1,23 +1,25 @@
 #include "PlayArgs.h"
 
+#include <strings.h>
+
 namespace {
-bool is(const QString& word, const char* token)
+bool is(const std::string& word, const char* token)
 {
-    return word.compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
+    return strcasecmp(word.c_str(), token) == 0;
 }
 
 // A troop ID as the editor writes it: plain decimal digits, 1..9999.
-int troopIDOf(const QString& word)
+int troopIDOf(const std::string& word)
 {
-    if (word.isEmpty() || word.size() > 4)
+    if (word.empty() || word.size() > 4)
         return 0;
-    for (const QChar c : word)
+    for (const char c : word)
         if (c < '0' || c > '9')
             return 0;
-    return word.toInt();
+    return std::stoi(word);
 }
 
-TPlayArgsResult refuse(const QString& why)
+TPlayArgsResult refuse(const std::string& why)
 {
     TPlayArgsResult r;
     r.Error = why;
@@ -25,21 +27,21 @@ TPlayArgsResult refuse(const QString& why)
 }
 } // namespace
 
-QString PlayArgsUsage()
+std::string PlayArgsUsage()
 {
-    return QStringLiteral("uso: TFPLAY.exe TestPlay|BattleTest ShowTitle|HideTitle FullScreen|Window "
-                          "[ID de grupo de enemigos, sólo con BattleTest]");
+    return "uso: TFPLAY.exe TestPlay|BattleTest ShowTitle|HideTitle FullScreen|Window "
+           "[ID de grupo de enemigos, sólo con BattleTest]";
 }
 
-TPlayArgsResult ParsePlayArgs(const QStringList& words)
+TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
 {
     TPlayArgsResult r;
-    if (words.isEmpty()) {
+    if (words.empty()) {
         r.Ok = true;
         return r;
     }
     bool haveMode = false, haveTitle = false, haveScreen = false, haveTroop = false;
-    for (const QString& w : words) {
+    for (const std::string& w : words) {
         bool* seen = nullptr;
         if (is(w, "TestPlay") || is(w, "BattleTest")) {
             seen = &haveMode;
@@ -54,23 +56,23 @@ TPlayArgsResult ParsePlayArgs(const QStringList& words)
             seen = &haveTroop;
             r.Args.TroopID = id;
         } else {
-            return refuse(QStringLiteral("palabra desconocida \"%1\"").arg(w));
+            return refuse("palabra desconocida \"" + w + "\"");
         }
         if (*seen)
-            return refuse(QStringLiteral("\"%1\" repite una opción ya dada").arg(w));
+            return refuse("\"" + w + "\" repite una opción ya dada");
         *seen = true;
     }
     if (!haveMode)
-        return refuse(QStringLiteral("falta TestPlay o BattleTest"));
+        return refuse(std::string("falta TestPlay o BattleTest"));
     if (!haveTitle)
-        return refuse(QStringLiteral("falta ShowTitle o HideTitle"));
+        return refuse(std::string("falta ShowTitle o HideTitle"));
     if (!haveScreen)
-        return refuse(QStringLiteral("falta FullScreen o Window"));
+        return refuse(std::string("falta FullScreen o Window"));
     const bool battle = r.Args.Mode == TPlayArgs::TMode::BattleTest;
     if (battle && !haveTroop)
-        return refuse(QStringLiteral("BattleTest necesita el ID del grupo de enemigos"));
+        return refuse(std::string("BattleTest necesita el ID del grupo de enemigos"));
     if (!battle && haveTroop)
-        return refuse(QStringLiteral("un ID de grupo de enemigos sólo va con BattleTest"));
+        return refuse(std::string("un ID de grupo de enemigos sólo va con BattleTest"));
     r.Ok = true;
     return r;
 }

@@ -3,8 +3,8 @@
 // in decimal. A game installed from a disk is started by its shortcut without any word: that is
 // the player's own start, with the title screen, full screen.
 #pragma once
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 struct TPlayArgs {
     enum class TMode { Play, TestPlay, BattleTest };
@@ -17,11 +17,11 @@ struct TPlayArgs {
 struct TPlayArgsResult {
     bool Ok = false;
     TPlayArgs Args;
-    QString Error;  // why the line was refused, for stderr
+    std::string Error;  // why the line was refused, for stderr
 };
 
 // `words` without the program name. Words are matched without regard to letter case and may
 // come in any order; each kind at most once.
-TPlayArgsResult ParsePlayArgs(const QStringList& words);
+TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words);
 // How the program is used, printed with a refused line.
-QString PlayArgsUsage();
+std::string PlayArgsUsage();

@@ -15,146 +15,159 @@
 #include "AudioCoordinator.h"
 #include "GameProject.h"
 #include "GameWindow.h"
+#include "PlainIni.h"
 #include "PlayArgs.h"
-#include "Settings.h"
+#include "PlayerWindow.h"
+#include "Text.h"
 #include "VudError.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QScreen>
-#include <QTimer>
-
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
-void printLine(FILE* to, const QString& line)
+namespace fs = std::filesystem;
+
+void printLine(FILE* to, const std::string& line)
 {
-    std::fputs(line.toLocal8Bit().constData(), to);
+    std::fputs(line.c_str(), to);
     std::fputc('\n', to);
     std::fflush(to);
 }
 
-// Without a display Qt cannot open a window; the game then only reports on stderr.
-bool haveDisplay()
+fs::path programFolder()
 {
-#ifdef Q_OS_LINUX
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
-           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
 }
 
 // The editor starts the game in the project folder. A shortcut may start it elsewhere: the
 // folder the program lies in is then the game's.
-QString gameFolder()
+std::string gameFolder()
 {
-    const QString current = QDir::currentPath();
-    if (QFileInfo::exists(current + QStringLiteral("/TFPLAY.ldb")))
-        return current;
-    const QString own = QCoreApplication::applicationDirPath();
-    return QFileInfo::exists(own + QStringLiteral("/TFPLAY.ldb")) ? own : current;
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    if (fs::exists(current / "TFPLAY.ldb", ec))
+        return current.string();
+    const fs::path own = programFolder();
+    return fs::exists(own / "TFPLAY.ldb", ec) ? own.string() : current.string();
 }
 
-bool loadProject(TGameProject& project, const TPlayArgs& args, QString& error)
+bool loadProject(TGameProject& project, const TPlayArgs& args, std::string& error)
 {
     try {
         LoadGameProject(project, gameFolder(), args.Mode == TPlayArgs::TMode::BattleTest);
         return true;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = e.what();
         return false;
     }
 }
 
-// Installed before anything can wait for the player, so a test never hangs on a message box.
-void installExitHook()
+long envNumber(const char* name, long fallback)
 {
-    bool ok = false;
-    const int exitAfter = qEnvironmentVariableIntValue("TFPLAY_EXIT_AFTER_MS", &ok);
-    if (ok && exitAfter >= 0)
-        QTimer::singleShot(exitAfter, qApp, [] { QCoreApplication::exit(0); });
+    const char* v = std::getenv(name);
+    if (!v || !*v)
+        return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return *end || n < 0 ? fallback : n;
 }
 
-void installScreenshotHook(TGameWindow& window)
-{
-    const QString shot = qEnvironmentVariable("TFPLAY_SCREENSHOT");
-    if (shot.isEmpty())
-        return;
-    // Taken a little after the first frame so the window has been laid out and painted.
-    QTimer::singleShot(300, &window, [&window, shot] {
-        if (!window.grab().save(shot, "PNG"))
-            printLine(stderr, QStringLiteral("TFPLAY: no se pudo guardar la captura %1").arg(shot));
-    });
-}
-
-// Sound is a nicety: each part that cannot be opened leaves the game silent in that part.
+// Sound is a nicety: each part that cannot be opened leaves the game silent in that part. The
+// game folder carries its soundfont in lib/.
 void openSound()
 {
+    std::error_code ec;
+    for (const fs::path& font : {programFolder() / "lib" / "soundfont.sf2", fs::current_path(ec) / "lib" / "soundfont.sf2"})
+        if (fs::is_regular_file(font, ec)) {
+            SetMidiSoundFont(font.string());
+            break;
+        }
     if (OpenAudio()) {
         OpenMidi();
         OpenWaveVoices();
     }
 }
+
+int play(TGameProject& project, const TPlayArgs& args)
+{
+    TPlayerWindow window;
+    std::string error;
+    TGameWindow game(project, args);
+    if (!window.Open(game.Title(), TScene::FrameWidth * 2, TScene::FrameHeight * 2, args.FullScreen, true, error)) {
+        printLine(stderr, "TFPLAY: no hay pantalla donde mostrar el juego (" + error + ").");
+        return 1;
+    }
+    if (std::string fontError; !FontsAvailable(&fontError))
+        printLine(stderr, "TFPLAY: " + fontError);
+    game.OnSceneReady = [](const std::string& line) { printLine(stdout, line); };
+    game.Start();
+
+    // Test hooks: an end after some time, and a picture of the window a little after the first
+    // frame.
+    const long exitAfter = envNumber("TFPLAY_EXIT_AFTER_MS", -1);
+    const char* shotVar = std::getenv("TFPLAY_SCREENSHOT");
+    const std::string shot = shotVar ? shotVar : "";
+    const std::uint64_t start = TPlayerWindow::Ticks();
+    std::uint64_t next = start;
+    bool shotTaken = shot.empty();
+    while (!game.Closed()) {
+        TInputEvent e;
+        while (window.Poll(e))
+            game.Handle(e);
+        const std::uint64_t now = TPlayerWindow::Ticks();
+        // Catch up on missed frames, but never by more than a few after a stall.
+        if (now > next + 10 * TScene::FrameMs)
+            next = now;
+        while (next <= now && !game.Closed()) {
+            game.Tick();
+            next += TScene::FrameMs;
+        }
+        window.Present(game.Frame());
+        const bool timeUp = exitAfter >= 0 && now - start >= std::uint64_t(exitAfter);
+        // The picture is taken even when a slow start leaves less time than asked.
+        if (!shotTaken && (now - start >= 300 || timeUp)) {
+            shotTaken = true;
+            if (!SaveCanvasPng(window.Shown(), shot))
+                printLine(stderr, "TFPLAY: no se pudo guardar la captura " + shot);
+        }
+        if (timeUp)
+            break;
+        const std::uint64_t after = TPlayerWindow::Ticks();
+        if (next > after)
+            window.Wait(int(next - after));
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QStringList words;
-    for (int i = 1; i < argc; ++i)
-        words << QString::fromLocal8Bit(argv[i]);
+    std::vector<std::string> words(argv + 1, argv + argc);
     const TPlayArgsResult parsed = ParsePlayArgs(words);
     if (!parsed.Ok) {
-        printLine(stderr, QStringLiteral("TFPLAY: %1\n%2").arg(parsed.Error, PlayArgsUsage()));
+        printLine(stderr, "TFPLAY: " + parsed.Error + "\n" + PlayArgsUsage());
         return 2;
     }
     const TPlayArgs& args = parsed.Args;
 
-    if (!haveDisplay()) {
-        QCoreApplication app(argc, argv);
-        TGameProject project;
-        QString error;
-        if (!loadProject(project, args, error))
-            printLine(stderr, QStringLiteral("TFPLAY: %1").arg(error));
-        else
-            printLine(stderr, QStringLiteral("TFPLAY: no hay pantalla donde mostrar el juego."));
+    TGameProject project;
+    std::string error;
+    if (!loadProject(project, args, error)) {
+        printLine(stderr, "TFPLAY: " + error);
         return 1;
     }
-
-    QApplication app(argc, argv);
-    installExitHook();
-    TGameProject project;
-    QString error;
-    if (!loadProject(project, args, error)) {
-        printLine(stderr, QStringLiteral("TFPLAY: %1").arg(error));
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            QMessageBox::critical(nullptr, ReadGameTitle(gameFolder()), error);
+    if (!PlayerDisplayConfigured()) {
+        printLine(stderr, "TFPLAY: no hay pantalla donde mostrar el juego.");
         return 1;
     }
     // The data is in; a picture that cannot be read from now on is drawn empty.
     SetLenientMode(true);
     InstallGameMaterials(project.Folder);
     openSound();
-
-    int status = 0;
-    {
-        TGameWindow window(project, args);
-        QObject::connect(&window, &TGameWindow::SceneReady, [](const QString& line) { printLine(stdout, line); });
-        window.Start();
-        if (args.FullScreen) {
-            // Without a window manager the full-screen request alone changes nothing.
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                window.setGeometry(screen->geometry());
-            window.showFullScreen();
-        }
-        else
-            window.show();
-        installScreenshotHook(window);
-        status = app.exec();
-    }
+    const int status = play(project, args);
     CloseAudio();
     return status;
 }

@@ -1,30 +1,27 @@
 #include "BattleField.h"
 
-#include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 #include <algorithm>
 
 #include "VireoImageFile.h"
 
-QRect TFieldEnemy::Rect() const
+TPRect TFieldEnemy::Rect() const
 {
     if (!Sheet || Sheet->Width() <= 0 || Sheet->Height() <= 0)
         return {};
     const int w = Sheet->Width(), h = Sheet->Height();
-    return QRect(X - w / 2, Y - h / 2, w, h);
+    return {X - w / 2, Y - h / 2, w, h};
 }
 
-bool LoadPictureSheet(TVireoSheet& sheet, const QString& path)
+bool LoadPictureSheet(TVireoSheet& sheet, const std::string& path)
 {
     sheet.AutoSize = true;
-    if (path.isEmpty()) {
+    if (path.empty()) {
         sheet.SetSize(0, 0);
         return false;
     }
     try {
         TVireoBitmap bitmap;
-        LoadImageFile(bitmap, std::filesystem::path(QFile::encodeName(path).toStdString()));
+        LoadImageFile(bitmap, std::filesystem::path(path));
         // Sheets are 8-bit: a truecolour file with few colours still loads.
         sheet.LoadFromBitmap(bitmap.BitCount() == 8 ? bitmap : bitmap.ConvertedTo8Bit());
         return true;
@@ -63,34 +60,29 @@ void DrawBattleBackdrop(TVireoBoard& board, TVireoSheet& backdrop)
 
 void DrawPlainBackdrop(TVireoBoard& board)
 {
-    QImage image(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(), QImage::Format_RGB16);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 112);
-    sky.setColorAt(0, QColor(22, 28, 64));
-    sky.setColorAt(1, QColor(92, 84, 132));
-    painter.fillRect(QRect(0, 0, board.Width(), 112), sky);
-    QLinearGradient ground(0, 112, 0, BattleFieldHeight);
-    ground.setColorAt(0, QColor(58, 52, 76));
-    ground.setColorAt(1, QColor(26, 24, 36));
-    painter.fillRect(QRect(0, 112, board.Width(), BattleFieldHeight - 112), ground);
+    // Drawn in 32 bits and brought back, so the gradients band as little as the board allows.
+    TCanvas field(board.Width(), BattleFieldHeight);
+    field.FillVerticalGradient({0, 0, board.Width(), 112}, {0, 0, 1, 112}, Argb(22, 28, 64), Argb(92, 84, 132));
+    field.FillVerticalGradient({0, 112, board.Width(), BattleFieldHeight - 112}, {0, 112, 1, BattleFieldHeight - 112},
+                               Argb(58, 52, 76), Argb(26, 24, 36));
+    for (int y = 0; y < std::min(BattleFieldHeight, board.Height()); ++y) {
+        std::uint16_t* line = board.ScanLine(y);
+        for (int x = 0; x < board.Width(); ++x) {
+            const TArgb c = field.Pixel(x, y);
+            line[x] = std::uint16_t((RedOf(c) >> 3) << 11 | (GreenOf(c) >> 2) << 5 | (BlueOf(c) >> 3));
+        }
+    }
 }
 
 void DrawBattleEnemies(TVireoBoard& board, const std::vector<TFieldEnemy>& enemies)
 {
     for (int i : BattleDrawOrder(enemies)) {
         const TFieldEnemy& e = enemies[size_t(i)];
-        const QRect r = e.Rect();
-        if (r.isEmpty())
+        const TPRect r = e.Rect();
+        if (r.Empty())
             continue;
         e.Sheet->Transparent = true;
         e.Sheet->Opacity = e.Opacity;
-        board.DrawSheet(r.left(), r.top(), e.Sheet->BoundsRect(), *e.Sheet);
+        board.DrawSheet(r.X, r.Y, e.Sheet->BoundsRect(), *e.Sheet);
     }
-}
-
-QImage BoardToImage(const TVireoBoard& board)
-{
-    const QImage wrapped(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(),
-                         QImage::Format_RGB16);
-    return wrapped.convertToFormat(QImage::Format_RGB32);
 }

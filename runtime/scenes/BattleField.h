@@ -1,12 +1,11 @@
 // The battle field: the backdrop and the troop's enemies composed on a 16-bit board with the
 // image layer's sheets, so hue shifts and see-through enemies look as they do in the editor.
 #pragma once
-#include <QImage>
-#include <QRect>
-#include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "VireoSheet.h"
 
 // Height of the field at the top of the 320 x 240 screen; the windows sit below it.
@@ -19,12 +18,12 @@ struct TFieldEnemy {
     std::shared_ptr<TVireoSheet> Sheet; // null or empty: nothing to draw
 
     // The picture's rectangle on the field; empty without a picture.
-    QRect Rect() const;
+    TPRect Rect() const;
 };
 
 // Loads a picture of any depth as an 8-bit sheet sized to it. False, and the sheet emptied, when
 // the file cannot be read or has more colours than a palette holds.
-bool LoadPictureSheet(TVireoSheet& sheet, const QString& path);
+bool LoadPictureSheet(TVireoSheet& sheet, const std::string& path);
 
 // Indices into `enemies` in drawing order: by the bottom edge of the picture, and of two on one
 // line the lower member index last, so it stands in front.
@@ -36,5 +35,3 @@ void DrawBattleBackdrop(TVireoBoard& board, TVireoSheet& backdrop);
 void DrawPlainBackdrop(TVireoBoard& board);
 void DrawBattleEnemies(TVireoBoard& board, const std::vector<TFieldEnemy>& enemies);
 
-// A 32-bit copy of the board.
-QImage BoardToImage(const TVireoBoard& board);

@@ -1,14 +1,13 @@
 #include "BattleTestScene.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 #include <map>
 
+#include "Cp1252.h"
 #include "ScenePainter.h"
-#include "TextCodec.h"
 
 namespace {
-const QString kNoRules = QStringLiteral("Prueba de batalla: sin reglas de combate todavía");
+const char* const kNoRules = "Prueba de batalla: sin reglas de combate todavía";
 constexpr int kPartyMax = TVudSystem::MaxPartySize;
 constexpr int kWindowTop = BattleFieldHeight;
 constexpr int kEnemyWindowWidth = 124;
@@ -16,25 +15,29 @@ constexpr int kLineHeight = 16;
 // Same opacity as the troop editor gives a see-through enemy.
 constexpr int kSeeThroughOpacity = 160;
 
-QString orDefault(const std::string& text, const char* fallback)
+std::string trimmed(const std::string& s)
 {
-    const QString s = FromCp1252(text).trimmed();
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
+    const auto first = s.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-QString resolved(const TBattleTestScene::TMaterialResolver& resolve, const char* folder, const std::string& name)
+std::string orDefault(const std::string& text, const char* fallback)
+{
+    const std::string s = trimmed(Cp1252ToUtf8(text));
+    return s.empty() ? std::string(fallback) : s;
+}
+
+std::string resolved(const TBattleTestScene::TMaterialResolver& resolve, const char* folder, const std::string& name)
 {
     if (!resolve || name.empty())
         return {};
-    return resolve(QString::fromLatin1(folder), FromCp1252(name));
+    return resolve(folder, Cp1252ToUtf8(name));
 }
 } // namespace
 
-TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID, TMaterialResolver resolveMaterial,
-                                   QWidget* parent)
-    : TSceneView(parent), FTroopID(troopID)
+TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID, TMaterialResolver resolveMaterial)
+    : FTroopID(troopID)
 {
-    setObjectName(QStringLiteral("BattleTestScene"));
     const TVudVocabulary& words = db.Vocabulary();
     FLevelWord = orDefault(words.LevelShort, "N");
     FHpWord = orDefault(words.HP, "PV");
@@ -45,10 +48,10 @@ TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID, TMateria
     const TVudMonGroupItem* troop = troopID > 0 ? db.MonGroups().Find(troopID) : nullptr;
     if (troop) {
         FTroopFound = true;
-        FTroopName = FromCp1252(troop->Name);
+        FTroopName = Cp1252ToUtf8(troop->Name);
         LoadEnemies(db, *troop, resolveMaterial);
     } else {
-        FMessage = QStringLiteral("No existe el grupo enemigo %1.").arg(troopID);
+        FMessage = "No existe el grupo enemigo " + std::to_string(troopID) + ".";
     }
     Render();
 }
@@ -62,11 +65,11 @@ void TBattleTestScene::LoadParty(const TVudDataBase& db)
         shown.HeroID = member->HeroID;
         shown.Level = std::clamp(int(member->Level), 1, int(TVudPlayerItem::LevelCount));
         if (const TVudPlayerItem* hero = db.Players().Find(member->HeroID)) {
-            shown.Name = FromCp1252(hero->Name);
+            shown.Name = Cp1252ToUtf8(hero->Name);
             shown.MaxHp = hero->Curve(0, shown.Level);
             shown.MaxMp = hero->Curve(1, shown.Level);
         } else {
-            shown.Name = QStringLiteral("?");
+            shown.Name = "?";
         }
         FParty.push_back(shown);
     }
@@ -97,7 +100,7 @@ void TBattleTestScene::LoadEnemies(const TVudDataBase& db, const TVudMonGroupIte
         }
         enemy.Sheet = sheet;
         FField.push_back(enemy);
-        FShown.push_back({i, member->MonsterID, FromCp1252(monster->Name), enemy.Rect()});
+        FShown.push_back({i, member->MonsterID, Cp1252ToUtf8(monster->Name), enemy.Rect()});
     }
 }
 
@@ -110,49 +113,42 @@ void TBattleTestScene::Render()
     else
         DrawPlainBackdrop(board);
     DrawBattleEnemies(board, FField);
-    FFrame = BoardToImage(board);
-    QPainter painter(&FFrame);
-    painter.fillRect(QRect(0, kWindowTop, FrameWidth, FrameHeight - kWindowTop), QColor(4, 6, 16));
-    RenderTopWindow(painter);
-    RenderEnemyWindow(painter);
-    RenderPartyWindow(painter);
-    if (!FMessage.isEmpty())
-        RenderMessage(painter);
-    painter.end();
-    update();
+    FFrame = CanvasFromBoard(board);
+    FFrame.FillRect({0, kWindowTop, FrameWidth, FrameHeight - kWindowTop}, Argb(4, 6, 16));
+    RenderTopWindow();
+    RenderEnemyWindow();
+    RenderPartyWindow();
+    if (!FMessage.empty())
+        RenderMessage();
 }
 
-void TBattleTestScene::RenderTopWindow(QPainter& painter)
+void TBattleTestScene::RenderTopWindow()
 {
-    const QRect window(4, 4, FrameWidth - 8, 20);
-    DrawGameWindow(painter, window);
-    const QFont font = SceneFont(10);
-    painter.setFont(font);
-    DrawShadowText(painter, window.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   FitText(font, kNoRules, window.width() - 70), QColor(255, 230, 150));
-    DrawShadowText(painter, window.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight,
-                   QStringLiteral("Esc: salir"), QColor(190, 200, 230));
+    const TPRect window{4, 4, FrameWidth - 8, 20};
+    DrawGameWindow(FFrame, window);
+    const TFontSpec font = SceneFont(10);
+    DrawShadowText(FFrame, window.Adjusted(8, 0, -8, 0), taVCenter | taLeft, font,
+                   FitText(font, kNoRules, window.W - 70), Argb(255, 230, 150));
+    DrawShadowText(FFrame, window.Adjusted(8, 0, -8, 0), taVCenter | taRight, font, "Esc: salir", Argb(190, 200, 230));
 }
 
-QString TBattleTestScene::enemyWindowTitle() const
+std::string TBattleTestScene::enemyWindowTitle() const
 {
     if (!FTroopFound)
-        return QStringLiteral("—");
-    return FTroopName.isEmpty() ? QStringLiteral("Grupo %1").arg(FTroopID) : FTroopName;
+        return "\u2014";
+    return FTroopName.empty() ? "Grupo " + std::to_string(FTroopID) : FTroopName;
 }
 
-void TBattleTestScene::RenderEnemyWindow(QPainter& painter)
+void TBattleTestScene::RenderEnemyWindow()
 {
-    const QRect window(0, kWindowTop, kEnemyWindowWidth, FrameHeight - kWindowTop);
-    DrawGameWindow(painter, window);
-    const QRect inner = window.adjusted(8, 6, -8, -6);
-    const QFont bold = SceneFont(11, true);
-    painter.setFont(bold);
-    DrawShadowText(painter, QRect(inner.topLeft(), QSize(inner.width(), kLineHeight)), Qt::AlignVCenter | Qt::AlignLeft,
-                   FitText(bold, enemyWindowTitle(), inner.width()),
-                   QColor(255, 236, 170));
+    const TPRect window{0, kWindowTop, kEnemyWindowWidth, FrameHeight - kWindowTop};
+    DrawGameWindow(FFrame, window);
+    const TPRect inner = window.Adjusted(8, 6, -8, -6);
+    const TFontSpec bold = SceneFont(11, true);
+    DrawShadowText(FFrame, {inner.X, inner.Y, inner.W, kLineHeight}, taVCenter | taLeft, bold,
+                   FitText(bold, enemyWindowTitle(), inner.W), Argb(255, 236, 170));
     // One line per kind of enemy, in the order they first appear, with a count for repeats.
-    std::vector<std::pair<QString, int>> kinds;
+    std::vector<std::pair<std::string, int>> kinds;
     for (const TEnemyShown& e : FShown) {
         auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == e.Name; });
         if (it == kinds.end())
@@ -160,74 +156,56 @@ void TBattleTestScene::RenderEnemyWindow(QPainter& painter)
         else
             ++it->second;
     }
-    const QFont font = SceneFont(10);
-    painter.setFont(font);
-    const int maxLines = (inner.height() - kLineHeight) / kLineHeight;
+    const TFontSpec font = SceneFont(10);
+    const int maxLines = (inner.H - kLineHeight) / kLineHeight;
     if (kinds.empty())
-        kinds.push_back({QStringLiteral("Sin enemigos"), 1});
+        kinds.push_back({"Sin enemigos", 1});
     for (int i = 0; i < int(kinds.size()) && i < maxLines; ++i) {
-        QString text = kinds[size_t(i)].second > 1
-                           ? QStringLiteral("%1 x%2").arg(kinds[size_t(i)].first).arg(kinds[size_t(i)].second)
-                           : kinds[size_t(i)].first;
+        const auto& kind = kinds[size_t(i)];
+        std::string text = kind.second > 1 ? kind.first + " x" + std::to_string(kind.second) : kind.first;
         if (i == maxLines - 1 && int(kinds.size()) > maxLines)
-            text = QStringLiteral("…");
-        const QRect line(inner.left(), inner.top() + (i + 1) * kLineHeight, inner.width(), kLineHeight);
-        DrawShadowText(painter, line, Qt::AlignVCenter | Qt::AlignLeft, FitText(font, text, inner.width()));
+            text = "\u2026";
+        const TPRect line{inner.X, inner.Y + (i + 1) * kLineHeight, inner.W, kLineHeight};
+        DrawShadowText(FFrame, line, taVCenter | taLeft, font, FitText(font, text, inner.W));
     }
 }
 
-void TBattleTestScene::RenderPartyWindow(QPainter& painter)
+void TBattleTestScene::RenderPartyWindow()
 {
-    const QRect window(kEnemyWindowWidth, kWindowTop, FrameWidth - kEnemyWindowWidth, FrameHeight - kWindowTop);
-    DrawGameWindow(painter, window);
-    const QRect inner = window.adjusted(8, 6, -8, -6);
-    const QFont font = SceneFont(10);
-    painter.setFont(font);
+    const TPRect window{kEnemyWindowWidth, kWindowTop, FrameWidth - kEnemyWindowWidth, FrameHeight - kWindowTop};
+    DrawGameWindow(FFrame, window);
+    const TPRect inner = window.Adjusted(8, 6, -8, -6);
+    const TFontSpec font = SceneFont(10);
     if (FParty.empty()) {
-        DrawShadowText(painter, inner, Qt::AlignCenter, QStringLiteral("Sin héroes de prueba"));
+        DrawShadowText(FFrame, inner, taCenter, font, "Sin héroes de prueba");
         return;
     }
-    const QColor label(150, 190, 255);
+    const TArgb label = Argb(150, 190, 255);
+    const int left = taVCenter | taLeft, right = taVCenter | taRight;
     for (size_t i = 0; i < FParty.size(); ++i) {
         const THeroShown& hero = FParty[i];
-        const int y = inner.top() + int(i) * (kLineHeight + 1);
-        DrawShadowText(painter, QRect(inner.left(), y, 64, kLineHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       FitText(font, hero.Name, 64));
-        DrawShadowText(painter, QRect(inner.left() + 66, y, 14, kLineHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       FitText(font, FLevelWord, 14), label);
-        DrawShadowText(painter, QRect(inner.left() + 78, y, 16, kLineHeight), Qt::AlignVCenter | Qt::AlignRight,
-                       QString::number(hero.Level));
-        DrawShadowText(painter, QRect(inner.left() + 100, y, 20, kLineHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       FitText(font, FHpWord, 20), label);
-        DrawShadowText(painter, QRect(inner.left() + 116, y, 26, kLineHeight), Qt::AlignVCenter | Qt::AlignRight,
-                       QString::number(hero.MaxHp));
-        DrawShadowText(painter, QRect(inner.left() + 148, y, 20, kLineHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       FitText(font, FMpWord, 20), label);
-        DrawShadowText(painter, QRect(inner.left() + 162, y, 18, kLineHeight), Qt::AlignVCenter | Qt::AlignRight,
-                       QString::number(hero.MaxMp));
+        const int y = inner.Y + int(i) * (kLineHeight + 1);
+        DrawShadowText(FFrame, {inner.X, y, 64, kLineHeight}, left, font, FitText(font, hero.Name, 64));
+        DrawShadowText(FFrame, {inner.X + 66, y, 14, kLineHeight}, left, font, FitText(font, FLevelWord, 14), label);
+        DrawShadowText(FFrame, {inner.X + 78, y, 16, kLineHeight}, right, font, std::to_string(hero.Level));
+        DrawShadowText(FFrame, {inner.X + 100, y, 20, kLineHeight}, left, font, FitText(font, FHpWord, 20), label);
+        DrawShadowText(FFrame, {inner.X + 116, y, 26, kLineHeight}, right, font, std::to_string(hero.MaxHp));
+        DrawShadowText(FFrame, {inner.X + 148, y, 20, kLineHeight}, left, font, FitText(font, FMpWord, 20), label);
+        DrawShadowText(FFrame, {inner.X + 162, y, 18, kLineHeight}, right, font, std::to_string(hero.MaxMp));
     }
 }
 
-void TBattleTestScene::RenderMessage(QPainter& painter)
+void TBattleTestScene::RenderMessage()
 {
-    const QRect window(40, 56, FrameWidth - 80, 48);
-    DrawGameWindow(painter, window);
-    painter.setFont(SceneFont(11, true));
-    DrawShadowText(painter, window.adjusted(8, 6, -8, -24), Qt::AlignCenter, FMessage, QColor(255, 200, 180));
-    painter.setFont(SceneFont(10));
-    DrawShadowText(painter, window.adjusted(8, 24, -8, -6), Qt::AlignCenter, QStringLiteral("Pulse Esc para salir."));
+    const TPRect window{40, 56, FrameWidth - 80, 48};
+    DrawGameWindow(FFrame, window);
+    DrawShadowText(FFrame, window.Adjusted(8, 6, -8, -24), taCenter, SceneFont(11, true), FMessage,
+                   Argb(255, 200, 180));
+    DrawShadowText(FFrame, window.Adjusted(8, 24, -8, -6), taCenter, SceneFont(10), "Pulse Esc para salir.");
 }
 
-void TBattleTestScene::keyPressEvent(QKeyEvent* event)
+void TBattleTestScene::KeyDown(TKey key, bool)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        emit Quit();
-        return;
-    default:
-        TSceneView::keyPressEvent(event);
-    }
+    if ((key == TKey::Escape || key == TKey::Enter) && OnQuit)
+        OnQuit();
 }

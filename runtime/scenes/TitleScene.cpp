@@ -1,47 +1,34 @@
 #include "TitleScene.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QRadialGradient>
+#include <algorithm>
 
 #include "ScenePainter.h"
 
 namespace {
-const QString kOptions[] = {QStringLiteral("Nueva partida"), QStringLiteral("Salir")};
+const char* const kOptions[] = {"Nueva partida", "Salir"};
 constexpr int kOptionCount = 2;
 constexpr int kLineHeight = 18;
 constexpr int kWindowWidth = 120;
 constexpr int kPulseSteps = 16;
 constexpr int kPulseMs = 70;
-const QRect kWindow((TSceneView::FrameWidth - kWindowWidth) / 2, 176, kWindowWidth,
-                    kOptionCount * kLineHeight + 12);
+constexpr TPRect kWindow{(TScene::FrameWidth - kWindowWidth) / 2, 176, kWindowWidth, kOptionCount * kLineHeight + 12};
 } // namespace
 
-TTitleScene::TTitleScene(const QImage& title, QWidget* parent) : TSceneView(parent), FTitle(title)
+TTitleScene::TTitleScene(const TCanvas& title) : FTitle(title)
 {
-    setObjectName(QStringLiteral("TitleScene"));
-    setMouseTracking(true);
-    FPulseTimer.setInterval(kPulseMs);
-    connect(&FPulseTimer, &QTimer::timeout, this, [this] {
-        FPulse = (FPulse + 1) % kPulseSteps;
-        Render();
-    });
     Render();
 }
 
-void TTitleScene::showEvent(QShowEvent* event)
+void TTitleScene::Tick()
 {
-    TSceneView::showEvent(event);
-    FPulseTimer.start();
+    const int pulse = ++FTicks * FrameMs / kPulseMs % kPulseSteps;
+    if (pulse != FPulse) {
+        FPulse = pulse;
+        Render();
+    }
 }
 
-void TTitleScene::hideEvent(QHideEvent* event)
-{
-    FPulseTimer.stop();
-    TSceneView::hideEvent(event);
-}
-
-void TTitleScene::SetTitleText(const QString& text)
+void TTitleScene::SetTitleText(const std::string& text)
 {
     FTitleText = text;
     Render();
@@ -54,103 +41,89 @@ void TTitleScene::SetChoice(int choice)
     Render();
 }
 
-QRect TTitleScene::OptionRect(int choice) const
+TPRect TTitleScene::OptionRect(int choice) const
 {
-    return QRect(kWindow.left() + 6, kWindow.top() + 6 + choice * kLineHeight, kWindow.width() - 12,
-                 kLineHeight);
+    return {kWindow.X + 6, kWindow.Y + 6 + choice * kLineHeight, kWindow.W - 12, kLineHeight};
 }
 
 void TTitleScene::Render()
 {
-    QPainter painter(&FFrame);
-    RenderBackground(painter);
-    DrawGameWindow(painter, kWindow);
+    RenderBackground();
+    DrawGameWindow(FFrame, kWindow);
     // Up and down again: a triangle wave over the pulse steps.
     const int half = kPulseSteps / 2;
     const int glow = (FPulse < half ? FPulse : kPulseSteps - FPulse) * 100 / half;
-    DrawChoiceCursor(painter, OptionRect(FChoice), glow);
-    painter.setFont(SceneFont(11));
+    DrawChoiceCursor(FFrame, OptionRect(FChoice), glow);
     for (int i = 0; i < kOptionCount; ++i)
-        DrawShadowText(painter, OptionRect(i), Qt::AlignCenter, kOptions[i]);
-    painter.end();
-    update();
+        DrawShadowText(FFrame, OptionRect(i), taCenter, SceneFont(11), kOptions[i]);
 }
 
-void TTitleScene::RenderBackground(QPainter& painter)
+void TTitleScene::RenderBackground()
 {
-    painter.fillRect(FFrame.rect(), QColor(8, 10, 24));
-    if (!FTitle.isNull()) {
+    FFrame.Fill(Argb(8, 10, 24));
+    if (!FTitle.Null()) {
         // A picture of another size keeps its proportions, centred.
-        const QSize size = FTitle.size().scaled(FFrame.size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((FrameWidth - size.width()) / 2, (FrameHeight - size.height()) / 2), size);
-        painter.drawImage(target, FTitle);
+        const double scale = std::min(double(FrameWidth) / FTitle.Width(), double(FrameHeight) / FTitle.Height());
+        const int w = std::max(1, int(FTitle.Width() * scale)), h = std::max(1, int(FTitle.Height() * scale));
+        FFrame.DrawCanvas({(FrameWidth - w) / 2, (FrameHeight - h) / 2, w, h}, FTitle);
         return;
     }
-    QRadialGradient glow(QPointF(160, 80), 190);
-    glow.setColorAt(0, QColor(40, 52, 110));
-    glow.setColorAt(1, QColor(6, 8, 22));
-    painter.fillRect(FFrame.rect(), glow);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFont font = SceneFont(24, true);
-    painter.setFont(font);
-    DrawShadowText(painter, QRect(8, 60, FrameWidth - 16, 48), Qt::AlignCenter,
-                   FitText(font, FTitleText, FrameWidth - 16), QColor(255, 236, 170));
+    FFrame.FillRadialGradient(FFrame.Rect(), 160, 80, 190, Argb(40, 52, 110), Argb(6, 8, 22));
+    const TFontSpec font = SceneFont(24, true);
+    DrawShadowText(FFrame, {8, 60, FrameWidth - 16, 48}, taCenter, font, FitText(font, FTitleText, FrameWidth - 16),
+                   Argb(255, 236, 170));
 }
 
 void TTitleScene::Choose()
 {
-    if (FChoice == chNewGame)
-        emit NewGame();
-    else
-        emit Quit();
+    const auto& action = FChoice == chNewGame ? OnNewGame : OnQuit;
+    if (action)
+        action();
 }
 
-int TTitleScene::OptionAt(QPoint widgetPos) const
+int TTitleScene::OptionAt(int x, int y) const
 {
-    const QPoint p = ToFrame(widgetPos);
     for (int i = 0; i < kOptionCount; ++i)
-        if (OptionRect(i).contains(p))
+        if (OptionRect(i).Contains(x, y))
             return i;
     return -1;
 }
 
-void TTitleScene::keyPressEvent(QKeyEvent* event)
+void TTitleScene::KeyDown(TKey key, bool repeat)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
+    switch (key) {
+    case TKey::Up:
         SetChoice(FChoice - 1);
         break;
-    case Qt::Key_Down:
+    case TKey::Down:
         SetChoice(FChoice + 1);
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat())
+    case TKey::Enter:
+    case TKey::Space:
+        if (!repeat)
             Choose();
         break;
-    case Qt::Key_Escape:
-        emit Quit();
+    case TKey::Escape:
+        if (OnQuit)
+            OnQuit();
         break;
     default:
-        TSceneView::keyPressEvent(event);
-        return;
+        break;
     }
-    event->accept();
 }
 
-void TTitleScene::mousePressEvent(QMouseEvent* event)
+void TTitleScene::MouseDown(int x, int y)
 {
-    const int option = OptionAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || option < 0)
+    const int option = OptionAt(x, y);
+    if (option < 0)
         return;
     SetChoice(option);
     Choose();
 }
 
-void TTitleScene::mouseMoveEvent(QMouseEvent* event)
+void TTitleScene::MouseMove(int x, int y)
 {
-    const int option = OptionAt(event->position().toPoint());
+    const int option = OptionAt(x, y);
     if (option >= 0 && option != FChoice)
         SetChoice(option);
 }

@@ -2,47 +2,45 @@
 // "Salir". Up and Down move the choice, Enter or Space take it, Esc quits; a click takes the
 // line under the pointer.
 #pragma once
-#include <QTimer>
+#include <functional>
+#include <string>
 
-#include "SceneView.h"
+#include "Scene.h"
 
-class TTitleScene : public TSceneView {
-    Q_OBJECT
+class TTitleScene : public TScene {
 public:
     enum TChoice { chNewGame = 0, chQuit = 1 };
 
-    // An empty picture gives a plain dark screen with the title text.
-    explicit TTitleScene(const QImage& title, QWidget* parent = nullptr);
+    // A null picture gives a plain dark screen with the title text.
+    explicit TTitleScene(const TCanvas& title);
 
-    // Drawn only over the plain screen that stands in for a missing picture.
-    void SetTitleText(const QString& text);
-    QString TitleText() const { return FTitleText; }
+    const char* Name() const override { return "TitleScene"; }
+
+    // Drawn only over the plain screen that stands in for a missing picture (UTF-8).
+    void SetTitleText(const std::string& text);
+    const std::string& TitleText() const { return FTitleText; }
     int Choice() const { return FChoice; }
     void SetChoice(int choice);
     // The two lines' rectangles in frame pixels.
-    QRect OptionRect(int choice) const;
+    TPRect OptionRect(int choice) const;
 
-signals:
-    void NewGame();
-    void Quit();
+    std::function<void()> OnNewGame, OnQuit;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void KeyDown(TKey key, bool repeat) override;
+    void MouseDown(int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void Tick() override;
 
 private:
     void Render();
-    void RenderBackground(QPainter& painter);
+    void RenderBackground();
     void Choose();
-    int OptionAt(QPoint widgetPos) const;
+    int OptionAt(int x, int y) const;
 
-    QImage FTitle;
-    QString FTitleText;
+    TCanvas FTitle;
+    std::string FTitleText;
     int FChoice = chNewGame;
     // The cursor pulses while the screen is shown.
-    QTimer FPulseTimer;
+    int FTicks = 0;
     int FPulse = 0;
 };

@@ -1,5 +1,5 @@
 // A picture of the game talking, for docs/screenshots: the sample project, the hero walked up to
-// the villager and the decision key pressed. Usage (under Xvfb):
+// the villager and the decision key pressed, at the window's size (twice the frame). Usage:
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
 #include "GameProject.h"
@@ -9,16 +9,15 @@
 #include "SampleProject.h"
 #include "Settings.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: runtime_screenshot <output folder> [program folder]\n");
@@ -38,23 +37,28 @@ int main(int argc, char** argv)
         return 1;
     }
     TGameProject game;
-    LoadGameProject(game, folder, false);
-    InstallGameMaterials(folder);
+    LoadGameProject(game, folder.toStdString(), false);
+    InstallGameMaterials(folder.toStdString());
     TPlayArgs play;
     play.Mode = TPlayArgs::TMode::TestPlay;
     play.ShowTitle = play.FullScreen = false;
     TGameWindow window(game, play);
     window.Start();
-    window.show();
-    QTest::qWait(200);
-    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Right}) {
-        QTest::keyClick(window.MapScene(), key);
-        QTest::qWait(400);
-    }
-    QTest::keyClick(window.MapScene(), Qt::Key_Return);
-    QTest::qWait(300);
+    auto press = [&](TKey key, int ticks) {
+        TInputEvent e;
+        e.Kind = TInputEvent::TKind::KeyDown;
+        e.Key = key;
+        window.Handle(e);
+        e.Kind = TInputEvent::TKind::KeyUp;
+        window.Handle(e);
+        for (int i = 0; i < ticks; ++i)
+            window.Tick();
+    };
+    for (TKey key : {TKey::Up, TKey::Right, TKey::Right})
+        press(key, 400 / TScene::FrameMs);
+    press(TKey::Enter, 300 / TScene::FrameMs);
     const QString file = out + "/runtime-map-message.png";
-    const bool ok = window.grab().save(file);
+    const bool ok = SaveCanvasPng(window.Frame().Scaled(2), file.toStdString());
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
     return ok ? 0 : 1;
 }

@@ -26,7 +26,8 @@ protected:
         WriteFile("rtp/Music/Batalla.wav");
         WriteRuntimePackagePathValue(Path("rtp"));
     }
-    TGameMaterialRoots roots() { return GameMaterialRootsOf(Path("game")); }
+    TGameMaterialRoots roots() { return GameMaterialRootsOf(Path("game").toStdString()); }
+    std::string path(const char* relative) { return Path(relative).toStdString(); }
 };
 
 void writePicture(const QString& file, int width, int height)
@@ -62,7 +63,7 @@ TEST_F(GameMaterialsTest, ProjectFirstThenRunTimePackageInExtensionOrder)
     const TGameMaterialRoots where = roots();
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Folder) + "/" + c.Name);
-        const QString expected = *c.Expected ? Path(c.Expected) : QString();
+        const std::string expected = *c.Expected ? path(c.Expected) : std::string();
         EXPECT_EQ(ResolveGameMaterialIn(where, c.Folder, c.Name), expected);
     }
 }
@@ -71,21 +72,21 @@ TEST_F(GameMaterialsTest, AGamePackedWithThePackageNeverLooksOutside)
 {
     ASSERT_TRUE(SetFullPackageFlag(Path("game"), true));
     const TGameMaterialRoots where = roots();
-    EXPECT_TRUE(where.RuntimePackage.isEmpty());
-    EXPECT_EQ(ResolveGameMaterialIn(where, "CharSet", "Heroe"), Path("game/CharSet/Heroe.png"));
-    EXPECT_EQ(ResolveGameMaterialIn(where, "CharSet", "Aldeanos"), QString());
+    EXPECT_TRUE(where.RuntimePackage.empty());
+    EXPECT_EQ(ResolveGameMaterialIn(where, "CharSet", "Heroe"), path("game/CharSet/Heroe.png"));
+    EXPECT_EQ(ResolveGameMaterialIn(where, "CharSet", "Aldeanos"), "");
 
     ASSERT_TRUE(SetFullPackageFlag(Path("game"), false));
-    EXPECT_EQ(roots().RuntimePackage, Path("rtp/"));
+    EXPECT_EQ(roots().RuntimePackage, path("rtp/"));
 }
 
 TEST_F(GameMaterialsTest, WithoutAStoredPathThePackageBesideTheEditorIsUsedAndNothingIsWritten)
 {
     RegistryStore(RegistryStore::Hive::User, kSharedKey).DeleteValue("RuntimePackagePath");
-    EXPECT_TRUE(InstalledRuntimePackage().isEmpty());
+    EXPECT_TRUE(InstalledRuntimePackage().empty());
     WriteFile("editor/RTP/CharSet/Heroe.png");
     RegistryStore(RegistryStore::Hive::User, kEditorKey).WriteString("ApplicationPath", Path("editor/"));
-    EXPECT_EQ(InstalledRuntimePackage(), Path("editor/RTP/"));
+    EXPECT_EQ(InstalledRuntimePackage(), path("editor/RTP/"));
     EXPECT_TRUE(ReadRuntimePackagePathValue().isEmpty());
 }
 
@@ -95,17 +96,18 @@ TEST_F(GameMaterialsTest, PicturesLoadThroughOurCodecsWithIndexZeroTransparentOn
         SCOPED_TRACE(ext);
         const QString file = Path(QStringLiteral("pic.") + ext);
         writePicture(file, 3, 2);
-        const QImage sprite = LoadGameImage(file, true);
-        ASSERT_EQ(sprite.size(), QSize(3, 2));
-        EXPECT_EQ(qAlpha(sprite.pixel(0, 1)), 0);
-        EXPECT_EQ(sprite.pixel(1, 1), qRgb(200, 10, 20));
-        EXPECT_EQ(sprite.pixel(2, 0), qRgb(0, 0, 255));
-        const QImage backdrop = LoadGameImage(file, false);
-        EXPECT_EQ(backdrop.pixel(0, 0), qRgb(0, 0, 0));
+        const TCanvas sprite = LoadGameImage(file.toStdString(), true);
+        ASSERT_EQ(sprite.Width(), 3);
+        ASSERT_EQ(sprite.Height(), 2);
+        EXPECT_EQ(AlphaOf(sprite.Pixel(0, 1)), 0);
+        EXPECT_EQ(sprite.Pixel(1, 1), Argb(200, 10, 20));
+        EXPECT_EQ(sprite.Pixel(2, 0), Argb(0, 0, 255));
+        const TCanvas backdrop = LoadGameImage(file.toStdString(), false);
+        EXPECT_EQ(backdrop.Pixel(0, 0), Argb(0, 0, 0));
     }
     WriteFile("broken.png", "\x89PNG\r\n\x1a\n-not really");
-    QString error;
-    EXPECT_TRUE(LoadGameImage(Path("broken.png"), true, &error).isNull());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(LoadGameImage(Path("missing.png")).isNull());
+    std::string error;
+    EXPECT_TRUE(LoadGameImage(path("broken.png"), true, &error).Null());
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(LoadGameImage(path("missing.png")).Null());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 using TMode = TPlayArgs::TMode;
 
@@ -12,9 +14,13 @@ struct TAccepted {
     int Troop;
 };
 
-QStringList words(const char* line)
+std::vector<std::string> words(const char* line)
 {
-    return QString::fromUtf8(line).split(' ', Qt::SkipEmptyParts);
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
 }
 } // namespace
 
@@ -32,7 +38,7 @@ TEST(PlayArgs, AcceptsWhatTheEditorWritesAndTheInstalledStart)
     for (const TAccepted& c : cases) {
         SCOPED_TRACE(c.Line);
         const TPlayArgsResult r = ParsePlayArgs(words(c.Line));
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        ASSERT_TRUE(r.Ok) << r.Error;
         EXPECT_EQ(r.Args.Mode, c.Mode);
         EXPECT_EQ(r.Args.ShowTitle, c.ShowTitle);
         EXPECT_EQ(r.Args.FullScreen, c.FullScreen);
@@ -61,6 +67,6 @@ TEST(PlayArgs, RefusesLinesItDoesNotUnderstand)
         SCOPED_TRACE(line);
         const TPlayArgsResult r = ParsePlayArgs(words(line));
         EXPECT_FALSE(r.Ok);
-        EXPECT_FALSE(r.Error.isEmpty());
+        EXPECT_FALSE(r.Error.empty());
     }
 }

@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 struct TRun {
@@ -43,9 +43,10 @@ protected:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The game needs no display server in tests: SDL's own off-screen driver stands in.
+        env.insert("SDL_VIDEODRIVER", "dummy");
         if (!display)
-            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
                 env.remove(name);
         env.insert("SDL_AUDIODRIVER", "dummy");
         env.insert("XDG_CONFIG_HOME", Path("childconfig"));
@@ -133,7 +134,7 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
     }
 }
 
-TEST_F(TfplayTest, WithoutADisplayItSaysSoInsteadOfFailingInQt)
+TEST_F(TfplayTest, WithoutADisplayItSaysSoInsteadOfFailingToOpenAWindow)
 {
     const TRun r = run({"TestPlay", "HideTitle", "Window"}, "5000", false);
     EXPECT_EQ(r.Status, 1);
@@ -192,11 +193,51 @@ protected:
     void SetUp() override
     {
         TfplayTest::SetUp();
-        LoadGameProject(game, project, false);
-        InstallGameMaterials(project);
+        LoadGameProject(game, project.toStdString(), false);
+        InstallGameMaterials(project.toStdString());
     }
     TGameProject game;
 };
+
+// Frames go by one tick at a time: a wait is a number of frames, never wall-clock time.
+template <class TTicker>
+bool tickUntil(TTicker& ticker, const std::function<bool()>& done, int maxTicks = 200)
+{
+    for (int i = 0; i < maxTicks; ++i) {
+        if (done())
+            return true;
+        ticker.Tick();
+    }
+    return done();
+}
+
+template <class TTicker>
+void tickFor(TTicker& ticker, int ticks)
+{
+    for (int i = 0; i < ticks; ++i)
+        ticker.Tick();
+}
+
+void press(TScene& scene, TKey key)
+{
+    scene.KeyDown(key, false);
+    scene.KeyUp(key);
+}
+
+TInputEvent keyEvent(TKey key, bool down = true)
+{
+    TInputEvent e;
+    e.Kind = down ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
+    e.Key = key;
+    return e;
+}
+
+void press(TGameWindow& window, TKey key)
+{
+    window.Handle(keyEvent(key));
+    window.Handle(keyEvent(key, false));
+}
+
 
 TEST_F(MapSceneTest, ShowsThePaintedMapAndTheHeroWithTheCameraHeldAtTheEdge)
 {
@@ -204,15 +245,16 @@ TEST_F(MapSceneTest, ShowsThePaintedMapAndTheHeroWithTheCameraHeldAtTheEdge)
     EXPECT_TRUE(scene.ChipSetLoaded());
     EXPECT_EQ(scene.World().Hero(), (TCellPos{TSampleProject::StartX, TSampleProject::StartY}));
     EXPECT_EQ(scene.EventCount(), TSampleProject::EventCount);
-    const QImage before = scene.Frame();
-    ASSERT_EQ(before.size(), QSize(320, 240));
+    const TCanvas before = scene.Frame();
+    ASSERT_EQ(before.Width(), 320);
+    ASSERT_EQ(before.Height(), 240);
     EXPECT_EQ(scene.CameraX(), 0);   // hero at 8: the left edge holds
     EXPECT_EQ(scene.CameraY(), 64);  // hero at 11 of 20 rows: centred
     // The hero's picture stands on its cell: move it away and those pixels change.
-    const QRect heroRect(8 * 16 - 4, 11 * 16 - 16 - 64, 24, 32);
+    const TPRect heroRect{8 * 16 - 4, 11 * 16 - 16 - 64, 24, 32};
     scene.World().PlaceHero({20, 17});
-    const QImage after = scene.Frame();
-    EXPECT_NE(before.copy(heroRect), after.copy(heroRect));
+    const TCanvas after = scene.Frame();
+    EXPECT_NE(before.Copy(heroRect), after.Copy(heroRect));
     EXPECT_GT(scene.CameraX(), 0);
 }
 
@@ -231,11 +273,11 @@ TEST_F(MapSceneTest, OnAWrappingMapSmallerThanTheScreenTheHeroStandsWhereTheCame
     const std::string heroSheet =
         game.DataBase->Players().Find(LeadingHeroID(*game.DataBase))->CharSetName;
     ASSERT_FALSE(heroSheet.empty());
-    const QImage without = frameWithHero("");
-    const QImage with = frameWithHero(heroSheet);
+    const TCanvas without = frameWithHero("");
+    const TCanvas with = frameWithHero(heroSheet);
     // The camera is centred on the hero on both axes.
-    const QRect heroRect(160 - 8 - 4, 120 - 8 - 16, 24, 32);
-    EXPECT_NE(without.copy(heroRect), with.copy(heroRect));
+    const TPRect heroRect{160 - 8 - 4, 120 - 8 - 16, 24, 32};
+    EXPECT_NE(without.Copy(heroRect), with.Copy(heroRect));
 }
 
 TEST_F(MapSceneTest, DeepGroundHidesTheLowerThirdOfTheHero)
@@ -245,60 +287,69 @@ TEST_F(MapSceneTest, DeepGroundHidesTheLowerThirdOfTheHero)
     TVudGroundItem* forest = game.DataBase->Grounds().Find(2);
     ASSERT_NE(forest, nullptr);
     forest->CharTransparency = 0;
-    const QImage plain = TMapScene(game).Frame();
+    const TCanvas plain = TMapScene(game).Frame();
     forest->CharTransparency = 1;
-    const QImage covered = TMapScene(game).Frame();
+    const TCanvas covered = TMapScene(game).Frame();
     const int left = TSampleProject::StartX * 16 - 4, top = TSampleProject::StartY * 16 - 16 - 64;
-    EXPECT_EQ(plain.copy(left, top, 24, 21), covered.copy(left, top, 24, 21));
-    EXPECT_NE(plain.copy(left, top + 21, 24, 11), covered.copy(left, top + 21, 24, 11));
+    EXPECT_EQ(plain.Copy({left, top, 24, 21}), covered.Copy({left, top, 24, 21}));
+    EXPECT_NE(plain.Copy({left, top + 21, 24, 11}), covered.Copy({left, top + 21, 24, 11}));
 }
 
 TEST_F(MapSceneTest, ArrowKeysWalkCellByCellAndEventsWithTheHeroBlock)
 {
     TMapScene scene(game);
-    scene.show();
-    QTest::keyClick(&scene, Qt::Key_Left);
+    auto still = [&] { return !scene.World().Moving(); };
+    press(scene, TKey::Left);
     EXPECT_EQ(scene.World().Hero(), (TCellPos{7, 11}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.World().Moving(); }, 2000));
+    ASSERT_TRUE(tickUntil(scene, still));
     // The chest (event 2) stands at (6, 11) "with the hero".
-    QTest::keyClick(&scene, Qt::Key_Left);
+    press(scene, TKey::Left);
     EXPECT_EQ(scene.World().Hero(), (TCellPos{7, 11}));
     EXPECT_EQ(scene.World().Facing(), TDir::Left);
     // A held key keeps walking: up three cells and no further than released.
-    QTest::keyPress(&scene, Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.World().Hero().Y <= 9; }, 3000));
-    QTest::keyRelease(&scene, Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.World().Moving(); }, 2000));
+    scene.KeyDown(TKey::Up, false);
+    ASSERT_TRUE(tickUntil(scene, [&] { return scene.World().Hero().Y <= 9; }));
+    scene.KeyUp(TKey::Up);
+    ASSERT_TRUE(tickUntil(scene, still));
     const int y = scene.World().Hero().Y;
-    QTest::qWait(100);
+    tickFor(scene, 10);
     EXPECT_EQ(scene.World().Hero().Y, y);
     EXPECT_EQ(scene.World().Hero().X, 7);
+    // Keys held while the window lost the keyboard stop counting.
+    scene.KeyDown(TKey::Down, false);
+    scene.FocusLost();
+    ASSERT_TRUE(tickUntil(scene, still));
+    const TCellPos stopped = scene.World().Hero();
+    tickFor(scene, 30);
+    EXPECT_EQ(scene.World().Hero(), stopped);
 }
 
 TEST_F(MapSceneTest, TheDecisionKeyShowsTheMessagesOfTheEventInFront)
 {
+    using TLines = std::vector<std::string>;
     TMapScene scene(game);
-    scene.show();
-    auto walk = [&](Qt::Key key) {
-        QTest::keyClick(&scene, key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.World().Moving(); }, 2000));
+    auto walk = [&](TKey key) {
+        press(scene, key);
+        ASSERT_TRUE(tickUntil(scene, [&] { return !scene.World().Moving(); }));
     };
-    QTest::keyClick(&scene, Qt::Key_Return);
+    press(scene, TKey::Enter);
     EXPECT_FALSE(scene.Talking()) << "nobody in front of the hero";
-    walk(Qt::Key_Up);
-    walk(Qt::Key_Right);
-    walk(Qt::Key_Right);  // the villager at (10, 10) stands in the way
+    walk(TKey::Up);
+    walk(TKey::Right);
+    walk(TKey::Right);  // the villager at (10, 10) stands in the way
     ASSERT_EQ(scene.World().Hero(), (TCellPos{9, 10}));
-    QTest::keyClick(&scene, Qt::Key_Return);
-    EXPECT_EQ(scene.MessageLines(),
-              (QStringList{QStringLiteral("¡Hola, viajero!"), QStringLiteral("El faro está al otro lado del lago.")}));
-    QTest::keyClick(&scene, Qt::Key_Left);
+    const TCanvas quiet = scene.Frame();
+    press(scene, TKey::Enter);
+    EXPECT_EQ(scene.MessageLines(), (TLines{"¡Hola, viajero!", "El faro está al otro lado del lago."}));
+    const TPRect window{6, 240 - 78, 320 - 12, 72};
+    EXPECT_NE(scene.Frame().Copy(window), quiet.Copy(window)) << "the message window is drawn";
+    press(scene, TKey::Left);
     EXPECT_EQ(scene.World().Hero(), (TCellPos{9, 10})) << "no walking while a message shows";
-    QTest::keyClick(&scene, Qt::Key_Space);
-    EXPECT_EQ(scene.MessageLines(), QStringList{"Buen viaje."});
-    QTest::keyClick(&scene, Qt::Key_Return);
+    press(scene, TKey::Space);
+    EXPECT_EQ(scene.MessageLines(), TLines{"Buen viaje."});
+    press(scene, TKey::Enter);
     EXPECT_FALSE(scene.Talking());
-    walk(Qt::Key_Left);
+    walk(TKey::Left);
     EXPECT_EQ(scene.World().Hero(), (TCellPos{8, 10}));
 }
 
@@ -325,30 +376,29 @@ TEST_F(MapSceneTest, ATeleportUnderfootTakesThePartyToItsMapAndABrokenOneLeavesI
     args.Mode = TPlayArgs::TMode::TestPlay;
     args.ShowTitle = args.FullScreen = false;
     TGameWindow window(game, args);
-    QSignalSpy ready(&window, &TGameWindow::SceneReady);
+    std::vector<std::string> ready;
+    window.OnSceneReady = [&](const std::string& line) { ready.push_back(line); };
     window.Start();
-    window.show();
     TMapScene* first = window.MapScene();
-    auto walk = [&](Qt::Key key) {
-        QTest::keyClick(window.MapScene(), key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.MapScene()->World().Moving(); }, 2000));
-        QTest::qWait(50);
+    auto walk = [&](TKey key) {
+        press(window, key);
+        ASSERT_TRUE(tickUntil(window, [&] { return !window.MapScene()->World().Moving(); }));
+        tickFor(window, 3);
     };
-    walk(Qt::Key_Down);
+    walk(TKey::Down);
     EXPECT_EQ(window.MapScene(), first);
     EXPECT_EQ(first->World().Hero(), (TCellPos{8, 12}));
     // The broken teleport darkens the screen before it fails; only then does the party go on.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QTest::keyClick(window.MapScene(), Qt::Key_Right);
-            return first->World().Hero().X == 9;
-        },
-        2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return game.MapID == 2; }, 2000));
+    ASSERT_TRUE(tickUntil(window, [&] {
+        press(window, TKey::Right);
+        return first->World().Hero().X == 9;
+    }));
+    ASSERT_TRUE(tickUntil(window, [&] { return game.MapID == 2; }));
     ASSERT_NE(window.MapScene(), nullptr);
     EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{5, 7}));
     EXPECT_EQ(window.MapScene()->World().Facing(), TDir::Right) << "arriving the way it went";
-    EXPECT_EQ(ready.last().at(0).toString() + '\n', line("map 0002 (20x15), hero at (5,7), 1 events"));
+    ASSERT_FALSE(ready.empty());
+    EXPECT_EQ(QString::fromStdString(ready.back()) + '\n', line("map 0002 (20x15), hero at (5,7), 1 events"));
     InstallAudio(nullptr);
     EXPECT_EQ(played.filter(".mid").size(), 1) << "the same music plays on across the teleport";
 }
@@ -359,28 +409,33 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     args.Mode = TPlayArgs::TMode::TestPlay;
     args.FullScreen = false;
     TGameWindow window(game, args);
-    QSignalSpy ready(&window, &TGameWindow::SceneReady);
+    std::vector<std::string> ready;
+    window.OnSceneReady = [&](const std::string& line) { ready.push_back(line); };
     window.Start();
-    window.show();
-    ASSERT_EQ(ready.count(), 1);
-    EXPECT_EQ(ready.at(0).at(0).toString() + '\n', line("title screen"));
-    EXPECT_EQ(window.Scene()->objectName(), "TitleScene");
-    EXPECT_EQ(window.windowTitle(), "La Pradera");
-    QTest::keyClick(window.Scene(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.MapScene() != nullptr; }, 2000));
-    EXPECT_EQ(ready.last().at(0).toString() + '\n', line("map 0001 (30x20), hero at (8,11), 4 events"));
-    EXPECT_TRUE(window.isVisible());
-    QTest::keyClick(window.MapScene(), Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(ready[0]) + '\n', line("title screen"));
+    EXPECT_STREQ(window.Scene()->Name(), "TitleScene");
+    EXPECT_EQ(window.Title(), "La Pradera");
+    press(window, TKey::Enter);
+    ASSERT_NE(window.MapScene(), nullptr);
+    EXPECT_EQ(QString::fromStdString(ready.back()) + '\n', line("map 0001 (30x20), hero at (8,11), 4 events"));
+    EXPECT_FALSE(window.Closed());
+    press(window, TKey::Escape);
+    EXPECT_TRUE(window.Closed());
 
-    // "Salir" on the title ends the game as well.
+    // "Salir" on the title ends the game as well, and so does closing the window.
     TGameWindow again(game, args);
     again.Start();
-    again.show();
-    QTest::keyClick(again.Scene(), Qt::Key_Down);
-    QTest::keyClick(again.Scene(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !again.isVisible(); }, 2000));
+    press(again, TKey::Down);
+    press(again, TKey::Enter);
+    EXPECT_TRUE(again.Closed());
     EXPECT_EQ(again.MapScene(), nullptr);
+    TGameWindow closing(game, args);
+    closing.Start();
+    TInputEvent close;
+    close.Kind = TInputEvent::TKind::Close;
+    closing.Handle(close);
+    EXPECT_TRUE(closing.Closed());
 }
 
 TEST(MapMusic, AMapPlaysItsOwnMusicOrItsParentsUpTheTree)
@@ -422,8 +477,8 @@ TEST_F(MapSceneTest, TheTitleAndTheMapPlayTheirMusicFromTheRunTimePackage)
         TPlayArgs args;
         TGameWindow window(game, args);
         window.Start();
-        QTest::keyClick(window.Scene(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.MapScene() != nullptr; }, 2000));
+        press(window, TKey::Enter);
+        ASSERT_NE(window.MapScene(), nullptr);
     }
     InstallAudio(nullptr);
     const QString rtp = QStringLiteral(TF_PROGRAM_DIR "/RTP/Music/");
@@ -435,20 +490,19 @@ TEST_F(MapSceneTest, TheTitleAndTheMapPlayTheirMusicFromTheRunTimePackage)
 TEST_F(MapSceneTest, WaterMovesAndThePanoramaShowsWhereTilesLeaveRoom)
 {
     // The lake's left part is on screen at rows 4..8 (camera at 0, 64).
-    const QRect lake(14 * 16, 0, 96, 80);
+    const TPRect lake{14 * 16, 0, 96, 80};
     {
         TMapScene scene(game);
-        const QImage first = scene.Frame();
-        scene.show();
-        QTest::qWait(700);
-        EXPECT_NE(first.copy(lake), scene.Frame().copy(lake));
+        const TCanvas first = scene.Frame();
+        tickFor(scene, 700 / TScene::FrameMs);
+        EXPECT_NE(first.Copy(lake), scene.Frame().Copy(lake));
     }
-    const QPoint gap(9 * 16 + 8, 14 * 16 + 8 - 64);
+    const int gapX = 9 * 16 + 8, gapY = 14 * 16 + 8 - 64;
     game.Map.SetCell(0, 9, 14, 4600);  // an ID that draws nothing
     TMapScene plain(game);
-    EXPECT_EQ(plain.Frame().pixel(gap), qRgb(0, 0, 0));
+    EXPECT_EQ(plain.Frame().Pixel(gapX, gapY), Argb(0, 0, 0));
     game.Map.UsePanorama = 1;
     game.Map.PanoramaName = "Cielo";
     TMapScene withSky(game);
-    EXPECT_NE(withSky.Frame().pixel(gap), qRgb(0, 0, 0));
+    EXPECT_NE(withSky.Frame().Pixel(gapX, gapY), Argb(0, 0, 0));
 }

@@ -1,35 +1,34 @@
 // Screenshots of the title and battle test scenes with the generated run-time package and the
-// default database of the program folder. Run under Xvfb:
+// default database of the program folder, at twice the frame's size as the game window shows them:
 //   runtime_scenes_screenshot [program folder] [output folder] [troop ID]
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "BattleTestScene.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
-#include "TextCodec.h"
+#include "Cp1252.h"
 #include "TitleScene.h"
 #include "VudError.h"
 
 namespace {
-QString findMaterial(const QString& rtp, const QString& folder, const QString& name)
+std::string findMaterial(const QString& rtp, const std::string& folder, const std::string& name)
 {
     for (const char* ext : {"bmp", "png", "xyz"}) {
-        const QString path = QStringLiteral("%1/%2/%3.%4").arg(rtp, folder, name, QLatin1String(ext));
+        const QString path = QStringLiteral("%1/%2/%3.%4")
+                                 .arg(rtp, QString::fromStdString(folder), QString::fromStdString(name), QLatin1String(ext));
         if (QFileInfo::exists(path))
-            return path;
+            return path.toStdString();
     }
     return {};
 }
 
-bool save(QWidget& scene, const QString& file)
+bool save(TScene& scene, const QString& file)
 {
-    scene.resize(640, 480);
-    scene.show();
-    QApplication::processEvents();
-    const bool ok = scene.grab().save(file);
+    const bool ok = SaveCanvasPng(scene.Frame().Scaled(2), file.toStdString());
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
     return ok;
 }
@@ -37,21 +36,21 @@ bool save(QWidget& scene, const QString& file)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString program = args.size() > 1 ? args[1] : QStringLiteral(TF_PROGRAM_DIR);
     const QString out = args.size() > 2 ? args[2] : QStringLiteral(TF_SOURCE_DIR "/docs/screenshots");
     const int troop = args.size() > 3 ? args[3].toInt() : 2;
     const QString rtp = program + QStringLiteral("/RTP");
-    auto resolve = [rtp](const QString& folder, const QString& name) { return findMaterial(rtp, folder, name); };
+    auto resolve = [rtp](const std::string& folder, const std::string& name) { return findMaterial(rtp, folder, name); };
 
     SetLenientMode(true);
     TVudDataBase db;
     db.LoadFromFile(QFile::encodeName(program + QStringLiteral("/TFPLAY.ldb.dat")).toStdString());
 
-    TTitleScene title(LoadGameImage(resolve(QStringLiteral("Title"), FromCp1252(db.System().TitleName)), false));
-    TTitleScene plain{QImage()};
-    plain.SetTitleText(QStringLiteral("La Leyenda del Valle"));
+    TTitleScene title(LoadGameImage(resolve("Title", Cp1252ToUtf8(db.System().TitleName)), false));
+    TTitleScene plain{TCanvas()};
+    plain.SetTitleText("La Leyenda del Valle");
     TBattleTestScene battle(db, troop, resolve);
     TBattleTestScene unknown(db, 999, resolve);
     bool ok = save(title, out + QStringLiteral("/runtime-title.png"));

@@ -1,13 +1,10 @@
 // The title and battle test scenes, driven headless: keys and clicks on the title, and the battle
-// field read back from the widget's own pixels.
+// field read back from the scene's own frame.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "BattleField.h"
 #include "BattleTestScene.h"
@@ -16,15 +13,6 @@
 #include "VireoImageFile.h"
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_runtime_scenes";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 // A picture of one colour with a one-pixel transparent (index 0) border.
 void writePicture(const QString& path, int w, int h, TVireoPaletteEntry colour)
@@ -38,116 +26,142 @@ void writePicture(const QString& path, int w, int h, TVireoPaletteEntry colour)
     SaveImageFile(picture, std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
-QColor pixelAt(QWidget& scene, QPoint framePos)
+TArgb pixelAt(TScene& scene, int x, int y)
 {
-    const QImage shot = scene.grab().toImage();
-    auto* view = static_cast<TSceneView*>(&scene);
-    const int s = view->Scale();
-    const QPoint origin = view->FrameRect().topLeft();
-    return shot.pixelColor(origin + framePos * s + QPoint(s / 2, s / 2));
+    return scene.Frame().Pixel(x, y) | 0xFF000000u;
+}
+
+int lightness(TArgb c)
+{
+    const int hi = std::max({RedOf(c), GreenOf(c), BlueOf(c)}), lo = std::min({RedOf(c), GreenOf(c), BlueOf(c)});
+    return (hi + lo) / 2;
 }
 
 // -------------------------------------------------------------------------------------------
 // Scaling
 
-TEST(SceneView, ShowsTheFrameAtTheLargestWholeFactorCentred)
+TEST(FrameLayout, ShowsTheFrameAtTheLargestWholeFactorCentred)
 {
-    app();
     const struct {
-        QSize Widget;
+        int W, H;
         int Scale;
-        QRect Frame;
+        TPRect Frame;
     } cases[] = {
-        {{320, 240}, 1, {0, 0, 320, 240}},
-        {{639, 479}, 1, {159, 119, 320, 240}},
-        {{640, 480}, 2, {0, 0, 640, 480}},
-        {{1920, 1080}, 4, {320, 60, 1280, 960}},
-        {{200, 100}, 1, {-60, -70, 320, 240}}, // smaller than the frame: still drawn, centred
+        {320, 240, 1, {0, 0, 320, 240}},
+        {639, 479, 1, {159, 119, 320, 240}},
+        {640, 480, 2, {0, 0, 640, 480}},
+        {1920, 1080, 4, {320, 60, 1280, 960}},
+        {200, 100, 1, {-60, -70, 320, 240}}, // smaller than the frame: still drawn, centred
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Widget.width());
-        TTitleScene scene{QImage()};
-        scene.resize(c.Widget);
-        EXPECT_EQ(scene.Scale(), c.Scale);
-        EXPECT_EQ(scene.FrameRect(), c.Frame);
-        EXPECT_EQ(scene.ToFrame(c.Frame.topLeft() + QPoint(c.Scale * 11 - 1, c.Scale * 20)), QPoint(10, 20));
+        SCOPED_TRACE(c.W);
+        const TFrameLayout layout = LayOutFrame(c.W, c.H, 320, 240);
+        EXPECT_EQ(layout.Scale, c.Scale);
+        EXPECT_EQ(layout.Target, c.Frame);
+        int fx = -1, fy = -1;
+        EXPECT_TRUE(layout.ToFrame(c.Frame.X + c.Scale * 11 - 1, c.Frame.Y + c.Scale * 20, fx, fy));
+        EXPECT_EQ(fx, 10);
+        EXPECT_EQ(fy, 20);
     }
-    TTitleScene scene{QImage()};
-    scene.resize(1920, 1080);
-    EXPECT_EQ(scene.ToFrame({10, 10}), QPoint(-1, -1)) << "the border is outside the frame";
+    int fx = 0, fy = 0;
+    EXPECT_FALSE(LayOutFrame(1920, 1080, 320, 240).ToFrame(10, 10, fx, fy)) << "the border is outside the frame";
 }
 
 // -------------------------------------------------------------------------------------------
 // Title
 
+struct TCounts {
+    int NewGame = 0, Quit = 0;
+    void Watch(TTitleScene& scene)
+    {
+        scene.OnNewGame = [this] { ++NewGame; };
+        scene.OnQuit = [this] { ++Quit; };
+    }
+};
+
 struct TKeyCase {
     const char* Name;
-    std::vector<int> Keys;
+    std::vector<TKey> Keys;
     bool NewGame; // else Quit
 };
 
 TEST(TitleScene, KeysMoveTheChoiceAndChooseIt)
 {
-    app();
     const TKeyCase cases[] = {
-        {"enter on the first line", {Qt::Key_Return}, true},
-        {"down then enter", {Qt::Key_Down, Qt::Key_Enter}, false},
-        {"down wraps back to the first", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, true},
-        {"up wraps to the last", {Qt::Key_Up, Qt::Key_Return}, false},
-        {"escape quits from the first line", {Qt::Key_Escape}, false},
+        {"enter on the first line", {TKey::Enter}, true},
+        {"down then enter", {TKey::Down, TKey::Enter}, false},
+        {"down wraps back to the first", {TKey::Down, TKey::Down, TKey::Space}, true},
+        {"up wraps to the last", {TKey::Up, TKey::Enter}, false},
+        {"escape quits from the first line", {TKey::Escape}, false},
     };
     for (const TKeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TTitleScene scene{QImage()};
-        QSignalSpy newGame(&scene, &TTitleScene::NewGame);
-        QSignalSpy quit(&scene, &TTitleScene::Quit);
-        for (int key : c.Keys)
-            QTest::keyClick(&scene, Qt::Key(key));
-        EXPECT_EQ(newGame.count(), c.NewGame ? 1 : 0);
-        EXPECT_EQ(quit.count(), c.NewGame ? 0 : 1);
+        TTitleScene scene{TCanvas()};
+        TCounts counts;
+        counts.Watch(scene);
+        for (TKey key : c.Keys)
+            scene.KeyDown(key, false);
+        EXPECT_EQ(counts.NewGame, c.NewGame ? 1 : 0);
+        EXPECT_EQ(counts.Quit, c.NewGame ? 0 : 1);
     }
+    // A held key's repeats do not choose again.
+    TTitleScene scene{TCanvas()};
+    TCounts counts;
+    counts.Watch(scene);
+    scene.KeyDown(TKey::Enter, true);
+    EXPECT_EQ(counts.NewGame, 0);
 }
 
 TEST(TitleScene, ClickingALineChoosesIt)
 {
-    app();
-    TTitleScene scene{QImage()};
-    scene.resize(700, 500); // factor 2, frame centred with borders
-    QSignalSpy newGame(&scene, &TTitleScene::NewGame);
-    QSignalSpy quit(&scene, &TTitleScene::Quit);
-    const QRect frame = scene.FrameRect();
-    ASSERT_EQ(scene.Scale(), 2);
-    ASSERT_EQ(frame.topLeft(), QPoint(30, 10));
-
-    QTest::mouseClick(&scene, Qt::LeftButton, {}, frame.topLeft() + scene.OptionRect(1).center() * 2);
-    EXPECT_EQ(quit.count(), 1);
+    TTitleScene scene{TCanvas()};
+    TCounts counts;
+    counts.Watch(scene);
+    // A window of 700 x 500 shows the frame at factor 2 with borders; clicks arrive in frame pixels.
+    const TFrameLayout layout = LayOutFrame(700, 500, 320, 240);
+    ASSERT_EQ(layout.Scale, 2);
+    ASSERT_EQ(layout.Target.X, 30);
+    ASSERT_EQ(layout.Target.Y, 10);
+    auto click = [&](int wx, int wy) {
+        int fx = 0, fy = 0;
+        if (layout.ToFrame(wx, wy, fx, fy))
+            scene.MouseDown(fx, fy);
+    };
+    auto centre = [&](int option) {
+        const TPRect r = scene.OptionRect(option);
+        return std::pair{30 + (r.X + r.W / 2) * 2, 10 + (r.Y + r.H / 2) * 2};
+    };
+    click(centre(1).first, centre(1).second);
+    EXPECT_EQ(counts.Quit, 1);
     EXPECT_EQ(scene.Choice(), TTitleScene::chQuit);
-    QTest::mouseClick(&scene, Qt::LeftButton, {}, frame.topLeft() + scene.OptionRect(0).center() * 2);
-    EXPECT_EQ(newGame.count(), 1);
+    click(centre(0).first, centre(0).second);
+    EXPECT_EQ(counts.NewGame, 1);
     // Outside the window, and in the black border, nothing happens.
-    QTest::mouseClick(&scene, Qt::LeftButton, {}, frame.topLeft() + QPoint(20, 20));
-    QTest::mouseClick(&scene, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(newGame.count() + quit.count(), 2);
+    click(30 + 20, 10 + 20);
+    click(5, 5);
+    EXPECT_EQ(counts.NewGame + counts.Quit, 2);
+    // Moving over a line chooses it without taking it.
+    const TPRect second = scene.OptionRect(1);
+    scene.MouseMove(second.X + 2, second.Y + 2);
+    EXPECT_EQ(scene.Choice(), TTitleScene::chQuit);
+    EXPECT_EQ(counts.NewGame + counts.Quit, 2);
 }
 
 TEST(TitleScene, ShowsThePictureOrThePlainScreenWithTheTitle)
 {
-    app();
-    QImage picture(320, 240, QImage::Format_RGB32);
-    picture.fill(QColor(200, 40, 40));
+    TCanvas picture(320, 240, Argb(200, 40, 40));
     TTitleScene withPicture(picture);
-    withPicture.resize(640, 480);
-    EXPECT_EQ(pixelAt(withPicture, {10, 10}), QColor(200, 40, 40));
+    EXPECT_EQ(pixelAt(withPicture, 10, 10), Argb(200, 40, 40));
     // The choice window sits over the picture, and the cursor marks the first line.
-    EXPECT_NE(pixelAt(withPicture, withPicture.OptionRect(0).topLeft() + QPoint(2, 2)), QColor(200, 40, 40));
+    const TPRect first = withPicture.OptionRect(0);
+    EXPECT_NE(pixelAt(withPicture, first.X + 2, first.Y + 2), Argb(200, 40, 40));
 
-    TTitleScene plain{QImage()};
-    plain.resize(640, 480);
-    const QImage before = plain.Frame();
-    plain.SetTitleText(QStringLiteral("Mi Juego"));
-    EXPECT_EQ(plain.TitleText(), QStringLiteral("Mi Juego"));
+    TTitleScene plain{TCanvas()};
+    const TCanvas before = plain.Frame();
+    plain.SetTitleText("Mi Juego");
+    EXPECT_EQ(plain.TitleText(), "Mi Juego");
     EXPECT_NE(plain.Frame(), before) << "the title text is drawn";
-    EXPECT_NE(pixelAt(plain, {2, 2}), QColor(200, 40, 40));
+    EXPECT_NE(pixelAt(plain, 2, 2), Argb(200, 40, 40));
 }
 
 // -------------------------------------------------------------------------------------------
@@ -157,13 +171,12 @@ class BattleScene : public testing::Test {
 protected:
     void SetUp() override
     {
-        app();
         ASSERT_TRUE(Dir.isValid());
-        QDir(Dir.path()).mkpath(QStringLiteral("Monster"));
-        QDir(Dir.path()).mkpath(QStringLiteral("Backdrop"));
-        writePicture(Dir.filePath(QStringLiteral("Backdrop/Azul.png")), 330, 170, {0, 0, 255, 0});
-        writePicture(Dir.filePath(QStringLiteral("Monster/Rojo.png")), 40, 30, {255, 0, 0, 0});
-        writePicture(Dir.filePath(QStringLiteral("Monster/Blanco.png")), 24, 24, {255, 255, 255, 0});
+        QDir(Dir.path()).mkpath("Monster");
+        QDir(Dir.path()).mkpath("Backdrop");
+        writePicture(Dir.filePath("Backdrop/Azul.png"), 330, 170, {0, 0, 255, 0});
+        writePicture(Dir.filePath("Monster/Rojo.png"), 40, 30, {255, 0, 0, 0});
+        writePicture(Dir.filePath("Monster/Blanco.png"), 24, 24, {255, 255, 255, 0});
 
         Db.Reset();
         Db.System().BattleTestBackdrop = "Azul";
@@ -206,10 +219,10 @@ protected:
     }
     TBattleTestScene::TMaterialResolver resolver()
     {
-        const QString root = Dir.path();
-        return [root](const QString& folder, const QString& name) {
-            const QString path = root + '/' + folder + '/' + name + QStringLiteral(".png");
-            return QFile::exists(path) ? path : QString();
+        const std::string root = Dir.path().toStdString();
+        return [root](const std::string& folder, const std::string& name) {
+            const std::string path = root + '/' + folder + '/' + name + ".png";
+            return QFile::exists(QString::fromStdString(path)) ? path : std::string();
         };
     }
 
@@ -220,41 +233,40 @@ protected:
 TEST_F(BattleScene, DrawsTheEnemiesAtTheirPositionsOnTheBackdrop)
 {
     TBattleTestScene scene(Db, 1, resolver());
-    scene.resize(640, 480);
     ASSERT_TRUE(scene.TroopFound());
     EXPECT_TRUE(scene.BackdropLoaded());
-    EXPECT_TRUE(scene.Message().isEmpty());
-    EXPECT_EQ(scene.TroopName(), QStringLiteral("Limos"));
+    EXPECT_TRUE(scene.Message().empty());
+    EXPECT_EQ(scene.TroopName(), "Limos");
     ASSERT_EQ(scene.Enemies().size(), 2u);
-    EXPECT_EQ(scene.Enemies()[0].Rect, QRect(60, 45, 40, 30));
-    EXPECT_EQ(scene.Enemies()[1].Rect, QRect(200, 85, 40, 30));
-    EXPECT_EQ(scene.Enemies()[1].Name, QStringLiteral("Limo verde"));
+    EXPECT_EQ(scene.Enemies()[0].Rect, (TPRect{60, 45, 40, 30}));
+    EXPECT_EQ(scene.Enemies()[1].Rect, (TPRect{200, 85, 40, 30}));
+    EXPECT_EQ(scene.Enemies()[1].Name, "Limo verde");
 
     // Centres: the first enemy red, the second turned green by its hue; the transparent border
     // of each picture and the field between them show the backdrop.
-    EXPECT_EQ(pixelAt(scene, {80, 60}), QColor(255, 0, 0));
-    EXPECT_EQ(pixelAt(scene, {220, 100}), QColor(0, 255, 0));
-    EXPECT_EQ(pixelAt(scene, {60, 45}), QColor(0, 0, 255));
-    EXPECT_EQ(pixelAt(scene, {150, 120}), QColor(0, 0, 255));
+    EXPECT_EQ(pixelAt(scene, 80, 60), Argb(255, 0, 0));
+    EXPECT_EQ(pixelAt(scene, 220, 100), Argb(0, 255, 0));
+    EXPECT_EQ(pixelAt(scene, 60, 45), Argb(0, 0, 255));
+    EXPECT_EQ(pixelAt(scene, 150, 120), Argb(0, 0, 255));
     // Only the backdrop's top 160 rows are the field; the windows lie below.
-    EXPECT_NE(pixelAt(scene, {160, 165}), QColor(0, 0, 255));
+    EXPECT_NE(pixelAt(scene, 160, 165), Argb(0, 0, 255));
 }
 
 TEST_F(BattleScene, TheEnemysHueTurnsItsPicture)
 {
     const struct {
         int Hue;
-        QColor Centre;
+        TArgb Centre;
     } cases[] = {
-        {0, QColor(255, 0, 0)},   {120, QColor(0, 255, 0)}, {240, QColor(0, 0, 255)},
-        {360, QColor(255, 0, 0)}, {480, QColor(0, 255, 0)}, {-120, QColor(0, 0, 255)},
+        {0, Argb(255, 0, 0)},   {120, Argb(0, 255, 0)}, {240, Argb(0, 0, 255)},
+        {360, Argb(255, 0, 0)}, {480, Argb(0, 255, 0)}, {-120, Argb(0, 0, 255)},
     };
     Db.System().BattleTestBackdrop.clear(); // the plain field has no pure colours
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Hue);
         Db.Monsters().Obtain(2)->Hue = c.Hue;
         TBattleTestScene scene(Db, 1, resolver());
-        EXPECT_EQ(scene.Frame().pixelColor(220, 100), c.Centre);
+        EXPECT_EQ(pixelAt(scene, 220, 100), c.Centre);
     }
 }
 
@@ -265,16 +277,15 @@ TEST_F(BattleScene, SeeThroughEnemiesBlendAndHiddenOrMissingOnesAreLeftOut)
     addMember(*troop, 1, 40, 130)->Invisible = 1;
     addMember(*troop, 42, 280, 130); // no such enemy
     TBattleTestScene scene(Db, 1, resolver());
-    scene.resize(320, 240);
 
     ASSERT_EQ(scene.Enemies().size(), 3u);
     EXPECT_EQ(scene.Enemies()[2].MonsterID, 3);
-    const QColor ghost = pixelAt(scene, {160, 120});
-    EXPECT_GT(ghost.red(), 60);
-    EXPECT_LT(ghost.red(), 220);
-    EXPECT_EQ(ghost.blue(), 255);
-    EXPECT_EQ(pixelAt(scene, {40, 130}), QColor(0, 0, 255));
-    EXPECT_EQ(pixelAt(scene, {280, 130}), QColor(0, 0, 255));
+    const TArgb ghost = pixelAt(scene, 160, 120);
+    EXPECT_GT(RedOf(ghost), 60);
+    EXPECT_LT(RedOf(ghost), 220);
+    EXPECT_EQ(BlueOf(ghost), 255);
+    EXPECT_EQ(pixelAt(scene, 40, 130), Argb(0, 0, 255));
+    EXPECT_EQ(pixelAt(scene, 280, 130), Argb(0, 0, 255));
 }
 
 TEST_F(BattleScene, OverlappingEnemiesFollowTheTroopEditorsOrder)
@@ -285,11 +296,11 @@ TEST_F(BattleScene, OverlappingEnemiesFollowTheTroopEditorsOrder)
     addMember(*troop, 1, 100, 80);
     addMember(*troop, 2, 110, 80);
     TBattleTestScene sameLine(Db, 1, resolver());
-    EXPECT_EQ(pixelAt(sameLine, {105, 80}), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(sameLine, 105, 80), Argb(255, 0, 0));
     // Lower on the screen is in front, whatever the index.
     troop->Members.At(0)->Y = 70;
     TBattleTestScene deeper(Db, 1, resolver());
-    EXPECT_EQ(pixelAt(deeper, {105, 75}), QColor(0, 255, 0));
+    EXPECT_EQ(pixelAt(deeper, 105, 75), Argb(0, 255, 0));
 }
 
 TEST(BattleDrawOrder, SortsByBottomEdgeThenDescendingIndex)
@@ -330,20 +341,20 @@ TEST_F(BattleScene, ShowsTheTestPartyWithNamesAndLevels)
     TBattleTestScene scene(Db, 1, resolver());
     const auto& party = scene.Party();
     ASSERT_EQ(party.size(), 3u);
-    EXPECT_EQ(party[0].Name, QStringLiteral("Aldo"));
+    EXPECT_EQ(party[0].Name, "Aldo");
     EXPECT_EQ(party[0].Level, 3);
     EXPECT_EQ(party[0].MaxHp, 77);
     EXPECT_EQ(party[0].MaxMp, 12);
-    EXPECT_EQ(party[1].Name, QStringLiteral("Berta"));
+    EXPECT_EQ(party[1].Name, "Berta");
     EXPECT_EQ(party[1].Level, 7);
-    EXPECT_EQ(party[2].Name, QStringLiteral("?"));
+    EXPECT_EQ(party[2].Name, "?");
     EXPECT_EQ(party[2].Level, 50);
 
     // Each hero's line carries light text; the row below the last hero stays plain window.
     auto hasText = [&](int top) {
         for (int y = top; y < top + 14; ++y)
             for (int x = 132; x < 312; ++x)
-                if (scene.Frame().pixelColor(x, y).lightness() > 200)
+                if (lightness(pixelAt(scene, x, y)) > 200)
                     return true;
         return false;
     };
@@ -358,20 +369,20 @@ TEST_F(BattleScene, AnUnknownTroopShowsAMessageInsteadOfABattle)
     for (int id : {99, 0, -3}) {
         SCOPED_TRACE(id);
         TBattleTestScene scene(Db, id, resolver());
-        scene.resize(640, 480);
-        EXPECT_FALSE(scene.TroopFound());
+            EXPECT_FALSE(scene.TroopFound());
         EXPECT_TRUE(scene.Enemies().empty());
-        EXPECT_EQ(scene.Message(), QStringLiteral("No existe el grupo enemigo %1.").arg(id));
-        EXPECT_NE(pixelAt(scene, {160, 80}), QColor(0, 0, 255)) << "the message window is drawn";
-        QSignalSpy quit(&scene, &TBattleTestScene::Quit);
-        QTest::keyClick(&scene, Qt::Key_Escape);
-        EXPECT_EQ(quit.count(), 1);
+        EXPECT_EQ(scene.Message(), "No existe el grupo enemigo " + std::to_string(id) + ".");
+        EXPECT_NE(pixelAt(scene, 160, 80), Argb(0, 0, 255)) << "the message window is drawn";
+        int quit = 0;
+        scene.OnQuit = [&] { ++quit; };
+        scene.KeyDown(TKey::Escape, false);
+        EXPECT_EQ(quit, 1);
     }
 }
 
 TEST_F(BattleScene, MissingOrBrokenMaterialsLeaveAPlainField)
 {
-    QFile broken(Dir.filePath(QStringLiteral("Monster/Roto.png")));
+    QFile broken(Dir.filePath("Monster/Roto.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\nthis is not a picture");
     broken.close();
@@ -384,21 +395,22 @@ TEST_F(BattleScene, MissingOrBrokenMaterialsLeaveAPlainField)
         TBattleTestScene scene(Db, 1, withResolver ? resolver() : TBattleTestScene::TMaterialResolver());
         EXPECT_FALSE(scene.BackdropLoaded());
         ASSERT_EQ(scene.Enemies().size(), 2u);
-        EXPECT_TRUE(scene.Enemies()[0].Rect.isEmpty());
-        EXPECT_TRUE(scene.Enemies()[1].Rect.isEmpty());
+        EXPECT_TRUE(scene.Enemies()[0].Rect.Empty());
+        EXPECT_TRUE(scene.Enemies()[1].Rect.Empty());
         EXPECT_EQ(scene.Party().size(), 2u);
     }
 }
 
 TEST_F(BattleScene, EscapeAndEnterQuit)
 {
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    for (TKey key : {TKey::Escape, TKey::Enter}) {
         TBattleTestScene scene(Db, 1, resolver());
-        QSignalSpy quit(&scene, &TBattleTestScene::Quit);
-        QTest::keyClick(&scene, Qt::Key_Down);
-        EXPECT_EQ(quit.count(), 0);
-        QTest::keyClick(&scene, key);
-        EXPECT_EQ(quit.count(), 1);
+        int quit = 0;
+        scene.OnQuit = [&] { ++quit; };
+        scene.KeyDown(TKey::Down, false);
+        EXPECT_EQ(quit, 0);
+        scene.KeyDown(key, false);
+        EXPECT_EQ(quit, 1);
     }
 }
 

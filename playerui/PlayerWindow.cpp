@@ -1,0 +1,188 @@
+#include "PlayerWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+SDL_Window* sdl(void* w)
+{
+    return static_cast<SDL_Window*>(w);
+}
+
+TKey keyOf(SDL_Keycode k)
+{
+    switch (k) {
+    case SDLK_UP: return TKey::Up;
+    case SDLK_DOWN: return TKey::Down;
+    case SDLK_LEFT: return TKey::Left;
+    case SDLK_RIGHT: return TKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TKey::Enter;
+    case SDLK_SPACE: return TKey::Space;
+    case SDLK_ESCAPE: return TKey::Escape;
+    case SDLK_TAB: return TKey::Tab;
+    case SDLK_BACKSPACE: return TKey::Backspace;
+    case SDLK_DELETE: return TKey::Delete;
+    case SDLK_HOME: return TKey::Home;
+    case SDLK_END: return TKey::End;
+    case SDLK_PAGEUP: return TKey::PageUp;
+    case SDLK_PAGEDOWN: return TKey::PageDown;
+    default: return TKey::Other;
+    }
+}
+} // namespace
+
+bool PlayerDisplayConfigured()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v)
+            return true;
+    }
+    return false;
+}
+
+TPlayerWindow::~TPlayerWindow()
+{
+    if (FWindow)
+        SDL_DestroyWindow(sdl(FWindow));
+    FWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool TPlayerWindow::Open(const std::string& title, int width, int height, bool fullScreen, bool scaled,
+                         std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    FTitle = title;
+    FScaled = scaled;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!FWindow) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Text events only when a text field asks (the game never does).
+    SDL_StopTextInput();
+    return true;
+}
+
+void TPlayerWindow::SetTitle(const std::string& title)
+{
+    FTitle = title;
+    if (FWindow)
+        SDL_SetWindowTitle(sdl(FWindow), title.c_str());
+}
+
+int TPlayerWindow::Width() const
+{
+    int w = 0, h = 0;
+    if (FWindow)
+        SDL_GetWindowSize(sdl(FWindow), &w, &h);
+    return w;
+}
+
+int TPlayerWindow::Height() const
+{
+    int w = 0, h = 0;
+    if (FWindow)
+        SDL_GetWindowSize(sdl(FWindow), &w, &h);
+    return h;
+}
+
+void TPlayerWindow::Present(const TCanvas& canvas)
+{
+    if (!FWindow)
+        return;
+    FCanvasWidth = canvas.Width();
+    FCanvasHeight = canvas.Height();
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl(FWindow));
+    if (!surface)
+        return;
+    if (FShown.Width() != surface->w || FShown.Height() != surface->h)
+        FShown = TCanvas(surface->w, surface->h);
+    FShown.Fill(Argb(0, 0, 0));
+    if (FScaled)
+        FShown.DrawCanvas(LayOutFrame(surface->w, surface->h, canvas.Width(), canvas.Height()).Target, canvas);
+    else
+        FShown.DrawCanvas(0, 0, canvas);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TArgb*>(FShown.Line(0)), FShown.Width(),
+                                                             FShown.Height(), 32, FShown.Width() * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+    if (source) {
+        SDL_BlitSurface(source, nullptr, surface, nullptr);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(sdl(FWindow));
+}
+
+bool TPlayerWindow::Poll(TInputEvent& e)
+{
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        e = TInputEvent();
+        switch (ev.type) {
+        case SDL_QUIT:
+            e.Kind = TInputEvent::TKind::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                e.Kind = TInputEvent::TKind::Close;
+                return true;
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                e.Kind = TInputEvent::TKind::FocusLost;
+                return true;
+            }
+            continue;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            e.Kind = ev.type == SDL_KEYDOWN ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
+            e.Key = keyOf(ev.key.keysym.sym);
+            e.Repeat = ev.key.repeat != 0;
+            e.Shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+            return true;
+        case SDL_TEXTINPUT:
+            e.Kind = TInputEvent::TKind::Text;
+            e.Text = ev.text.text;
+            return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool motion = ev.type == SDL_MOUSEMOTION;
+            if (!motion && ev.button.button != SDL_BUTTON_LEFT)
+                continue;
+            e.Kind = motion ? TInputEvent::TKind::MouseMove
+                            : ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::TKind::MouseDown : TInputEvent::TKind::MouseUp;
+            const int wx = motion ? ev.motion.x : ev.button.x, wy = motion ? ev.motion.y : ev.button.y;
+            e.X = wx, e.Y = wy;
+            if (FScaled && !LayOutFrame(Width(), Height(), FCanvasWidth, FCanvasHeight).ToFrame(wx, wy, e.X, e.Y))
+                e.X = e.Y = -1;
+            return true;
+        }
+        case SDL_MOUSEWHEEL:
+            e.Kind = TInputEvent::TKind::MouseWheel;
+            e.Wheel = ev.wheel.y;
+            return true;
+        default:
+            continue;
+        }
+    }
+    return false;
+}
+
+void TPlayerWindow::Wait(int ms)
+{
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+std::uint64_t TPlayerWindow::Ticks()
+{
+    return SDL_GetTicks64();
+}
