@@ -182,6 +182,14 @@ void TPlayerWindow::Wait(int ms)
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
+void TPlayerWindow::SetTextInput(bool on)
+{
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 std::uint64_t TPlayerWindow::Ticks()
 {
     return SDL_GetTicks64();

@@ -48,6 +48,8 @@ public:
     bool Poll(TInputEvent& event);
     // Waits up to `ms` for an event.
     void Wait(int ms);
+    // Typed text arrives as Text events only while a text field wants it.
+    void SetTextInput(bool on);
 
     static std::uint64_t Ticks();
 

@@ -16,6 +16,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -26,6 +27,24 @@ const char* const kCreateFailed = "No se pudo crear el proyecto.";
 bool copyTemplate(const QString& templateName, const QString& target)
 {
     return CopyFileKeepingMode(ProgramFolder() + templateName, target);
+}
+
+// The program folder's lib/ (what the run time needs beyond a plain desktop: libraries, font,
+// soundfont, licences) goes with every project, so test play and game disks find it beside
+// TFPLAY.exe. Nothing to copy is no failure: the run time then uses the system's libraries.
+bool copyTemplateFolder(const QString& name, const QString& target)
+{
+    const QString from = ProgramFolder() + name;
+    if (!QFileInfo(from).isDir())
+        return true;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !CopyFileKeepingMode(file, to))
+            return false;
+    }
+    return true;
 }
 
 // The run time must start from the project whatever mode its template had.
@@ -196,7 +215,8 @@ bool FillNewProjectFolder(const QString& projectFolder, const QString& title)
     }
     if (!copyTemplate(QStringLiteral("TFPLAY.exe.dat"), folder + QStringLiteral("TFPLAY.exe")) ||
         !makeExecutable(folder + QStringLiteral("TFPLAY.exe")) ||
-        !copyTemplate(QStringLiteral("TFPLAY.ldb.dat"), folder + QStringLiteral("TFPLAY.ldb")))
+        !copyTemplate(QStringLiteral("TFPLAY.ldb.dat"), folder + QStringLiteral("TFPLAY.ldb")) ||
+        !copyTemplateFolder(QStringLiteral("lib"), folder + QStringLiteral("lib/")))
         return false;
     return WriteGameTitle(folder, title);
 }

@@ -149,10 +149,13 @@ QStringList SplitArchive(const QString& archive, const QString& projectName, qin
     return volumes;
 }
 
-QStringList PackResponseLines(const QString& projectFolder, const QString& runtimePackage)
+QStringList PackResponseLines(const QString& projectFolder, const QString& runtimePackage,
+                              const QString& programFolder)
 {
     const QString project = WithTrailingSeparator(projectFolder);
     const QString rtp = WithTrailingSeparator(runtimePackage);
+    const QString program = WithTrailingSeparator(programFolder);
+    const QStringList lib = {QStringLiteral("lib")};
     QStringList lines;
     if (!rtp.isEmpty()) {
         lines << quoted(rtp);
@@ -162,6 +165,11 @@ QStringList PackResponseLines(const QString& projectFolder, const QString& runti
     addExisting(lines, project, MaterialFolders());
     addExisting(lines, project, kProjectFiles);
     lines << QStringLiteral("Map????.lmu");
+    addExisting(lines, project, lib);
+    if (existingName(project, lib[0]).isEmpty() && !program.isEmpty() && !existingName(program, lib[0]).isEmpty()) {
+        lines << quoted(program);
+        addExisting(lines, program, lib);
+    }
     if (!rtp.isEmpty())
         lines << quoted(rtp);
     return lines;
@@ -309,7 +317,8 @@ void TGamePacker::setFlag(bool value)
 
 void TGamePacker::writeResponseFile()
 {
-    const QStringList lines = PackResponseLines(job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString());
+    const QStringList lines =
+        PackResponseLines(job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), job.ProgramFolder);
     const QString path = StagingFolder() + QStringLiteral("Response.lst");
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(ToCp1252Bytes(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||

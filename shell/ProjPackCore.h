@@ -26,8 +26,11 @@ QStringList SplitArchive(const QString& archive, const QString& projectName, qin
                          qint64 next = kNextVolumeSize);
 
 // The response file's lines. Names that do not exist in their base folder are left out: the
-// archiver refuses a missing literal name, and a project may lack a material folder.
-QStringList PackResponseLines(const QString& projectFolder, const QString& runtimePackage);
+// archiver refuses a missing literal name, and a project may lack a material folder. The game's
+// lib/ (the libraries, font and soundfont a player's machine lacks) comes from the project, or
+// from `programFolder` for a project made before new projects carried it.
+QStringList PackResponseLines(const QString& projectFolder, const QString& runtimePackage,
+                              const QString& programFolder = QString());
 QString PackCommandLine(const QString& archive, const QString& responseFile);
 
 // Why the project's game title cannot go onto a disk (empty: it can).

@@ -76,6 +76,21 @@ TEST_F(PackTest, ResponseLinesListBaseFoldersThenWhatExistsInThem)
     EXPECT_EQ(PackCommandLine("/t/G.lzh", "/t/Response.lst"), "a -+ -r2 -d -jsl \"/t/G.lzh\" @/t/Response.lst");
 }
 
+TEST_F(PackTest, TheGamesLibFolderComesFromTheProjectOrElseFromTheProgramFolder)
+{
+    const QStringList base = PackResponseLines(project, QString());
+    // Neither has one: nothing more.
+    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), base);
+    // A project made before projects carried lib/: the editor's own goes onto the disk.
+    WriteFile("program/lib/soundfont.sf2");
+    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")),
+              base + QStringList{'"' + Path("program/") + '"', "lib"});
+    // The project's own wins.
+    WriteFile("projects/Game/lib/soundfont.sf2");
+    ASSERT_TRUE(QFileInfo(project + "lib").isDir()) << "the fixture's project lies where the test writes";
+    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), base + QStringList{"lib"});
+}
+
 TEST_F(PackTest, SplitCutsTheFirstVolumeAtItsSizeAndTheRestAtTheFloppySize)
 {
     const struct {

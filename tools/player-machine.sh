@@ -1,0 +1,61 @@
+#!/bin/sh
+# By hand, as root, not in CI: a Debian 12 with nothing of ours and only the player baseline
+# (debootstrap --variant=minbase plus the desktop client libraries), and a packed game played in
+# it. The display is the host's Xvfb, reached through its socket; sound goes to a file through
+# SDL's disk driver, so the music can be checked without a sound card.
+#   player-machine.sh make  ROOT                     build the machine (needs Debian's archive)
+#   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] copy the disk in, install, play, take pictures
+# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=${1:-}
+root=${2:-}
+[ -n "$cmd" ] && [ -n "$root" ] || { sed -n '2,9p' "$0"; exit 2; }
+
+# What a desktop has without installing anything (see player-baseline.txt).
+BASELINE="libc6 libstdc++6 libgcc-s1 libx11-6 libx11-xcb1 libxcb1 libxext6 libxrender1 libxcursor1
+  libxi6 libxfixes3 libxrandr2 libxss1 libxinerama1 libxxf86vm1 libgl1 libegl1 libasound2 libpulse0
+  libfreetype6 libfontconfig1 zlib1g"
+
+in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+
+case $cmd in
+make)
+  command -v debootstrap >/dev/null || { apt-get update -q && apt-get install -y -q debootstrap; }
+  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
+  # shellcheck disable=SC2086
+  in_root apt-get install -y -q --no-install-recommends $BASELINE
+  in_root apt-get clean
+  ;;
+play)
+  disk=$3
+  shots=$4
+  display=${5:-:99}
+  mkdir -p "$shots" "$root/tmp/.X11-unix"
+  mountpoint -q "$root/tmp/.X11-unix" || mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
+  trap 'umount "$root/tmp/.X11-unix" "$root/proc" 2>/dev/null || true' EXIT
+  rm -rf "$root/root/disk" "$root/root/shots"
+  cp -r "$disk" "$root/root/disk"
+  mkdir -p "$root/root/shots"
+  run() { in_root DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/root/shots/sound.raw "$@"; }
+  echo "== ldd in the machine"
+  for p in /root/disk/Setup.exe; do in_root ldd "$p" | grep "not found" || true; done
+  echo "== Setup"
+  # Setup asks through its window; an installation without a person is Setup's own business.
+  run sh -c 'cd /root/disk && timeout 20 ./Setup.exe' || echo "Setup ended with $?"
+  game=$(ls -d "$root"/root/Taleforge/*/ 2>/dev/null | head -n1 || true)
+  echo "== game folder: ${game:-none}"
+  if [ -n "$game" ]; then
+    g=${game#"$root"}
+    in_root ldd "$g/TFPLAY.exe" | grep "not found" && exit 1
+    run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/title.png TFPLAY_EXIT_AFTER_MS=3000 ./TFPLAY.exe TestPlay ShowTitle Window"
+    run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/map.png TFPLAY_EXIT_AFTER_MS=4000 ./TFPLAY.exe TestPlay HideTitle Window"
+  fi
+  cp -r "$root/root/shots/." "$shots/"
+  ;;
+*)
+  sed -n '2,9p' "$0"
+  exit 2
+  ;;
+esac
