@@ -1,7 +1,5 @@
 #include "RegistryStore.h"
 
-#include "PlainIni.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +43,6 @@ QString RegistryStore::Root(Hive hive)
 void RegistryStore::SetRootForTests(const QString& folder)
 {
     rootOverride() = folder;
-    SetPlainRegistryRoot(folder.toStdString());
 }
 
 RegistryStore::RegistryStore(Hive hive, const QString& keyPath) : path(keyFile(hive, keyPath)) {}

@@ -4,8 +4,11 @@
 # it. The display is the host's Xvfb, reached through its socket; sound goes to a file through
 # SDL's disk driver, so the music can be checked without a sound card.
 #   player-machine.sh make  ROOT                     build the machine (needs Debian's archive)
+#   player-machine.sh baseline ROOT                  print the sonames it has (player-baseline.txt)
 #   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] copy the disk in, install, play, take pictures
-# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive).
+# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive). While
+# Setup still needs Qt, TFLHA=<build>/bin/tflha installs the game by extracting the archive from
+# outside the machine into /root/Juegos/<name>, as Setup would.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:-}
@@ -27,6 +30,10 @@ make)
   in_root apt-get install -y -q --no-install-recommends $BASELINE
   in_root apt-get clean
   ;;
+baseline)
+  (cd "$root" && find lib/x86_64-linux-gnu usr/lib/x86_64-linux-gnu lib64 -name '*.so*' \( -type f -o -type l \) 2>/dev/null) |
+    xargs -n1 basename | grep -E '^(lib|ld-).*\.so(\.[0-9]+)?$' | LC_ALL=C sort -u
+  ;;
 play)
   disk=$3
   shots=$4
@@ -45,10 +52,20 @@ play)
   # Setup asks through its window; an installation without a person is Setup's own business.
   run sh -c 'cd /root/disk && timeout 20 ./Setup.exe' || echo "Setup ended with $?"
   game=$(ls -d "$root"/root/Taleforge/*/ 2>/dev/null | head -n1 || true)
+  if [ -z "$game" ] && [ -n "${TFLHA:-}" ]; then
+    archive=$(ls "$root"/root/disk/*.lzh | head -n1)
+    name=$(basename "$archive" .lzh)
+    mkdir -p "$root/root/Juegos/$name"
+    "$TFLHA" x "$archive" "$root/root/Juegos/$name" >/dev/null
+    game="$root/root/Juegos/$name/"
+  fi
   echo "== game folder: ${game:-none}"
   if [ -n "$game" ]; then
     g=${game#"$root"}
+    echo "== ldd TFPLAY.exe in the machine"
+    in_root ldd "$g/TFPLAY.exe" | sed 's/ (0x.*//'
     in_root ldd "$g/TFPLAY.exe" | grep "not found" && exit 1
+    chmod +x "$game/TFPLAY.exe"
     run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/title.png TFPLAY_EXIT_AFTER_MS=3000 ./TFPLAY.exe TestPlay ShowTitle Window"
     run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/map.png TFPLAY_EXIT_AFTER_MS=4000 ./TFPLAY.exe TestPlay HideTitle Window"
   fi

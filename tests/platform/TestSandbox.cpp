@@ -1,5 +1,7 @@
 #include "TestSandbox.h"
 
+#include "PlainIni.h"
+
 #include "DriveProbe.h"
 #include "HelpService.h"
 #include "MessageService.h"
@@ -85,6 +87,8 @@ void SandboxTest::SetUp()
     QDir(dir.path()).mkpath(QStringLiteral("scratch"));
     SetProgramFolderForTests(Path(QStringLiteral("program")));
     RegistryStore::SetRootForTests(Path(QStringLiteral("registry")));
+    // The player's programs read the same store without Qt.
+    SetPlainRegistryRoot(Path(QStringLiteral("registry")).toStdString());
     SetScratchParentForTests(Path(QStringLiteral("scratch")));
     SingleInstance::SetFolderForTests(Path(QStringLiteral("scratch")));
     SetCurrentProjectFolder(QString());

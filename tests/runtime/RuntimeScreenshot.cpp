@@ -5,6 +5,7 @@
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "MapScene.h"
+#include "PlainIni.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     QStandardPaths::setTestModeEnabled(true);
     RegistryStore::SetRootForTests(tmp.path() + "/registry");
+    SetPlainRegistryRoot((tmp.path() + "/registry").toStdString());
     WriteRuntimePackagePathValue(program + "/RTP");
     QString error;
     const QString folder = tmp.path() + "/game/";

@@ -4,6 +4,7 @@
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "LD_Ground.h"
+#include "PlainIni.h"
 #include "MapScene.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
@@ -35,6 +36,7 @@ protected:
         RegistryStore::SetRootForTests(Path("childconfig/Taleforge/registry"));
         WriteRuntimePackagePathValue(QStringLiteral(TF_PROGRAM_DIR "/RTP"));
         RegistryStore::SetRootForTests(Path("registry"));
+        SetPlainRegistryRoot(Path("registry").toStdString());
         WriteRuntimePackagePathValue(QStringLiteral(TF_PROGRAM_DIR "/RTP"));
     }
 
