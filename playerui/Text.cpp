@@ -112,14 +112,14 @@ TFonts& fonts()
 char32_t nextChar(std::string_view s, std::size_t& i)
 {
     const auto b = std::uint8_t(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + std::size_t(extra) >= s.size() + (extra == 0)) {
         ++i;
-        return extra == 0 ? b : U'\uFFFD';
+        return U'\uFFFD';
     }
     char32_t c = extra == 0 ? b : b & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
-        const auto n = std::uint8_t(s[i + k]);
+        const auto n = std::uint8_t(s[i + std::size_t(k)]);
         if ((n & 0xC0) != 0x80) {
             ++i;
             return U'\uFFFD';
