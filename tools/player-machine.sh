@@ -45,7 +45,8 @@ play)
   rm -rf "$root/root/disk" "$root/root/shots"
   cp -r "$disk" "$root/root/disk"
   mkdir -p "$root/root/shots"
-  run() { in_root DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/root/shots/sound.raw "$@"; }
+  # Each run writes its sound (32-bit float samples) beside its picture.
+  run() { in_root DISPLAY="$display" SDL_AUDIODRIVER=disk "$@"; }
   echo "== ldd in the machine"
   for p in /root/disk/Setup.exe; do in_root ldd "$p" | grep "not found" || true; done
   echo "== Setup"
@@ -66,8 +67,10 @@ play)
     in_root ldd "$g/TFPLAY.exe" | sed 's/ (0x.*//'
     in_root ldd "$g/TFPLAY.exe" | grep "not found" && exit 1
     chmod +x "$game/TFPLAY.exe"
-    run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/title.png TFPLAY_EXIT_AFTER_MS=3000 ./TFPLAY.exe TestPlay ShowTitle Window"
-    run sh -c "cd '$g' && TFPLAY_SCREENSHOT=/root/shots/map.png TFPLAY_EXIT_AFTER_MS=4000 ./TFPLAY.exe TestPlay HideTitle Window"
+    for scene in title:ShowTitle map:HideTitle; do
+      run sh -c "cd '$g' && SDL_DISKAUDIOFILE=/root/shots/${scene%%:*}.raw TFPLAY_SCREENSHOT=/root/shots/${scene%%:*}.png \
+        TFPLAY_EXIT_AFTER_MS=4000 ./TFPLAY.exe TestPlay ${scene#*:} Window"
+    done
   fi
   cp -r "$root/root/shots/." "$shots/"
   ;;
