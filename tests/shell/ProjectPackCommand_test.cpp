@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 class PackCommandTest : public PackTest {
@@ -44,7 +45,14 @@ TEST_F(PackCommandTest, PacksLikeTheDialog)
     ASSERT_EQ(plain.rc, 0) << plain.err.toStdString();
     EXPECT_EQ(FileNames(Path("disk")), QStringList({"Game.lzh", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
     EXPECT_EQ(IniFile(Path("disk/Setup.ini")).ReadString("Setup", "DiskNumber", ""), "0");
-    EXPECT_EQ(ArchiveNames(Path("disk/Game.lzh")), playable);
+    // The project predates lib/: the program folder's goes onto the disk instead.
+    QStringList names = ArchiveNames(Path("disk/Game.lzh"));
+    const QStringList carried = names.filter(QRegularExpression("^lib/"));
+    for (const QString& file : {"lib/", "lib/soundfont.sf2", "lib/DejaVuSans.ttf", "lib/DejaVu-LICENSE.txt"})
+        EXPECT_TRUE(carried.contains(file)) << file.toStdString();
+    for (const QString& file : carried)
+        names.removeOne(file);
+    EXPECT_EQ(names, playable);
 
     MakeRuntimePackage();
     const TRun rtp = Run({"--rtp", project, Path("disk-rtp")});

@@ -83,12 +83,13 @@ TEST_F(PackTest, TheGamesLibFolderComesFromTheProjectOrElseFromTheProgramFolder)
     EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), base);
     // A project made before projects carried lib/: the editor's own goes onto the disk.
     WriteFile("program/lib/soundfont.sf2");
-    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")),
-              base + QStringList{'"' + Path("program/") + '"', "lib"});
+    const QStringList withProgramLib = base + QStringList{'"' + Path("program/") + '"', "lib"};
+    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), withProgramLib);
     // The project's own wins.
     WriteFile("projects/Game/lib/soundfont.sf2");
     ASSERT_TRUE(QFileInfo(project + "lib").isDir()) << "the fixture's project lies where the test writes";
-    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), base + QStringList{"lib"});
+    const QStringList withOwnLib = base + QStringList{"lib"};
+    EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), withOwnLib);
 }
 
 TEST_F(PackTest, SplitCutsTheFirstVolumeAtItsSizeAndTheRestAtTheFloppySize)
