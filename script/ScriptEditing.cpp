@@ -1,0 +1,184 @@
+#include "ScriptEditing.h"
+
+#include <algorithm>
+
+#include "CommandCodes.h"
+
+namespace {
+
+constexpr int32_t kFirstLabelCode = 20000;
+
+TVudEventScriptList linesOf(const TVudEventScriptList& script, int first, int last)
+{
+    TVudEventScriptList part;
+    part.Lines.assign(script.Lines.begin() + first, script.Lines.begin() + last + 1);
+    return part;
+}
+
+} // namespace
+
+bool TScriptEditing::inStep() const
+{
+    return Script.Count() == List.Count();
+}
+
+std::vector<std::string> TScriptEditing::texts(int at, int n) const
+{
+    std::vector<std::string> out(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        Names.GetLineText(*Script.Line(at + i), out[size_t(i)]);
+    return out;
+}
+
+void TScriptEditing::Refill()
+{
+    List.Refill(texts(0, Script.Count()));
+}
+
+TScriptMenuState TScriptEditing::MenuState(bool clipboardHasLines) const
+{
+    TScriptMenuState s;
+    s.SelectAll = List.Count() > 1;
+    const int first = List.SelStart();
+    const int last = List.SelEnd();
+    if (first < 0 || last < first || last >= Script.Count() || !inStep())
+        return s;
+    s.Insert = s.Edit = s.Cut = s.Copy = s.Delete = true;
+    s.Paste = clipboardHasLines;
+    const int32_t d = Script.Line(first)->Indent;
+    for (int i = first; i <= last; ++i) {
+        const TVudEventScriptLine& line = *Script.Line(i);
+        if (line.Indent != d)
+            continue;
+        if (line.Code == ccEnd || line.Code == ccBlockEnd)
+            s.Edit = s.Cut = s.Copy = s.Delete = false;
+        if (i > first && line.Code < kFirstLabelCode)
+            s.Insert = s.Edit = false;
+    }
+    return s;
+}
+
+void TScriptEditing::replace(int at, int removeCount, const std::vector<TVudEventScriptLine>& lines)
+{
+    Script.Lines.erase(Script.Lines.begin() + at, Script.Lines.begin() + at + removeCount);
+    Script.Lines.insert(Script.Lines.begin() + at, lines.begin(), lines.end());
+    List.DeleteRows(at, removeCount);
+    List.InsertRows(at, texts(at, int(lines.size())));
+}
+
+int TScriptEditing::insertLines(int at, const TVudEventScriptList& lines)
+{
+    Script.InsertLines(at, lines, 0);
+    List.InsertRows(at, texts(at, lines.Count()));
+    return lines.Count();
+}
+
+std::optional<TScriptEdit> TScriptEditing::Insert(TScriptCommandSource& source)
+{
+    if (!MenuState(false).Insert)
+        return std::nullopt;
+    const std::optional<TVudEventScriptList> lines = source.NewCommand();
+    if (!lines || lines->Lines.empty() || !MenuState(false).Insert)
+        return std::nullopt;
+    TScriptEdit edit;
+    edit.At = List.SelStart();
+    edit.CursorBefore = List.ItemIndex();
+    const int n = insertLines(edit.At, *lines);
+    edit.Inserted = linesOf(Script, edit.At, edit.At + n - 1);
+    // The cursor keeps its row number, now the new command's, and moves on to the next
+    // command row: into the body of a new block, past a single command.
+    List.Key(TListKey::Down);
+    edit.CursorAfter = List.ItemIndex();
+    return edit;
+}
+
+std::optional<TScriptEdit> TScriptEditing::Edit(TScriptCommandSource& source)
+{
+    if (!MenuState(false).Edit)
+        return std::nullopt;
+    const int first = List.SelStart();
+    const int last = List.SelEnd();
+    const std::optional<TVudEventScriptList> lines = source.EditCommand(linesOf(Script, first, last));
+    if (!lines || lines->Lines.empty() || List.SelStart() != first || List.SelEnd() != last)
+        return std::nullopt;
+    TScriptEdit edit;
+    edit.At = first;
+    edit.CursorBefore = List.ItemIndex();
+    edit.Removed = linesOf(Script, first, last);
+    Script.Lines.erase(Script.Lines.begin() + first, Script.Lines.begin() + last + 1);
+    List.DeleteRows(first, last - first + 1);
+    const int n = insertLines(first, *lines);
+    edit.Inserted = linesOf(Script, first, first + n - 1);
+    List.SetItemIndex(edit.CursorBefore);
+    edit.CursorAfter = List.ItemIndex();
+    return edit;
+}
+
+std::vector<uint8_t> TScriptEditing::Copy() const
+{
+    if (!MenuState(false).Copy)
+        return {};
+    return EncodeCommandClipboard(Script, List.SelStart(), List.SelEnd());
+}
+
+std::optional<TScriptEdit> TScriptEditing::Cut(std::vector<uint8_t>& clipboard)
+{
+    if (!MenuState(false).Cut)
+        return std::nullopt;
+    std::vector<uint8_t> block = Copy();
+    if (block.empty())
+        return std::nullopt; // too large for the clipboard: the lines stay
+    clipboard = std::move(block);
+    return Delete();
+}
+
+std::optional<TScriptEdit> TScriptEditing::Paste(std::span<const uint8_t> block)
+{
+    if (!MenuState(true).Paste)
+        return std::nullopt;
+    std::optional<TVudEventScriptList> lines = DecodeCommandClipboard(block);
+    if (!lines)
+        return std::nullopt;
+    FilterPastedLines(*lines, Filter);
+    if (lines->Lines.empty())
+        return std::nullopt;
+    TScriptEdit edit;
+    edit.At = List.SelStart();
+    edit.CursorBefore = List.ItemIndex();
+    const int n = insertLines(edit.At, *lines);
+    edit.Inserted = linesOf(Script, edit.At, edit.At + n - 1);
+    // The cursor stays on the command it was on.
+    List.SetItemIndex(edit.CursorBefore + n);
+    edit.CursorAfter = List.ItemIndex();
+    return edit;
+}
+
+std::optional<TScriptEdit> TScriptEditing::Delete()
+{
+    if (!MenuState(false).Delete)
+        return std::nullopt;
+    TScriptEdit edit;
+    edit.At = List.SelStart();
+    edit.CursorBefore = List.ItemIndex();
+    edit.Removed = linesOf(Script, List.SelStart(), List.SelEnd());
+    replace(edit.At, edit.Removed.Count(), {});
+    List.SetItemIndex(edit.At);
+    edit.CursorAfter = List.ItemIndex();
+    return edit;
+}
+
+void TScriptEditing::Undo(const TScriptEdit& edit)
+{
+    if (!inStep() || edit.At + edit.Inserted.Count() > Script.Count())
+        return;
+    replace(edit.At, edit.Inserted.Count(), edit.Removed.Lines);
+    List.SetItemIndex(edit.CursorBefore);
+}
+
+void TScriptEditing::Redo(const TScriptEdit& edit)
+{
+    if (!inStep() || edit.At + edit.Removed.Count() > Script.Count())
+        return;
+    replace(edit.At, edit.Removed.Count(), edit.Inserted.Lines);
+    List.SetItemIndex(edit.CursorAfter);
+}
