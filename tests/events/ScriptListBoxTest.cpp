@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ScriptListBox.h"
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_events";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv); // never torn down
+    return *instance;
+}
+
+// Commands on even rows, labels on odd ones, 200 rows, the end row last.
+std::vector<std::string> rows(int n = 200)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(i % 2 ? ":Etiqueta" : "<>Esperar:1.0seg");
+    out.back() = "<>";
+    return out;
+}
+
+struct TListFixture {
+    QApplication& App = app();
+    TScriptListBox Box;
+
+    TListFixture()
+    {
+        Box.resize(300, 10 * Box.RowHeight() + 2 * Box.frameWidth());
+        Box.Model().Refill(rows());
+        Box.RowsChanged();
+        Box.show();
+        Box.activateWindow();
+        Box.setFocus();
+        QApplication::processEvents();
+    }
+    int H() const { return Box.RowHeight(); }
+    QPoint RowPoint(int visibleRow) const { return QPoint(20, visibleRow * H() + H() / 2); }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods = {})
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons, mods);
+        QApplication::sendEvent(Box.viewport(), &e);
+    }
+    void Click(int visibleRow, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Send(QEvent::MouseButtonPress, RowPoint(visibleRow), button, mods);
+        Send(QEvent::MouseButtonRelease, RowPoint(visibleRow), button, mods);
+    }
+};
+
+TEST(ScriptListBox, ShowsWholeRowsAndScrolls)
+{
+    TListFixture f;
+    const TScriptListModel& m = f.Box.Model();
+    EXPECT_EQ(m.VisibleRows(), 10);
+    EXPECT_EQ(f.Box.verticalScrollBar()->maximum(), 190);
+    EXPECT_EQ(f.Box.verticalScrollBar()->pageStep(), 10);
+    f.Box.verticalScrollBar()->setValue(50);
+    EXPECT_EQ(m.TopIndex(), 50);
+    EXPECT_EQ(m.ItemIndex(), 0); // scrolling leaves the cursor alone
+
+    f.Box.Model().Refill(rows(6));
+    f.Box.RowsChanged();
+    EXPECT_FALSE(f.Box.verticalScrollBar()->isEnabled());
+    EXPECT_EQ(m.TopIndex(), 0);
+}
+
+TEST(ScriptListBox, ClicksAndShiftClicksSelect)
+{
+    TListFixture f;
+    const TScriptListModel& m = f.Box.Model();
+    QSignalSpy moved(&f.Box, &TScriptListBox::SelectionChanged);
+    f.Click(4);
+    EXPECT_EQ(m.ItemIndex(), 4);
+    EXPECT_EQ(m.SelStart(), 4);
+    EXPECT_EQ(m.SelEnd(), 5);
+    EXPECT_GE(moved.count(), 1);
+    f.Click(7, Qt::ShiftModifier);
+    EXPECT_EQ(m.Anchor(), 4);
+    EXPECT_EQ(m.SelStart(), 4);
+    EXPECT_EQ(m.SelEnd(), 7);
+    // A right press inside the selection keeps it for the menu; outside it moves the cursor.
+    f.Click(5, {}, Qt::RightButton);
+    EXPECT_EQ(m.SelEnd(), 7);
+    EXPECT_EQ(m.ItemIndex(), 7);
+    f.Click(9, {}, Qt::RightButton);
+    EXPECT_EQ(m.ItemIndex(), 9);
+    EXPECT_FALSE(m.HasSelection());
+    // Below the last row there is none to click.
+    QSignalSpy doubled(&f.Box, &TScriptListBox::DoubleClicked);
+    f.Send(QEvent::MouseButtonDblClick, f.RowPoint(2), Qt::LeftButton);
+    EXPECT_EQ(doubled.count(), 1);
+}
+
+TEST(ScriptListBox, KeysMoveTheCursorAndShiftExtends)
+{
+    TListFixture f;
+    const TScriptListModel& m = f.Box.Model();
+    QTest::keyClick(&f.Box, Qt::Key_Down);
+    EXPECT_EQ(m.ItemIndex(), 2);
+    QTest::keyClick(&f.Box, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(m.SelStart(), 2);
+    EXPECT_EQ(m.SelEnd(), 5);
+    QTest::keyClick(&f.Box, Qt::Key_PageDown);
+    EXPECT_EQ(m.ItemIndex(), 10); // 4 + 5 rows, then on to the next command row
+    EXPECT_EQ(m.TopIndex(), 1); // scrolled so the cursor is the last whole row
+    EXPECT_EQ(f.Box.verticalScrollBar()->value(), 1);
+    QTest::keyClick(&f.Box, Qt::Key_End);
+    EXPECT_EQ(m.ItemIndex(), 199);
+    EXPECT_EQ(m.TopIndex(), 190);
+    QTest::keyClick(&f.Box, Qt::Key_Home);
+    EXPECT_EQ(m.ItemIndex(), 0);
+    EXPECT_EQ(m.TopIndex(), 0);
+}
+
+TEST(ScriptListBox, DragMovesTheCursorAndScrollsPastTheEdge)
+{
+    TListFixture f;
+    const TScriptListModel& m = f.Box.Model();
+    f.Send(QEvent::MouseButtonPress, f.RowPoint(2), Qt::LeftButton);
+    f.Send(QEvent::MouseMove, f.RowPoint(6), Qt::LeftButton);
+    EXPECT_EQ(m.ItemIndex(), 6);
+    EXPECT_EQ(m.Anchor(), 6); // dragging moves, it does not extend
+    // Past the bottom edge the timer scrolls and takes the cursor along.
+    f.Send(QEvent::MouseMove, QPoint(20, 10 * f.H() + 3 * f.H()), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.TopIndex() >= 6; }, 2000));
+    EXPECT_EQ(m.ItemIndex(), m.TopIndex() + 9);
+    f.Send(QEvent::MouseButtonRelease, QPoint(20, 12 * f.H()), Qt::LeftButton);
+    EXPECT_FALSE(f.Box.Dragging());
+    const int top = m.TopIndex();
+    QTest::qWait(150);
+    EXPECT_EQ(m.TopIndex(), top);
+    // Keys are ignored while the mouse is held.
+    f.Send(QEvent::MouseButtonPress, f.RowPoint(2), Qt::LeftButton);
+    const int cursor = m.ItemIndex();
+    QTest::keyClick(&f.Box, Qt::Key_Home);
+    EXPECT_EQ(m.ItemIndex(), cursor);
+    f.Send(QEvent::MouseButtonRelease, f.RowPoint(2), Qt::LeftButton);
+}
+
+TEST(ScriptListBox, TheSelectionIsDrawnOnlyWithTheFocus)
+{
+    TListFixture f;
+    f.Click(2);
+    ASSERT_TRUE(f.Box.hasFocus());
+    const QColor highlight = f.Box.palette().color(QPalette::Highlight);
+    const QColor base = f.Box.palette().color(QPalette::Base);
+    const int x = f.Box.viewport()->width() - 4;
+    QImage shot = f.Box.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(x, 2 * f.H() + f.H() / 2), highlight);
+    EXPECT_EQ(shot.pixelColor(x, 3 * f.H() + f.H() / 2), highlight);
+    EXPECT_EQ(shot.pixelColor(x, 4 * f.H() + f.H() / 2), base);
+    f.Box.clearFocus();
+    shot = f.Box.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(x, 2 * f.H() + f.H() / 2), base);
+}
+
+} // namespace
