@@ -123,15 +123,13 @@ void saveChunk(TWriter& s, int id, const TCatalogVarData& vd)
     }
     case vkCatalog:
     case vkItem: {
-        // The nested object goes to the end of the buffer first; its length is then slotted
-        // in front of it.
+        // The nested object goes to the end of the buffer first; its length is then put in
+        // front of it.
         WriteBerInt(s, uint32_t(id));
         const size_t start = s.Size();
+        s.WriteByte(0);
         static_cast<const TStreamable*>(vd.Data)->SaveToStream(s);
-        const auto len = uint32_t(s.Size() - start);
-        TWriter lenBytes;
-        WriteBerInt(lenBytes, len);
-        s.Buf.insert(s.Buf.begin() + std::ptrdiff_t(start), lenBytes.Buf.begin(), lenBytes.Buf.end());
+        s.PutLengthBefore(start);
         return;
     }
     case vkNone:
@@ -139,10 +137,10 @@ void saveChunk(TWriter& s, int id, const TCatalogVarData& vd)
     }
 }
 
-void loadChunk(TReader& chunk, const TCatalogVarData& vd)
+void loadChunk(TReader& chunk, TVarKind kind, void* data, uint32_t size)
 {
     const size_t len = chunk.Size();
-    switch (vd.Kind) {
+    switch (kind) {
     case vkInteger: {
         // A BER that does not fill its chunk exactly is not trusted: the field keeps Clear's value.
         uint32_t v = 0;
@@ -152,26 +150,26 @@ void loadChunk(TReader& chunk, const TCatalogVarData& vd)
             return;
         }
         if (chunk.AtEnd())
-            *static_cast<int32_t*>(vd.Data) = int32_t(v);
+            *static_cast<int32_t*>(data) = int32_t(v);
         return;
     }
     case vkBytes:
     case vkByte:
     case vkDouble:
-        if (len == vd.Size)
-            chunk.Read(vd.Data, len);
+        if (len == size)
+            chunk.Read(data, len);
         return;
     case vkBlock: {
-        auto& block = *static_cast<TBlock*>(vd.Data);
+        auto& block = *static_cast<TBlock*>(data);
         block.assign(chunk.Ptr(), chunk.Ptr() + len);
         return;
     }
     case vkString:
-        static_cast<std::string*>(vd.Data)->assign(reinterpret_cast<const char*>(chunk.Ptr()), len);
+        static_cast<std::string*>(data)->assign(reinterpret_cast<const char*>(chunk.Ptr()), len);
         return;
     case vkCatalog:
     case vkItem:
-        static_cast<TStreamable*>(vd.Data)->LoadFromStream(chunk);
+        static_cast<TStreamable*>(data)->LoadFromStream(chunk);
         return;
     case vkNone:
         return;
@@ -207,17 +205,23 @@ void TCatalogBaseItem::SaveToStream(TWriter& s) const
 
 void TCatalogBaseItem::LoadChunks(TReader& s)
 {
-    TCatalogVarData vd;
+    const TFieldTable* table = Fields();
     for (;;) {
         const uint32_t id = ReadBerInt(s);
         if (id == 0)
             return;
         const uint32_t len = ReadBerInt(s);
         TReader chunk = s.Sub(len); // throws when the length overruns the enclosing data
-        vd = TCatalogVarData();
+        // A table line with an address is read straight into its field: overrides of
+        // GetVarData answer only the IDs their table leaves to them (Custom lines).
+        if (const TFieldDef* f = table ? table->Find(int(id)) : nullptr; f && f->Addr) {
+            loadChunk(chunk, f->Kind, f->Addr(*this), f->Size);
+            continue;
+        }
+        TCatalogVarData vd;
         if (id < 1000)
             GetVarData(int(id), vd, true);
-        loadChunk(chunk, vd);
+        loadChunk(chunk, vd.Kind, vd.Data, vd.Size);
     }
 }
 
@@ -359,12 +363,16 @@ void TCatalog::SaveToStream(TWriter& s) const
 
 void TCatalog::LoadFromStream(TReader& s)
 {
-    Clear();
+    // Records already in the list are loaded over (each load starts from the record's Clear),
+    // so reloading a project reuses their storage instead of freeing and allocating it again.
+    std::vector<std::unique_ptr<TCatalogItem>> spare = std::move(Items);
+    Items.clear();
     try {
         const uint32_t n = ReadBerInt(s);
         // Every item takes at least its ID and its terminating 0.
         if (n > s.Remaining() / 2)
             throw EReadError();
+        Items.reserve(n);
         // Items are loaded in stream order and put in ID order afterwards, so a hostile
         // order costs a sort instead of quadratic insertions.
         bool ordered = true;
@@ -372,7 +380,12 @@ void TCatalog::LoadFromStream(TReader& s)
             const auto id = int32_t(ReadBerInt(s));
             if (!Items.empty() && id <= Items.back()->ID)
                 ordered = false;
-            Items.push_back(NewItem(id));
+            if (k < spare.size()) {
+                Items.push_back(std::move(spare[k]));
+                Items.back()->Create(id);
+            } else {
+                Items.push_back(NewItem(id));
+            }
             LoadItem(int(Items.size()) - 1, s);
         }
         if (!ordered)

@@ -92,6 +92,8 @@ public:
     // The record's field table; the generic GetVarData and the save loop use it. Records
     // without a table answer GetVarData themselves and are saved over IDs 1..999.
     virtual const TFieldTable* Fields() const { return nullptr; }
+    // While reading, only IDs without an address in the table come here; table fields with an
+    // address are read straight into the field.
     virtual void GetVarData(int ID, TCatalogVarData& vd, bool Reading);
     virtual void Clear() {}
     virtual void Assign(const TCatalogBaseItem& source);

@@ -193,10 +193,9 @@ void TVudDataBase::SaveImage(TWriter& s) const
         WriteBerInt(s, uint32_t(id));
         // The section goes to the end of the buffer first; its length is slotted in front.
         const size_t start = s.Size();
+        s.WriteByte(0);
         Section(id).SaveToStream(s);
-        TWriter len;
-        WriteBerInt(len, uint32_t(s.Size() - start));
-        s.Buf.insert(s.Buf.begin() + std::ptrdiff_t(start), len.Buf.begin(), len.Buf.end());
+        s.PutLengthBefore(start);
     }
     ImageSizeHint = s.Size() - begin;
 }

@@ -30,23 +30,63 @@ void TVudEventScriptList::InsertLines(int index, const TVudEventScriptList& sour
                  std::make_move_iterator(copies.end()));
 }
 
+namespace {
+
+void skipBerInt(TReader& s)
+{
+    while (s.ReadByte() & 0x80) {
+    }
+}
+
+// Lines in a block, counted before decoding so the list is sized once; a line cut short ends
+// the count (the decoder then reports it).
+size_t countLines(TReader s)
+{
+    size_t n = 0;
+    try {
+        while (!s.AtEnd()) {
+            skipBerInt(s);
+            skipBerInt(s);
+            s.Skip(ReadBerInt(s));
+            for (uint32_t k = ReadBerInt(s); k > 0; --k)
+                skipBerInt(s);
+            ++n;
+        }
+    } catch (const EReadError&) {
+    }
+    return n;
+}
+
+} // namespace
+
 void TVudEventScriptList::LoadFromBlock(TReader& s)
 {
-    Lines.clear();
-    while (!s.AtEnd()) {
-        TVudEventScriptLine line;
-        line.Code = int32_t(ReadBerInt(s));
-        line.Indent = int32_t(ReadBerInt(s));
-        ReadBerString(s, line.Text);
-        const uint32_t n = ReadBerInt(s);
-        // Every parameter takes at least one byte: a larger count cannot be real.
-        if (n > s.Remaining())
-            throw EReadError();
-        line.Params.resize(n);
-        for (uint32_t k = 0; k < n; ++k)
-            line.Params[k] = int32_t(ReadBerInt(s));
-        Lines.push_back(std::move(line));
+    // Lines already in the list are decoded over, so their texts and parameters keep their
+    // storage: reloading a project allocates next to nothing for its scripts.
+    Lines.resize(countLines(s));
+    size_t count = 0;
+    try {
+        while (!s.AtEnd()) {
+            if (count == Lines.size())
+                Lines.emplace_back();
+            TVudEventScriptLine& line = Lines[count];
+            line.Code = int32_t(ReadBerInt(s));
+            line.Indent = int32_t(ReadBerInt(s));
+            ReadBerString(s, line.Text);
+            const uint32_t n = ReadBerInt(s);
+            // Every parameter takes at least one byte: a larger count cannot be real.
+            if (n > s.Remaining())
+                throw EReadError();
+            line.Params.resize(n);
+            for (uint32_t k = 0; k < n; ++k)
+                line.Params[k] = int32_t(ReadBerInt(s));
+            ++count;
+        }
+    } catch (...) {
+        Lines.resize(count); // the lines read whole stay, as they did when appended one by one
+        throw;
     }
+    Lines.resize(count);
 }
 
 void TVudEventScriptList::SaveToBlock(TWriter& s) const
@@ -73,9 +113,12 @@ void TVudBaseEventPageItem::Clear()
 
 void TVudBaseEventPageItem::LoadFromStream(TReader& s)
 {
+    std::vector<TVudEventScriptLine> spare = std::move(Script.Lines);
     Clear();
     LoadChunks(s);
     // Decoded from the block's real length: a ScriptSize that disagrees cannot lead past it.
+    // The old lines lend their storage to the new ones.
+    Script.Lines = std::move(spare);
     TReader block(ScriptData);
     Script.LoadFromBlock(block);
 }
@@ -83,6 +126,8 @@ void TVudBaseEventPageItem::LoadFromStream(TReader& s)
 void TVudBaseEventPageItem::SaveToStream(TWriter& s) const
 {
     TWriter w;
+    w.Buf = std::move(ScriptData); // its storage serves again
+    w.Buf.clear();
     Script.SaveToBlock(w);
     ScriptData = std::move(w.Buf);
     ScriptSize = int32_t(ScriptData.size());

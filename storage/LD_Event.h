@@ -49,7 +49,8 @@ public:
     void Clear() { Lines.clear(); }
     // Copies of Source's lines go in at Index, re-based on the indent of the line they land on.
     void InsertLines(int index, const TVudEventScriptList& source, int indentShift);
-    // Decodes lines until the end of the block; a line cut short raises EReadError.
+    // Decodes lines until the end of the block, replacing the list's lines; a line cut short
+    // raises EReadError (the lines read whole before it stay).
     void LoadFromBlock(TReader& s);
     void SaveToBlock(TWriter& s) const;
 

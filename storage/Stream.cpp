@@ -12,56 +12,21 @@ std::atomic<bool> gLenient{false};
 bool LenientMode() { return gLenient.load(std::memory_order_relaxed); }
 void SetLenientMode(bool on) { gLenient.store(on, std::memory_order_relaxed); }
 
-uint8_t TReader::ReadByte()
+void TReader::Overrun()
 {
-    if (Off >= N)
-        throw EReadError();
-    return P[Off++];
-}
-
-void TReader::Read(void* dst, size_t n)
-{
-    if (n > N - Off)
-        throw EReadError();
-    if (n)
-        std::memcpy(dst, P + Off, n);
-    Off += n;
-}
-
-void TReader::Skip(size_t n)
-{
-    if (n > N - Off)
-        throw EReadError();
-    Off += n;
+    throw EReadError();
 }
 
 void TReader::Seek(size_t pos)
 {
     if (pos > N)
-        throw EReadError();
+        Overrun();
     Off = pos;
 }
 
-TReader TReader::Sub(size_t n)
+uint32_t ReadBerIntLong(TReader& s, uint32_t first)
 {
-    if (n > N - Off)
-        throw EReadError();
-    TReader sub(P + Off, n);
-    Off += n;
-    return sub;
-}
-
-void TWriter::Write(const void* src, size_t n)
-{
-    if (n) {
-        const auto* b = static_cast<const uint8_t*>(src);
-        Buf.insert(Buf.end(), b, b + n);
-    }
-}
-
-uint32_t ReadBerInt(TReader& s)
-{
-    uint32_t value = 0;
+    uint32_t value = first & 0x7F;
     for (;;) {
         const uint8_t b = s.ReadByte();
         value = (value << 7) | (b & 0x7F);
@@ -72,24 +37,34 @@ uint32_t ReadBerInt(TReader& s)
 
 int BerSize(uint32_t value)
 {
-    int n = 1;
-    for (int i = 1; i <= 4; ++i)
-        if (value >> (7 * i))
-            n = i + 1;
-    return n;
+    return value ? (int(std::bit_width(value)) + 6) / 7 : 1;
 }
 
-void WriteBerInt(TWriter& s, uint32_t value, bool withCount)
+void WriteBerIntLong(TWriter& s, uint32_t value, bool withCount)
 {
     const int n = BerSize(value);
-    uint8_t out[6];
-    int k = 0;
+    const size_t at = s.Buf.size();
+    s.Buf.resize(at + size_t(n) + (withCount ? 1 : 0));
+    uint8_t* out = s.Buf.data() + at;
     if (withCount)
-        out[k++] = uint8_t(n);
+        *out++ = uint8_t(n);
     for (int i = n - 1; i >= 1; --i)
-        out[k++] = uint8_t(((value >> (7 * i)) & 0x7F) | 0x80);
-    out[k++] = uint8_t(value & 0x7F);
-    s.Write(out, k);
+        *out++ = uint8_t(((value >> (7 * i)) & 0x7F) | 0x80);
+    *out = uint8_t(value & 0x7F);
+}
+
+void TWriter::PutLengthBefore(size_t start)
+{
+    const auto len = uint32_t(Buf.size() - start - 1);
+    const int n = BerSize(len);
+    if (n > 1) {
+        Buf.resize(Buf.size() + size_t(n - 1));
+        std::memmove(Buf.data() + start + n, Buf.data() + start + 1, len);
+    }
+    uint8_t* out = Buf.data() + start;
+    for (int i = n - 1; i >= 1; --i)
+        *out++ = uint8_t(((len >> (7 * i)) & 0x7F) | 0x80);
+    *out = uint8_t(len & 0x7F);
 }
 
 void ReadBerString(TReader& s, std::string& out)

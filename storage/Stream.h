@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +24,41 @@ public:
     bool AtEnd() const { return Off == N; }
     const uint8_t* Ptr() const { return P + Off; }
 
-    uint8_t ReadByte();
-    void Read(void* dst, size_t n);
-    void Skip(size_t n);
+    // Inline: the chunk loops call these for every byte and every field.
+    uint8_t ReadByte()
+    {
+        if (Off >= N)
+            Overrun();
+        return P[Off++];
+    }
+    void Read(void* dst, size_t n)
+    {
+        if (n > N - Off)
+            Overrun();
+        if (n)
+            std::memcpy(dst, P + Off, n);
+        Off += n;
+    }
+    void Skip(size_t n)
+    {
+        if (n > N - Off)
+            Overrun();
+        Off += n;
+    }
     void Seek(size_t pos);
     // The next n bytes as a reader of their own; this reader moves past them.
-    TReader Sub(size_t n);
+    TReader Sub(size_t n)
+    {
+        if (n > N - Off)
+            Overrun();
+        TReader sub(P + Off, n);
+        Off += n;
+        return sub;
+    }
 
 private:
+    [[noreturn]] static void Overrun();
+
     const uint8_t* P = nullptr;
     size_t N = 0;
     size_t Off = 0;
@@ -42,13 +70,36 @@ public:
 
     size_t Size() const { return Buf.size(); }
     void WriteByte(uint8_t b) { Buf.push_back(b); }
-    void Write(const void* src, size_t n);
+    void Write(const void* src, size_t n)
+    {
+        if (n) {
+            const size_t at = Buf.size();
+            Buf.resize(at + n);
+            std::memcpy(Buf.data() + at, src, n);
+        }
+    }
+    // Writes the BER of a nested object's length in front of the bytes written since `start`
+    // (where one byte was kept free for it), moving them only when the length needs more.
+    void PutLengthBefore(size_t start);
     void Clear() { Buf.clear(); }
 };
 
-uint32_t ReadBerInt(TReader& s);
+uint32_t ReadBerIntLong(TReader& s, uint32_t first);
+inline uint32_t ReadBerInt(TReader& s)
+{
+    // Most IDs, lengths and values take one byte.
+    const uint8_t b = s.ReadByte();
+    return (b & 0x80) ? ReadBerIntLong(s, b) : b;
+}
 // WithCount: a raw byte with the number of BER bytes (1..5) goes first.
-void WriteBerInt(TWriter& s, uint32_t value, bool withCount = false);
+void WriteBerIntLong(TWriter& s, uint32_t value, bool withCount);
+inline void WriteBerInt(TWriter& s, uint32_t value, bool withCount = false)
+{
+    if (value < 0x80 && !withCount)
+        s.WriteByte(uint8_t(value));
+    else
+        WriteBerIntLong(s, value, withCount);
+}
 // Number of bytes the BER of value takes.
 int BerSize(uint32_t value);
 void ReadBerString(TReader& s, std::string& out);

@@ -1,7 +1,9 @@
 // The record sections of the database file: heroes ... battle animations inside TFPLAY.ldb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "AtomicFile.h"
@@ -269,4 +271,101 @@ TEST(DataBaseRecords, DISABLED_WriteRichFixture)
     TWriter w;
     db.SaveToStream(w);
     SaveFileAtomic(kRichFixture, w.Buf);
+}
+
+namespace {
+
+// The records of a list section: each one's ID and its chunks up to the terminating 0.
+std::vector<std::pair<uint32_t, Bytes_>> recordsOf(const Bytes_& section)
+{
+    std::vector<std::pair<uint32_t, Bytes_>> out;
+    TReader r(section);
+    for (uint32_t n = ReadBerInt(r); n > 0; --n) {
+        const uint32_t id = ReadBerInt(r);
+        const size_t start = r.Pos();
+        while (const uint32_t chunk = ReadBerInt(r)) {
+            (void)chunk;
+            r.Skip(ReadBerInt(r));
+        }
+        out.emplace_back(id, Bytes_(section.begin() + std::ptrdiff_t(start), section.begin() + std::ptrdiff_t(r.Pos())));
+    }
+    return out;
+}
+
+// A database image whose list sections are rebuilt by `edit` from their records.
+template <class F>
+Bytes_ editLists(const Bytes_& file, F edit)
+{
+    TVudDataBase probe;
+    TWriter w;
+    WriteBerString(w, TVudDataBase::FormatName);
+    for (auto& [id, bytes] : sectionsOf(file)) {
+        Bytes_ payload = bytes;
+        if (dynamic_cast<TCatalog*>(&probe.Section(id))) {
+            auto records = recordsOf(bytes);
+            edit(records);
+            TWriter list;
+            WriteBerInt(list, uint32_t(records.size()));
+            for (auto& [recordId, chunks] : records) {
+                WriteBerInt(list, recordId);
+                list.Write(chunks.data(), chunks.size());
+            }
+            payload = list.Buf;
+        }
+        WriteBerInt(w, uint32_t(id));
+        WriteBerInt(w, uint32_t(payload.size()));
+        w.Write(payload.data(), payload.size());
+    }
+    return w.Buf;
+}
+
+} // namespace
+
+// Loading over a database that already holds records reuses them; the result must be what a
+// fresh database makes of the same image: nothing of the old records may show through.
+TEST(DataBaseRecords, LoadingOverFullListsEqualsLoadingIntoFreshOnes)
+{
+    TVudDataBase rich;
+    {
+        const Bytes_ fixture = ReadWholeFile(kRichFixture);
+        TReader f(fixture);
+        rich.LoadFromStream(f);
+    }
+    // Scripts of different lengths, so reused lines are both too many and too few.
+    const int lengths[] = {6, 1, 3};
+    for (int e = 0; e < 3; ++e) {
+        auto* ev = e == 0 ? rich.CommonEvents().At(0) : rich.CommonEvents().Append();
+        ev->Name = "Evento con un nombre largo " + std::to_string(e);
+        ev->Script.Lines.clear();
+        for (int k = 0; k < lengths[e]; ++k)
+            ev->Script.Lines.emplace_back(10110 + k, k % 2, std::string(size_t(3 + 9 * k), char('a' + e)),
+                                          std::vector<int32_t>(size_t(k), -k));
+        ev->Script.Lines.emplace_back(0, 0);
+    }
+    const Bytes_ full = Save_(rich);
+
+    using Records = std::vector<std::pair<uint32_t, Bytes_>>;
+    const struct {
+        const char* What;
+        std::function<void(Records&)> Edit;
+    } cases[] = {
+        {"records emptied", [](Records& rs) { for (auto& r : rs) r.second = {0}; }},
+        {"contents shifted by one", [](Records& rs) {
+             for (size_t i = 0; i + 1 < rs.size(); ++i) rs[i].second = rs[i + 1].second;
+         }},
+        {"contents shifted back", [](Records& rs) {
+             for (size_t i = rs.size(); i-- > 1;) rs[i].second = rs[i - 1].second;
+         }},
+        {"last record dropped", [](Records& rs) { if (rs.size() > 1) rs.pop_back(); }},
+        {"IDs out of order", [](Records& rs) { std::reverse(rs.begin(), rs.end()); }},
+    };
+    for (const auto& c : cases) {
+        const Bytes_ image = editLists(full, c.Edit);
+        TVudDataBase fresh, over;
+        TReader a(full), b(image), b2(image);
+        over.LoadFromStream(a);
+        over.LoadFromStream(b);
+        fresh.LoadFromStream(b2);
+        EXPECT_EQ(Save_(over), Save_(fresh)) << c.What;
+    }
 }
