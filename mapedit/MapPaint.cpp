@@ -373,17 +373,31 @@ void TMapPaintEngine::shapeStep(const TCellRect& shape, bool ellipse) {
   FShape = shape;
 }
 
+namespace {
+// Walks a wrapped axis: `pos` runs over the area, `cell` is its place in the map, without a
+// division per step.
+struct TAxis {
+  int Pos, Cell, Size;
+  TAxis(int pos, int size) : Pos(pos), Cell(FloorMod(pos, size)), Size(size) {}
+  void Next() {
+    ++Pos;
+    if (++Cell == Size) Cell = 0;
+  }
+};
+}  // namespace
+
 void TMapPaintEngine::applyArea(const TCellRect& area, bool restore) {
   const int mw = FMap.Width, mh = FMap.Height;
   auto at = [&](int x, int y) -> std::uint8_t& {
     return FMask[std::size_t(x) + std::size_t(y) * std::size_t(mw)];
   };
+  const int right = area.X + area.W, bottom = area.Y + area.H;
   // a. Edge (1) or inner (2): inner cells have all eight neighbours set, across the edges.
-  for (int ay = area.Y; ay < area.Y + area.H; ++ay) {
-    const int y = FloorMod(ay, mh);
+  for (TAxis ay(area.Y, mh); ay.Pos < bottom; ay.Next()) {
+    const int y = ay.Cell;
     const bool innerRow = y > 0 && y < mh - 1;
-    for (int ax = area.X; ax < area.X + area.W; ++ax) {
-      const int x = FloorMod(ax, mw);
+    for (TAxis ax(area.X, mw); ax.Pos < right; ax.Next()) {
+      const int x = ax.Cell;
       std::uint8_t& m = at(x, y);
       if (!m) continue;
       bool all = true;
@@ -398,31 +412,49 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore) {
       m = all ? 2 : 1;
     }
   }
+  // A one-tile brush of water or an autotile leaves every marked cell of its kind after b.
+  const TVudCurrentChip& brush = Brushes[std::size_t(Layer & 3)];
+  const bool oneTile = brush.Width == 1 && brush.Height == 1;
+  const int brushKind = oneTile ? lowerIndex(brush.At(0, 0)) : -1;
+  const bool oneKind = Layer == emLower && !Shift && brushKind >= 0 && brushKind <= 17;
   // b. New kinds go down first, so that shaping sees them on every marked cell; a dragged
   // shape's previous cells come back from the backup.
   const TVudMapLayer& backup = Backup(Layer);
-  for (int ay = area.Y; ay < area.Y + area.H; ++ay) {
-    const int y = FloorMod(ay, mh);
-    for (int ax = area.X; ax < area.X + area.W; ++ax) {
-      const int x = FloorMod(ax, mw);
+  const std::uint16_t* lower = FMap.LowerLayer.Cells.data();
+  auto lowerAt = [&](int x, int y) { return lower[std::size_t(x) + std::size_t(y) * std::size_t(mw)]; };
+  for (TAxis ay(area.Y, mh); ay.Pos < bottom; ay.Next()) {
+    const int y = ay.Cell;
+    for (TAxis ax(area.X, mw); ax.Pos < right; ax.Next()) {
+      const int x = ax.Cell;
       if (at(x, y)) {
         if (Layer != emLower) continue;
-        const int kb = lowerIndex(patternTile(ax, ay));
-        if (kb >= 0 && kb <= 17 && LowerIndexAt(x, y) != kb)
+        const int kb = oneTile ? brushKind : lowerIndex(patternTile(ax.Pos, ay.Pos));
+        if (kb >= 0 && kb <= 17 && lowerIndex(lowerAt(x, y)) != kb)
           FMap.SetCell(0, x, y, std::uint16_t(LowerTileBaseID(kb) + 48));
       } else if (restore) {
         FMap.SetCell(Layer, x, y, std::uint16_t(backup.Get(x, y)));
       }
     }
   }
-  // c. Edge cells reshape their neighbours; inner cells have only marked neighbours.
-  for (int ay = area.Y; ay < area.Y + area.H; ++ay) {
-    const int y = FloorMod(ay, mh);
-    for (int ax = area.X; ax < area.X + area.W; ++ax) {
-      const int x = FloorMod(ax, mw);
+  // c. Edge cells reshape their neighbours; inner cells have only marked neighbours. With one
+  // kind everywhere, an inner cell off the map's border sees eight neighbours of its own kind
+  // and so takes the same shaped tile as every other: it is worked out once.
+  int innerTile = -1;
+  for (TAxis ay(area.Y, mh); ay.Pos < bottom; ay.Next()) {
+    const int y = ay.Cell;
+    for (TAxis ax(area.X, mw); ax.Pos < right; ax.Next()) {
+      const int x = ax.Cell;
       const std::uint8_t m = at(x, y);
-      if (m == 1) PaintBrushCell(x, y, patternTile(ax, ay));
-      else if (m == 2) PaintCell(x, y, patternTile(ax, ay), 255, true);
+      if (m == 1) {
+        PaintBrushCell(x, y, patternTile(ax.Pos, ay.Pos));
+      } else if (m == 2) {
+        if (oneKind && innerTile >= 0 && x > 0 && y > 0 && x < mw - 1 && y < mh - 1) {
+          FMap.SetCell(0, x, y, std::uint16_t(innerTile));
+          continue;
+        }
+        PaintCell(x, y, patternTile(ax.Pos, ay.Pos), 255, true);
+        if (oneKind && x > 0 && y > 0 && x < mw - 1 && y < mh - 1) innerTile = lowerAt(x, y);
+      }
     }
   }
 }
@@ -436,28 +468,34 @@ void TMapPaintEngine::Fill(int x, int y) {
     const int t = from.Cells[c];
     return lowerMode ? lowerIndex(t) : t;
   };
-  const std::size_t start = std::size_t(x) + std::size_t(y) * std::size_t(mw);
-  const int cls = classOf(start);
-  // Iterative 4-connected flood; the mask doubles as the visited mark.
-  std::vector<std::uint32_t> stack{std::uint32_t(start)};
-  FMask[start] = 1;
+  const int cls = classOf(std::size_t(x) + std::size_t(y) * std::size_t(mw));
+  auto joins = [&](std::size_t c) { return !FMask[c] && classOf(c) == cls; };
+  // 4-connected scanline flood: a seed grows into its whole run of the row at once, and the
+  // rows above and below get one seed per run of matching cells. The mask is the visited mark.
+  std::vector<std::pair<int, int>> seeds{{x, y}};
   int left = x, right = x, top = y, bottom = y;
-  while (!stack.empty()) {
-    const std::size_t c = stack.back();
-    stack.pop_back();
-    const int cx = int(c % std::size_t(mw)), cy = int(c / std::size_t(mw));
-    left = std::min(left, cx), right = std::max(right, cx);
-    top = std::min(top, cy), bottom = std::max(bottom, cy);
-    auto visit = [&](std::size_t n) {
-      if (!FMask[n] && classOf(n) == cls) {
-        FMask[n] = 1;
-        stack.push_back(std::uint32_t(n));
+  while (!seeds.empty()) {
+    const auto [sx, sy] = seeds.back();
+    seeds.pop_back();
+    const std::size_t row = std::size_t(sy) * std::size_t(mw);
+    if (FMask[row + std::size_t(sx)]) continue;
+    int l = sx, r = sx;
+    while (l > 0 && joins(row + std::size_t(l - 1))) --l;
+    while (r < mw - 1 && joins(row + std::size_t(r + 1))) ++r;
+    std::fill(FMask.begin() + std::ptrdiff_t(row) + l, FMask.begin() + std::ptrdiff_t(row) + r + 1,
+              std::uint8_t(1));
+    left = std::min(left, l), right = std::max(right, r);
+    top = std::min(top, sy), bottom = std::max(bottom, sy);
+    for (const int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= mh) continue;
+      const std::size_t nrow = std::size_t(ny) * std::size_t(mw);
+      bool inRun = false;
+      for (int cx = l; cx <= r; ++cx) {
+        const bool j = joins(nrow + std::size_t(cx));
+        if (j && !inRun) seeds.emplace_back(cx, ny);
+        inRun = j;
       }
-    };
-    if (cx > 0) visit(c - 1);
-    if (cx < mw - 1) visit(c + 1);
-    if (cy > 0) visit(c - std::size_t(mw));
-    if (cy < mh - 1) visit(c + std::size_t(mw));
+    }
   }
   const TCellRect area{left, top, right - left + 1, bottom - top + 1};
   applyArea(area, false);
