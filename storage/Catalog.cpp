@@ -182,9 +182,8 @@ void TCatalogBaseItem::SaveChunks(TWriter& s) const
 {
     // The codec asks through a non-const interface, as reads and writes share one descriptor.
     auto& self = const_cast<TCatalogBaseItem&>(*this);
-    TCatalogVarData vd;
     auto one = [&](int id) {
-        vd = TCatalogVarData();
+        TCatalogVarData vd; // made in place: assigning a fresh one costs a stall per field
         self.GetVarData(id, vd, false);
         saveChunk(s, id, vd);
     };

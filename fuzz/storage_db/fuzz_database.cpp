@@ -1,6 +1,6 @@
 // libFuzzer target: any byte string as a database image. Loading must either succeed or raise
 // the storage layer's own error; whatever loads must save, and the saved image must load back
-// and save to the very same bytes.
+// and save to the very same bytes, also when loaded over a database that holds records already.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVudDataBase again;
     TReader r(first);
     again.LoadFromStream(r); // a saved image must always load
+    if (save(again) != first)
+        std::abort();
+    // Over a database that holds it already (its records are loaded over), the image must
+    // give the very same database.
+    TReader over(data, size);
+    again.LoadFromStream(over);
     if (save(again) != first)
         std::abort();
     return 0;
