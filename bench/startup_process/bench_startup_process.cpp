@@ -5,6 +5,7 @@
 // The editor runs from the program folder with its real run-time package; its settings, the
 // projects and HOME live in a temporary folder.
 #include "ProgramFolder.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
 
@@ -111,7 +112,7 @@ private:
         auto cookie = xcb_intern_atom(C, 0, uint16_t(std::strlen(name)), name);
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(xcb_intern_atom_reply(C, cookie, nullptr),
                                                                          &std::free);
-        return r ? r->atom : XCB_ATOM_NONE;
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     void watchProperties(xcb_window_t w)
@@ -164,7 +165,17 @@ void BM_ProcessStartToMainWindowWithProject(benchmark::State& state)
         state.SkipWithError("the program folder is incomplete: build everything first");
         return;
     }
-    SetProgramFolderForTests(program);
+    // The project is made from templates of a folder of this program's own, as the shell
+    // tests make theirs; the editor then runs from the real program folder.
+    const QString templates = home().path() + "/program/";
+    if (!QFile::exists(templates + "TFPLAY.ldb.dat")) {
+        WriteTemplates(templates);
+        QFile::remove(templates + "TFPLAY.ldb.dat");
+        QFile::copy(program + "TFPLAY.ldb.dat", templates + "TFPLAY.ldb.dat");
+    }
+    SetProgramFolderForTests(templates);
+    SetScratchParentForTests(home().path());
+    ResetScratchFolder();
     WriteRuntimePackagePathValue(program + "RTP");
     const QString projects = home().path() + "/projects/";
     QDir().mkpath(projects);
