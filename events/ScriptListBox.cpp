@@ -1,9 +1,12 @@
 #include "ScriptListBox.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+
+#include "ScriptListAccessible.h"
 
 TScriptListBox::TScriptListBox(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -12,6 +15,8 @@ TScriptListBox::TScriptListBox(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
+    static const bool accessible = (QAccessible::installFactory(ScriptListAccessibleFactory), true);
+    (void)accessible;
     FAutoScroll.setInterval(50);
     connect(&FAutoScroll, &QTimer::timeout, this, &TScriptListBox::autoScroll);
     syncScrollBar();
@@ -40,6 +45,11 @@ template <class F> void TScriptListBox::change(F&& f)
         viewport()->update();
         emit SelectionChanged();
     }
+}
+
+void TScriptListBox::SetCursorRow(int row)
+{
+    change([&] { FModel.SetItemIndex(row); });
 }
 
 void TScriptListBox::syncScrollBar()

@@ -15,6 +15,8 @@ public:
     const TScriptListModel& Model() const { return FModel; }
     // After the model's rows changed from outside (editing commands, a new page).
     void RowsChanged();
+    // Puts the cursor on a row, as a click without Shift does.
+    void SetCursorRow(int row);
 
     int RowHeight() const;
     bool Dragging() const { return FDragging; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -163,6 +164,29 @@ TEST(ScriptListBox, TheSelectionIsDrawnOnlyWithTheFocus)
     f.Box.clearFocus();
     shot = f.Box.viewport()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(x, 2 * f.H() + f.H() / 2), base);
+}
+
+TEST(ScriptListBox, RowsAreItemsOfTheAccessibilityTree)
+{
+    TListFixture f;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.Box);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->childCount(), 200);
+    QAccessibleInterface* row = list->child(4);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), QString::fromUtf8("<>Esperar:1.0seg"));
+    EXPECT_EQ(list->indexOfChild(row), 4);
+    EXPECT_EQ(list->child(4), row);
+    EXPECT_FALSE(row->state().selected);
+    ASSERT_TRUE(row->actionInterface());
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.Box.Model().ItemIndex(), 4);
+    EXPECT_TRUE(row->state().selected);
+    EXPECT_TRUE(list->child(5)->state().selected); // the label goes with its command
+    EXPECT_EQ(list->focusChild(), row);
+    EXPECT_EQ(list->child(200), nullptr);
 }
 
 } // namespace
