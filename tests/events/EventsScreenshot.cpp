@@ -1,6 +1,6 @@
 // Not a test: a script list with nested blocks and a selection, rendered from real command
 // lines, saved as a picture (run under Xvfb):
-//   events_screenshot <file.png>
+//   events_screenshot <output folder>
 #include <QApplication>
 #include <QPixmap>
 
@@ -37,5 +37,5 @@ int main(int argc, char** argv)
     box.Model().SetItemIndex(4); // the inner branch, with its else and its end
     box.RowsChanged();
     app.processEvents();
-    return box.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return box.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/events-script-list.png")) ? 0 : 1;
 }
