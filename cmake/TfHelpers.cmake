@@ -77,11 +77,32 @@ function(tf_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# tf_add_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target (configure with CXX=clang++).
+# tf_add_fuzzer(NAME SOURCES ... LIBS ... [SEEDS glob ...]): a libFuzzer target (configure with
+# CXX=clang++). Its seeds are fuzz/seeds/NAME/ plus the SEEDS globs (relative to the source
+# folder); with tests on, ctest replays every seed through the target once as fuzz_replay.NAME, so
+# an input that once crashed it and was added there keeps being checked.
 function(tf_add_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(NOT TF_TESTS)
+    return()
+  endif()
+  set(globs ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name}/*)
+  foreach(g IN LISTS A_SEEDS)
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${g})
+  endforeach()
+  file(GLOB seeds LIST_DIRECTORIES false CONFIGURE_DEPENDS ${globs})
+  if(NOT seeds)
+    message(FATAL_ERROR "Fuzz target ${name} has no seeds: add some to fuzz/seeds/${name}/")
+  endif()
+  list(SORT seeds)
+  # Files, not folders: libFuzzer then runs each once and names it, and nothing is written back.
+  set(artifacts ${CMAKE_BINARY_DIR}/fuzz/artifacts/${name}/)
+  file(MAKE_DIRECTORY ${artifacts})
+  add_test(NAME fuzz_replay.${name}
+    COMMAND ${name} -rss_limit_mb=2048 -timeout=60 -artifact_prefix=${artifacts} ${seeds})
+  set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -59,9 +59,6 @@ TFormChipSelector::TFormChipSelector(QWidget* parent) : QWidget(parent) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(FFrame);
-  FFrame->viewport()->installEventFilter(this);
-  FBackground->installEventFilter(this);
-  FPaintBox->installEventFilter(this);
   FTimer1 = new QTimer(this);
   FTimer1->setObjectName("Timer1");
   FTimer1->setInterval(150);
@@ -71,6 +68,10 @@ TFormChipSelector::TFormChipSelector(QWidget* parent) : QWidget(parent) {
   FTimer2->setObjectName("Timer2");
   FTimer2->setInterval(40);
   connect(FTimer2, &QTimer::timeout, this, &TFormChipSelector::autoScrollTick);
+  // Last: the filter drives both timers.
+  FFrame->viewport()->installEventFilter(this);
+  FBackground->installEventFilter(this);
+  FPaintBox->installEventFilter(this);
   ResetPalette();
 }
 

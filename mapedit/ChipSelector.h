@@ -91,9 +91,9 @@ private:
   QPoint FPanStart;
   int FPanScroll = 0;
   TVireoBoard FBoard;
-  QScrollArea* FFrame;
-  QWidget* FBackground;
-  QWidget* FPaintBox;
-  QTimer* FTimer1;
-  QTimer* FTimer2;
+  QScrollArea* FFrame = nullptr;
+  QWidget* FBackground = nullptr;
+  QWidget* FPaintBox = nullptr;
+  QTimer* FTimer1 = nullptr;
+  QTimer* FTimer2 = nullptr;
 };

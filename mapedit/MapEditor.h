@@ -104,8 +104,8 @@ private:
   bool cellInMap(QPoint cell) const;
   void invalidatePixels(const QRect& pixels);
 
+  TVudMap FNoMap;  // the engine's map until the owner sets one; made before the engine, gone after it
   std::unique_ptr<TMapPaintEngine> FEngine;
-  TVudMap FNoMap;  // the engine's map until the owner sets one
   int FMode = emNone;
   int FTool = mtPen;
   QRect FBrushRect;  // cells; empty = hidden
@@ -124,8 +124,8 @@ private:
   bool FPickArmed = false;
   QPoint FPickStart;
   QPoint FOldAnchor;
-  QTimer* FPickTimer;
-  QTimer* FAntsTimer;
+  QTimer* FPickTimer = nullptr;
+  QTimer* FAntsTimer = nullptr;
   // Event mode.
   QPoint FSelCell{-1, -1};
   bool FEventDrag = false;

@@ -40,6 +40,8 @@ TFormSelMusic::TFormSelMusic(TSoundMaterialSource& materials, QWidget* owner)
     FList = parts.List;
     FButtonOk = parts.Ok;
     FButtonCancel = parts.Cancel;
+    // Only now: building the dialog already sends the list events, and the filter reads FList.
+    FList->installEventFilter(this);
 
     connect(parts.Play, &QPushButton::clicked, this, [this] { ButtonPlayClick(); });
     connect(parts.Stop, &QPushButton::clicked, this,

@@ -37,13 +37,13 @@ private:
     void SliderChange();
 
     TSoundMaterialSource& FMaterials;
-    QListWidget* FList;
-    QPushButton* FButtonOk;
-    QPushButton* FButtonCancel;
-    QSlider* FFadeIn;
-    QSlider* FVolume;
-    QSlider* FTempo;
-    QSlider* FBalance;
+    QListWidget* FList = nullptr;
+    QPushButton* FButtonOk = nullptr;
+    QPushButton* FButtonCancel = nullptr;
+    QSlider* FFadeIn = nullptr;
+    QSlider* FVolume = nullptr;
+    QSlider* FTempo = nullptr;
+    QSlider* FBalance = nullptr;
     bool FFilling = false;
 };
 

@@ -35,6 +35,8 @@ TFormSelSound::TFormSelSound(TSoundMaterialSource& materials, QWidget* owner)
     const TSoundPickerParts parts =
         BuildSoundPicker(this, FMaterials.List(kFolder, MaterialExtensions(kFolder)), "ListSound", 220, grid);
     FList = parts.List;
+    // Only now: building the dialog already sends the list events, and the filter reads FList.
+    FList->installEventFilter(this);
 
     connect(parts.Play, &QPushButton::clicked, this, [this] { ButtonPlayClick(); });
     connect(parts.Stop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });

@@ -29,9 +29,9 @@ protected:
 
 private:
     TSoundMaterialSource& FMaterials;
-    QListWidget* FList;
-    QSlider* FVolume;
-    QSlider* FTempo;
-    QSlider* FBalance;
+    QListWidget* FList = nullptr;
+    QSlider* FVolume = nullptr;
+    QSlider* FTempo = nullptr;
+    QSlider* FBalance = nullptr;
 };
 

@@ -107,7 +107,6 @@ TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, co
     parts.List->setMinimumSize(200, minListHeight);
     parts.List->addItem(kNoSound);
     parts.List->addItems(names);
-    parts.List->installEventFilter(dialog);
 
     parts.Play = new QPushButton(QStringLiteral("Reproducir"));
     parts.Play->setObjectName("ButtonPlay");

@@ -67,13 +67,14 @@ QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption, cons
                         const QStringList& labels);
 
 // The frame both pickers share: the material list on the left, play and stop above the sliders
-// on the right, "Aceptar" and "Cancelar" below (wired to accept and reject).
+// on the right, "Aceptar" and "Cancelar" below (wired to accept and reject). A dialog that filters
+// the list's events installs its filter once it holds the list.
 struct TSoundPickerParts {
-    QListWidget* List;
-    QPushButton* Play;
-    QPushButton* Stop;
-    QPushButton* Ok;
-    QPushButton* Cancel;
+    QListWidget* List = nullptr;
+    QPushButton* Play = nullptr;
+    QPushButton* Stop = nullptr;
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
 };
 TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, const QString& listName,
                                    int minListHeight, QGridLayout* sliders);
