@@ -1,7 +1,9 @@
 #include "AtomicFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -18,33 +20,97 @@ fs::path tempBeside(const fs::path& target)
            ("." + target.filename().string() + ".tmp" + std::to_string(stamp) + "-" + std::to_string(counter++));
 }
 
-[[noreturn]] void writeFailed(const fs::path& target)
+[[noreturn]] void writeFailed(const fs::path& target, int error)
 {
-    throw EVudError("No se pudo escribir el archivo " + target.string() + ".");
+    std::string text = "No se pudo escribir el archivo " + target.string();
+    const std::string reason = WriteErrorReason(error);
+    throw EVudError(reason.empty() ? text + "." : text + ": " + reason + ".");
+}
+
+// Writes the temporary file beside the target; the OS reason on failure, 0 on success.
+int writeTemp(const fs::path& temp, std::span<const uint8_t> data)
+{
+    errno = 0;
+    std::FILE* out = std::fopen(temp.string().c_str(), "wb");
+    if (!out)
+        return errno ? errno : EIO;
+    int error = 0;
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out) != data.size())
+        error = errno ? errno : EIO;
+    if (!error && std::fflush(out) != 0)
+        error = errno ? errno : EIO;
+    if (std::fclose(out) != 0 && !error)
+        error = errno ? errno : EIO;
+    if (error) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    }
+    return error;
 }
 } // namespace
 
+std::string WriteErrorReason(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case ENOSPC:
+        return "el disco está lleno";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "se ha superado la cuota de espacio del disco";
+#endif
+    case EROFS:
+        return "el disco o la carpeta es de solo lectura";
+    case EACCES:
+    case EPERM:
+        return "no tiene permiso para escribir ahí";
+    case ENOENT:
+    case ENOTDIR:
+        return "la carpeta no existe";
+    case EISDIR:
+        return "en su lugar hay una carpeta";
+    case ENAMETOOLONG:
+        return "el nombre es demasiado largo";
+    case EFBIG:
+        return "el archivo es demasiado grande";
+    case EIO:
+        return "error de lectura o escritura del disco";
+    default:
+        return "error del sistema " + std::to_string(error);
+    }
+}
+
 void SaveFileAtomic(const fs::path& target, std::span<const uint8_t> data)
 {
-    const fs::path temp = tempBeside(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            writeFailed(target);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            writeFailed(target);
-        }
-    }
+    TAtomicBatch batch;
+    batch.Stage(target, data);
+    batch.Commit();
+}
+
+TAtomicBatch::~TAtomicBatch()
+{
     std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
+    for (const auto& [target, temp] : staged)
         fs::remove(temp, ec);
-        writeFailed(target);
+}
+
+void TAtomicBatch::Stage(const fs::path& target, std::span<const uint8_t> data)
+{
+    const fs::path temp = tempBeside(target);
+    if (const int error = writeTemp(temp, data))
+        writeFailed(target, error);
+    staged.emplace_back(target, temp);
+}
+
+void TAtomicBatch::Commit()
+{
+    while (!staged.empty()) {
+        const auto [target, temp] = staged.front();
+        errno = 0;
+        if (std::rename(temp.string().c_str(), target.string().c_str()) != 0)
+            writeFailed(target, errno ? errno : EIO);
+        staged.erase(staged.begin());
     }
 }
 

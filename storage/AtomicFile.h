@@ -6,6 +6,29 @@
 #include <span>
 #include <vector>
 
+#include <string>
+#include <utility>
+
+// Failures name the file and the operating system's reason in Spanish ("el disco está lleno").
 void SaveFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> data);
+
+// Several files replaced together: every new content is written beside its target first and
+// renamed into place only when all of them were written, so a full disk or a read-only folder
+// leaves every target as it was. What was staged and not committed is removed.
+class TAtomicBatch {
+public:
+    TAtomicBatch() = default;
+    TAtomicBatch(const TAtomicBatch&) = delete;
+    TAtomicBatch& operator=(const TAtomicBatch&) = delete;
+    ~TAtomicBatch();
+    void Stage(const std::filesystem::path& target, std::span<const uint8_t> data);
+    void Commit();
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged; // target, temporary
+};
+
+// The operating system's reason for a failed write, in Spanish; empty for 0.
+std::string WriteErrorReason(int error);
 // Throws EVudError when the file cannot be read; `maxSize` guards against absurd files.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1) << 31);

@@ -1,4 +1,5 @@
 #include "Catalog.h"
+#include "LoadProblems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +203,22 @@ void TCatalogBaseItem::SaveToStream(TWriter& s) const
     SaveChunks(s);
 }
 
+namespace {
+// In a tolerant load the chunk's known length lets damage inside it end only this field.
+inline void loadTolerating(TReader& chunk, TVarKind kind, void* data, uint32_t size)
+{
+    if (!TToleratedDamage::Active()) {
+        loadChunk(chunk, kind, data, size);
+        return;
+    }
+    try {
+        loadChunk(chunk, kind, data, size);
+    } catch (const EVudError& e) {
+        TToleratedDamage::Note(e.what());
+    }
+}
+} // namespace
+
 void TCatalogBaseItem::LoadChunks(TReader& s)
 {
     const TFieldTable* table = Fields();
@@ -214,13 +231,13 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
         // A table line with an address is read straight into its field: overrides of
         // GetVarData answer only the IDs their table leaves to them (Custom lines).
         if (const TFieldDef* f = table ? table->Find(int(id)) : nullptr; f && f->Addr) {
-            loadChunk(chunk, f->Kind, f->Addr(*this), f->Size);
+            loadTolerating(chunk, f->Kind, f->Addr(*this), f->Size);
             continue;
         }
         TCatalogVarData vd;
         if (id < 1000)
             GetVarData(int(id), vd, true);
-        loadChunk(chunk, vd.Kind, vd.Data, vd.Size);
+        loadTolerating(chunk, vd.Kind, vd.Data, vd.Size);
     }
 }
 
@@ -366,6 +383,7 @@ void TCatalog::LoadFromStream(TReader& s)
     // so reloading a project reuses their storage instead of freeing and allocating it again.
     std::vector<std::unique_ptr<TCatalogItem>> spare = std::move(Items);
     Items.clear();
+    bool partial = false;
     try {
         const uint32_t n = ReadBerInt(s);
         // Every item takes at least its ID and its terminating 0.
@@ -385,12 +403,22 @@ void TCatalog::LoadFromStream(TReader& s)
             } else {
                 Items.push_back(NewItem(id));
             }
+            partial = true;
             LoadItem(int(Items.size()) - 1, s);
+            partial = false;
         }
         if (!ordered)
             normaliseOrder();
     } catch (...) {
-        Clear();
+        // A tolerant load keeps the records read whole before the damage; a strict one leaves
+        // nothing half-read behind.
+        if (TToleratedDamage::Active()) {
+            if (partial)
+                Items.pop_back();
+            normaliseOrder();
+        } else {
+            Clear();
+        }
         throw;
     }
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "AtomicFile.h"
+#include "LoadProblems.h"
 
 namespace fs = std::filesystem;
 
@@ -81,11 +83,6 @@ bool sameFile(const fs::path& a, const fs::path& b)
     if (fs::equivalent(a, b, ec))
         return true;
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-std::string displayPath(const fs::path& file)
-{
-    return file.string();
 }
 
 } // namespace
@@ -173,7 +170,16 @@ void TVudDataBase::LoadFromStream(TReader& s)
             if (ReadBerInt(peek) > MaxSectionRecords)
                 throw EReadError();
         }
-        section.LoadFromStream(chunk);
+        if (!TToleratedDamage::Active()) {
+            section.LoadFromStream(chunk);
+            continue;
+        }
+        // A damaged section keeps what it read; the sections after it are still read.
+        try {
+            section.LoadFromStream(chunk);
+        } catch (const EVudError& e) {
+            TToleratedDamage::Note(e.what());
+        }
     }
 }
 
@@ -202,6 +208,10 @@ void TVudDataBase::SaveImage(TWriter& s) const
 
 void TVudDataBase::LoadFromFile(const fs::path& file)
 {
+    // In lenient mode damage inside a section ends only that section.
+    std::optional<TToleratedDamage> damage;
+    if (LenientMode())
+        damage.emplace();
     try {
         const std::vector<uint8_t> data = ReadWholeFile(file, MaxFileSize);
         const int64_t time = modificationTime(file);
@@ -214,18 +224,25 @@ void TVudDataBase::LoadFromFile(const fs::path& file)
         }
         TReader r(data);
         LoadFromStream(r);
-        FailedFile.clear();
-        Problem.clear();
     } catch (const EVudError& e) {
         MarkFailed(file, e.what());
         if (!LenientMode())
             throw;
+        return;
     } catch (const std::exception&) {
         // Out of memory and the like: the file is not usable as it stands.
         MarkFailed(file, EReadError().what());
         if (!LenientMode())
             throw EReadError();
+        return;
     }
+    if (damage && damage->Count > 0) {
+        MarkFailed(file, damage->FirstReason);
+        return;
+    }
+    FailedFile.clear();
+    Problem.clear();
+    ForgetDamagedFile(file);
 }
 
 void TVudDataBase::MarkFailed(const fs::path& file, const std::string& why)
@@ -237,32 +254,7 @@ void TVudDataBase::MarkFailed(const fs::path& file, const std::string& why)
     FailedFile = file;
     Problem = why;
     if (LenientMode())
-        Notify("No se pudo leer correctamente la base de datos " + displayPath(file) + " (" + why +
-               "). Antes de guardar encima se hará una copia del archivo original.");
-}
-
-fs::path TVudDataBase::BackupName(const fs::path& file)
-{
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        fs::path candidate = file;
-        candidate += n == 0 ? std::string(".carga-fallida.bak") : ".carga-fallida." + std::to_string(n) + ".bak";
-        if (!fs::exists(candidate, ec))
-            return candidate;
-    }
-    throw EVudError("No se pudo guardar una copia de " + displayPath(file) + ".");
-}
-
-void TVudDataBase::KeepBackup(const fs::path& file)
-{
-    const fs::path backup = BackupName(file);
-    std::error_code ec;
-    fs::copy_file(file, backup, fs::copy_options::none, ec);
-    if (ec)
-        throw EVudError("No se pudo guardar una copia de " + displayPath(file) + ".");
-    Notify("La base de datos " + displayPath(file) +
-           " no se había podido leer correctamente. El archivo original se ha guardado como " +
-           displayPath(backup) + ".");
+        ReportLoadProblem({file, "no se pudo leer por completo; se conserva lo que se pudo leer", why});
 }
 
 void TVudDataBase::SaveToFile(const fs::path& file)
@@ -271,14 +263,13 @@ void TVudDataBase::SaveToFile(const fs::path& file)
     const int32_t saveCount = System().SaveCount;
     try {
         SaveToStream(w);
-        std::error_code ec;
-        if (LoadFailed() && sameFile(file, FailedFile) && fs::exists(file, ec))
-            KeepBackup(file);
+        KeepDamagedOriginal(file);
         SaveFileAtomic(file, w.Buf);
     } catch (...) {
         System().SaveCount = saveCount; // nothing was saved
         throw;
     }
+    DamagedFileSaved(file);
     if (LoadFailed() && sameFile(file, FailedFile)) {
         FailedFile.clear();
         Problem.clear();
@@ -298,8 +289,3 @@ void TVudDataBase::SaveToProject(const fs::path& projectFolder)
     SaveToFile(projectFolder / FileName);
 }
 
-void TVudDataBase::Notify(const std::string& text) const
-{
-    if (OnNotice)
-        OnNotice(text);
-}

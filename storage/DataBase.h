@@ -116,11 +116,12 @@ public:
     // The same image without counting a save (tools that rewrite a file as it is).
     void SaveImage(TWriter& s) const;
 
-    // A failure is raised, or swallowed in lenient mode; either way the database is marked as
-    // loaded with errors and, in lenient mode, OnNotice tells the user which file failed.
+    // A failure is raised, or swallowed in lenient mode: then the sections keep what was read
+    // (damage inside one section ends only that section), the database is marked as loaded with
+    // errors and the problem is reported (LoadProblems.h).
     void LoadFromFile(const std::filesystem::path& file);
     // Builds the whole image first and replaces the file atomically. Saving over a file that
-    // failed to load first keeps the original beside it (see BackupName) and tells the user.
+    // failed to load first keeps the original in the damaged files' folder.
     void SaveToFile(const std::filesystem::path& file);
     void LoadFromProject(const std::filesystem::path& projectFolder);
     void SaveToProject(const std::filesystem::path& projectFolder);
@@ -128,8 +129,6 @@ public:
     bool LoadFailed() const { return !FailedFile.empty(); }
     const std::filesystem::path& FailedFileName() const { return FailedFile; }
     const std::string& LoadProblem() const { return Problem; }
-    // The first free name "<file>.carga-fallida.bak", "<file>.carga-fallida.1.bak", ...
-    static std::filesystem::path BackupName(const std::filesystem::path& file);
 
     // The file as it was at the last load or save: a load of the very same file keeps what the
     // sections hold (cached encodings stay valid); any other file starts from Reset.
@@ -137,13 +136,8 @@ public:
     int64_t CachedTime = 0; // modification time, nanoseconds
     uint64_t CachedHash = 0;
 
-    // Notices for the user (Spanish); the editor shows them in an information box.
-    std::function<void(const std::string&)> OnNotice;
-
 private:
     void MarkFailed(const std::filesystem::path& file, const std::string& why);
-    void KeepBackup(const std::filesystem::path& file);
-    void Notify(const std::string& text) const;
 
     std::array<std::unique_ptr<TStreamable>, SectionCount> Sections;
     std::filesystem::path FailedFile;

@@ -1,4 +1,5 @@
 #include "LD_Event.h"
+#include "LoadProblems.h"
 
 #include <algorithm>
 
@@ -120,7 +121,16 @@ void TVudBaseEventPageItem::LoadFromStream(TReader& s)
     // The old lines lend their storage to the new ones.
     Script.Lines = std::move(spare);
     TReader block(ScriptData);
-    Script.LoadFromBlock(block);
+    try {
+        Script.LoadFromBlock(block);
+    } catch (const EVudError& e) {
+        if (!TToleratedDamage::Active())
+            throw;
+        // The commands before the damage stay; the script still ends as every script must.
+        TToleratedDamage::Note(e.what());
+        if (Script.Lines.empty() || Script.Lines.back().Code != scEnd)
+            Script.Lines.push_back(TVudEventScriptLine(scEnd, 0));
+    }
 }
 
 void TVudBaseEventPageItem::SaveToStream(TWriter& s) const

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "AtomicFile.h"
+#include "LoadProblems.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 fs::path gProjectFolder;
 fs::path gScratchFolder;
+std::function<bool()> gEnsureScratch;
 std::function<bool(int)> gChipSetExists;
 
 // Modulo that stays in 0..n-1 for negative values too.
@@ -23,6 +25,14 @@ const fs::path& scratchOrThrow()
 {
     if (gScratchFolder.empty())
         throw EVudError("No hay carpeta de trabajo.");
+    return gScratchFolder;
+}
+
+const fs::path& scratchForWriting()
+{
+    scratchOrThrow();
+    if (gEnsureScratch && !gEnsureScratch())
+        throw EVudError("No se puede crear la carpeta de trabajo " + gScratchFolder.string() + ".");
     return gScratchFolder;
 }
 
@@ -78,7 +88,11 @@ std::string MapFileName(int id)
 
 void SetProjectFolder(const fs::path& folder) { gProjectFolder = folder; }
 const fs::path& ProjectFolder() { return gProjectFolder; }
-void SetScratchFolder(const fs::path& folder) { gScratchFolder = folder; }
+void SetScratchFolder(const fs::path& folder, std::function<bool()> ensure)
+{
+    gScratchFolder = folder;
+    gEnsureScratch = std::move(ensure);
+}
 const fs::path& ScratchFolder() { return gScratchFolder; }
 void SetChipSetLookup(std::function<bool(int)> exists) { gChipSetExists = std::move(exists); }
 
@@ -105,22 +119,47 @@ void TVudBaseMapUnit::LoadFromFile(const fs::path& fileName)
 {
     Clear();
     if (LenientMode()) {
-        std::error_code ec;
-        if (fs::exists(fileName, ec)) {
-            try {
-                const auto bytes = ReadWholeFile(fileName);
-                TReader s(bytes);
-                LoadFromFileBytes(s);
-            } catch (const EVudError&) {
-                // the map keeps what was read so far
-            }
-        }
+        loadTolerantly(fileName);
     } else {
         const auto bytes = ReadWholeFile(fileName);
         TReader s(bytes);
         LoadFromFileBytes(s);
     }
     CompleteLoad();
+}
+
+void TVudBaseMapUnit::loadTolerantly(const fs::path& fileName)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const EVudError& e) {
+        ReportLoadProblem({fileName, "no se pudo leer el archivo; el mapa se abre vacío", e.what()});
+        return;
+    }
+    TReader s(bytes);
+    std::string format;
+    try {
+        ReadBerString(s, format);
+        if (format != kMapFormatName)
+            throw EReadError();
+    } catch (const EVudError& e) {
+        ReportLoadProblem({fileName, "no es un archivo de mapa; el mapa se abre vacío", e.what()});
+        return;
+    }
+    TToleratedDamage damage;
+    std::string reason;
+    try {
+        LoadFromStream(s);
+        reason = damage.FirstReason;
+    } catch (const EVudError& e) {
+        reason = e.what();
+    }
+    // The map keeps everything it could decode around the damage.
+    if (damage.Count > 0 || !reason.empty())
+        ReportLoadProblem({fileName, "una parte del archivo está dañada; se conserva lo que se pudo leer" + KeptPartsText(), reason});
+    else
+        ForgetDamagedFile(fileName);
 }
 
 void TVudBaseMapUnit::LoadFromFileStrict(const fs::path& fileName)
@@ -134,7 +173,10 @@ void TVudBaseMapUnit::LoadFromFileStrict(const fs::path& fileName)
 
 void TVudBaseMapUnit::SaveToFile(const fs::path& fileName)
 {
-    SaveFileAtomic(fileName, SaveToFileBytes());
+    const auto bytes = SaveToFileBytes();
+    KeepDamagedOriginal(fileName);
+    SaveFileAtomic(fileName, bytes);
+    DamagedFileSaved(fileName);
     Modified = false;
 }
 
@@ -164,7 +206,7 @@ void TVudBaseMapUnit::LoadWork(int id)
 void TVudBaseMapUnit::SaveWork(int id)
 {
     ID = id;
-    SaveToFile(scratchOrThrow() / MapFileName(id));
+    SaveToFile(scratchForWriting() / MapFileName(id));
 }
 
 void TVudBaseMapUnit::DeleteWork(int id)
@@ -193,6 +235,12 @@ const TFieldTable TVudMap::Table = {
     Nested<&TVudMap::Events>(81, "Events"),
     Integer<&TVudMap::SaveCount>(91, "SaveCount", 0),
 };
+
+std::string TVudMap::KeptPartsText() const
+{
+    const int n = Events.Count();
+    return n == 1 ? " (1 evento)" : " (" + std::to_string(n) + " eventos)";
+}
 
 void TVudMap::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {

@@ -39,7 +39,9 @@ std::string MapFileName(int id);
 // folders. Storage never picks a folder itself.
 void SetProjectFolder(const std::filesystem::path& folder);
 const std::filesystem::path& ProjectFolder();
-void SetScratchFolder(const std::filesystem::path& folder);
+// Ensure, when given, makes the scratch folder again before a work copy is written into it (a
+// folder that vanished under a running editor must not stop it from keeping edits).
+void SetScratchFolder(const std::filesystem::path& folder, std::function<bool()> ensure = {});
 const std::filesystem::path& ScratchFolder();
 
 // Tells whether the database has a chipset with this ID. Set by the database; unset, every ID
@@ -52,6 +54,8 @@ public:
     bool Modified = false; // edits not yet written to any file
 
     // Strict unless lenient mode is on (then a missing or broken file leaves what was read).
+    // Lenient loads report what they could not read (LoadProblems.h); saving over such a file
+    // keeps its original bytes first.
     virtual void LoadFromFile(const std::filesystem::path& fileName);
     virtual void SaveToFile(const std::filesystem::path& fileName);
     // Always strict: the work copy commit must not turn a lost file into an empty map.
@@ -70,6 +74,11 @@ public:
 protected:
     // What every load ends with, whether the file was read or not.
     virtual void CompleteLoad() {}
+    // What a damaged file still gave, for the load report (" (12 eventos)").
+    virtual std::string KeptPartsText() const { return {}; }
+
+private:
+    void loadTolerantly(const std::filesystem::path& fileName);
 };
 
 inline constexpr const char* kMapFormatName = "VudMapUnit";
@@ -140,6 +149,7 @@ public:
 
 protected:
     void CompleteLoad() override;
+    std::string KeptPartsText() const override;
 
 private:
     struct TStage {

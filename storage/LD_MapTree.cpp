@@ -1,5 +1,7 @@
 #include "LD_MapTree.h"
 
+#include "LoadProblems.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
@@ -304,27 +306,46 @@ void TVudMapTree::SaveToFile()
 {
     if (Count() == 0)
         return;
-    std::vector<int32_t> failed;
+    // Every changed map and the tree file are written beside their targets first and put in
+    // place together, so a full disk or a read-only folder leaves the project as it was.
+    TAtomicBatch batch;
+    std::vector<TVudMapTreeItem*> saved;
+    std::vector<std::string> unsaved; // file names, for the message when nothing could be saved
+    std::vector<int32_t> lostWork;
     for (int i = 0; i < Count(); ++i) {
         TVudMapTreeItem* node = At(i);
         if (!node->Modified)
             continue;
         if (node->NodeType == ntMap) {
-            // Each map is committed atomically; one whose work copy is lost or broken keeps
-            // its project file as it is and stays marked.
+            // A map whose work copy is lost or broken keeps its project file and stays marked.
+            TVudMap map;
             try {
-                TVudMap map;
                 map.LoadFromFileStrict(ScratchFolder() / MapFileName(node->ID));
-                map.SaveToProject(node->ID);
-                map.DeleteWork(node->ID);
             } catch (const EVudError&) {
-                failed.push_back(node->ID);
+                lostWork.push_back(node->ID);
                 continue;
             }
+            ++map.SaveCount;
+            map.ID = node->ID;
+            unsaved.push_back(MapFileName(node->ID));
+            stageOrThrow(batch, ProjectFolder() / MapFileName(node->ID), map.SaveToFileBytes(), unsaved);
         }
-        node->Modified = false;
+        saved.push_back(node);
     }
+    TWriter w;
+    SaveTreeToStream(w);
+    unsaved.push_back(kMapTreeFileName);
+    stageOrThrow(batch, ProjectFolder() / kMapTreeFileName, w.Buf, unsaved);
+    batch.Commit();
+
     TVudMap scratch;
+    for (TVudMapTreeItem* node : saved) {
+        node->Modified = false;
+        if (node->NodeType == ntMap) {
+            scratch.DeleteWork(node->ID);
+            DamagedFileSaved(ProjectFolder() / MapFileName(node->ID));
+        }
+    }
     for (int32_t id : DeletedMaps) {
         const TVudMapTreeItem* node = Find(id);
         if (node && node->NodeType == ntMap)
@@ -333,16 +354,38 @@ void TVudMapTree::SaveToFile()
         scratch.DeleteWork(id);
     }
     DeletedMaps.clear();
-    TWriter w;
-    SaveTreeToStream(w);
-    SaveFileAtomic(ProjectFolder() / kMapTreeFileName, w.Buf);
-    if (!failed.empty()) {
+    if (!lostWork.empty()) {
         std::string ids;
-        for (int32_t id : failed) {
+        for (int32_t id : lostWork) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%s%.4d", ids.empty() ? "" : ", ", id);
             ids += buf;
         }
         throw EVudError("No se pudieron guardar los mapas " + ids + ": falta su copia de trabajo o está dañada.");
+    }
+}
+
+void TVudMapTree::stageOrThrow(TAtomicBatch& batch, const fs::path& target, std::span<const uint8_t> bytes,
+                               std::vector<std::string>& unsaved)
+{
+    try {
+        KeepDamagedOriginal(target);
+        batch.Stage(target, bytes);
+    } catch (const EVudError& e) {
+        // Name every file this save would have written: none of them was.
+        for (int i = 0; i < Count(); ++i) {
+            const TVudMapTreeItem* node = At(i);
+            const std::string name = MapFileName(node->ID);
+            if (node->Modified && node->NodeType == ntMap &&
+                std::find(unsaved.begin(), unsaved.end(), name) == unsaved.end())
+                unsaved.push_back(name);
+        }
+        if (std::find(unsaved.begin(), unsaved.end(), kMapTreeFileName) == unsaved.end())
+            unsaved.push_back(kMapTreeFileName);
+        std::string list;
+        for (const std::string& name : unsaved)
+            list += (list.empty() ? "" : ", ") + name;
+        throw EVudError(std::string(e.what()) + "\nNo se ha cambiado ningún archivo del proyecto. Quedan sin guardar: " +
+                        list + ".");
     }
 }

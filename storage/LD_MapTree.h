@@ -2,6 +2,7 @@
 // display order, the selected map and the start positions; and the commit of edited maps.
 #pragma once
 #include <filesystem>
+#include <span>
 
 #include "Catalog.h"
 #include "LD_Music.h"
@@ -103,7 +104,9 @@ public:
 
     // The project's TFPLAY.lmt (ProjectFolder()). Saving first commits the edited maps'
     // work copies; a work copy that cannot be read is not committed, and after everything
-    // else is written an error names those maps.
+    // else is written an error names those maps. A file that cannot be written (full disk,
+    // read-only folder) fails the whole save: no project file changes and the error gives the
+    // reason and every file left unsaved.
     void LoadFromFile();
     void SaveToFile();
 
@@ -115,4 +118,8 @@ public:
     // dropped, nodes missing from it appended, dangling or cyclic parents moved to the root,
     // the order rebuilt as a pre-order that keeps sibling order, and depths recomputed.
     void Normalise();
+
+private:
+    void stageOrThrow(class TAtomicBatch& batch, const std::filesystem::path& target,
+                      std::span<const uint8_t> bytes, std::vector<std::string>& unsaved);
 };

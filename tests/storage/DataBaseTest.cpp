@@ -8,6 +8,7 @@
 #include "AtomicFile.h"
 #include "Cp1252.h"
 #include "DataBase.h"
+#include "LoadProblems.h"
 #include "TestRecords.h"
 
 namespace fs = std::filesystem;
@@ -366,41 +367,40 @@ TEST(DataBase, StrictLoadFailureIsRaisedAndMarked)
     EXPECT_THROW(db.LoadFromFile(dir.Path / "none.ldb"), EVudError);
 }
 
-TEST(DataBase, LenientLoadFailureIsToldAndBackedUpBeforeTheFirstSave)
+TEST(DataBase, LenientLoadFailureIsToldAndKeptBeforeTheFirstSave)
 {
     LenientScope lenient;
     TempDir dir;
+    ForgetDamagedFiles();
     const fs::path file = dir.Path / "TFPLAY.ldb";
     ByteVec damaged = fixture("sample.ldb");
     damaged.resize(damaged.size() - 3);
     writeFile(file, damaged);
-    writeFile(TVudDataBase::BackupName(file), {0x01}); // an older backup stays untouched
 
-    std::vector<std::string> notices;
     TVudDataBase db;
-    db.OnNotice = [&](const std::string& text) { notices.push_back(text); };
     EXPECT_NO_THROW(db.LoadFromProject(dir.Path));
     EXPECT_TRUE(db.LoadFailed());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find(file.string()), std::string::npos);
+    const auto problems = TakeLoadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].File, file);
+    EXPECT_EQ(problems[0].Reason, "Error leyendo flujo");
     EXPECT_EQ(db.Switches().Count(), 3); // what could be read is there
 
     db.SaveToProject(dir.Path);
-    const fs::path backup = fs::path(file.string() + ".carga-fallida.1.bak");
-    ASSERT_TRUE(fs::exists(backup));
-    EXPECT_EQ(ReadWholeFile(backup), damaged);
-    EXPECT_EQ(ReadWholeFile(fs::path(file.string() + ".carga-fallida.bak")), ByteVec{0x01});
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_NE(notices[1].find(backup.string()), std::string::npos);
+    const auto kept = TakeKeptOriginals();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Copy.parent_path(), dir.Path / kDamagedFolderName);
+    EXPECT_EQ(ReadWholeFile(kept[0].Copy), damaged);
     EXPECT_FALSE(db.LoadFailed());
 
-    db.SaveToProject(dir.Path); // the file is sound now: no further backup
-    EXPECT_EQ(notices.size(), 2u);
-    EXPECT_FALSE(fs::exists(file.string() + ".carga-fallida.2.bak"));
+    db.SaveToProject(dir.Path); // the file is sound now: no further copy
+    EXPECT_TRUE(TakeKeptOriginals().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path / kDamagedFolderName), fs::directory_iterator()), 1);
     TVudDataBase back;
     back.LoadFromProject(dir.Path);
     EXPECT_FALSE(back.LoadFailed());
     EXPECT_EQ(back.Switches().Count(), 3);
+    EXPECT_TRUE(TakeLoadProblems().empty());
 }
 
 TEST(DataBase, FirstDatabaseIsTheProcessInstance)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "AtomicFile.h"
 #include "LD_Map.h"
+#include "LoadProblems.h"
 #include "TestRecords.h"
 
 namespace fs = std::filesystem;
@@ -361,4 +363,107 @@ TEST(MapFiles, WorkCopiesAndProjectFiles)
     SetScratchFolder({});
     EXPECT_THROW(map.SaveWork(1), EVudError);
     SetProjectFolder({});
+}
+
+namespace {
+// A map with five events, each with a script line naming it ("Hola1" ... "Hola5").
+TVudMap fiveEventMap()
+{
+    TVudMap map;
+    map.Clear();
+    for (int id = 1; id <= 5; ++id) {
+        auto* ev = map.Events.Obtain(id);
+        ev->Name = "Evento" + std::to_string(id);
+        ev->X = id;
+        auto& lines = ev->Pages.ItemByID(1)->Script.Lines;
+        lines.insert(lines.begin(), TVudEventScriptLine(10110, 0, "Hola" + std::to_string(id)));
+    }
+    return map;
+}
+
+size_t find(const ByteVec& hay, const std::string& text)
+{
+    const auto it = std::search(hay.begin(), hay.end(), text.begin(), text.end());
+    return size_t(it - hay.begin());
+}
+} // namespace
+
+TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
+{
+    const fs::path dir = freshDir("map-damaged");
+    SetProjectFolder(dir);
+    const ByteVec good = fiveEventMap().SaveToFileBytes();
+    struct TCase {
+        const char* name;
+        std::function<ByteVec()> bytes; // empty optional: no file at all
+        bool exists;
+        int eventsKept;
+        const char* what;
+    };
+    const TCase cases[] = {
+        // The length of a script text overruns its block: only that script stops there.
+        {"byte in a script", [&] { ByteVec b = good; b[find(b, "Hola3") - 1] = 0x7F; return b; }, true, 5, "dañada"},
+        // The length of an event name overruns the event: the events before it stay.
+        {"byte in an event", [&] { ByteVec b = good; b[find(b, "Evento4") - 1] = 0x8F; return b; }, true, 3, "dañada"},
+        {"cut in half", [&] { return ByteVec(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)); }, true, 0, "dañada"},
+        {"random bytes", [] { ByteVec b(700); for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 37 + 11); return b; }, true, 0, "no es un archivo de mapa"},
+        {"missing", [] { return ByteVec(); }, false, 0, "no se pudo leer"},
+    };
+    SetLenientMode(true);
+    ForgetDamagedFiles();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "Map0007.lmu";
+        fs::remove(file);
+        fs::remove_all(dir / kDamagedFolderName);
+        const ByteVec original = c.bytes();
+        if (c.exists)
+            SaveFileAtomic(file, original);
+        TVudMap map;
+        map.LoadFromProject(7);
+        const auto problems = TakeLoadProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].File, file);
+        EXPECT_NE(problems[0].What.find(c.what), std::string::npos) << problems[0].What;
+        EXPECT_FALSE(problems[0].Reason.empty());
+        EXPECT_NE(DescribeLoadProblem(problems[0]).find("Map0007.lmu: "), std::string::npos);
+        if (std::string(c.name) != "cut in half") {
+            EXPECT_EQ(map.Events.Count(), c.eventsKept);
+        }
+        for (int i = 0; i < map.Events.Count(); ++i) {
+            const auto* ev = static_cast<const TVudEventItem*>(map.Events.Item(i));
+            EXPECT_EQ(ev->Name, "Evento" + std::to_string(ev->ID)) << "kept events are whole";
+            EXPECT_EQ(ev->Pages.ItemByID(1)->Script.Lines.back().Code, 0) << "every script still ends";
+        }
+        if (std::string(c.name) == "byte in a script") {
+            EXPECT_EQ(map.Events.ItemByID(5)->Pages.ItemByID(1)->Script.Lines[0].Text, "Hola5");
+            EXPECT_NE(map.Events.ItemByID(3)->Pages.ItemByID(1)->Script.Lines[0].Text, "Hola3");
+        }
+        EXPECT_TRUE(IsDamagedFile(file));
+
+        // The first save keeps the damaged bytes; later saves have nothing more to keep.
+        map.SaveToProject(7);
+        const auto kept = TakeKeptOriginals();
+        ASSERT_EQ(kept.size(), c.exists ? 1u : 0u);
+        if (c.exists) {
+            EXPECT_EQ(kept[0].Copy.parent_path(), dir / kDamagedFolderName);
+            EXPECT_EQ(kept[0].Copy.filename().string().rfind("Map0007.lmu.", 0), 0u);
+            EXPECT_EQ(ReadWholeFile(kept[0].Copy), original);
+        }
+        EXPECT_FALSE(IsDamagedFile(file));
+        map.SaveToProject(7);
+        EXPECT_TRUE(TakeKeptOriginals().empty());
+        TVudMap back;
+        back.LoadFromProject(7);
+        EXPECT_TRUE(TakeLoadProblems().empty());
+        EXPECT_EQ(back.Events.Count(), map.Events.Count());
+    }
+    SetLenientMode(false);
+    SetProjectFolder({});
+
+    // Strict loads of the same damage still refuse the file as a whole.
+    ByteVec b = good;
+    b[find(b, "Hola3") - 1] = 0x7F;
+    TVudMap strict;
+    EXPECT_THROW(loadMap(strict, b), EReadError);
 }

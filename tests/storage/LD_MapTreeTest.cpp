@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "AtomicFile.h"
@@ -313,4 +315,88 @@ TEST(MapTreeSave, EmptyTreeWritesNothingAndLoadDropsWorkCopies)
     EXPECT_FALSE(tree.IsModified());
     SetProjectFolder(folders.scratch);
     EXPECT_THROW(tree.LoadFromFile(), EVudError);
+}
+
+namespace {
+// A small file system of its own, so a full disk and a read-only one are real.
+struct ScopedTmpfs {
+    fs::path dir;
+    bool mounted = false;
+    explicit ScopedTmpfs(const std::string& name, int kib) : dir(freshDir(name))
+    {
+        const std::string cmd = "mount -t tmpfs -o size=" + std::to_string(kib) + "k tmpfs '" + dir.string() + "' 2>/dev/null";
+        mounted = std::system(cmd.c_str()) == 0;
+    }
+    bool Remount(const char* options)
+    {
+        return std::system(("mount -o remount," + std::string(options) + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ScopedTmpfs()
+    {
+        if (mounted)
+            std::system(("umount '" + dir.string() + "'").c_str());
+    }
+};
+
+std::vector<std::pair<std::string, ByteVec>> folderContent(const fs::path& dir)
+{
+    std::vector<std::pair<std::string, ByteVec>> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files.emplace_back(e.path().filename().string(), ReadWholeFile(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+TEST(MapTreeSave, FullOrReadOnlyDiskChangesNoProjectFileAndNamesTheCauseAndEveryUnsavedFile)
+{
+    ScopedTmpfs disk("tree-disk", 256);
+    if (!disk.mounted)
+        GTEST_SKIP() << "no permission to mount a small file system here";
+    const fs::path scratch = freshDir("tree-disk-scratch");
+    SetProjectFolder(disk.dir);
+    SetScratchFolder(scratch);
+    TVudMapTree tree;
+    build(tree, {{0, 1}, {0, 2}});
+    TVudMap map;
+    map.Clear();
+    map.SaveToProject(1);
+    map.SaveToProject(2);
+    tree.SaveToFile();
+    // Map 1's new content fits on the disk, map 2's (a large map) does not.
+    map.ChipSetID = 4;
+    map.SaveWork(1);
+    map.SetWidth(400);
+    map.SetHeight(400);
+    map.SaveWork(2);
+    tree.Find(1)->Modified = true;
+    tree.Find(2)->Modified = true;
+    tree.Find(2)->Name = "Cueva";
+    const auto before = folderContent(disk.dir);
+
+    struct TCase {
+        const char* options;
+        const char* cause;
+    };
+    for (const TCase& c : {TCase{"rw", "el disco está lleno"}, TCase{"ro", "solo lectura"}}) {
+        SCOPED_TRACE(c.options);
+        ASSERT_TRUE(disk.Remount(c.options));
+        try {
+            tree.SaveToFile();
+            FAIL() << "a save that could not be written must not pass for a success";
+        } catch (const EVudError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+            for (const char* name : {"Map0001.lmu", "Map0002.lmu", "TFPLAY.lmt"})
+                EXPECT_NE(text.find(name), std::string::npos) << name << ": " << text;
+            EXPECT_EQ(text.find("falta su copia de trabajo"), std::string::npos) << text;
+        }
+        EXPECT_EQ(folderContent(disk.dir), before) << "every project file as it was, no leftovers";
+        EXPECT_TRUE(tree.Find(1)->Modified);
+        EXPECT_TRUE(tree.Find(2)->Modified);
+        EXPECT_TRUE(fs::exists(scratch / "Map0001.lmu")) << "the work copies stay for the next try";
+        EXPECT_TRUE(fs::exists(scratch / "Map0002.lmu"));
+    }
+    SetProjectFolder({});
+    SetScratchFolder({});
 }
