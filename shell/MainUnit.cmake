@@ -4,6 +4,7 @@ add_library(shellmain STATIC
   Splash.cpp Splash.h
   AboutBox.cpp AboutBox.h
   Startup.cpp Startup.h
+  WorkRecovery.cpp WorkRecovery.h
   MainUnit.qrc)
 target_include_directories(shellmain PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(shellmain PUBLIC shell mapeditui soundforms platform storage Qt6::Widgets)

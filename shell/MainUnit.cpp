@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "AudioCoordinator.h"
+#include "DamageReport.h"
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "Materials.h"
@@ -16,14 +17,17 @@
 #include "TestPlay.h"
 #include "TextCodec.h"
 #include "VudError.h"
+#include "WorkRecovery.h"
 #include "storage/DataBase.h"
 #include "storage/LD_Map.h"
 #include "storage/LD_MapTree.h"
+#include "storage/LoadProblems.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -216,18 +220,25 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     };
     FProjectManager->OnOpenProject = [this](TProjectManager& m, bool& ok) { OnOpenProject(m, ok); };
     FProjectManager->OnCloseProject = [this](TProjectManager& m) { OnCloseProject(m); };
-    if (reopenLast)
+    if (reopenLast && !recoverUnsavedWork())
         FProjectManager->ReopenLastProject();
 
     FIdleTimer = new QTimer(this);
     connect(FIdleTimer, &QTimer::timeout, this, &TFormVudMain::UpdateActions);
+    // Saves happen in several windows (maps, database, test play): tell once any of them kept a
+    // damaged original.
+    connect(FIdleTimer, &QTimer::timeout, this, &TFormVudMain::tellKeptOriginals);
     FIdleTimer->start(200);
+    FWorkCopyTimer = new QTimer(this);
+    connect(FWorkCopyTimer, &QTimer::timeout, this, &TFormVudMain::keepWorkCopy);
+    FWorkCopyTimer->start(2000);
     UpdateActions();
 }
 
 TFormVudMain::~TFormVudMain()
 {
     FIdleTimer->stop();
+    FWorkCopyTimer->stop();
     if (FAudioOpen)
         CloseAudio();
     FProjectManager.reset();
@@ -522,6 +533,9 @@ void TFormVudMain::createStatusBar()
             FPanels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(FPanels[i], i == 2 ? 1 : 0);
     }
+    FDamageNote = new QLabel(this);
+    FDamageNote->setObjectName(QStringLiteral("StatusDamaged"));
+    statusBar()->addPermanentWidget(FDamageNote);
 }
 
 QString TFormVudMain::StatusText(int panel) const
@@ -734,12 +748,22 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
 {
     repaint();
     FMapEditor->CharSetGraphic().ClearAll();
+    ForgetDamagedFiles();
+    FToldDamaged.clear();
+    FOpening = true;
     try {
-        FDataBase->LoadFromProject(ToStoragePath(CurrentProjectFolder()));
-    } catch (const std::exception&) {
-        // Lenient: what could be read stays.
+        try {
+            FDataBase->LoadFromProject(ToStoragePath(CurrentProjectFolder()));
+        } catch (const std::exception&) {
+            // Lenient: what could be read stays (and was reported).
+        }
+        loadMapTree();
+    } catch (...) {
+        FOpening = false;
+        ForgetDamagedFiles();
+        throw;
     }
-    loadMapTree();
+    FOpening = false;
 #ifdef TF_HAVE_PALETTE
     FPalette->ResetPalette();
 #endif
@@ -753,10 +777,99 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
     Action_MapToolPen->setEnabled(true);
     MapTool(3);
     success = true;
+    MarkScratchFolderProject(CurrentProjectFolder());
+    tellLoadProblems();
+}
+
+bool TFormVudMain::recoverUnsavedWork()
+{
+    for (const TUnsavedWork& work : FindUnsavedWork()) {
+        if (!Messages().Question(RecoveryQuestion(work))) {
+            DiscardUnsavedWork(work);
+            continue;
+        }
+        const QFileInfo project(QDir::cleanPath(work.Project));
+        const QString base = WithTrailingSeparator(project.absolutePath());
+        if (base != ReadProjectBasePath())
+            WriteProjectBasePath(base);
+        try {
+            FProjectManager->OpenProject(project.fileName());
+        } catch (const std::exception& e) {
+            Messages().Error(QString::fromUtf8(e.what()));
+        }
+        // Kept for the next start when the project would not open or the copies would not move.
+        if (!FProjectManager->Opened() || !AdoptUnsavedWork(work))
+            return FProjectManager->Opened();
+        for (int id : work.Maps)
+            if (TVudMapTreeItem* node = FMapTree->Find(id); node && node->NodeType == ntMap)
+                node->Modified = true;
+        TVudMapTreeItem* item = FMapTree->ActiveItem();
+        if (item && item->NodeType == ntArea)
+            item = FMapTree->Find(item->ParentID);
+        if (item && item->NodeType == ntMap && item->Modified) {
+            FMap->LoadWork(item->ID);
+            FMap->ReloadChipSet();
+            FMap->Modified = false;
+            MapSelected();
+        }
+        DiscardUnsavedWork(work);
+        UpdateActions();
+        return true;
+    }
+    return false;
+}
+
+void TFormVudMain::keepWorkCopy()
+{
+    // Not in the middle of a stroke, nor while a dialog works on the map.
+    if (!FProjectManager || !FProjectManager->Opened() || !FMap->Modified ||
+        QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget())
+        return;
+    try {
+#ifdef TF_HAVE_MAPTREE
+        FTreeView->StashCurrentMap();
+#else
+        stashCurrentMap();
+#endif
+    } catch (const std::exception&) {
+        // Tried again later; a switch or save reports the failure.
+    }
+}
+
+void TFormVudMain::tellLoadProblems()
+{
+    // Each damaged file is told once while the project is open; the status bar keeps the note.
+    std::vector<TLoadProblem> problems;
+    for (TLoadProblem& p : TakeLoadProblems())
+        if (!FToldDamaged.contains(QString::fromStdString(p.File.string()))) {
+            FToldDamaged.insert(QString::fromStdString(p.File.string()));
+            problems.push_back(std::move(p));
+        }
+    const QString text = DamagedFilesMessage(problems);
+    updateDamageNote();
+    if (!text.isEmpty())
+        Messages().Show(MessageIcon::Warning, text, MessageButtons::Ok);
+}
+
+void TFormVudMain::tellKeptOriginals()
+{
+    const QString text = KeptOriginalsMessage(TakeKeptOriginals());
+    updateDamageNote();
+    if (!text.isEmpty())
+        Messages().Information(text);
+}
+
+void TFormVudMain::updateDamageNote()
+{
+    const bool damaged = FMap && FMap->ID > 0 && !FMapName.isEmpty() && !CurrentProjectFolder().isEmpty() &&
+                         IsDamagedFile(ToStoragePath(CurrentProjectFolder()) / MapFileName(FMap->ID));
+    FDamageNote->setText(damaged ? DamagedMapNote() : QString());
 }
 
 void TFormVudMain::OnCloseProject(TProjectManager&)
 {
+    ForgetDamagedFiles();
+    MarkScratchFolderProject(QString());
     FDataBase->Reset();
 #ifdef TF_HAVE_MAPTREE
     FTreeView->ClearMapTree();
@@ -922,6 +1035,10 @@ void TFormVudMain::MapSelected()
     FMapEditor->KeepPosition = false;
     refreshPalette();
     CursorMoved();
+    if (FOpening)
+        updateDamageNote();
+    else
+        tellLoadProblems();
 }
 
 void TFormVudMain::CursorMoved()

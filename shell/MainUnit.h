@@ -4,6 +4,7 @@
 // decides when maps are saved or discarded.
 #pragma once
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -127,6 +128,16 @@ private:
     void clearPaletteSelection();
     void writeEditSettings();
     void showError(const std::exception& e);
+    // One message for what lenient loads could not read, one for the originals a save kept.
+    void tellLoadProblems();
+    void tellKeptOriginals();
+    void updateDamageNote();
+    // Start-up: offers back the unsaved maps of an editor that did not end; true when it
+    // opened their project.
+    bool recoverUnsavedWork();
+    // Keeps the shown map's edits in its work copy while the user works, so a crash loses
+    // at most the last moments.
+    void keepWorkCopy();
 
     std::unique_ptr<TVudDataBase> FDataBase;
     std::unique_ptr<TVudMapTree> FMapTree;
@@ -143,12 +154,17 @@ private:
     QToolBar* FToolBar1 = nullptr;
     QToolBar* FToolBar2 = nullptr;
     QLabel* FPanels[3] = {};
+    QLabel* FDamageNote = nullptr;
     QActionGroup* FModeGroup = nullptr;
     QActionGroup* FScaleGroup = nullptr;
     QActionGroup* FToolGroup = nullptr;
     QTimer* FIdleTimer = nullptr;
+    QTimer* FWorkCopyTimer = nullptr;
     QString FMapName;
     bool FAudioOpen = false;
+    bool FOpening = false; // the project's files are being read: their problems are told at the end
+    QSet<QString> FToldDamaged;
+
 };
 
 // The cell size of a zoom command's tag (1..4 → 32, 16, 8, 4) and back (unknown sizes → 1).

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_map>
@@ -489,11 +490,19 @@ void TFormMapTree::selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
         StashCurrentMap();
     } catch (const EVudError& e) {
         // The edits stay in the map object; the selection goes back to their map.
-        Messages().Error(QString::fromStdString(e.what()));
         if (previous) {
             const QSignalBlocker block(FTreeView);
             FTreeView->setCurrentItem(previous);
         }
+        // A mouse click selects its row after this signal: put the highlight back once it has.
+        const int shown = previous ? previous->data(0, kIDRole).toInt() : -1;
+        QTimer::singleShot(0, this, [this, shown] {
+            if (QTreeWidgetItem* item = itemOf(shown)) {
+                const QSignalBlocker block(FTreeView);
+                FTreeView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+            }
+        });
+        Messages().Error(QString::fromStdString(e.what()));
         notifyModified();
         return;
     }

@@ -4,6 +4,7 @@
 #include "FolderTree.h"
 #include "Hourglass.h"
 #include "Materials.h"
+#include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjNew.h"
 #include "ProjOpen.h"
@@ -145,11 +146,28 @@ void TProjectManager::CloseProject()
 
 void TProjectManager::ReopenLastProject()
 {
+    const QString name = ReadOpenedProjectFolder();
+    if (name.isEmpty())
+        return;
+    QString reason;
     try {
-        OpenProject(ReadOpenedProjectFolder());
+        OpenProject(name);
+        if (opened)
+            return;
+        if (QDir(ReadProjectBasePath() + name).exists()) {
+            reason = QStringLiteral("no se puede leer la carpeta del proyecto.");
+        } else {
+            // Gone for good: not asked again at every start.
+            reason = QStringLiteral("la carpeta del proyecto ya no existe.");
+            WriteOpenedProjectFolder(QString());
+        }
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
     } catch (...) {
-        // A project that cannot be reopened at start-up is simply not open.
+        reason = QStringLiteral("error desconocido.");
     }
+    // The editor starts without it, and the user learns why instead of finding nothing open.
+    Messages().Error(QStringLiteral("No se pudo abrir de nuevo el proyecto '%1': %2").arg(name, reason));
 }
 
 void TProjectManager::ShowNewProjectDialog()

@@ -5,9 +5,14 @@
 #include "TestSandbox.h"
 #include "storage/LD_Map.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
 
 namespace {
 using FileSystemTest = SandboxTest;
@@ -51,6 +56,45 @@ TEST_F(FileSystemTest, ScratchFolderIsPrivateAndRefusesLinks)
     WriteFile("elsewhere/precious");
     EXPECT_FALSE(ResetScratchFolder());
     EXPECT_TRUE(QFile::exists(Path("elsewhere/precious")));
+}
+
+TEST_F(FileSystemTest, ScratchFoldersArePerProcessComeBackAndTellStaleFromRunning)
+{
+    ASSERT_TRUE(ResetScratchFolder());
+    const QString scratch = ScratchFolderPath();
+    EXPECT_TRUE(scratch.endsWith(QStringLiteral("-%1/").arg(QCoreApplication::applicationPid())));
+    // Gone while the program runs: the next work copy makes it again, private.
+    DeleteFolderTree(scratch);
+    TVudMap map;
+    map.Clear();
+    ASSERT_NO_THROW(map.SaveWork(3));
+    EXPECT_TRUE(QFile::exists(scratch + "Map0003.lmu"));
+    EXPECT_EQ(QFileInfo(scratch).permissions() & 0x0077, 0);
+    EXPECT_TRUE(ScratchFolderInUse(scratch)) << "ours, and held";
+
+    const QString prefix = QDir(scratch).dirName().section('-', 0, -2) + '-';
+    const QString dead = Path("scratch/" + prefix + "2147483000");  // no such process
+    const QString unlocked = Path("scratch/" + prefix + QString::number(getppid()));
+    const QString locked = Path("scratch/" + prefix + "2147483001");
+    for (const QString& f : {dead, unlocked, locked})
+        QDir().mkpath(f);
+    WriteFile("scratch/" + prefix + "2147483001/.lock", "");
+    // Another running program holds the lock of its folder.
+    QProcess holder;
+    // One process that takes the lock and then becomes the sleeper, so killing it frees the lock.
+    holder.start("sh", {"-c", "exec 9>>\"$0\" && flock 9 && exec sleep 30", locked + "/.lock"});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ScratchFolderInUse(locked); }, 10000));
+    EXPECT_TRUE(ScratchFolderInUse(unlocked)) << "no lock yet: the process number decides";
+    EXPECT_EQ(StaleScratchFolders(), QStringList{dead + '/'});
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(StaleScratchFolders(), (QStringList{dead + '/', locked + '/'}));
+    // A link in a scratch folder's place is never taken for one.
+    ASSERT_TRUE(QFile::link(Path("elsewhere-none"), Path("scratch/" + prefix + "2147483002")));
+    EXPECT_EQ(StaleScratchFolders().size(), 2);
+    RemoveScratchFolder();
+    EXPECT_FALSE(QFileInfo::exists(scratch));
 }
 
 TEST_F(FileSystemTest, CopierKeepsModeOverwritesAndCreatesFolders)

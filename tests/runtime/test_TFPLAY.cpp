@@ -3,8 +3,12 @@
 #include "AudioCoordinator.h"
 #include "GameProject.h"
 #include "GameWindow.h"
+#include "DataBase.h"
 #include "LD_Ground.h"
 #include "PlainIni.h"
+#include "LD_Map.h"
+#include "LoadProblems.h"
+#include "ProgramFolder.h"
 #include "MapScene.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
@@ -131,6 +135,25 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
         EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
         EXPECT_TRUE(r.Err.contains(QStringLiteral("No se puede cargar el archivo %1").arg(c.File)))
             << r.Err.toStdString();
+        // The editor opens the same file leniently and names the same file and reason.
+        if (QString(c.File) != "TFPLAY.lmt") {
+            SetLenientMode(true);
+            const std::filesystem::path file = ToStoragePath(project + c.File);
+            if (QString(c.File) == "TFPLAY.ldb") {
+                TVudDataBase db;
+                db.LoadFromFile(file);
+            } else {
+                TVudMap map;
+                map.LoadFromFile(file);
+            }
+            SetLenientMode(false);
+            const auto problems = TakeLoadProblems();
+            ASSERT_EQ(problems.size(), 1u);
+            const QString reason = QString::fromStdString(problems[0].Reason);
+            EXPECT_TRUE(QString::fromStdString(DescribeLoadProblem(problems[0])).startsWith(QString(c.File) + ": "));
+            EXPECT_TRUE(r.Err.contains(QStringLiteral("No se puede cargar el archivo %1: %2").arg(c.File, reason)))
+                << r.Err.toStdString() << " / " << reason.toStdString();
+        }
         QFile::remove(project + c.File);
         ASSERT_TRUE(QFile::copy(Path("keep/") + c.File, project + c.File));
     }

@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +60,64 @@ void paintLandscape(TFormVudMain& w)
     for (int x = 9; x < 14; ++x)
         map.SetCell(1, x, 14, 10007);
     editor->RedrawAll();
+}
+
+// Saves the next message box as it is shown, then closes it with its last button (Ok, or No).
+void grabNextBox(const QString& file, bool& ok)
+{
+    QTimer::singleShot(500, [file, &ok] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            std::printf("FAILED %s (no message box)\n", qPrintable(file));
+            ok = false;
+            return;
+        }
+        const bool saved = box->grab().save(file);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(file));
+        ok &= saved;
+        box->buttons().last()->click();
+    });
+}
+
+// Map 1 of the project with three events, the second one's script damaged on disk.
+void damageMap(const QString& project)
+{
+    TVudMap map;
+    const auto file = ToStoragePath(project + "/Map0001.lmu");
+    map.LoadFromFileStrict(file);
+    for (int id = 1; id <= 3; ++id) {
+        auto* ev = map.Events.Obtain(id);
+        ev->Name = "EV000" + std::to_string(id);
+        ev->X = 3 + id * 2;
+        ev->Y = 4;
+        auto& lines = ev->Pages.ItemByID(1)->Script.Lines;
+        lines.insert(lines.begin(), TVudEventScriptLine(10110, 0, "Hola" + std::to_string(id)));
+    }
+    map.SaveToFile(file);
+    QFile f(project + "/Map0001.lmu");
+    f.open(QIODevice::ReadWrite);
+    QByteArray bytes = f.readAll();
+    bytes[bytes.indexOf("Hola2") - 1] = char(0x7F);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    // And a database cut short.
+    QFile db(project + "/TFPLAY.ldb");
+    db.open(QIODevice::ReadWrite);
+    db.resize(db.size() - 40);
+}
+
+// What a killed editor leaves: a scratch folder naming the project, with two work copies.
+void leaveUnsavedWork(const QString& tmp, const QString& project)
+{
+    const QString prefix = QDir(ScratchFolderPath()).dirName().section('-', 0, -2) + '-';
+    const QString stale = tmp + '/' + prefix + "2147483000/";
+    QDir().mkpath(stale);
+    for (const char* name : {"Map0001.lmu", "Map0002.lmu"})
+        QFile::copy(project + "/Map0001.lmu", stale + name);
+    QFile marker(stale + "Proyecto.txt");
+    marker.open(QIODevice::WriteOnly);
+    marker.write((project + '/').toUtf8());
 }
 
 bool grab(QWidget* w, const QString& file)
@@ -111,6 +172,27 @@ int main(int argc, char** argv)
         TFormAboutBox about(&w);
         about.show();
         ok &= grab(&about, out + "/about-box.png");
+    }
+    // The message after opening a damaged project, and the question after a crash, as the user
+    // sees them (the real boxes).
+    MakeProject("Proyecto2", QStringLiteral("El Castillo Roto"));
+    damageMap(tmp.path() + "/projects/Proyecto2");
+    SetMessageService(nullptr);
+    {
+        TFormVudMain w(nullptr, false);
+        w.resize(1024, 720);
+        w.show();
+        QTest::qWait(200);
+        grabNextBox(out + "/damaged-project-message.png", ok);
+        w.ProjectManager().OpenProject("Proyecto2");
+        QTest::qWait(200);
+        ok &= grab(&w, out + "/damaged-project-status.png");
+    }
+    leaveUnsavedWork(tmp.path(), tmp.path() + "/projects/Proyecto1");
+    WriteOpenedProjectFolder("Proyecto1");
+    grabNextBox(out + "/recovery-question.png", ok);
+    {
+        TFormVudMain w(nullptr, true);
     }
     TFormSplash splash;
     splash.show();

@@ -6,6 +6,8 @@ tf_add_gtest(test_mainunit
     MainUnitFixture.cpp
     MainUnit_test.cpp
     MainUnitProject_test.cpp
+    MainUnitDamage_test.cpp
+    MainUnitRecovery_test.cpp
     Startup_test.cpp
   LIBS shellmain Qt6::Test)
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
@@ -114,6 +115,17 @@ TEST_F(MapTreeTest, WorkCopyThatCannotBeWrittenIsReportedAndTheEditsStay)
     EXPECT_EQ(Map.LowerLayer.Get(4, 4), 5100);
     EXPECT_THROW(View->SaveAllMaps(), EVudError);
     EXPECT_TRUE(View->MapsChanged());
+
+    // Clicked with the mouse, the highlight stays on the map that is shown.
+    QTreeWidget* tv = View->TreeView();
+    View->show();
+    QTreeWidgetItem* other = tv->topLevelItem(0)->child(1);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(other).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Map.ID, 1);
+    EXPECT_EQ(View->SelectedID(), 1);
+    ASSERT_EQ(tv->selectedItems().size(), 1);
+    EXPECT_EQ(tv->selectedItems()[0]->data(0, Qt::UserRole).toInt(), 1) << "highlight follows the map shown";
 }
 
 TEST_F(MapTreeTest, AreaLoadsItsMapAndCentresTheView)

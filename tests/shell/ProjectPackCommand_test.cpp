@@ -6,8 +6,10 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 class PackCommandTest : public PackTest {
@@ -23,13 +25,17 @@ protected:
         int rc;
         QString err;
     };
-    TRun Run(const QStringList& args)
+    QProcessEnvironment Environment()
     {
-        QProcess tfdata;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", Path("config"));
         env.insert("TMPDIR", Path("tmp"));
-        tfdata.setProcessEnvironment(env);
+        return env;
+    }
+    TRun Run(const QStringList& args)
+    {
+        QProcess tfdata;
+        tfdata.setProcessEnvironment(Environment());
         tfdata.setProcessChannelMode(QProcess::SeparateChannels);
         tfdata.start(QStringLiteral(TF_TFDATA), QStringList{"pack"} + args);
         tfdata.closeWriteChannel();
@@ -77,3 +83,49 @@ TEST_F(PackCommandTest, FailuresExitWithOneAndAReason)
         EXPECT_FALSE(bad.err.isEmpty());
     }
 }
+
+#ifdef TF_EDITOR
+// Every program has its own scratch folder: two packs and an editor starting beside them, all
+// with one temporary folder, never empty or remove each other's.
+TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
+{
+    QDir().mkpath(Path("editor-home"));
+    MakeRuntimePackage(); // the editor's start-up checks want one
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        QProcess editor;
+        QProcessEnvironment env = Environment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", Path("editor-home"));
+        editor.setProcessEnvironment(env);
+        editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcess packs[2];
+        editor.start(QStringLiteral(TF_EDITOR), {});
+        for (int i = 0; i < 2; ++i) {
+            packs[i].setProcessEnvironment(Environment());
+            packs[i].setProcessChannelMode(QProcess::SeparateChannels);
+            packs[i].start(QStringLiteral(TF_TFDATA), {"pack", project, Path(QStringLiteral("disk%1-%2").arg(round).arg(i))});
+            packs[i].closeWriteChannel();
+        }
+        ASSERT_TRUE(editor.waitForStarted(10000));
+        const QString editorFolder = QStringLiteral("TF_WORK-%1-%2").arg(QFileInfo(Path("tmp")).ownerId()).arg(editor.processId());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Path("tmp/") + editorFolder); }, 30000))
+            << "the editor got as far as its scratch folder";
+        for (int i = 0; i < 2; ++i) {
+            // It may have ended while the test waited for the editor.
+            ASSERT_TRUE(packs[i].state() == QProcess::NotRunning || packs[i].waitForFinished(60000));
+            EXPECT_EQ(packs[i].exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(packs[i].exitCode(), 0) << packs[i].readAllStandardError().toStdString();
+            const QString archive = Path(QStringLiteral("disk%1-%2/Game.lzh").arg(round).arg(i));
+            QProcess lhasa;
+            lhasa.start(QStringLiteral("lhasa"), {QStringLiteral("t"), archive});
+            ASSERT_TRUE(lhasa.waitForFinished(30000));
+            EXPECT_EQ(lhasa.exitCode(), 0) << lhasa.readAllStandardOutput().toStdString()
+                                           << lhasa.readAllStandardError().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(Path("tmp/") + editorFolder)) << "the packs left the editor's folder alone";
+        editor.kill();
+        editor.waitForFinished(10000);
+    }
+}
+#endif

@@ -27,6 +27,11 @@ endforeach()
 if(TARGET tfdata)
   target_compile_definitions(test_projectpack PRIVATE TF_TFDATA="$<TARGET_FILE:tfdata>")
 endif()
+# The editor starts beside two packs in the scratch folder test.
+if(TARGET Taleforge AND TARGET tfdata)
+  target_compile_definitions(test_projectpack PRIVATE TF_EDITOR="$<TARGET_FILE:Taleforge>")
+  add_dependencies(test_projectpack Taleforge)
+endif()
 
 # Not a test: the pack dialog and the destination chooser as pictures (run under Xvfb; see
 # docs/screenshots/).

@@ -26,6 +26,8 @@ int failingUnlha(void*, const char*, char* out, unsigned long size)
 TEST_F(PackTest, FolderDestinationGetsTheFiveFilesAndTheArchiveListsThePlayableFiles)
 {
     const QString dest = Path("disk/");
+    // Originals of damaged files the editor kept are the author's, never the players'.
+    WriteFile(QString(project).remove(0, dir.path().size() + 1) + QStringLiteral("Dañados/Map0001.lmu.2026-01-01-120000"));
     TGamePacker packer = Packer(dest);
     ASSERT_TRUE(packer.Run()) << packer.Error().toStdString();
 

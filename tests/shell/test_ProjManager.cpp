@@ -1,6 +1,7 @@
 #include "Materials.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "MessageService.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
@@ -165,13 +166,25 @@ TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)
     EXPECT_FALSE(manager.Opened());
     EXPECT_EQ(CurrentProjectFolder(), "");
     EXPECT_EQ(QDir::currentPath() + '/', base);
-    // Reopening at start-up swallows the same failure.
+    // Reopening at start-up names the project and the reason, and starts without it.
+    ScopedMessageService boxes;
     WriteOpenedProjectFolder("Roto");
     manager.ReopenLastProject();
     EXPECT_FALSE(manager.Opened());
-    // A folder that is gone: nothing happens, no error.
+    ASSERT_EQ(boxes.fake.shown.size(), 1);
+    EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes.fake.shown[0].text, QStringLiteral("No se pudo abrir de nuevo el proyecto 'Roto': Error leyendo flujo"));
+    EXPECT_EQ(ReadOpenedProjectFolder(), "Roto") << "kept: the next start tries again";
+    // A folder that is gone: opening does nothing; at start-up it is named once and forgotten.
     manager.OpenProject("Desaparecido");
     EXPECT_FALSE(manager.Opened());
+    WriteOpenedProjectFolder("Desaparecido");
+    manager.ReopenLastProject();
+    ASSERT_EQ(boxes.fake.shown.size(), 2);
+    EXPECT_TRUE(boxes.fake.shown[1].text.contains("'Desaparecido': la carpeta del proyecto ya no existe."));
+    EXPECT_EQ(ReadOpenedProjectFolder(), "");
+    manager.ReopenLastProject();
+    EXPECT_EQ(boxes.fake.shown.size(), 2) << "nothing to reopen, nothing said";
 }
 
 TEST_F(ProjectManagerTest, ListsOnlyFoldersWithTheRunTime)
