@@ -7,6 +7,7 @@
 #include "MapEditor.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
+#include "ProjManager.h"
 #include "RegistryStore.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
