@@ -180,6 +180,19 @@ QByteArray DesktopEntry(const QString& title, const QString& gameFolder)
     return text.toUtf8();
 }
 
+QByteArray UninstallDesktopEntry(const QString& title, const QString& uninstaller, const QString& record)
+{
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Version=1.0\n");
+    const QString name = displayName(title, QFileInfo(QFileInfo(record).absolutePath()).fileName());
+    text += QStringLiteral("Name=%1\n").arg(entryString(QStringLiteral("Desinstalar ") + name));
+    text += QStringLiteral("Exec=%1 %2\n").arg(execArgument(uninstaller), execArgument(record));
+    text += QStringLiteral("Terminal=false\n"
+                           "Categories=Game;RolePlaying;\n");
+    return text.toUtf8();
+}
+
 QByteArray SweeperProgram()
 {
     initSweeperResource();
@@ -348,20 +361,29 @@ void TSetupInstaller::WriteUninstallEntry(const QString& gameFolder, const QStri
                     QStringLiteral("\"%1\" \"%2\"").arg(uninstallerPath, recordPath));
 }
 
-QString TSetupInstaller::CreateShortcut(const QString& gameFolder)
+QString TSetupInstaller::writeMenuEntry(const QString& fileName, const QByteArray& entry)
 {
-    const QString relative = kShortcutFolder + '/' +
-                             TitleAsFileName(settings.GameTitle, settings.ProjectName) +
-                             QStringLiteral(".desktop");
+    const QString relative = kShortcutFolder + '/' + fileName + QStringLiteral(".desktop");
     const QString path = ApplicationsFolder() + '/' + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
-    const QByteArray entry = DesktopEntry(settings.GameTitle, gameFolder);
     if (!out.open(QIODevice::WriteOnly) || out.write(entry) != entry.size() || !out.commit())
         fail(cannotWrite(path));
     if (ShortcutPauseMs > 0)
         QThread::msleep(ShortcutPauseMs);
     return relative;
+}
+
+QString TSetupInstaller::CreateShortcut(const QString& gameFolder)
+{
+    return writeMenuEntry(TitleAsFileName(settings.GameTitle, settings.ProjectName),
+                          DesktopEntry(settings.GameTitle, gameFolder));
+}
+
+QString TSetupInstaller::CreateUninstallShortcut(const QString& uninstallerPath, const QString& recordPath)
+{
+    return writeMenuEntry(QStringLiteral("Desinstalar ") + TitleAsFileName(settings.GameTitle, settings.ProjectName),
+                          UninstallDesktopEntry(settings.GameTitle, uninstallerPath, recordPath));
 }
 
 void TSetupInstaller::runSteps(const QString& gameFolder, const TInstallOptions& options)
@@ -371,6 +393,10 @@ void TSetupInstaller::runSteps(const QString& gameFolder, const TInstallOptions&
         const QString uninstaller = WriteUninstaller();
         record = WriteInstallRecord(gameFolder);
         WriteUninstallEntry(gameFolder, record, uninstaller);
+        // The uninstall list is a Windows notion: a menu entry is where a player here looks.
+        const QString entry = CreateUninstallShortcut(uninstaller, record);
+        if (!IniFile(record).WriteString(kRecordSection, QStringLiteral("UninstallShortcutName"), entry))
+            fail(cannotWrite(record));
     }
     if (options.RegisterProgram) {
         const QString shortcut = CreateShortcut(gameFolder);

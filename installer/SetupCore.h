@@ -56,6 +56,8 @@ private:
 
 // The desktop entry of a game's shortcut (name, program, working folder).
 QByteArray DesktopEntry(const QString& title, const QString& gameFolder);
+// The desktop entry "Desinstalar <title>" that runs the uninstaller on the game's record.
+QByteArray UninstallDesktopEntry(const QString& title, const QString& uninstaller, const QString& record);
 // The uninstaller carried inside Setup.
 QByteArray SweeperProgram();
 
@@ -87,6 +89,8 @@ public:
                              const QString& uninstallerPath);
     // The shortcut's name relative to the applications folder.
     QString CreateShortcut(const QString& gameFolder);
+    // The menu entry that uninstalls the game, beside its shortcut; its name as above.
+    QString CreateUninstallShortcut(const QString& uninstallerPath, const QString& recordPath);
 
     QString UninstallKeyName() const;
 
@@ -97,6 +101,7 @@ private:
     bool fetchVolumes();
     void joinVolumes();
     void runSteps(const QString& gameFolder, const TInstallOptions& options);
+    QString writeMenuEntry(const QString& fileName, const QByteArray& entry);
 
     TSetupSettings settings;
     QString source;

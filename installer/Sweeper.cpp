@@ -100,6 +100,15 @@ void removeEmptyFolders(const QString& shortcut)
         folder = QFileInfo(folder).absolutePath();
     }
 }
+
+// Removes the folders that held the key's file while they are empty, up to the hive's root.
+void removeEmptyKeyFolders(const QString& keyFile)
+{
+    const QString root = QDir::cleanPath(RegistryStore::Root(RegistryStore::Hive::Machine));
+    QString folder = QFileInfo(keyFile).absolutePath();
+    while (folder.startsWith(root + '/') && QDir().rmdir(folder))
+        folder = QFileInfo(folder).absolutePath();
+}
 } // namespace
 
 std::optional<TSweepPlan> ReadSweepPlan(const QString& indPath, QString* why)
@@ -128,6 +137,13 @@ std::optional<TSweepPlan> ReadSweepPlan(const QString& indPath, QString* why)
         if (plan.ShortcutFile.isEmpty())
             return refuse(why, reason);
     }
+    const QString uninstallEntry = record.ReadString(kSection, QStringLiteral("UninstallShortcutName"), QString());
+    if (!uninstallEntry.isEmpty()) {
+        QString reason;
+        plan.UninstallShortcutFile = shortcutPath(uninstallEntry, reason);
+        if (plan.UninstallShortcutFile.isEmpty())
+            return refuse(why, reason);
+    }
     plan.UninstallKey = record.ReadString(kSection, QStringLiteral("UninstallKeyName"), QString());
     if (!plan.UninstallKey.isEmpty() && !validUninstallKey(plan.UninstallKey))
         return refuse(why, QStringLiteral("uninstall key outside the uninstall list: ") +
@@ -138,18 +154,25 @@ std::optional<TSweepPlan> ReadSweepPlan(const QString& indPath, QString* why)
 void ExecuteSweepPlan(const TSweepPlan& plan)
 {
     DeleteFolderTree(plan.GameFolder);
-    if (!plan.ShortcutFile.isEmpty()) {
-        QFile::remove(plan.ShortcutFile);
-        removeEmptyFolders(plan.ShortcutFile);
+    for (const QString& entry : {plan.ShortcutFile, plan.UninstallShortcutFile}) {
+        if (!entry.isEmpty()) {
+            QFile::remove(entry);
+            removeEmptyFolders(entry);
+        }
     }
-    if (!plan.UninstallKey.isEmpty())
+    if (!plan.UninstallKey.isEmpty()) {
+        const QString file = RegistryStore(RegistryStore::Hive::Machine, plan.UninstallKey).FilePath();
         RegistryStore::DeleteKey(RegistryStore::Hive::Machine, plan.UninstallKey);
+        removeEmptyKeyFolders(file);
+    }
 }
 
 int SweeperRun(const QStringList& args, const TSweepQuestion& ask)
 {
-    if (args.isEmpty())
-        return 0;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "%s\n", kSweeperUsage);
+        return 2;
+    }
     QString why;
     const std::optional<TSweepPlan> plan = ReadSweepPlan(args.front(), &why);
     if (!plan) {

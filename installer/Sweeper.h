@@ -11,6 +11,7 @@ struct TSweepPlan {
     QString Title;
     QString GameFolder;   // canonical, without a trailing '/'
     QString ShortcutFile; // absolute; empty when the record names none
+    QString UninstallShortcutFile; // the "Desinstalar" menu entry, likewise
     QString UninstallKey; // empty when the record names none
 };
 
@@ -20,7 +21,9 @@ std::optional<TSweepPlan> ReadSweepPlan(const QString& indPath, QString* why = n
 // Deletes what the plan names; failures are ignored. Links are removed, never followed.
 void ExecuteSweepPlan(const TSweepPlan& plan);
 
+// The usage line printed when the program is started without its argument.
+inline const char kSweeperUsage[] = "usage: sweeper.exe <path of the game's TFPLAY.ind> (uninstalls that game)";
 // The program: `args` without the program name; `ask` shows the Yes/No question with its caption
-// and text and returns true for Yes. Always returns 0.
+// and text and returns true for Yes. Returns 0, or 2 without an argument (after the usage line).
 using TSweepQuestion = std::function<bool(const QString& caption, const QString& text)>;
 int SweeperRun(const QStringList& args, const TSweepQuestion& ask);

@@ -6,9 +6,9 @@
 
 int main(int argc, char** argv)
 {
-    // No argument: nothing to do, and no display needed.
+    // No argument: only the usage line, which needs no display.
     if (argc < 2)
-        return 0;
+        return SweeperRun({}, {});
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
     args.removeFirst();

@@ -148,6 +148,18 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     EXPECT_EQ(QFileInfo(sweeper).lastModified(), QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
     EXPECT_FALSE(QFileInfo::exists(ScratchFolderPath()));
 
+    // Beside the shortcut, the menu entry that uninstalls the game.
+    const QString uninstallName = "Taleforge Studio/Juegos/Desinstalar La Aventura_ ¿Quién_.desktop";
+    EXPECT_EQ(record.ReadString("Install Data", "UninstallShortcutName", ""), uninstallName);
+    const QString uninstallEntry = apps + '/' + uninstallName;
+    ASSERT_TRUE(QFileInfo(uninstallEntry).isFile());
+    const DesktopCheck uninstallCheck = validateDesktopFile(uninstallEntry);
+    EXPECT_EQ(uninstallCheck.exitCode, 0) << uninstallCheck.output.toStdString();
+    const QString uninstallText = QString::fromUtf8(ReadFile(uninstallEntry));
+    EXPECT_TRUE(uninstallText.contains("Name=Desinstalar La Aventura: ¿Quién?\n")) << uninstallText.toStdString();
+    EXPECT_TRUE(uninstallText.contains(QStringLiteral("Exec=\"%1\" \"%2TFPLAY.ind\"\n").arg(sweeper, game)))
+        << uninstallText.toStdString();
+
     // Uninstall with the record: the game, its shortcut and its key go; the other game stays.
     QString asked;
     EXPECT_EQ(SweeperRun({game + "TFPLAY.ind"},
@@ -158,8 +170,19 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     EXPECT_TRUE(QFileInfo::exists(base));
     EXPECT_FALSE(QFileInfo::exists(desktop));
     EXPECT_TRUE(QFileInfo::exists(apps + "/Taleforge Studio/Juegos/Otro.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(uninstallEntry));
     EXPECT_FALSE(QFileInfo::exists(entryKey.FilePath()));
     EXPECT_TRUE(QFileInfo::exists(sweeper)); // the uninstaller does not delete itself
+
+    // Alone in the menu and the uninstall list, nothing of the game is left there, folders included.
+    ASSERT_TRUE(QFile::remove(apps + "/Taleforge Studio/Juegos/Otro.desktop"));
+    ASSERT_TRUE(RunSetup(disk, Settings(disk), base, {true, true}));
+    EXPECT_EQ(SweeperRun({game + "TFPLAY.ind"}, [](const QString&, const QString&) { return true; }), 0);
+    EXPECT_FALSE(QFileInfo::exists(apps + "/Taleforge Studio"));
+    EXPECT_TRUE(QFileInfo::exists(apps));
+    const QString machine = RegistryStore::Root(RegistryStore::Hive::Machine);
+    EXPECT_TRUE(QDir(machine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(machine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
 TEST_F(test_installer_Setup, WithoutOptionsOnlyTheGameFiles)

@@ -75,7 +75,7 @@ TEST_F(test_installer_Sweeper, NoAnswerNoTitleNoArgumentDeleteNothing)
     answer = false;
     Run({game + "/TFPLAY.ind"});
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(Run({}), 2) << "without its argument it only says how it is used";
     QDir().mkpath(Path("Otro"));
     writeRecord(Path("Otro/TFPLAY.ind"), QString(), kKey, "Taleforge Studio/Juegos/Juego.desktop");
     Run({Path("Otro/TFPLAY.ind")});
@@ -146,7 +146,7 @@ TEST_F(test_installer_Sweeper, LinksInsideTheGameAreRemovedNotFollowed)
     EXPECT_TRUE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio/Juegos/Otro.desktop"));
 }
 
-TEST_F(test_installer_Sweeper, TheProgramEndsQuietlyWithoutWorkToAsk)
+TEST_F(test_installer_Sweeper, WithoutItsArgumentItSaysHowItIsUsedAndOtherwiseEndsQuietly)
 {
     // The built uninstaller, as Setup writes it out: no argument, no title, a refused record.
     const QString sweeper = TF_SWEEPER_PROGRAM;
@@ -155,15 +155,27 @@ TEST_F(test_installer_Sweeper, TheProgramEndsQuietlyWithoutWorkToAsk)
     struct Case {
         QStringList args;
         QString error;
+        int status;
     };
-    const Case cases[] = {{{}, ""}, {{Path("a/TFPLAY.ind")}, ""}, {{Home() + "/TFPLAY.ind"}, "refusing"}};
+    const Case cases[] = {{{}, "usage: sweeper.exe <path of the game's TFPLAY.ind>", 2},
+                          {{Path("a/TFPLAY.ind")}, "", 0},
+                          {{Home() + "/TFPLAY.ind"}, "sweeper: refusing", 0}};
     for (const Case& c : cases) {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Saying how it is used needs no display.
+        if (c.args.isEmpty())
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(name);
+        p.setProcessEnvironment(env);
         p.start(sweeper, c.args);
         ASSERT_TRUE(p.waitForFinished(20000)) << c.args.join(' ').toStdString();
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.exitCode(), c.status);
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        EXPECT_EQ(err.contains("sweeper: " + c.error), !c.error.isEmpty()) << err.toStdString();
+        if (c.error.isEmpty())
+            EXPECT_FALSE(err.contains("sweeper")) << err.toStdString();
+        else
+            EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(Home() + "/TFPLAY.ind"));
 }
