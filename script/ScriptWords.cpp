@@ -55,15 +55,7 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes)
             out += (ch == '\n' || ch == '\r') ? ' ' : ch;
             continue;
         }
-        const char16_t c = Cp1252ToUnicode(b);
-        if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(out, Cp1252ToUnicode(b));
     }
 }
 
