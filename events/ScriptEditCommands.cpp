@@ -33,6 +33,10 @@ TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* e
     FDelete = add("&Eliminar", Qt::Key_Delete, &TScriptEditCommands::runDelete);
     FSelectAll = add(common ? "Seleccionar &todo" : "&Seleccionar Todo", QKeySequence(Qt::CTRL | Qt::Key_A),
                      &TScriptEditCommands::runSelectAll);
+    FMenu.addSeparator();
+    FUndo = add("Des&hacer", QKeySequence(Qt::CTRL | Qt::Key_Z), &TScriptEditCommands::runUndo);
+    FRedo = add("&Rehacer", QKeySequence(Qt::CTRL | Qt::Key_Y), &TScriptEditCommands::runRedo);
+    FRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // Shortcuts act on the enabled state, so it follows the selection and the clipboard.
     FClipboardHasLines = clipboardHasLines();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -48,9 +52,7 @@ TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* e
         UpdateActions();
         FInsert->trigger();
     });
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { FMenu.popup(FList->mapToGlobal(at)); });
+    connect(list, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) { FMenu.popup(at); });
     UpdateActions();
 }
 
@@ -74,14 +76,48 @@ void TScriptEditCommands::UpdateActions()
     FPaste->setEnabled(s.Paste);
     FDelete->setEnabled(s.Delete);
     FSelectAll->setEnabled(s.SelectAll);
+    FUndo->setEnabled(FHistory.CanUndo());
+    FRedo->setEnabled(FHistory.CanRedo());
+}
+
+void TScriptEditCommands::PageShown()
+{
+    FHistory.Clear();
+    FEditing->Refill();
+    FList->RowsChanged();
+    UpdateActions();
+}
+
+void TScriptEditCommands::NamesChanged()
+{
+    FEditing->Refill();
+    FList->RowsChanged();
+    UpdateActions();
 }
 
 void TScriptEditCommands::done(const std::optional<TScriptEdit>& edit)
+{
+    if (edit)
+        FHistory.Push(*edit);
+    changed(edit);
+}
+
+void TScriptEditCommands::changed(const std::optional<TScriptEdit>& edit)
 {
     FList->RowsChanged();
     UpdateActions();
     if (edit)
         emit Edited(*edit);
+}
+
+void TScriptEditCommands::runUndo()
+{
+    changed(FHistory.Undo(*FEditing));
+}
+
+void TScriptEditCommands::runRedo()
+{
+    changed(FHistory.Redo(*FEditing));
 }
 
 void TScriptEditCommands::runInsert()

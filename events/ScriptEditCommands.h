@@ -1,11 +1,12 @@
 // The script editing commands as a list's pop-up menu and shortcuts: each editor makes one over
-// its list, its script editing and its command chooser.
+// its list, its script editing and its command chooser. They keep the list's undo history.
 #pragma once
 #include <QAction>
 #include <QMenu>
 #include <QObject>
 
 #include "ScriptEditing.h"
+#include "ScriptHistory.h"
 #include "ScriptListBox.h"
 
 class TScriptEditCommands : public QObject {
@@ -25,11 +26,21 @@ public:
     QAction* PasteAction() const { return FPaste; }
     QAction* DeleteAction() const { return FDelete; }
     QAction* SelectAllAction() const { return FSelectAll; }
+    QAction* UndoAction() const { return FUndo; }
+    QAction* RedoAction() const { return FRedo; }
+    const TScriptHistory& History() const { return FHistory; }
     // The enabling step run each time the menu opens.
     void UpdateActions();
 
+public slots:
+    // The editor put another page's lines in the script: new rows, and the history starts over.
+    void PageShown();
+    // Switch or variable names were renamed: the rows are rendered again, the history stays.
+    void NamesChanged();
+
 signals:
-    // The script changed; the editor marks itself modified and may keep the step for undo.
+    // The script changed (an edit, or one taken back or made again): the editor marks itself
+    // modified.
     void Edited(const TScriptEdit& edit);
 
 private:
@@ -41,12 +52,17 @@ private:
     void runPaste();
     void runDelete();
     void runSelectAll();
+    void runUndo();
+    void runRedo();
     void done(const std::optional<TScriptEdit>& edit);
+    void changed(const std::optional<TScriptEdit>& edit);
 
     TScriptListBox* FList;
     TScriptEditing* FEditing;
     TScriptCommandSource* FSource;
     QMenu FMenu;
+    TScriptHistory FHistory;
     bool FClipboardHasLines = false;
-    QAction *FInsert, *FEdit, *FCut, *FCopy, *FPaste, *FDelete, *FSelectAll;
+    QAction *FInsert = nullptr, *FEdit = nullptr, *FCut = nullptr, *FCopy = nullptr, *FPaste = nullptr,
+            *FDelete = nullptr, *FSelectAll = nullptr, *FUndo = nullptr, *FRedo = nullptr;
 };

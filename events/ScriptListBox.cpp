@@ -1,6 +1,7 @@
 #include "ScriptListBox.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +15,7 @@ TScriptListBox::TScriptListBox(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
     viewport()->setBackgroundRole(QPalette::Base);
     static const bool accessible = (QAccessible::installFactory(ScriptListAccessibleFactory), true);
     (void)accessible;
@@ -172,6 +174,9 @@ void TScriptListBox::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    // A right press ends a drag; the menu opens on the release.
+    if (event->button() == Qt::RightButton)
+        stopDragging();
     const int row = FModel.RowAt(int(event->position().y()), RowHeight());
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     // A right press inside the selection keeps it for the pop-up menu.
@@ -204,7 +209,21 @@ void TScriptListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         stopDragging();
+    // Only over the list: moving away before letting go is how the menu is called off.
+    if (event->button() == Qt::RightButton && viewport()->rect().contains(event->position().toPoint())) {
+        emit MenuRequested(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void TScriptListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's request comes with the press; the release answers it instead.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit MenuRequested(viewport()->mapToGlobal(QPoint(0, 0)));
+    event->accept();
 }
 
 void TScriptListBox::mouseDoubleClickEvent(QMouseEvent* event)

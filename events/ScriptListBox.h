@@ -25,6 +25,9 @@ signals:
     // The cursor or the selection moved.
     void SelectionChanged();
     void DoubleClicked();
+    // The pop-up menu is wanted at a point on the screen: the right button was released over
+    // the list, or the menu key was pressed (then at the list's top-left corner).
+    void MenuRequested(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,7 @@ protected:
     bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void syncScrollBar();

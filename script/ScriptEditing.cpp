@@ -17,6 +17,17 @@ TVudEventScriptList linesOf(const TVudEventScriptList& script, int first, int la
 
 } // namespace
 
+TScriptEdit Reversed(const TScriptEdit& edit)
+{
+    TScriptEdit back;
+    back.At = edit.At;
+    back.Removed = edit.Inserted;
+    back.Inserted = edit.Removed;
+    back.CursorBefore = back.AnchorBefore = edit.CursorAfter;
+    back.CursorAfter = edit.CursorBefore;
+    return back;
+}
+
 bool TScriptEditing::inStep() const
 {
     return Script.Count() == List.Count();
@@ -80,9 +91,7 @@ std::optional<TScriptEdit> TScriptEditing::Insert(TScriptCommandSource& source)
     const std::optional<TVudEventScriptList> lines = source.NewCommand();
     if (!lines || lines->Lines.empty() || !MenuState(false).Insert)
         return std::nullopt;
-    TScriptEdit edit;
-    edit.At = List.SelStart();
-    edit.CursorBefore = List.ItemIndex();
+    TScriptEdit edit = begin(List.SelStart());
     const int n = insertLines(edit.At, *lines);
     edit.Inserted = linesOf(Script, edit.At, edit.At + n - 1);
     // The cursor keeps its row number, now the new command's, and moves on to the next
@@ -101,9 +110,7 @@ std::optional<TScriptEdit> TScriptEditing::Edit(TScriptCommandSource& source)
     const std::optional<TVudEventScriptList> lines = source.EditCommand(linesOf(Script, first, last));
     if (!lines || lines->Lines.empty() || List.SelStart() != first || List.SelEnd() != last)
         return std::nullopt;
-    TScriptEdit edit;
-    edit.At = first;
-    edit.CursorBefore = List.ItemIndex();
+    TScriptEdit edit = begin(first);
     edit.Removed = linesOf(Script, first, last);
     Script.Lines.erase(Script.Lines.begin() + first, Script.Lines.begin() + last + 1);
     List.DeleteRows(first, last - first + 1);
@@ -142,9 +149,7 @@ std::optional<TScriptEdit> TScriptEditing::Paste(std::span<const uint8_t> block)
     FilterPastedLines(*lines, Filter);
     if (lines->Lines.empty())
         return std::nullopt;
-    TScriptEdit edit;
-    edit.At = List.SelStart();
-    edit.CursorBefore = List.ItemIndex();
+    TScriptEdit edit = begin(List.SelStart());
     const int n = insertLines(edit.At, *lines);
     edit.Inserted = linesOf(Script, edit.At, edit.At + n - 1);
     // The cursor stays on the command it was on.
@@ -157,9 +162,7 @@ std::optional<TScriptEdit> TScriptEditing::Delete()
 {
     if (!MenuState(false).Delete)
         return std::nullopt;
-    TScriptEdit edit;
-    edit.At = List.SelStart();
-    edit.CursorBefore = List.ItemIndex();
+    TScriptEdit edit = begin(List.SelStart());
     edit.Removed = linesOf(Script, List.SelStart(), List.SelEnd());
     replace(edit.At, edit.Removed.Count(), {});
     List.SetItemIndex(edit.At);
@@ -167,18 +170,37 @@ std::optional<TScriptEdit> TScriptEditing::Delete()
     return edit;
 }
 
-void TScriptEditing::Undo(const TScriptEdit& edit)
+TScriptEdit TScriptEditing::begin(int at) const
 {
-    if (!inStep() || edit.At + edit.Inserted.Count() > Script.Count())
-        return;
-    replace(edit.At, edit.Inserted.Count(), edit.Removed.Lines);
-    List.SetItemIndex(edit.CursorBefore);
+    TScriptEdit edit;
+    edit.At = at;
+    edit.CursorBefore = List.ItemIndex();
+    edit.AnchorBefore = List.Anchor();
+    return edit;
 }
 
-void TScriptEditing::Redo(const TScriptEdit& edit)
+bool TScriptEditing::holds(int at, const TVudEventScriptList& lines) const
 {
-    if (!inStep() || edit.At + edit.Removed.Count() > Script.Count())
-        return;
+    return inStep() && at >= 0 && at + lines.Count() <= Script.Count() &&
+           std::equal(lines.Lines.begin(), lines.Lines.end(), Script.Lines.begin() + at);
+}
+
+bool TScriptEditing::Undo(const TScriptEdit& edit)
+{
+    if (!holds(edit.At, edit.Inserted))
+        return false;
+    replace(edit.At, edit.Inserted.Count(), edit.Removed.Lines);
+    // The anchor first, then the cursor with Shift: the selection widens as it did before.
+    List.SetItemIndex(edit.AnchorBefore < 0 ? edit.CursorBefore : edit.AnchorBefore);
+    List.SetItemIndex(edit.CursorBefore, true);
+    return true;
+}
+
+bool TScriptEditing::Redo(const TScriptEdit& edit)
+{
+    if (!holds(edit.At, edit.Removed))
+        return false;
     replace(edit.At, edit.Removed.Count(), edit.Inserted.Lines);
     List.SetItemIndex(edit.CursorAfter);
+    return true;
 }

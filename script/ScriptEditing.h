@@ -34,15 +34,19 @@ struct TScriptMenuState {
 };
 
 // One change of a script: the lines from At on that were removed and the ones put there
-// instead, as they stand in the script, with the cursor before and after. Enough to take the
-// change back and to make it again.
+// instead, as they stand in the script, with the cursor (and the anchor of the selection it
+// made) before and after. Enough to take the change back and to make it again.
 struct TScriptEdit {
     int At = 0;
     TVudEventScriptList Removed;
     TVudEventScriptList Inserted;
     int CursorBefore = -1;
+    int AnchorBefore = -1;
     int CursorAfter = -1;
 };
+
+// The change that takes `edit` back.
+TScriptEdit Reversed(const TScriptEdit& edit);
 
 class TScriptEditing {
 public:
@@ -69,8 +73,10 @@ public:
     std::optional<TScriptEdit> Delete();
     void SelectAll() { List.SelectAll(); }
 
-    void Undo(const TScriptEdit& edit);
-    void Redo(const TScriptEdit& edit);
+    // Take an edit back or make it again, selection included. Refused (false, nothing changed)
+    // when the script no longer holds the lines the edit left there or took away.
+    bool Undo(const TScriptEdit& edit);
+    bool Redo(const TScriptEdit& edit);
 
 private:
     bool inStep() const; // the rows are the script's lines
@@ -78,6 +84,8 @@ private:
     std::vector<std::string> texts(int at, int n) const;
     // Inserts re-based lines at `at`; returns how many went in.
     int insertLines(int at, const TVudEventScriptList& lines);
+    TScriptEdit begin(int at) const;
+    bool holds(int at, const TVudEventScriptList& lines) const;
 
     TVudEventScriptList& Script;
     TScriptListModel& List;

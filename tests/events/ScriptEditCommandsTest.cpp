@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "CommandCodes.h"
 #include "ScriptEditCommands.h"
+#include "Stream.h"
 
 namespace {
 
@@ -32,8 +36,20 @@ public:
         s.Add(L(ccWait, 0, "", {5}));
         return s;
     }
-    std::optional<TVudEventScriptList> EditCommand(const TVudEventScriptList&) override { return std::nullopt; }
+    std::optional<TVudEventScriptList> EditCommand(const TVudEventScriptList&) override
+    {
+        TVudEventScriptList s;
+        s.Add(L(ccWait, 0, "", {99}));
+        return s;
+    }
 };
+
+std::vector<uint8_t> bytes(const TVudEventScriptList& s)
+{
+    TWriter w;
+    s.SaveToBlock(w);
+    return w.Buf;
+}
 
 struct TCommandsFixture {
     QApplication& App = app();
@@ -53,7 +69,30 @@ struct TCommandsFixture {
         Box.RowsChanged();
         QApplication::clipboard()->clear();
     }
+    void Show()
+    {
+        Box.show();
+        Box.activateWindow();
+        Box.setFocus();
+        QApplication::processEvents();
+    }
+    void Key(QKeyCombination key) { QTest::keyClick(&Box, key.key(), key.keyboardModifiers()); }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons, {});
+        QApplication::sendEvent(Box.viewport(), &e);
+    }
 };
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            out << a->text().remove('&');
+    return out;
+}
 
 TEST(ScriptEditCommands, CopyAndPasteGoThroughTheClipboard)
 {
@@ -103,6 +142,118 @@ TEST(ScriptEditCommands, DoubleClickInsertsAndLabelsOfferOnlySelectAll)
     EXPECT_EQ(f.Script.Count(), 7);
     EXPECT_EQ(f.Script.Line(4)->Params, (std::vector<int32_t>{5}));
     EXPECT_EQ(f.Box.Model().Text(4), f.Names.GetLineText(*f.Script.Line(4)));
+}
+
+TEST(ScriptEditCommands, EveryEditIsUndoneAndRedoneFromTheKeyboard)
+{
+    struct {
+        const char* What;
+        int Cursor;
+        QKeyCombination Key;
+    } cases[] = {
+        {"insert", 4, Qt::Key_Return},
+        {"edit", 0, Qt::Key_Space},
+        {"cut", 0, Qt::CTRL | Qt::Key_X},
+        {"paste", 1, Qt::CTRL | Qt::Key_V}, // into the branch's body
+        {"delete", 4, Qt::Key_Delete},
+    };
+    for (const auto& c : cases) {
+        TCommandsFixture f;
+        f.Show();
+        QSignalSpy edited(&f.Commands, &TScriptEditCommands::Edited);
+        if (c.Key.key() == Qt::Key_V) {
+            f.Box.SetCursorRow(4);
+            f.Key(Qt::CTRL | Qt::Key_C);
+        }
+        f.Box.SetCursorRow(c.Cursor);
+        const std::vector<uint8_t> before = bytes(f.Script);
+        EXPECT_FALSE(f.Commands.UndoAction()->isEnabled()) << c.What;
+        f.Key(c.Key);
+        const std::vector<uint8_t> after = bytes(f.Script);
+        const int cursorAfter = f.Box.Model().ItemIndex();
+        ASSERT_NE(after, before) << c.What;
+        ASSERT_EQ(edited.count(), 1) << c.What;
+        EXPECT_TRUE(f.Commands.UndoAction()->isEnabled()) << c.What;
+        EXPECT_FALSE(f.Commands.RedoAction()->isEnabled()) << c.What;
+
+        for (QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+            f.Key(Qt::CTRL | Qt::Key_Z);
+            EXPECT_EQ(bytes(f.Script), before) << c.What;
+            EXPECT_EQ(f.Box.Model().ItemIndex(), c.Cursor) << c.What;
+            EXPECT_FALSE(f.Commands.UndoAction()->isEnabled()) << c.What;
+            EXPECT_TRUE(f.Commands.RedoAction()->isEnabled()) << c.What;
+            f.Key(redo);
+            EXPECT_EQ(bytes(f.Script), after) << c.What;
+            EXPECT_EQ(f.Box.Model().ItemIndex(), cursorAfter) << c.What;
+        }
+        EXPECT_EQ(edited.count(), 5) << c.What; // undo and redo mark the editor modified too
+        ASSERT_EQ(f.Box.Model().Count(), f.Script.Count()) << c.What;
+        for (int i = 0; i < f.Script.Count(); ++i)
+            EXPECT_EQ(f.Box.Model().Text(i), f.Names.GetLineText(*f.Script.Line(i))) << c.What << " row " << i;
+    }
+}
+
+TEST(ScriptEditCommands, TheMenuOffersUndoUntilAnotherPageIsShown)
+{
+    TCommandsFixture f;
+    EXPECT_EQ(menuTexts(f.Commands.Menu()), (QStringList{"Insertar", "Modificar", "Cortar", "Copiar", "Pegar",
+                                                         "Eliminar", "Seleccionar Todo", "Deshacer", "Rehacer"}));
+    f.Box.SetCursorRow(4);
+    f.Commands.DeleteAction()->trigger();
+    f.Commands.DeleteAction()->trigger(); // the end of the script: refused, no step
+    ASSERT_EQ(f.Commands.History().Size(), 1u);
+
+    // Renamed switches re-render the rows; the lines, and so the history, stay.
+    f.Commands.NamesChanged();
+    EXPECT_TRUE(f.Commands.UndoAction()->isEnabled());
+    f.Commands.UndoAction()->trigger();
+    EXPECT_EQ(f.Script.Count(), 6);
+    f.Commands.RedoAction()->trigger();
+    EXPECT_EQ(f.Script.Count(), 5);
+
+    f.Script.Lines = {L(ccWait, 0, "", {1}), L(ccWait, 0, "", {2}), L(ccEnd, 0)};
+    f.Commands.PageShown();
+    EXPECT_FALSE(f.Commands.UndoAction()->isEnabled());
+    EXPECT_FALSE(f.Commands.RedoAction()->isEnabled());
+    EXPECT_EQ(f.Box.Model().Count(), 3);
+    EXPECT_EQ(f.Box.Model().ItemIndex(), 0);
+    f.Commands.UndoAction()->trigger();
+    EXPECT_EQ(f.Script.Count(), 3);
+}
+
+TEST(ScriptEditCommands, TheMenuOpensOnTheRightButtonsReleaseOverTheList)
+{
+    TCommandsFixture f;
+    f.Show();
+    QMenu* menu = f.Commands.Menu();
+    const int h = f.Box.RowHeight();
+    const QPoint onRow4(20, 4 * h + h / 2);
+
+    // A right press ends a drag and moves the cursor; moving off before the release calls the menu off.
+    f.Mouse(QEvent::MouseButtonPress, QPoint(20, h / 2), Qt::LeftButton);
+    ASSERT_TRUE(f.Box.Dragging());
+    f.Mouse(QEvent::MouseButtonPress, onRow4, Qt::RightButton);
+    EXPECT_FALSE(f.Box.Dragging());
+    EXPECT_EQ(f.Box.Model().ItemIndex(), 4);
+    f.Mouse(QEvent::MouseButtonRelease, QPoint(20, f.Box.viewport()->height() + 30), Qt::RightButton);
+    EXPECT_FALSE(menu->isVisible());
+
+    // The press's own request does not open it; the release over the list does, at the pointer.
+    f.Mouse(QEvent::MouseButtonPress, onRow4, Qt::RightButton);
+    QContextMenuEvent pressRequest(QContextMenuEvent::Mouse, onRow4, f.Box.viewport()->mapToGlobal(onRow4));
+    QApplication::sendEvent(f.Box.viewport(), &pressRequest);
+    EXPECT_FALSE(menu->isVisible());
+    f.Mouse(QEvent::MouseButtonRelease, onRow4, Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), f.Box.viewport()->mapToGlobal(onRow4));
+    menu->hide();
+
+    // The menu key: at the list's top-left corner.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), f.Box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&f.Box, &key);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), f.Box.viewport()->mapToGlobal(QPoint(0, 0)));
+    menu->hide();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "CommandCodes.h"
 #include "ScriptEditing.h"
+#include "ScriptHistory.h"
 
 namespace {
 
@@ -372,6 +373,75 @@ TEST(ScriptEditing, DeleteLeavesTheCursorOnTheNextCommand)
     EXPECT_EQ(f.List.SelStart(), 2);
     EXPECT_EQ(f.List.SelEnd(), 4);
     f.ExpectInStep();
+}
+
+TEST(ScriptEditing, UndoBringsBackTheSelectionOfSeveralCommands)
+{
+    TEditorFixture f;
+    f.Select(0, 9); // message, battle branch, branch
+    ASSERT_EQ(f.List.SelEnd(), 11);
+    const std::optional<TScriptEdit> edit = f.Editing.Delete();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(f.Editing.Undo(*edit));
+    EXPECT_EQ(f.List.ItemIndex(), 9);
+    EXPECT_EQ(f.List.Anchor(), 0);
+    EXPECT_EQ(f.List.SelStart(), 0);
+    EXPECT_EQ(f.List.SelEnd(), 11);
+}
+
+TEST(ScriptHistory, KeepsTheLastHundredStepsAndUndoesThemInOrder)
+{
+    TFakeSource source;
+    source.Result = lines({L(ccWait, 0, "", {1})});
+    TEditorFixture f;
+    TScriptHistory history;
+    std::vector<std::vector<uint8_t>> states{bytes(f.Script)};
+    for (int i = 0; i < 101; ++i) {
+        f.List.SetItemIndex(0);
+        source.Result->Lines[0].Params = {i};
+        const std::optional<TScriptEdit> edit = f.Editing.Insert(source);
+        ASSERT_TRUE(edit);
+        history.Push(*edit);
+        states.push_back(bytes(f.Script));
+    }
+    EXPECT_EQ(history.Size(), 100u);
+    for (int i = 100; i >= 1; --i) {
+        ASSERT_TRUE(history.Undo(f.Editing)) << i;
+        ASSERT_EQ(bytes(f.Script), states[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(history.Undo(f.Editing)); // the first insert fell away
+    EXPECT_EQ(bytes(f.Script), states[1]);
+    for (int i = 2; i <= 101; ++i) {
+        ASSERT_TRUE(history.Redo(f.Editing)) << i;
+        ASSERT_EQ(bytes(f.Script), states[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(history.Redo(f.Editing));
+    f.ExpectInStep();
+
+    // A new edit after undoing drops the undone steps.
+    ASSERT_TRUE(history.Undo(f.Editing));
+    f.List.SetItemIndex(0);
+    history.Push(*f.Editing.Delete());
+    EXPECT_FALSE(history.CanRedo());
+}
+
+TEST(ScriptHistory, AScriptChangedBehindItsBackIsNeverUndoneInto)
+{
+    TEditorFixture f;
+    TScriptHistory history;
+    f.List.SetItemIndex(9);
+    history.Push(*f.Editing.Delete()); // the empty branch
+    f.List.SetItemIndex(0);
+    history.Push(*f.Editing.Delete()); // the message
+    history.Undo(f.Editing);
+    // The editor swaps the lines without telling the history.
+    f.Script.Lines[0].Params = {7};
+    const std::vector<uint8_t> changed = bytes(f.Script);
+    EXPECT_FALSE(history.Redo(f.Editing));
+    EXPECT_FALSE(history.Undo(f.Editing));
+    EXPECT_EQ(bytes(f.Script), changed);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
 }
 
 } // namespace
