@@ -8,10 +8,13 @@
 #include "MapScene.h"
 #include "PlainIni.h"
 #include "TitleScene.h"
+#include "Widgets.h"
 
 #include <cstdio>
 
 namespace {
+constexpr int kMessageScale = 2;
+
 std::string fourDigits(int id)
 {
     char text[16];
@@ -92,6 +95,12 @@ void TGameWindow::Handle(const TInputEvent& e)
         Close();
         return;
     }
+    // A message over the game takes the keys and clicks; keys let go still reach the scene.
+    if (FMessageBox && e.Kind != K::KeyUp && e.Kind != K::FocusLost) {
+        FMessageBox->Handle(e);
+        runPosted();
+        return;
+    }
     if (FScene) {
         switch (e.Kind) {
         case K::KeyDown: FScene->KeyDown(e.Key, e.Repeat); break;
@@ -122,7 +131,14 @@ void TGameWindow::Tick()
 
 const TCanvas& TGameWindow::Frame()
 {
-    return FScene && !FClosed ? FScene->Frame() : FBlack;
+    if (!FScene || FClosed)
+        return FBlack;
+    if (!FMessageBox)
+        return FScene->Frame();
+    // Drawn at twice the game's size: the dialog's text is too large for 320 x 240.
+    FOverlay = FScene->Frame().Scaled(kMessageScale);
+    FMessageBox->Draw(FOverlay);
+    return FOverlay;
 }
 
 void TGameWindow::playMusic(const TVudMusic* music)
@@ -166,11 +182,34 @@ void TGameWindow::ShowMap()
     scene->OnTeleport = [this](int mapID, int x, int y) { post([=, this] { teleport(mapID, x, y); }); };
     const TCellPos hero = scene->World().Hero();
     const int events = scene->EventCount();
+    const std::vector<TGameMaterialRef> missing = scene->MissingMaterials();
     setScene(std::move(scene));
+    reportMissing(missing);
     playMusic(MapMusic(FProject.Tree, FProject.MapID));
     ready("map " + fourDigits(FProject.MapID) + " (" + std::to_string(FProject.Map.Width) + "x" +
           std::to_string(FProject.Map.Height) + "), hero at (" + std::to_string(hero.X) + "," +
           std::to_string(hero.Y) + "), " + std::to_string(events) + " events");
+}
+
+void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
+{
+    const std::vector<TGameMaterialRef> fresh = FReported.TakeNew(missing);
+    if (fresh.empty())
+        return;
+    for (const TGameMaterialRef& m : fresh)
+        std::fprintf(stderr, "%s\n", MissingMaterialLine(m).c_str());
+    std::fflush(stderr);
+    // One message: a later map's names join those not yet read.
+    FUnread.insert(FUnread.end(), fresh.begin(), fresh.end());
+    FMessageBox = MakeMessageBox(FTitle, MissingMaterialsMessage(FUnread), TMessageButtons::Ok,
+                                 kMessageScale * TScene::FrameWidth, kMessageScale * TScene::FrameHeight,
+                                 [this](TMessageResult) {
+                                     // Not from inside the dialog's own call.
+                                     post([this] {
+                                         FMessageBox.reset();
+                                         FUnread.clear();
+                                     });
+                                 });
 }
 
 void TGameWindow::teleport(int mapID, int x, int y)

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "MissingMaterials.h"
 #include "PlayArgs.h"
 #include "Scene.h"
 
 struct TGameProject;
 class TVudMusic;
 class TMapScene;
+class TDialog;
 
 class TGameWindow {
 public:
@@ -34,6 +36,8 @@ public:
     // The game's title (UTF-8), for the window's caption.
     const std::string& Title() const { return FTitle; }
     bool Closed() const { return FClosed; }
+    // The message shown over the game, null when none.
+    const TDialog* MessageBox() const { return FMessageBox.get(); }
     void Close();
 
     // Input and time from main's window; each runs what the scene asked for afterwards.
@@ -53,6 +57,8 @@ private:
     void playMusic(const TVudMusic* music);
     std::string projectLabel() const;
     void ready(const std::string& summary);
+    // Names on stderr and in one message over the game what a new map cannot find (once each).
+    void reportMissing(const std::vector<TGameMaterialRef>& missing);
 
     TGameProject& FProject;
     TPlayArgs FArgs;
@@ -63,5 +69,9 @@ private:
     TDir FArrivalFacing = TDir::Down;
     bool FArrivalFade = false;
     bool FClosed = false;
+    std::unique_ptr<TDialog> FMessageBox;
+    std::vector<TGameMaterialRef> FUnread;  // what the message on screen names
+    TMissingMaterialLog FReported;
+    TCanvas FOverlay;
     TCanvas FBlack{TScene::FrameWidth, TScene::FrameHeight};
 };

@@ -1,6 +1,7 @@
 #include "MapScene.h"
 
 #include "EventMap.h"
+#include "GameMaterials.h"
 #include "GameProject.h"
 #include "LD_ChipSet.h"
 #include "LD_Ground.h"
@@ -57,6 +58,31 @@ TMapScene::TMapScene(const TGameProject& project, bool fadeIn)
     if (const TVudPlayerItem* hero = project.DataBase->Players().Find(LeadingHeroID(*project.DataBase))) {
         FHeroCharSet = hero->CharSetName;
         FHeroCharIndex = hero->CharSetIndex;
+    }
+    standInForMissing();
+}
+
+void TMapScene::standInForMissing()
+{
+    FMissing = MissingMapMaterials(*FProject.DataBase, FProject.Map, LeadingHeroID(*FProject.DataBase),
+                                   [](const std::string& folder, const std::string& name) {
+                                       return !ResolveGameMaterial(folder, Cp1252ToUtf8(name)).empty();
+                                   });
+    for (const TGameMaterialRef& m : FMissing) {
+        if (m.Folder == "ChipSet") {
+            for (TVireoSheet* sheet : {&FChips.Sheet(), &FChips.DimmedSheet()}) {
+                if (sheet->Width() <= 0)
+                    sheet->SetSize(TVudChipSetGraphic::ImageWidth, TVudChipSetGraphic::ImageHeight);
+                PaintMissingStandIn(*sheet);
+                // The first upper tile is the empty one: left clear, the lower layer shows.
+                const TVireoPoint o = UpperTileOrigin(0);
+                for (int y = o.Y; y < o.Y + kCell && y < sheet->Height(); ++y)
+                    std::fill_n(sheet->ScanLine(y) + o.X, std::min(kCell, sheet->Width() - o.X), 0);
+            }
+            FChips.ComputeProperties();
+        } else if (m.Folder == "CharSet") {
+            PaintMissingStandIn(FChars.CharSetSheet(FChars.AcquireCharSet(m.Name)), 4, kCharacterStandIn);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
 #include "GameWorld.h"
+#include "MissingMaterials.h"
 #include "Scene.h"
 #include "VireoSheet.h"
 
@@ -34,6 +35,8 @@ public:
     // How many events the map has (what the summary line reports).
     int EventCount() const;
     bool ChipSetLoaded();
+    // The pictures of this map the game cannot find; each is drawn as a checkerboard.
+    const std::vector<TGameMaterialRef>& MissingMaterials() const { return FMissing; }
 
     // The decision key (Enter, Space): speaks to the event in front of the hero, or shows the
     // next message; the last one closes the window.
@@ -75,6 +78,7 @@ private:
     void drawMessage();
     void drawFade();
     bool isStarTile(int upperID) const;
+    void standInForMissing();
     // A map pixel position relative to the camera; on wrapping axes the first copy from the
     // screen's top-left edge.
     int screenX(int mapX) const;
@@ -86,6 +90,7 @@ private:
     TVudChipSetGraphic FChips;
     TVudCharSetGraphic FChars;
     std::unique_ptr<TVireoSheet> FPanorama;
+    std::vector<TGameMaterialRef> FMissing;
     TVireoBoard FBoard;
     std::string FHeroCharSet;
     int FHeroCharIndex = 0;

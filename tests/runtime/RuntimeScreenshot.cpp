@@ -1,5 +1,7 @@
-// A picture of the game talking, for docs/screenshots: the sample project, the hero walked up to
-// the villager and the decision key pressed, at the window's size (twice the frame). Usage:
+// Pictures of the game for docs/screenshots, at the window's size (twice the frame): the sample
+// project with the hero walked up to the villager and the decision key pressed; then the same
+// game on a machine without the run-time package, its stand-ins and the message naming what is
+// missing. Usage:
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
 #include "GameProject.h"
@@ -9,6 +11,7 @@
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
+#include "VudError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,5 +65,18 @@ int main(int argc, char** argv)
     const QString file = out + "/runtime-map-message.png";
     const bool ok = SaveCanvasPng(window.Frame().Scaled(2), file.toStdString());
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok ? 0 : 1;
+
+    // No package on this machine: the stand-ins and the message over the game.
+    QDir().mkpath(tmp.path() + "/no-rtp");
+    WriteRuntimePackagePathValue(tmp.path() + "/no-rtp");
+    InstallGameMaterials(folder.toStdString());
+    SetLenientMode(true); // as the program plays: what cannot be read is drawn empty
+    TGameWindow bare(game, play);
+    bare.Start();
+    for (int i = 0; i < 300 / TScene::FrameMs; ++i)
+        bare.Tick();
+    const QString missing = out + "/runtime-missing-materials.png";
+    const bool shot = bare.MessageBox() && SaveCanvasPng(bare.Frame(), missing.toStdString());
+    std::printf("%s %s\n", shot ? "wrote" : "FAILED", qPrintable(missing));
+    return ok && shot ? 0 : 1;
 }

@@ -4,16 +4,21 @@
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "DataBase.h"
+#include "LD_ChipSet.h"
 #include "LD_Ground.h"
+#include "LD_Player.h"
 #include "PlainIni.h"
 #include "LD_Map.h"
 #include "LoadProblems.h"
 #include "ProgramFolder.h"
 #include "MapScene.h"
+#include "MissingMaterials.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
 #include "TestSandbox.h"
+#include "VudError.h"
+#include "Widgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -530,4 +535,90 @@ TEST_F(MapSceneTest, WaterMovesAndThePanoramaShowsWhereTilesLeaveRoom)
     game.Map.PanoramaName = "Cielo";
     TMapScene withSky(game);
     EXPECT_NE(withSky.Frame().Pixel(gapX, gapY), Argb(0, 0, 0));
+}
+
+// A machine without the run-time package, playing a game packed without it.
+class MissingMaterialTest : public MapSceneTest {
+protected:
+    void SetUp() override
+    {
+        MapSceneTest::SetUp();
+        QDir().mkpath(Path("no-rtp"));
+        for (const char* root : {"childconfig/Taleforge/registry", "registry"}) {
+            RegistryStore::SetRootForTests(Path(root));
+            WriteRuntimePackagePathValue(Path("no-rtp"));
+        }
+        InstallGameMaterials(project.toStdString());
+        // As the program plays: a picture that cannot be read is drawn empty, not an error.
+        SetLenientMode(true);
+        chipSet = game.DataBase->ChipSets().Find(game.Map.ChipSetID)->ChipSetName;
+        heroSheet = game.DataBase->Players().Find(LeadingHeroID(*game.DataBase))->CharSetName;
+        ASSERT_FALSE(chipSet.empty());
+        ASSERT_FALSE(heroSheet.empty());
+    }
+    void TearDown() override
+    {
+        SetLenientMode(false);
+        MapSceneTest::TearDown();
+    }
+    // The frame is drawn in 16-bit colour: near the stand-in's colour counts.
+    static int pixelsOf(const TCanvas& frame, TStandInColour colour)
+    {
+        auto near = [](int a, int b) { return std::abs(a - b) < 16; };
+        int n = 0;
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x) {
+                const TArgb c = frame.Pixel(x, y);
+                n += near(RedOf(c), colour.Red) && near(GreenOf(c), colour.Green) && near(BlueOf(c), colour.Blue);
+            }
+        return n;
+    }
+    static bool mentions(const std::vector<std::string>& lines, const std::string& text)
+    {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string chipSet, heroSheet;
+};
+
+TEST_F(MissingMaterialTest, TheSceneDrawsACheckerboardForTheTileSetAndTheHero)
+{
+    TMapScene scene(game);
+    const TCanvas frame = scene.Frame();
+    EXPECT_GT(pixelsOf(frame, kTileStandIn), frame.Width() * frame.Height() / 4) << "the map is not left black";
+    // The hero's cell shows the character stand-in above the tile one.
+    const TPRect heroRect{8 * 16 - 4, 11 * 16 - 16 - 64, 24, 32};
+    EXPECT_GT(pixelsOf(frame.Copy(heroRect), kCharacterStandIn), 0);
+}
+
+TEST_F(MissingMaterialTest, TheWindowNamesThemOnceInOneMessageOverTheGame)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    TGameWindow window(game, args);
+    window.Start();
+    ASSERT_NE(window.MessageBox(), nullptr);
+    const std::vector<std::string> lines = window.MessageBox()->Describe();
+    EXPECT_TRUE(mentions(lines, "ChipSet/" + chipSet));
+    EXPECT_TRUE(mentions(lines, "CharSet/" + heroSheet));
+    // Drawn over the game at twice its size, so the words stay readable.
+    EXPECT_EQ(window.Frame().Width(), 2 * TScene::FrameWidth);
+    press(window, TKey::Enter);
+    EXPECT_EQ(window.MessageBox(), nullptr);
+    EXPECT_FALSE(window.Closed()) << "the game goes on behind the message";
+    EXPECT_EQ(window.Frame().Width(), TScene::FrameWidth);
+    window.ShowMap();
+    EXPECT_EQ(window.MessageBox(), nullptr) << "the same materials are not named twice";
+}
+
+TEST_F(MissingMaterialTest, TheProgramNamesThemOnStderrAndPlaysOn)
+{
+    const TRun r = run({"TestPlay", "HideTitle", "Window"});
+    EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, line("map 0001 (30x20), hero at (8,11), 4 events"));
+    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material ChipSet/" + chipSet))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material CharSet/" + heroSheet))) << r.Err.toStdString();
 }
