@@ -83,6 +83,26 @@ TParamKind TCommandInfo::ParamKind(const TVudEventScriptLine& line, int i) const
     return Tail;
 }
 
+bool TCommandInfo::NamesRecord(const TVudEventScriptLine& line, TParamKind kind, int32_t id) const
+{
+    const int n = std::max(ParamCount(), line.ParamCount());
+    for (int i = 0; i < n; ++i) {
+        if (ParamKind(line, i) != kind)
+            continue;
+        const bool rangeFollows = i + 1 < ParamCount() && Params[size_t(i) + 1].EndsRange &&
+                                  ParamKind(line, i + 1) == kind;
+        if (rangeFollows) {
+            const int32_t a = line.Param(i), b = line.Param(i + 1);
+            if (id >= std::min(a, b) && id <= std::max(a, b))
+                return true;
+            ++i;
+        } else if (line.Param(i) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const TCommandInfo* FindCommand(int32_t code)
 {
     const TCatalogue& c = catalogue();

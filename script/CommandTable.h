@@ -74,6 +74,9 @@ struct TParamDef {
     uint8_t VariantCount = 0;
     std::array<TParamKind, 10> Variants{};
     TParamKind (*Resolve)(const TVudEventScriptLine&) = nullptr;
+    // This position ends a range that the one before it starts (both of the same kind): every
+    // ID from that one to this one is named.
+    bool EndsRange = false;
 
     // The meaning of this position in that line; Unused for a selector value with no meaning.
     TParamKind KindIn(const TVudEventScriptLine& line) const;
@@ -107,6 +110,12 @@ constexpr TParamDef ParamResolved(const char* name, TParamKind (*resolve)(const 
     return d;
 }
 
+constexpr TParamDef RangeEnd(TParamDef d)
+{
+    d.EndsRange = true;
+    return d;
+}
+
 // A command that owns label lines: the labels of its branches and its closing label.
 struct TBlockShape {
     bool BodyFollowsHeader = false; // the first body needs no label
@@ -133,6 +142,9 @@ struct TCommandInfo {
     bool HasTail() const { return Tail != TParamKind::Unused; }
     // The meaning of parameter i of this command in that line (tail positions included).
     TParamKind ParamKind(const TVudEventScriptLine& line, int i) const;
+    // Whether that line's parameters name record `id` of that kind (a range counts for every
+    // ID in it).
+    bool NamesRecord(const TVudEventScriptLine& line, TParamKind kind, int32_t id) const;
 };
 
 // Null for a code the catalogue does not know.

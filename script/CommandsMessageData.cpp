@@ -20,13 +20,13 @@ constexpr TParamDef kInputNumber[] = {Param("digits", Number), Param("variable",
 constexpr TParamDef kSwitch[] = {
     Param("target", Mode), // 0 one, 1 a range, 2 the switch named by a variable
     ParamBy("first", 0, {Switch, Switch, Variable}),
-    ParamBy("last", 0, {Switch, Switch, Unused}),
+    RangeEnd(ParamBy("last", 0, {Switch, Switch, Unused})),
     Param("operation", Choice), // 0 on, 1 off, 2 toggle
 };
 constexpr TParamDef kVariable[] = {
     Param("target", Mode),
     ParamBy("first", 0, {Variable, Variable, Variable}),
-    ParamBy("last", 0, {Variable, Variable, Unused}),
+    RangeEnd(ParamBy("last", 0, {Variable, Variable, Unused})),
     Param("operation", Choice), // set, add, subtract, multiply, divide, remainder
     Param("operand", Mode),
     ParamBy("value", 4, {Number, Variable, Variable, Number, Item, Hero, Event, Choice, TroopMember}),

@@ -18,6 +18,7 @@
 #endif
 #ifdef TF_TFDATA_SCRIPT
 #include "ScriptCommand.h"
+#include "UsesCommand.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
 #endif
 #ifdef TF_TFDATA_SCRIPT
         std::fputs(kScriptHelp, stdout);
+        std::fputs(kUsesHelp, stdout);
 #endif
         return 0;
     }
@@ -163,6 +165,8 @@ int main(int argc, char** argv)
 #ifdef TF_TFDATA_SCRIPT
     if (cmd == "script")
         return RunScriptCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (cmd == "uses")
+        return RunUsesCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
 #endif
 #ifdef TF_TFDATA_PACK
     if (cmd == "pack")

@@ -1,0 +1,11 @@
+// tfdata uses: every place of a project that reads or writes a switch or a variable.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+extern const char* const kUsesHelp;
+// The arguments after "uses"; one row per use to out, messages to err. 0 on success (with or
+// without uses), 1 otherwise.
+int RunUsesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
