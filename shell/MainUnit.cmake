@@ -21,6 +21,12 @@ endif()
 add_executable(make_icons EXCLUDE_FROM_ALL icons/make_icons.cpp)
 target_link_libraries(make_icons PRIVATE Qt6::Widgets)
 
+# The event command dialogs get the place chooser and map opening from here (events/ is
+# configured after this folder, hence the generator expressions).
+target_sources(shellmain PRIVATE $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/EventDialogHooks.cpp>)
+target_link_libraries(shellmain PUBLIC $<TARGET_NAME_IF_EXISTS:events>)
+target_compile_definitions(shellmain PRIVATE $<$<TARGET_EXISTS:events>:TF_HAVE_EVENTS>)
+
 # The map tree view joins when its library is part of the build.
 target_link_libraries(shellmain PUBLIC $<TARGET_NAME_IF_EXISTS:shellmaptree>)
 target_compile_definitions(shellmain PRIVATE $<$<TARGET_EXISTS:shellmaptree>:TF_HAVE_MAPTREE>)

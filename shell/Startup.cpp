@@ -1,5 +1,9 @@
 #include "Startup.h"
 
+#ifdef TF_HAVE_EVENTS
+#include "EventDialogHooks.h"
+#endif
+
 #include "MainUnit.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
@@ -139,6 +143,9 @@ int RunEditor(int argc, char** argv)
     QApplication::processEvents();
 
     TFormVudMain window;
+#ifdef TF_HAVE_EVENTS
+    InstallEventDialogHooks(window);
+#endif
     QObject::connect(&instance, &SingleInstance::ActivationRequested, &window, [&window] {
         if (window.isMinimized())
             window.showNormal();

@@ -1,0 +1,67 @@
+// Shared pieces of the command dialog tests: the application, and a watcher that acts on each
+// modal window that opens while a test presses buttons.
+#pragma once
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+
+#include "RememberedValues.h"
+
+inline QApplication& evCmdApp()
+{
+    static int argc = 1;
+    static char name[] = "test_evcmd";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = qobject_cast<QApplication*>(QApplication::instance())
+                                        ? qobject_cast<QApplication*>(QApplication::instance())
+                                        : new QApplication(argc, argv);
+    return *instance;
+}
+
+// Calls `act` once for every new modal window (the window, then closes it when act did not).
+class TModalWatcher {
+public:
+    explicit TModalWatcher(std::function<void(QWidget*)> act = {}) : FAct(std::move(act))
+    {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == FIgnored)
+                return;
+            FIgnored = w;
+            Seen << w->windowTitle();
+            if (FAct)
+                FAct(w);
+            if (w->isVisible())
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+            FIgnored = nullptr;
+        });
+        FTimer.start();
+    }
+    QStringList Seen;
+
+private:
+    std::function<void(QWidget*)> FAct;
+    QTimer FTimer;
+    QWidget* FIgnored = nullptr;
+};
+
+// Every test starts with the values a new editor run has.
+struct TFreshMemory {
+    TFreshMemory() { Remembered().Reset(); }
+    ~TFreshMemory() { Remembered().Reset(); }
+};
+
+// Types text as key presses, letters beyond ASCII included (QTest's key clicks take only ASCII).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
