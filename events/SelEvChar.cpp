@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,6 +53,13 @@ TFormSelEvChar::TFormSelEvChar(QWidget* owner) : TFormVudBase(owner)
     FCharBox->setObjectName(QStringLiteral("CharPanel"));
     FTileBox->setFixedSize(FTileBoard.Width(), FTileBoard.Height());
     FCharBox->setFixedSize(FCharBoard.Width(), FCharBoard.Height());
+    // The panels are chosen from with the arrow keys too.
+    for (TPickerPaintBox* box : {FTileBox, FCharBox}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+    FTileBox->setAccessibleName(QStringLiteral("Tiles"));
+    FCharBox->setAccessibleName(QStringLiteral("Personajes"));
     FPanels = new QStackedWidget(this);
     auto* tilePage = new QWidget(FPanels);
     auto* tileLayout = new QVBoxLayout(tilePage);
@@ -192,6 +200,7 @@ void TFormSelEvChar::drawTiles()
     const int chosen = TileIndex % kTilesPerPage;
     const int x = (chosen % kTileColumns) * kTile, y = (chosen / kTileColumns) * kTile;
     PickerDraw::DrawCellFrame(FTileBoard, {x, y, x + kTile, y + kTile});
+    FTileBox->setAccessibleDescription(QStringLiteral("Tile %1").arg(TileIndex + 1));
     FTileBox->update();
 }
 
@@ -209,6 +218,7 @@ void TFormSelEvChar::drawCharacters()
     }
     const int x = kCharWidth * (CharIndex % 4), y = kCharHeight * (CharIndex / 4);
     PickerDraw::DrawCellFrame(FCharBoard, {x, y, x + kCharWidth, y + kCharHeight});
+    FCharBox->setAccessibleDescription(QStringLiteral("Personaje %1").arg(CharIndex + 1));
     FCharBox->update();
 }
 
@@ -245,11 +255,47 @@ void TFormSelEvChar::SetPattern(int pattern)
     drawCharacters();
 }
 
+// An arrow key moves the chosen cell by one column or row, within the panel.
+static int stepped(int cell, int key, int columns, int count)
+{
+    const int column = cell % columns;
+    switch (key) {
+    case Qt::Key_Left:
+        return column > 0 ? cell - 1 : cell;
+    case Qt::Key_Right:
+        return column < columns - 1 && cell + 1 < count ? cell + 1 : cell;
+    case Qt::Key_Up:
+        return cell >= columns ? cell - columns : cell;
+    case Qt::Key_Down:
+        return cell + columns < count ? cell + columns : cell;
+    default:
+        return -1;
+    }
+}
+
 bool TFormSelEvChar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton*>(watched)) {
         ButtonOkClick();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == FTileBox || watched == FCharBox)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == FTileBox) {
+            const int cell = stepped(TileIndex % kTilesPerPage, key, kTileColumns, kTilesPerPage);
+            if (cell >= 0) {
+                TileIndex = (TileIndex / kTilesPerPage) * kTilesPerPage + cell;
+                drawTiles();
+                return true;
+            }
+        } else {
+            const int cell = stepped(CharIndex, key, 4, 8);
+            if (cell >= 0) {
+                CharIndex = cell;
+                drawCharacters();
+                return true;
+            }
+        }
     }
     return TFormVudBase::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "SelReplChip.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,6 +20,8 @@ TFormSelReplChip::TFormSelReplChip(QWidget* owner) : TFormVudBase(owner)
     FBox->setObjectName(QStringLiteral("TileBoard"));
     FBox->setFixedSize(kColumns * kTile, kRows * kTile);
     FBox->installEventFilter(this);
+    FBox->setFocusPolicy(Qt::StrongFocus); // the arrow keys choose too
+    FBox->setAccessibleName(QStringLiteral("Tiles"));
     FScroll = new QScrollArea(this);
     FScroll->setWidget(FBox);
     FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,6 +57,7 @@ void TFormSelReplChip::drawTile(int index)
         ChipSet->SetTransparentMode(transparent);
     }
     PickerDraw::DrawCellFrame(FBoard, {x, y, x + kTile, y + kTile});
+    FBox->setAccessibleDescription(QStringLiteral("Tile %1").arg(index + 1));
     FBox->update();
 }
 
@@ -74,11 +78,31 @@ void TFormSelReplChip::BoardMouseDown(int x, int y)
     drawTile(TileIndex);
 }
 
-// The right button drags the board up and down.
+// The arrow keys choose a tile; the right button drags the board up and down.
 bool TFormSelReplChip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FBox) {
-        auto* e = static_cast<QMouseEvent*>(event);
+    if (watched == FBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int column = TileIndex % kColumns, count = kColumns * kRows;
+        int next = -1;
+        if (key == Qt::Key_Left && column > 0)
+            next = TileIndex - 1;
+        else if (key == Qt::Key_Right && column < kColumns - 1)
+            next = TileIndex + 1;
+        else if (key == Qt::Key_Up && TileIndex >= kColumns)
+            next = TileIndex - kColumns;
+        else if (key == Qt::Key_Down && TileIndex + kColumns < count)
+            next = TileIndex + kColumns;
+        if (next >= 0) {
+            TileIndex = next;
+            drawTile(TileIndex);
+            FScroll->ensureVisible((TileIndex % kColumns) * kTile + kTile / 2, (TileIndex / kColumns) * kTile + kTile / 2,
+                                   kTile / 2, kTile);
+            return true;
+        }
+    }
+    auto* e = watched == FBox ? dynamic_cast<QMouseEvent*>(event) : nullptr;
+    if (e) {
         if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
             FDragFrom = e->globalPosition().toPoint();
             FDragScroll = FScroll->verticalScrollBar()->value();

@@ -11,3 +11,7 @@ if(TARGET mapdialogs)
   target_link_libraries(shellmaptree PUBLIC mapdialogs)
   target_compile_definitions(shellmaptree PRIVATE TF_HAVE_MAPDIALOGS)
 endif()
+# The place chooser as the event command dialogs open it (events/ is configured after this
+# folder, hence the generator expressions).
+target_sources(shellmaptree PRIVATE $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/PlaceChooserHook.cpp>)
+target_link_libraries(shellmaptree PUBLIC $<TARGET_NAME_IF_EXISTS:events>)

@@ -12,7 +12,9 @@
 #include "EvCmd10110.h"
 #include "EvCmd10140.h"
 #include "EvCmdTestKit.h"
+#include "EvCmd11410.h"
 #include "FixedMemo.h"
+#include "HelpService.h"
 
 namespace {
 
@@ -153,6 +155,27 @@ TEST(EvCmd10110, EditingShowsTheMessageAndGivesBackItsLines)
     EXPECT_EQ(memoText(*empty), QString());
     empty->ButtonOk()->click();
     EXPECT_EQ(empty->Lines.Lines, lines({{ccMessage, 0, ""}}).Lines);
+}
+
+// "Ay&uda" and F1 open the help topic numbered as the command; Escape in the memo cancels.
+TEST(EvCmdForms, HelpIsTheCommandsTopicAndEscapeCancels)
+{
+    TFreshMemory memory;
+    QList<QUrl> opened;
+    SetHelpOpenerForTests([&](const QUrl& url) { opened << url; });
+    auto wait = form<TFormEvCmd11410>(ccWait);
+    wait->findChild<QPushButton*>(QStringLiteral("ButtonHelp"))->click();
+    QTest::keyClick(wait.get(), Qt::Key_F1);
+    SetHelpOpenerForTests({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], HelpUrl(ccWait));
+    EXPECT_EQ(opened[1], HelpUrl(ccWait));
+
+    auto message = form<TFormEvCmd10110>(ccMessage, lines({{ccMessage, 0, "Hola"}}));
+    QTest::keyClick(message->Memo(), Qt::Key_Escape);
+    EXPECT_EQ(message->result(), QDialog::Rejected);
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_EQ(message->Lines.Lines, lines({{ccMessage, 0, "Hola"}}).Lines);
 }
 
 } // namespace

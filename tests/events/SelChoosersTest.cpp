@@ -9,9 +9,12 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "DataBase.h"
 #include "DataMaxChange.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "EvCmdTestKit.h"
 #include "MessageService.h"
 #include "PickerTestProject.h"
@@ -165,6 +168,50 @@ TEST(SelSwitch, NamesTheCodePageCannotHoldAreRefused)
     EXPECT_EQ(f.DataBase.Switches().Find(1)->Name, "Llave \xF1");
 }
 
+// "Buscar usos" lists the uses of the chosen switch, the edited map as it is in memory; a double
+// click on a map's row opens that map.
+TEST(SelSwitch, FindsTheUsesOfTheChosenSwitch)
+{
+    TSwitchFixture f;
+    TVudCommonEventItem* common = f.DataBase.CommonEvents().Obtain(3);
+    common->Script.Lines = {{10210, 0, "", {1, 2, 9, 0}}, {0, 0}};
+    TVudMapTree tree;
+    tree.ClearTree();
+    TVudMapTreeItem* node = tree.AddMap(0, 4);
+    node->Name = "Cueva";
+    node->NodeType = ntMap;
+    TVudMap map;
+    map.Clear();
+    map.ID = 4;
+    TVudEventItem* door = map.Events.Obtain(6);
+    door->Pages.ItemByID(1)->Script.Lines = {{11410, 0, "", {5}}, {12010, 0, "", {0, 7, 0, 0, 0, 0}}, {0, 0}};
+    int opened = 0;
+    SetOpenMapHandler([&](int id) { opened = id; });
+
+    TFormSelSwitch form(nullptr, &f.DataBase);
+    form.MapTree = &tree;
+    form.Map = &map;
+    form.show();
+    form.GroupList()->setCurrentRow(0);
+    form.DataList()->setCurrentRow(6);
+    QStringList rows;
+    TModalWatcher watcher([&](QWidget* w) {
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("UsesList"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            rows << cells.join(QLatin1Char('/'));
+        }
+        emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    });
+    form.ButtonUsesClick();
+    EXPECT_EQ(rows, QStringList({"0004:Cueva/6/1/2", QStringLiteral("Evento común/3/0/1")}));
+    EXPECT_EQ(opened, 4);
+    SetOpenMapHandler({});
+}
+
 TEST(SelEvChar, TilePagesAndCharacterSetsOpenWhereTheyShould)
 {
     evCmdApp();
@@ -219,6 +266,15 @@ TEST(SelReplChip, OpensScrolledToTheTileAndChoosesByClick)
     EXPECT_EQ(form.TileIndex, 143);
     form.BoardMouseDown(6 * 32 + 3, 3);
     EXPECT_EQ(form.TileIndex, 143) << "outside the board";
+    // The keyboard chooses as well.
+    QWidget* board = form.findChild<QWidget*>(QStringLiteral("TileBoard"));
+    QTest::keyClick(board, Qt::Key_Up);
+    QTest::keyClick(board, Qt::Key_Left);
+    EXPECT_EQ(form.TileIndex, 136);
+    QTest::keyClick(board, Qt::Key_Down);
+    QTest::keyClick(board, Qt::Key_Down);
+    EXPECT_EQ(form.TileIndex, 142) << "no row below the last";
+    EXPECT_EQ(board->accessibleDescription(), QStringLiteral("Tile 143"));
 }
 
 } // namespace

@@ -6,6 +6,11 @@ tf_add_gtest(test_maptree
     MapSetPlace_test.cpp
   LIBS shellmaptree Qt6::Test)
 target_include_directories(test_maptree PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The teleport command's dialog opens this place chooser.
+if(TARGET events)
+  target_sources(test_maptree PRIVATE PlaceChooserHook_test.cpp)
+  target_include_directories(test_maptree PRIVATE ${CMAKE_SOURCE_DIR}/tests/events)
+endif()
 
 # Not a test: the map tree view and the place chooser as pictures (run under Xvfb; see
 # docs/screenshots/).
