@@ -28,6 +28,15 @@ TKey keyOf(SDL_Keycode k)
     case SDLK_END: return TKey::End;
     case SDLK_PAGEUP: return TKey::PageUp;
     case SDLK_PAGEDOWN: return TKey::PageDown;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return TKey::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return TKey::Shift;
+    case SDLK_x: return TKey::X;
+    case SDLK_z: return TKey::Z;
+    case SDLK_F4: return TKey::F4;
+    case SDLK_F9: return TKey::F9;
+    case SDLK_F12: return TKey::F12;
     default: return TKey::Other;
     }
 }
@@ -71,6 +80,15 @@ bool TPlayerWindow::Open(const std::string& title, int width, int height, bool f
     // Text events only when a text field asks (the game never does).
     SDL_StopTextInput();
     return true;
+}
+
+void TPlayerWindow::ToggleFullScreen()
+{
+    if (!FWindow)
+        return;
+    SDL_Window* w = static_cast<SDL_Window*>(FWindow);
+    const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void TPlayerWindow::SetTitle(const std::string& title)

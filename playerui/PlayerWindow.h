@@ -8,7 +8,8 @@
 #include <string>
 
 enum class TKey {
-    None, Up, Down, Left, Right, Enter, Space, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown, Other
+    None, Up, Down, Left, Right, Enter, Space, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
+    Control, Shift, X, Z, F4, F9, F12, Other
 };
 
 struct TInputEvent {
@@ -48,6 +49,8 @@ public:
     bool Poll(TInputEvent& event);
     // Waits up to `ms` for an event.
     void Wait(int ms);
+    // Between full screen and the window it was opened as.
+    void ToggleFullScreen();
     // Typed text arrives as Text events only while a text field wants it.
     void SetTextInput(bool on);
 

@@ -100,6 +100,21 @@ void LoadGameMap(TGameProject& p, int mapID, int x, int y)
     loadMap(p);
 }
 
+std::shared_ptr<TVudMap> GameMapCopy(const TGameProject& p, int mapID, int x, int y)
+{
+    auto map = std::make_shared<TVudMap>();
+    if (mapID == p.MapID) {
+        map->Assign(p.Map);
+        return map;
+    }
+    const std::string name = MapFileName(std::clamp(mapID, 0, kMaxMapID));
+    const TVudMapTreeItem* node = p.Tree.Find(mapID);
+    if (mapID <= 0 || mapID > kMaxMapID || !node || node->NodeType != ntMap)
+        failOn(name, "el mapa no está en el árbol de mapas");
+    loadMapInto(*map, p.Folder, mapID, x, y, name);
+    return map;
+}
+
 const TVudMusic* MapMusic(const TVudMapTree& tree, int mapID)
 {
     // The tree is normalised on load, so parents lead to the root without cycles; the bound is

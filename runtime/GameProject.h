@@ -37,6 +37,10 @@ void CheckGameMap(const TGameProject& project, int mapID, int x, int y);
 // here leaves the project's map half loaded.
 void LoadGameMap(TGameProject& project, int mapID, int x, int y);
 
+// A copy of map `mapID` for a game being played, the party at (x, y): the project's own map (as
+// it stands in memory) when it is that one, else read from its file. Raises EGameLoadError.
+std::shared_ptr<TVudMap> GameMapCopy(const TGameProject& project, int mapID, int x, int y);
+
 // The music a map plays: its own, or its parent's when it says "as the parent", up the tree.
 // Null when the map plays none.
 const TVudMusic* MapMusic(const TVudMapTree& tree, int mapID);

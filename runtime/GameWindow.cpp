@@ -10,6 +10,8 @@
 #include "TitleScene.h"
 #include "Widgets.h"
 
+#include "GameSession.h"
+
 #include <cstdio>
 
 namespace {
@@ -31,6 +33,7 @@ TGameWindow::TGameWindow(TGameProject& project, const TPlayArgs& args)
 TGameWindow::~TGameWindow()
 {
     FScene.reset();
+    FSession.reset();
     StopMusic();
 }
 
@@ -101,6 +104,19 @@ void TGameWindow::Handle(const TInputEvent& e)
         runPosted();
         return;
     }
+    // The test-play tools beyond the map's own: full screen and back to the title.
+    if (FArgs.Mode == TPlayArgs::TMode::TestPlay && e.Kind == K::KeyDown && !e.Repeat) {
+        if (e.Key == TKey::F4) {
+            if (OnToggleFullScreen)
+                OnToggleFullScreen();
+            return;
+        }
+        if (e.Key == TKey::F12) {
+            post([this] { ShowTitle(); });
+            runPosted();
+            return;
+        }
+    }
     if (FScene) {
         switch (e.Kind) {
         case K::KeyDown: FScene->KeyDown(e.Key, e.Repeat); break;
@@ -126,7 +142,24 @@ void TGameWindow::Tick()
         return;
     if (FScene)
         FScene->Tick();
+    followSession();
     runPosted();
+}
+
+void TGameWindow::followSession()
+{
+    TMapScene* scene = MapScene();
+    if (!scene || !FSession)
+        return;
+    if (FSession->GameOver() || FSession->ToTitle()) {
+        post([this] { ShowTitle(); });
+        return;
+    }
+    if (FSession->Arrivals() != FArrivalsShown) {
+        // A teleport: the party arrives facing the way it went, the new map lighting up.
+        FArrivalFade = true;
+        post([this] { ShowMap(); });
+    }
 }
 
 const TCanvas& TGameWindow::Frame()
@@ -167,28 +200,17 @@ void TGameWindow::ShowTitle()
     const TVudSystem& system = FProject.DataBase->System();
     auto scene = std::make_unique<TTitleScene>(LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false));
     scene->SetTitleText(FTitle);
-    scene->OnNewGame = [this] { post([this] { ShowMap(); }); };
+    scene->OnNewGame = [this] { post([this] { newGame(); }); };
     scene->OnQuit = [this] { post([this] { Close(); }); };
     setScene(std::move(scene));
     playMusic(&system.TitleMusic);
     ready("title screen");
 }
 
-void TGameWindow::ShowMap()
+void TGameWindow::newGame()
 {
-    auto scene = std::make_unique<TMapScene>(FProject, FArrivalFade);
-    FArrivalFade = false;
-    scene->World().PlaceHero({FProject.StartX, FProject.StartY}, FArrivalFacing);
-    scene->OnTeleport = [this](int mapID, int x, int y) { post([=, this] { teleport(mapID, x, y); }); };
-    const TCellPos hero = scene->World().Hero();
-    const int events = scene->EventCount();
-    const std::vector<TGameMaterialRef> missing = scene->MissingMaterials();
-    setScene(std::move(scene));
-    reportMissing(missing);
-    playMusic(MapMusic(FProject.Tree, FProject.MapID));
-    ready("map " + fourDigits(FProject.MapID) + " (" + std::to_string(FProject.Map.Width) + "x" +
-          std::to_string(FProject.Map.Height) + "), hero at (" + std::to_string(hero.X) + "," +
-          std::to_string(hero.Y) + "), " + std::to_string(events) + " events");
+    FSession.reset();
+    ShowMap();
 }
 
 void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
@@ -212,30 +234,52 @@ void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
                                  });
 }
 
-void TGameWindow::teleport(int mapID, int x, int y)
+void TGameWindow::ShowMap()
 {
-    // A destination that cannot be entered leaves the party where it is.
-    try {
-        CheckGameMap(FProject, mapID, x, y);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "TFPLAY: %s\n", e.what());
-        if (TMapScene* scene = MapScene())
-            scene->LightUp();
-        return;
+    if (!FSession) {
+        // Every map the party enters is read when it gets there; the project follows along, so
+        // its map is the one being played.
+        auto loader = [this](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+            try {
+                if (id != FProject.MapID)
+                    LoadGameMap(FProject, id, x, y);
+                return GameMapCopy(FProject, id, x, y);
+            } catch (const std::exception& e) {
+                error = e.what();
+                return nullptr;
+            }
+        };
+        FSession = std::make_unique<TGameSession>(*FProject.DataBase, loader, FSeed);
+        if (!FSession->Start(FProject.MapID, FProject.StartX, FProject.StartY)) {
+            std::fprintf(stderr, "TFPLAY: %s\n", FSession->Error().c_str());
+            FSession.reset();
+            Close();
+            return;
+        }
+        FSession->OnMusic = [this](const std::string& name, int fadeIn, int volume, int tempo, int balance) {
+            TVudMusic music;
+            music.Name = name;
+            music.FadeIn = fadeIn;
+            music.Volume = volume;
+            music.Tempo = tempo;
+            music.Balance = balance;
+            playMusic(&music);
+        };
     }
-    // The party arrives facing the way it went, the new map lighting up.
-    FArrivalFade = true;
-    FArrivalFacing = MapScene() ? MapScene()->World().Facing() : TDir::Down;
-    // The old scene draws the project's map: it goes before the map changes.
-    FScene.reset();
-    try {
-        LoadGameMap(FProject, mapID, x, y);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "TFPLAY: %s\n", e.what());
-        Close();
-        return;
-    }
-    ShowMap();
+    FArrivalsShown = FSession->Arrivals();
+    auto scene = std::make_unique<TMapScene>(FProject, *FSession, FArrivalFade);
+    scene->SetTestPlay(FArgs.Mode == TPlayArgs::TMode::TestPlay);
+    FArrivalFade = false;
+    const TCellPos hero = scene->World().Hero();
+    const int events = scene->EventCount();
+    const std::vector<TGameMaterialRef> missing = scene->MissingMaterials();
+    const TVudMap& map = FSession->Map();
+    setScene(std::move(scene));
+    reportMissing(missing);
+    playMusic(MapMusic(FProject.Tree, FProject.MapID));
+    ready("map " + fourDigits(FProject.MapID) + " (" + std::to_string(map.Width) + "x" +
+          std::to_string(map.Height) + "), hero at (" + std::to_string(hero.X) + "," +
+          std::to_string(hero.Y) + "), " + std::to_string(events) + " events");
 }
 
 void TGameWindow::ShowBattleTest()

@@ -2,6 +2,7 @@
 // twice as large or filling the screen. Esc or closing the window ends the game. Everything a
 // scene asks for (a new game, a teleport, quitting) happens after the scene's own call returns.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ struct TGameProject;
 class TVudMusic;
 class TMapScene;
 class TDialog;
+class TGameSession;
 
 class TGameWindow {
 public:
@@ -48,12 +50,19 @@ public:
 
     // One line describing the scene just shown (see the summary lines in main.cpp).
     std::function<void(const std::string& summary)> OnSceneReady;
+    // F4 in test play: the program's window goes to full screen and back.
+    std::function<void()> OnToggleFullScreen;
+    // The seed of the game's random numbers (the clock unless the command line gives one).
+    void SetSeed(uint32_t seed) { FSeed = seed; }
+    TGameSession* Session() const { return FSession.get(); }
 
 private:
     void setScene(std::unique_ptr<TScene> scene);
     void post(std::function<void()> action);
     void runPosted();
-    void teleport(int mapID, int x, int y);
+    void newGame();
+    // After each frame: a teleport shows the new map, game over and the title end the play.
+    void followSession();
     void playMusic(const TVudMusic* music);
     std::string projectLabel() const;
     void ready(const std::string& summary);
@@ -66,7 +75,9 @@ private:
     std::unique_ptr<TScene> FScene;
     std::vector<std::function<void()>> FPosted;
     std::string FMusicFile;  // what plays now, empty for silence
-    TDir FArrivalFacing = TDir::Down;
+    std::unique_ptr<TGameSession> FSession;
+    uint32_t FSeed = 1;
+    int FArrivalsShown = 0;
     bool FArrivalFade = false;
     bool FClosed = false;
     std::unique_ptr<TDialog> FMessageBox;

@@ -17,7 +17,7 @@ constexpr int kCell = TGameWorld::CellPixels;
 constexpr int kStarMark = 0x10;
 constexpr int kCharWidth = 24, kCharHeight = 32;
 // Event page animation types that the map shows without running scripts.
-constexpr int kAnimStepping = 1, kAnimFixedDirection = 3, kAnimFixedGraphic = 4, kAnimSpinning = 5;
+constexpr int kAnimStepping = 1, kAnimSpinning = 5;
 constexpr int kStepCycle[4] = {0, 1, 2, 1};
 constexpr int kFadeFrames = 16;
 
@@ -26,45 +26,72 @@ int wrapped(int v, int size)
     return size > 0 ? ((v % size) + size) % size : v;
 }
 
-bool dirOfKey(TKey key, TDir& d)
+} // namespace
+
+namespace {
+std::unique_ptr<TGameSession> sessionFor(const TGameProject& project)
 {
-    switch (key) {
-    case TKey::Up: d = TDir::Up; return true;
-    case TKey::Right: d = TDir::Right; return true;
-    case TKey::Down: d = TDir::Down; return true;
-    case TKey::Left: d = TDir::Left; return true;
-    default: return false;
-    }
+    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+        try {
+            return GameMapCopy(project, id, x, y);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
+    auto session = std::make_unique<TGameSession>(*project.DataBase, loader, 1);
+    session->Start(project.MapID, project.StartX, project.StartY);
+    return session;
 }
 
-bool isDecisionKey(TKey key)
+bool gameKeyOf(TKey key, TGameKey& k)
 {
-    return key == TKey::Enter || key == TKey::Space;
+    switch (key) {
+    case TKey::Up: k = TGameKey::Up; return true;
+    case TKey::Down: k = TGameKey::Down; return true;
+    case TKey::Left: k = TGameKey::Left; return true;
+    case TKey::Right: k = TGameKey::Right; return true;
+    case TKey::Enter: case TKey::Space: case TKey::Z: k = TGameKey::Decision; return true;
+    case TKey::X: case TKey::Backspace: k = TGameKey::Cancel; return true;
+    case TKey::Shift: k = TGameKey::Shift; return true;
+    default: return false;
+    }
 }
 } // namespace
 
 TMapScene::TMapScene(const TGameProject& project, bool fadeIn)
-    : FProject(project),
-      FChipRecord(project.DataBase->ChipSets().Find(project.Map.ChipSetID)),
-      FWorld(project.Map, FChipRecord)
+    : FProject(project), FOwnSession(sessionFor(project)), FSession(FOwnSession.get())
 {
     FFadeIn = fadeIn ? kFadeFrames : 0;
     FBoard.SetSize(ScreenWidth, ScreenHeight);
+    loadMapGraphics();
+}
+
+TMapScene::TMapScene(const TGameProject& project, TGameSession& session, bool fadeIn)
+    : FProject(project), FSession(&session)
+{
+    FFadeIn = fadeIn ? kFadeFrames : 0;
+    FBoard.SetSize(ScreenWidth, ScreenHeight);
+    loadMapGraphics();
+}
+
+TMapScene::~TMapScene() = default;
+
+void TMapScene::loadMapGraphics()
+{
+    FMapGeneration = FSession->MapGeneration();
+    FChipRecord = FSession->ChipSet();
     FChips.SetChipSet(FChipRecord);
     if (FChipRecord)
         FChips.LoadChipSetImage(FChipRecord->ChipSetName);
-    FPanorama = LoadPanorama(project.Map);
-    FWorld.PlaceHero({project.StartX, project.StartY}, TDir::Down);
-    if (const TVudPlayerItem* hero = project.DataBase->Players().Find(LeadingHeroID(*project.DataBase))) {
-        FHeroCharSet = hero->CharSetName;
-        FHeroCharIndex = hero->CharSetIndex;
-    }
+    FPanorama = LoadPanorama(map());
     standInForMissing();
 }
 
 void TMapScene::standInForMissing()
 {
-    FMissing = MissingMapMaterials(*FProject.DataBase, FProject.Map, LeadingHeroID(*FProject.DataBase),
+    const TGameState& state = FSession->State();
+    FMissing = MissingMapMaterials(*FProject.DataBase, map(), state.Party().empty() ? 0 : state.Party().front(),
                                    [](const std::string& folder, const std::string& name) {
                                        return !ResolveGameMaterial(folder, Cp1252ToUtf8(name)).empty();
                                    });
@@ -86,7 +113,7 @@ void TMapScene::standInForMissing()
     }
 }
 
-int TMapScene::EventCount() const { return FProject.Map.Events.Count(); }
+int TMapScene::EventCount() const { return map().Events.Count(); }
 bool TMapScene::ChipSetLoaded() { return FChips.Sheet().Width() > 0; }
 int TMapScene::CameraX() const { return FCamX; }
 int TMapScene::CameraY() const { return FCamY; }
@@ -100,8 +127,8 @@ const TCanvas& TMapScene::Frame()
 std::vector<std::string> TMapScene::MessageLines() const
 {
     std::vector<std::string> lines;
-    if (FMessage < int(FMessages.size()))
-        for (const std::string& line : FMessages[std::size_t(FMessage)])
+    if (FSession->Window().Open)
+        for (const std::string& line : FSession->Window().Lines)
             lines.push_back(Cp1252ToUtf8(line));
     return lines;
 }
@@ -113,47 +140,7 @@ void TMapScene::LightUp()
 
 bool TMapScene::Talking() const
 {
-    return FMessage < int(FMessages.size());
-}
-
-void TMapScene::Decide()
-{
-    if (Talking()) {
-        if (++FMessage >= int(FMessages.size())) {
-            FMessages.clear();
-            FMessage = 0;
-            FTalkingTo = 0;
-            finishEvent();
-        }
-        return;
-    }
-    if (!FWorld.Moving() && !FHasTeleport)
-        if (const TVudEventItem* event = FWorld.TalkTarget())
-            startEvent(*event);
-}
-
-void TMapScene::startEvent(const TVudEventItem& event)
-{
-    const TVudEventPageItem& page = *FirstPage(event);
-    FMessages = EventMessages(page);
-    FMessage = 0;
-    FHasTeleport = EventTeleport(page, FTeleport);
-    if (FMessages.empty()) {
-        finishEvent();
-        return;
-    }
-    const int anim = page.AnimationType;
-    // The one spoken to turns to the hero, unless its page keeps its direction or picture.
-    FTalkingTo = anim == kAnimFixedDirection || anim == kAnimFixedGraphic || anim == kAnimSpinning ? 0 : event.ID;
-}
-
-void TMapScene::finishEvent()
-{
-    if (!FHasTeleport)
-        return;
-    FHeld.clear();
-    // The screen goes dark first; the teleport follows when it is black.
-    FFadeOut = kFadeFrames;
+    return FSession->Window().Open;
 }
 
 void TMapScene::Tick()
@@ -161,60 +148,59 @@ void TMapScene::Tick()
     ++FCounter;
     if (FFadeIn > 0)
         --FFadeIn;
-    if (FFadeOut > 0 && --FFadeOut == 0 && FHasTeleport) {
-        FHasTeleport = false;
-        if (OnTeleport)
-            OnTeleport(FTeleport.MapID, FTeleport.X, FTeleport.Y);
+    if (FOverlay) {
+        FKeys.Pressed = {};
         return;
     }
-    const bool wasMoving = FWorld.Moving();
-    FWorld.Tick();
-    FWorld.TickActors(Talking());
-    if (wasMoving && !FWorld.Moving() && !Talking())
-        if (const TVudEventItem* event = FWorld.TouchTarget(false))
-            startEvent(*event);
-    if (!FWorld.Moving() && !FHeld.empty() && !Talking() && !FHasTeleport)
-        FWorld.TryStep(FHeld.back());
+    FKeys.Through = FTestPlay && FCtrl;
+    FSession->Frame(FKeys);
+    FKeys.Pressed = {};
+    if (FSession->MapGeneration() != FMapGeneration)
+        loadMapGraphics();
 }
 
 void TMapScene::KeyDown(TKey key, bool repeat)
 {
-    if (isDecisionKey(key)) {
-        if (!repeat)
-            Decide();
+    if (key == TKey::Control) {
+        FCtrl = true;
         return;
     }
-    TDir d;
-    if (!dirOfKey(key, d) || repeat)
+    if (FTestPlay && key == TKey::F9 && !repeat) {
+        FOverlay = !FOverlay;
         return;
-    FHeld.erase(std::remove(FHeld.begin(), FHeld.end(), d), FHeld.end());
-    FHeld.push_back(d);
-    if (Talking() || FWorld.Moving() || FHasTeleport)
+    }
+    if (FOverlay) {
+        overlayKey(key);
         return;
-    // Walking into someone started by touch starts them, once per key press.
-    if (!FWorld.TryStep(d))
-        if (const TVudEventItem* event = FWorld.TouchTarget(true))
-            startEvent(*event);
+    }
+    TGameKey k;
+    if (repeat || !gameKeyOf(key, k))
+        return;
+    FKeys.Pressed[size_t(k)] = true;
+    FKeys.Held[size_t(k)] = true;
 }
 
 void TMapScene::KeyUp(TKey key)
 {
-    TDir d;
-    if (dirOfKey(key, d))
-        FHeld.erase(std::remove(FHeld.begin(), FHeld.end(), d), FHeld.end());
+    if (key == TKey::Control)
+        FCtrl = false;
+    TGameKey k;
+    if (gameKeyOf(key, k))
+        FKeys.Held[size_t(k)] = false;
 }
 
 void TMapScene::FocusLost()
 {
     // A key released in another window never reaches us: stop walking.
-    FHeld.clear();
+    FKeys = {};
+    FCtrl = false;
 }
 
 int TMapScene::screenX(int mapX) const
 {
     int x = mapX - FCamX;
-    if (FWorld.WrapsX()) {
-        const int span = FProject.Map.Width * kCell;
+    if (World().WrapsX()) {
+        const int span = map().Width * kCell;
         x = wrapped(x + kCell * 2, span) - kCell * 2;
     }
     return x;
@@ -223,8 +209,8 @@ int TMapScene::screenX(int mapX) const
 int TMapScene::screenY(int mapY) const
 {
     int y = mapY - FCamY;
-    if (FWorld.WrapsY()) {
-        const int span = FProject.Map.Height * kCell;
+    if (World().WrapsY()) {
+        const int span = map().Height * kCell;
         y = wrapped(y + kCell * 2, span) - kCell * 2;
     }
     return y;
@@ -232,15 +218,21 @@ int TMapScene::screenY(int mapY) const
 
 void TMapScene::render()
 {
-    const TVudMap& map = FProject.Map;
-    FCamX = CameraAxis(FWorld.HeroPixelX() + kCell / 2, map.Width * kCell, ScreenWidth, FWorld.WrapsX());
-    FCamY = CameraAxis(FWorld.HeroPixelY() + kCell / 2, map.Height * kCell, ScreenHeight, FWorld.WrapsY());
+    const TVudMap& map = this->map();
+    if (FSession->MapGeneration() != FMapGeneration)
+        loadMapGraphics();
+    const TScreenState& screen = FSession->Screen();
+    // A script may scroll the view away from the hero; a shake sways it sideways.
+    FCamX = CameraAxis(World().HeroPixelX() + kCell / 2 + screen.PanX, map.Width * kCell, ScreenWidth, World().WrapsX()) -
+            screen.ShakeOffset;
+    FCamY = CameraAxis(World().HeroPixelY() + kCell / 2 + screen.PanY, map.Height * kCell, ScreenHeight, World().WrapsY());
     drawBackground();
     drawTiles(false);
     std::vector<TSprite> sprites;
-    for (const TActor& actor : FWorld.Actors())
-        sprites.push_back({actor.PixelX(), actor.PixelY(), std::min<int>(actor.Page->Priority, 2), &actor});
-    sprites.push_back({FWorld.HeroPixelX(), FWorld.HeroPixelY(), 1, nullptr});
+    for (const TActor& actor : World().Actors())
+        if (actor.Page)
+            sprites.push_back({actor.PixelX(), actor.PixelY(), std::min<int>(actor.Page->Priority, 2), &actor});
+    sprites.push_back({World().HeroPixelX(), World().HeroPixelY(), 1, nullptr});
     // Characters further down stand in front.
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const TSprite& a, const TSprite& b) { return a.Y < b.Y; });
@@ -249,33 +241,26 @@ void TMapScene::render()
     drawTiles(true);
     drawSprites(sprites, 2);
     FFrame = CanvasFromBoard(FBoard);
+    drawPictures();
+    drawScreenEffects();
     if (Talking())
         drawMessage();
     drawFade();
+    if (FOverlay)
+        drawOverlay();
 }
 
 void TMapScene::drawFade()
 {
-    // Dark while a teleport is about to happen, light again as a map comes up.
-    const int dark = FHasTeleport ? kFadeFrames - FFadeOut : FFadeIn;
-    if (dark > 0)
-        FFrame.Fill(Argb(0, 0, 0, std::min(255, 255 * dark / kFadeFrames)));
-}
-
-void TMapScene::drawMessage()
-{
-    const TPRect window{6, ScreenHeight - 78, ScreenWidth - 12, 72};
-    const std::vector<std::string> lines = MessageLines();
-    DrawGameWindow(FFrame, window);
-    for (int i = 0; i < int(lines.size()) && i < 4; ++i)
-        DrawShadowText(FFrame, {window.X + 10, window.Y + 6 + 15 * i, window.W - 20, 15}, taLeft | taVCenter,
-                       SceneFont(12), lines[std::size_t(i)]);
+    // Light again as a map comes up.
+    if (FFadeIn > 0)
+        FFrame.Fill(Argb(0, 0, 0, std::min(255, 255 * FFadeIn / kFadeFrames)));
 }
 
 void TMapScene::drawBackground()
 {
     FillBoardRect(FBoard, {0, 0, ScreenWidth, ScreenHeight}, 0);
-    const TVudMap& map = FProject.Map;
+    const TVudMap& map = this->map();
     TVireoSheet* pano = FPanorama.get();
     if (!map.UsePanorama || !pano || pano->Width() <= 0 || pano->Height() <= 0)
         return;
@@ -303,14 +288,14 @@ bool TMapScene::isStarTile(int upperID) const
 
 void TMapScene::drawTiles(bool starTiles)
 {
-    const TVudMap& map = FProject.Map;
+    const TVudMap& map = this->map();
     const bool panorama = map.UsePanorama && FPanorama && FPanorama->Width() > 0;
     const int firstCol = FCamX >= 0 ? FCamX / kCell : -((-FCamX + kCell - 1) / kCell);
     const int firstRow = FCamY >= 0 ? FCamY / kCell : -((-FCamY + kCell - 1) / kCell);
     for (int row = firstRow; row * kCell < FCamY + ScreenHeight; ++row) {
         for (int col = firstCol; col * kCell < FCamX + ScreenWidth; ++col) {
             TCellPos cell{col, row};
-            if (!FWorld.Normalise(cell))
+            if (!World().Normalise(cell))
                 continue;
             const int x = col * kCell - FCamX, y = row * kCell - FCamY;
             const int upper = map.UpperLayer.Get(cell.X, cell.Y);
@@ -331,8 +316,8 @@ void TMapScene::drawTiles(bool starTiles)
 void TMapScene::drawSprites(std::vector<TSprite>& sprites, int layer)
 {
     // A wrapping axis shorter than the screen shows the map more than once: everyone on it too.
-    const int spanX = FWorld.WrapsX() ? FProject.Map.Width * kCell : 0;
-    const int spanY = FWorld.WrapsY() ? FProject.Map.Height * kCell : 0;
+    const int spanX = World().WrapsX() ? map().Width * kCell : 0;
+    const int spanY = World().WrapsY() ? map().Height * kCell : 0;
     for (const TSprite& s : sprites) {
         if (s.Layer != layer)
             continue;
@@ -353,19 +338,20 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
     if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell || y >= ScreenHeight + kCharHeight)
         return;
     if (!s.Actor) {
-        if (!FHeroCharSet.empty())
-            drawCharacter(x, y, FHeroCharSet, FHeroCharIndex, int(FWorld.Facing()), FWorld.WalkPattern(), false,
-                          groundCover(FWorld.Hero()));
-    } else if (s.Actor->Page->CharSetName.empty()) {
-        drawTileGraphic(x, y, s.Actor->Page->CharSetIndex);
+        const TGameState& state = FSession->State();
+        const TGameHero* hero = state.Party().empty() ? nullptr : state.Hero(state.Party().front());
+        if (hero && !hero->CharSet.empty() && !FSession->Screen().HeroTransparent)
+            drawCharacter(x, y, hero->CharSet, hero->CharIndex, int(World().Facing()), World().WalkPattern(),
+                          hero->Transparent, groundCover(World().Hero()));
+    } else if (s.Actor->Look.CharSet.empty()) {
+        drawTileGraphic(x, y, s.Actor->Look.CharIndex);
     } else {
         const TActor& actor = *s.Actor;
         const TVudEventPageItem& page = *actor.Page;
         int dir = int(actor.Facing), pattern = page.Pattern;
-        // No event script runs yet, but the map should not look frozen: walkers walk,
-        // steppers step in place and spinners turn.
-        if (actor.Event->ID == FTalkingTo && FTalkingTo != 0)
-            dir = int(Opposite(FWorld.Facing()));
+        // Walkers walk, steppers step in place and spinners turn.
+        if (actor.Look.AnimationStopped)
+            ;
         else if (actor.StepLeft > TGameWorld::StepTicks / 4)
             pattern = actor.Steps % 2 ? 0 : 2;
         else if (actor.Walks())
@@ -374,14 +360,14 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
             pattern = kStepCycle[FCounter / 12 % 4];
         else if (page.AnimationType == kAnimSpinning)
             dir = (dir + FCounter / 16) % 4;
-        drawCharacter(x, y, page.CharSetName, page.CharSetIndex, dir, pattern, page.Transparent != 0,
+        drawCharacter(x, y, actor.Look.CharSet, actor.Look.CharIndex, dir, pattern, actor.Look.Transparency > 0,
                       groundCover(actor.Cell));
     }
 }
 
 int TMapScene::groundCover(TCellPos cell) const
 {
-    const TVudGroundItem* ground = FProject.DataBase->Grounds().Find(FWorld.TerrainAt(cell));
+    const TVudGroundItem* ground = FProject.DataBase->Grounds().Find(World().TerrainAt(cell));
     return ground ? std::clamp<int>(ground->CharTransparency, 0, 3) : 0;
 }
 

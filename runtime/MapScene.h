@@ -1,13 +1,18 @@
-// The map scene: the party's start map drawn at 320 x 240 with both layers, animated water, the
-// panorama behind and the events' first-page graphics; the hero walks it with the arrow keys.
+// The map scene: the map being played drawn at 320 x 240 with both layers, animated water, the
+// panorama behind and the events' graphics, with what the scripts show over it (message windows,
+// pictures, tone, flash, shake, weather). The game itself runs in a TGameSession, one frame per
+// tick; the keys of the frame come from here.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
+#include "GameSession.h"
 #include "GameWorld.h"
 #include "MissingMaterials.h"
 #include "Scene.h"
@@ -22,12 +27,21 @@ public:
     static constexpr int ScreenWidth = FrameWidth;
     static constexpr int ScreenHeight = FrameHeight;
 
-    // The project must outlive the scene. `fadeIn` lights the map up from black (after a
-    // teleport).
+    // The project must outlive the scene, which plays it in a session of its own from the
+    // project's map and start. `fadeIn` lights the map up from black.
     explicit TMapScene(const TGameProject& project, bool fadeIn = false);
+    // Shows a session the caller keeps (it goes on across maps, one scene per map).
+    TMapScene(const TGameProject& project, TGameSession& session, bool fadeIn = false);
+    ~TMapScene() override;
+
+    TGameSession& Session() { return *FSession; }
+    // The test-play tools: the switch and variable overlay (F9), walking through walls (Ctrl).
+    void SetTestPlay(bool on) { FTestPlay = on; }
+    bool OverlayShown() const { return FOverlay; }
 
     const char* Name() const override { return "MapScene"; }
-    TGameWorld& World() { return FWorld; }
+    TGameWorld& World() { return FSession->World(); }
+    const TGameWorld& World() const { return FSession->World(); }
     // The frame as it stands now, drawn on demand.
     const TCanvas& Frame() override;
     int CameraX() const;
@@ -38,17 +52,12 @@ public:
     // The pictures of this map the game cannot find; each is drawn as a checkerboard.
     const std::vector<TGameMaterialRef>& MissingMaterials() const { return FMissing; }
 
-    // The decision key (Enter, Space): speaks to the event in front of the hero, or shows the
-    // next message; the last one closes the window.
-    void Decide();
+    // A message window is open.
     bool Talking() const;
-    // Lights the map up from black (a teleport that could not take place).
+    // Lights the map up from black.
     void LightUp();
     // The message on screen, one UTF-8 entry per line; empty when none.
     std::vector<std::string> MessageLines() const;
-
-    // An event's teleport: the window loads that map and starts a new scene there.
-    std::function<void(int mapID, int x, int y)> OnTeleport;
 
     void KeyDown(TKey key, bool repeat) override;
     void KeyUp(TKey key) override;
@@ -62,9 +71,8 @@ private:
         const TActor* Actor = nullptr;  // null: the hero
     };
 
-    // Runs what the game knows of an event's first page: its messages, then its teleport.
-    void startEvent(const TVudEventItem& event);
-    void finishEvent();
+    const TVudMap& map() const { return FSession->Map(); }
+    void loadMapGraphics();
     void render();
     void drawBackground();
     void drawTiles(bool starTiles);
@@ -75,7 +83,13 @@ private:
     // How much of a character standing on the cell its ground hides (0 none .. 3 all).
     int groundCover(TCellPos cell) const;
     void drawTileGraphic(int screenX, int screenY, int tile);
+    // Over the map: MapOverlays.cpp.
+    void drawPictures();
+    void drawScreenEffects();
     void drawMessage();
+    void drawFace(const TPRect& window);
+    void drawOverlay();
+    void overlayKey(TKey key);
     void drawFade();
     bool isStarTile(int upperID) const;
     void standInForMissing();
@@ -85,23 +99,23 @@ private:
     int screenY(int mapY) const;
 
     const TGameProject& FProject;
+    std::unique_ptr<TGameSession> FOwnSession;
+    TGameSession* FSession;
+    int FMapGeneration = -1;
     const TVudChipSetItem* FChipRecord = nullptr;
-    TGameWorld FWorld;
     TVudChipSetGraphic FChips;
     TVudCharSetGraphic FChars;
     std::unique_ptr<TVireoSheet> FPanorama;
     std::vector<TGameMaterialRef> FMissing;
     TVireoBoard FBoard;
-    std::string FHeroCharSet;
-    int FHeroCharIndex = 0;
-    std::vector<TDir> FHeld;  // arrow keys held, the latest last
+    TFrameInput FKeys;  // pressed since the last frame, and held
+    bool FCtrl = false;
+    bool FTestPlay = false;
+    bool FOverlay = false;
+    int FOverlayRow = 0, FOverlayTop = 0;
+    std::map<std::string, TCanvas> FPictureCache;
+    std::map<std::string, TCanvas> FFaceCache;
     int FCounter = 0;
     int FCamX = 0, FCamY = 0;
-    std::vector<std::vector<std::string>> FMessages;  // of the event spoken to
-    int FMessage = 0;                                 // the one on screen
-    int FTalkingTo = 0;                               // event turned to the hero, 0 none
-    bool FHasTeleport = false;                        // to do once the messages are read
-    TTeleport FTeleport;
-    int FFadeOut = 0;  // frames until the teleport
     int FFadeIn = 0;   // frames until the map is fully lit
 };

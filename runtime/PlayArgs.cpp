@@ -19,6 +19,36 @@ int troopIDOf(const std::string& word)
     return std::stoi(word);
 }
 
+bool decimal(const std::string& word, long max, long& value)
+{
+    if (word.empty() || word.size() > 10)
+        return false;
+    for (const char c : word)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stol(word);
+    return value <= max;
+}
+
+bool startPlace(const std::string& word, TPlayArgs& a)
+{
+    long v[3];
+    size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t comma = word.find(',', from);
+        if ((i < 2) != (comma != std::string::npos))
+            return false;
+        if (!decimal(word.substr(from, comma == std::string::npos ? std::string::npos : comma - from), 99999, v[i]))
+            return false;
+        from = comma + 1;
+    }
+    a.HasStart = true;
+    a.StartMap = int(v[0]);
+    a.StartX = int(v[1]);
+    a.StartY = int(v[2]);
+    return v[0] > 0;
+}
+
 TPlayArgsResult refuse(const std::string& why)
 {
     TPlayArgsResult r;
@@ -30,7 +60,9 @@ TPlayArgsResult refuse(const std::string& why)
 std::string PlayArgsUsage()
 {
     return "uso: TFPLAY.exe TestPlay|BattleTest ShowTitle|HideTitle FullScreen|Window "
-           "[ID de grupo de enemigos, sólo con BattleTest]";
+           "[ID de grupo de enemigos, sólo con BattleTest]\n"
+           "     TFPLAY.exe TestPlay HideTitle Window --headless --input FILE|--random-input --state OUT.json "
+           "[--seed N] [--frames N] [--start MAPID,X,Y]";
 }
 
 TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
@@ -41,9 +73,45 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         return r;
     }
     bool haveMode = false, haveTitle = false, haveScreen = false, haveTroop = false;
-    for (const std::string& w : words) {
+    bool haveInput = false, haveState = false, haveSeed = false, haveFrames = false, haveStart = false,
+         haveHeadless = false, haveRandom = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
         bool* seen = nullptr;
-        if (is(w, "TestPlay") || is(w, "BattleTest")) {
+        // Options with a value take the next word.
+        const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" || w == "--start";
+        if (valued && i + 1 >= words.size())
+            return refuse("\"" + w + "\" necesita un valor");
+        const std::string value = valued ? words[++i] : std::string();
+        long n = 0;
+        if (w == "--headless") {
+            seen = &haveHeadless;
+            r.Args.Headless = true;
+        } else if (w == "--random-input") {
+            seen = &haveRandom;
+            r.Args.RandomInput = true;
+        } else if (w == "--input") {
+            seen = &haveInput;
+            r.Args.InputFile = value;
+        } else if (w == "--state") {
+            seen = &haveState;
+            r.Args.StateFile = value;
+        } else if (w == "--seed") {
+            if (!decimal(value, 4294967295L, n))
+                return refuse("--seed necesita un número de 0 a 4294967295");
+            seen = &haveSeed;
+            r.Args.HasSeed = true;
+            r.Args.Seed = uint32_t(n);
+        } else if (w == "--frames") {
+            if (!decimal(value, 100000000L, n))
+                return refuse("--frames necesita un número de 0 a 100000000");
+            seen = &haveFrames;
+            r.Args.Frames = n;
+        } else if (w == "--start") {
+            if (!startPlace(value, r.Args))
+                return refuse("--start necesita MAPA,X,Y (números, el mapa desde 1)");
+            seen = &haveStart;
+        } else if (is(w, "TestPlay") || is(w, "BattleTest")) {
             seen = &haveMode;
             r.Args.Mode = is(w, "TestPlay") ? TPlayArgs::TMode::TestPlay : TPlayArgs::TMode::BattleTest;
         } else if (is(w, "ShowTitle") || is(w, "HideTitle")) {
@@ -73,6 +141,18 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         return refuse(std::string("BattleTest necesita el ID del grupo de enemigos"));
     if (!battle && haveTroop)
         return refuse(std::string("un ID de grupo de enemigos sólo va con BattleTest"));
+    if (r.Args.Headless) {
+        if (battle)
+            return refuse(std::string("--headless sólo va con TestPlay"));
+        if (haveInput == haveRandom)
+            return refuse(std::string("--headless necesita --input FICHERO o --random-input"));
+        if (!haveState)
+            return refuse(std::string("--headless necesita --state FICHERO"));
+    } else if (haveInput || haveState || haveRandom || haveFrames) {
+        return refuse(std::string("--input, --state, --random-input y --frames sólo van con --headless"));
+    }
+    if (haveStart && battle)
+        return refuse(std::string("--start sólo va con TestPlay"));
     r.Ok = true;
     return r;
 }

@@ -3,6 +3,7 @@
 // in decimal. A game installed from a disk is started by its shortcut without any word: that is
 // the player's own start, with the title screen, full screen.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ struct TPlayArgs {
     bool ShowTitle = true;
     bool FullScreen = true;
     int TroopID = 0;  // BattleTest only
+    // Automated play (TestPlay only): no window, keys from a file or at random, the state
+    // written as JSON at the end.
+    bool Headless = false;
+    std::string InputFile, StateFile;
+    bool RandomInput = false;
+    bool HasSeed = false;
+    uint32_t Seed = 0;
+    long Frames = -1;
+    // --start MAPID,X,Y: the party starts there instead of at the start position.
+    bool HasStart = false;
+    int StartMap = 0, StartX = 0, StartY = 0;
 };
 
 struct TPlayArgsResult {

@@ -5,6 +5,10 @@
 // Exit status: 0 when the player quits (Esc, "Salir", closing the window), 1 when a project
 // file cannot be loaded or there is no display, 2 for a command line it does not understand.
 //
+// With --headless the game runs without a window from an input file (see README, "Automated
+// play"): exit 0 when played through, 1 when a file cannot be read or written, 3 after a
+// script error (also written into the state file).
+//
 // For tests, each scene prints one line on stdout when it is ready; the first one is
 //   TFPLAY: project "<folder>", map 0001 (20x15), hero at (4,5), 3 events
 //   TFPLAY: project "<folder>", title screen
@@ -13,6 +17,9 @@
 //   TFPLAY_EXIT_AFTER_MS=<ms>   ends the game by itself with status 0 after that time;
 //   TFPLAY_SCREENSHOT=<file>    saves the window as a PNG once the first scene is drawn.
 #include "AudioCoordinator.h"
+#include "AtomicFile.h"
+#include "GameSession.h"
+#include "HeadlessPlay.h"
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "PlainIni.h"
@@ -21,9 +28,12 @@
 #include "Text.h"
 #include "VudError.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,11 +101,60 @@ void openSound()
     }
 }
 
+uint32_t seedOf(const TPlayArgs& args)
+{
+    if (args.HasSeed)
+        return args.Seed;
+    return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+int playHeadless(TGameProject& project, const TPlayArgs& args)
+{
+    THeadlessRun run;
+    run.RandomInput = args.RandomInput;
+    run.Seed = seedOf(args);
+    run.FrameLimit = args.Frames;
+    if (!args.RandomInput) {
+        std::ifstream in(args.InputFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in || !ParseKeyPresses(text.str(), run.Presses, error)) {
+            printLine(stderr, "TFPLAY: " + args.InputFile + ": " + (error.empty() ? "no se puede leer" : error));
+            return 1;
+        }
+    }
+    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+        try {
+            return GameMapCopy(project, id, x, y);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
+    TGameSession session(*project.DataBase, loader, run.Seed);
+    if (!session.Start(project.MapID, project.StartX, project.StartY)) {
+        printLine(stderr, "TFPLAY: " + session.Error());
+        return 1;
+    }
+    const THeadlessResult result = RunHeadless(session, run);
+    const std::string json = GameStateJson(session, result);
+    try {
+        SaveFileAtomic(args.StateFile, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+    } catch (const std::exception& e) {
+        printLine(stderr, "TFPLAY: " + args.StateFile + ": " + e.what());
+        return 1;
+    }
+    return result.Error.empty() ? 0 : 3;
+}
+
 int play(TGameProject& project, const TPlayArgs& args)
 {
     TPlayerWindow window;
     std::string error;
     TGameWindow game(project, args);
+    game.SetSeed(seedOf(args));
+    game.OnToggleFullScreen = [&window] { window.ToggleFullScreen(); };
     if (!window.Open(game.Title(), TScene::FrameWidth * 2, TScene::FrameHeight * 2, args.FullScreen, true, error)) {
         printLine(stderr, "TFPLAY: no hay pantalla donde mostrar el juego (" + error + ").");
         return 1;
@@ -159,6 +218,16 @@ int main(int argc, char** argv)
         printLine(stderr, "TFPLAY: " + error);
         return 1;
     }
+    if (args.HasStart) {
+        try {
+            LoadGameMap(project, args.StartMap, args.StartX, args.StartY);
+        } catch (const std::exception& e) {
+            printLine(stderr, std::string("TFPLAY: ") + e.what());
+            return 1;
+        }
+    }
+    if (args.Headless)
+        return playHeadless(project, args);
     if (!PlayerDisplayConfigured()) {
         printLine(stderr, "TFPLAY: no hay pantalla donde mostrar el juego.");
         return 1;

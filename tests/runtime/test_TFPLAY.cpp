@@ -248,9 +248,11 @@ void tickFor(TTicker& ticker, int ticks)
         ticker.Tick();
 }
 
+// A key pressed for one frame.
 void press(TScene& scene, TKey key)
 {
     scene.KeyDown(key, false);
+    scene.Tick();
     scene.KeyUp(key);
 }
 
@@ -265,6 +267,7 @@ TInputEvent keyEvent(TKey key, bool down = true)
 void press(TGameWindow& window, TKey key)
 {
     window.Handle(keyEvent(key));
+    window.Tick();
     window.Handle(keyEvent(key, false));
 }
 
@@ -428,7 +431,7 @@ TEST_F(MapSceneTest, ATeleportUnderfootTakesThePartyToItsMapAndABrokenOneLeavesI
     EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{5, 7}));
     EXPECT_EQ(window.MapScene()->World().Facing(), TDir::Right) << "arriving the way it went";
     ASSERT_FALSE(ready.empty());
-    EXPECT_EQ(QString::fromStdString(ready.back()) + '\n', line("map 0002 (20x15), hero at (5,7), 1 events"));
+    EXPECT_EQ(QString::fromStdString(ready.back()) + QChar(10), line("map 0002 (20x15), hero at (5,7), 1 events")) << ready.back();
     InstallAudio(nullptr);
     EXPECT_EQ(played.filter(".mid").size(), 1) << "the same music plays on across the teleport";
 }

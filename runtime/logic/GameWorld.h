@@ -3,8 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "LD_MoveRoute.h"
 
 class TVudMap;
 class TVudChipSetItem;
@@ -42,15 +45,38 @@ struct TTeleport {
 // The first teleport of a page's script outside any branch; false when there is none.
 bool EventTeleport(const TVudEventPageItem& page, TTeleport& teleport);
 
+// A move route being walked by a character: set by a script, or its page's own route.
+struct TRouteRun {
+    std::vector<TVudMoveRouteItem> Commands;
+    int Index = 0;
+    int Frequency = 3;
+    bool Repeat = false, Skippable = false;
+    bool Active = false;
+    int Wait = 0;  // frames before the next command
+};
+
+// What a character looks like and how it moves beyond its cell: shared by the hero and events.
+struct TCharacterLook {
+    std::string CharSet;  // empty with a tile graphic (events only)
+    int CharIndex = 0;
+    bool FixedDirection = false;
+    bool Through = false;   // walks through walls and others
+    bool AnimationStopped = false;
+    int Transparency = 0;   // 0 opaque .. 7 nearly invisible
+};
+
 // An event on the map as the game moves it: where it stands now and the step under way.
 struct TActor {
     const TVudEventItem* Event = nullptr;
-    const TVudEventPageItem* Page = nullptr;  // its first page
+    const TVudEventPageItem* Page = nullptr;  // the page shown; null: the event is absent
     TCellPos Cell;
     TDir Facing = TDir::Down;
     int StepLeft = 0;
     int Steps = 0;
     int Wait = 0;  // frames until it tries its next step
+    TCharacterLook Look;
+    TRouteRun Route;  // a route set by a script
+    TRouteRun Own;    // its page's route (movement type "follow a route")
     bool Blocks() const;
     bool Walks() const;  // moves by itself: at random, up and down, or left and right
     int PixelX() const;
@@ -76,13 +102,35 @@ public:
     int CellFlags(int x, int y) const;
     // Terrain ID of a cell's lower tile (0 without a tile set or outside the map).
     int TerrainAt(TCellPos cell) const;
-    // An event the hero cannot share a cell with (its first page not below the hero).
+    // An event the hero cannot share a cell with (its page not below the hero).
     bool EventBlocks(int x, int y) const;
     // Events that walk by themselves take their next frame; `paused` holds them (a message
-    // is on screen). The seed makes their choices repeatable.
+    // is on screen); routes set by scripts run even then. The seed makes their choices
+    // repeatable.
     void TickActors(bool paused);
     void SeedActors(unsigned seed) { FRandom.seed(seed); }
     const std::vector<TActor>& Actors() const { return FActors; }
+    std::vector<TActor>& Actors() { return FActors; }
+    // Index of the actor of an event ID, -1 when the map has none.
+    int ActorIndex(int eventID) const;
+    // Shows another page of an actor (null: the event is absent); its graphic and movement
+    // follow the page.
+    void SetPage(int index, const TVudEventPageItem* page);
+    void PlaceActor(int index, TCellPos cell);
+    // Routes set by scripts: index -1 is the hero.
+    void SetRoute(int index, const TRouteRun& route);
+    bool RoutePending(int index) const;
+    // Whether a route that ends by itself is still running (repeating ones never end).
+    bool AnyEndingRouteRunning() const;
+    void StopRoutes();
+    // Switches a route turns; the game's state keeps them.
+    std::function<void(int id, bool on)> OnRouteSwitch;
+    // Events started by touching the hero (their own step into him), in order, taken once.
+    std::vector<int> TakeEventTouches();
+    TCharacterLook& HeroLook() { return FHeroLook; }
+    const TCharacterLook& HeroLook() const { return FHeroLook; }
+    // Walking through walls for the test-play tools (Ctrl held).
+    void SetHeroThrough(bool through) { FHeroThroughKey = through; }
     // Whether one step from `from` in direction d is allowed: the target exists, both cells let
     // the shared edge through and no event stands on the target.
     bool CanStep(TCellPos from, TDir d) const;
@@ -117,13 +165,23 @@ private:
     const TVudMap& FMap;
     const TVudChipSetItem* FChipSet;
     bool actorMayStep(const TActor& actor, TDir d) const;
-    void stepActor(TActor& actor, TDir d);
+    bool stepActor(TActor& actor, TDir d);
     void block(TCellPos cell, int delta);
+    void walkOwn(TActor& actor);
+    // One route command for the actor (null: the hero); false when it must be tried again.
+    bool routeCommand(TActor* actor, TRouteRun& route);
+    void tickRoute(TActor* actor, TRouteRun& route);
+    TDir towardHero(const TActor& actor, bool away);
+    bool heroStep(TDir d);
 
     std::vector<TActor> FActors;
     std::vector<uint8_t> FBlocked;  // per cell: how many events stand in the way
     std::minstd_rand FRandom{1};
     TCellPos FHero;
+    TCharacterLook FHeroLook;
+    TRouteRun FHeroRoute;
+    bool FHeroThroughKey = false;
+    std::vector<int> FEventTouches;
     TDir FFacing = TDir::Down;
     int FStepLeft = 0;
     int FSteps = 0;

@@ -1,0 +1,227 @@
+// A game being played on its maps, without any drawing: the state, the current map's world with
+// its events' pages, the triggers, the main interpreter and the parallel ones, the message window
+// and the screen effects the scripts ask for. The map scene draws it; headless play drives it
+// from an input file. One Frame() is one logic frame (60 a second).
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameState.h"
+#include "GameWorld.h"
+#include "Interpreter.h"
+
+class TVudDataBase;
+class TVudMap;
+class TVudChipSetItem;
+class TVudCommonEventItem;
+
+enum class TGameKey { Up, Down, Left, Right, Decision, Cancel, Shift, Count };
+
+struct TFrameInput {
+    std::array<bool, size_t(TGameKey::Count)> Pressed{};  // went down this frame
+    std::array<bool, size_t(TGameKey::Count)> Held{};
+    bool Through = false;                                 // test play: walk through walls
+    bool pressed(TGameKey k) const { return Pressed[size_t(k)]; }
+    bool held(TGameKey k) const { return Held[size_t(k)]; }
+};
+
+// The message window: lines, then choices or a number to enter below them.
+struct TMessageWindow {
+    bool Open = false;
+    std::vector<std::string> Lines;  // Windows-1252
+    std::vector<std::string> Choices;
+    int Cursor = 0;
+    int CancelType = 0;  // 0 none, 1-4 as that choice, 5 its own branch
+    int Digits = 0;      // a number to enter when above 0
+    int Number = 0;
+    int Result = -1;     // choice taken (4 the cancel branch) once closed
+};
+
+struct TMessageLook {
+    std::string Face;  // empty: no face
+    int FaceIndex = 0;
+    bool FaceRight = false, FaceMirrored = false;
+    int Window = 0;    // 0 normal, 1 transparent
+    int Position = 2;  // 0 top, 1 middle, 2 bottom
+};
+
+// A value that moves to a target over some frames.
+struct TFade {
+    double Now = 0, Target = 0;
+    void Set(double target, int frames, int& left) { Target = target; if (frames <= 0) Now = target; left = frames; }
+};
+
+struct TPicture {
+    bool Shown = false;
+    std::string Name;
+    double X = 0, Y = 0, Zoom = 100, Transparency = 0;
+    double TargetX = 0, TargetY = 0, TargetZoom = 100, TargetTransparency = 0;
+    int FramesLeft = 0;
+    bool ScrollsWithMap = false, TransparentColour = true;
+    int Red = 100, Green = 100, Blue = 100, Chroma = 100;
+    int Effect = 0, EffectStrength = 0;
+};
+
+struct TScreenState {
+    bool Hidden = false;  // erased by a script
+    std::array<double, 4> Tone{100, 100, 100, 100};  // red, green, blue, saturation in %
+    std::array<double, 4> ToneFrom{100, 100, 100, 100}, ToneTo{100, 100, 100, 100};
+    int ToneFrames = 0, ToneLeft = 0;
+    std::array<int, 3> FlashColour{};
+    double FlashStrength = 0;  // 0..31
+    int FlashFrames = 0, FlashLeft = 0;
+    int ShakeStrength = 0, ShakeSpeed = 0, ShakeLeft = 0;
+    int ShakeOffset = 0;  // pixels now
+    int PanX = 0, PanY = 0;  // pixels
+    int PanTargetX = 0, PanTargetY = 0, PanSpeed = 0;
+    bool PanLocked = false;
+    int Weather = 0, WeatherStrength = 0;
+    std::array<TPicture, 50> Pictures;
+    int Animation = 0, AnimationLeft = 0;  // a battle animation playing on the map
+    bool HeroTransparent = false;
+};
+
+class TGameSession {
+public:
+    // Map `id` of the project with the party entering at (x, y); null with the reason otherwise.
+    using TMapLoader = std::function<std::shared_ptr<TVudMap>(int id, int x, int y, std::string& error)>;
+
+    // The database must outlive the session.
+    TGameSession(const TVudDataBase& db, TMapLoader loader, uint32_t seed);
+    ~TGameSession();
+
+    // Enters a map with the party at (x, y); false with `Error()` set when it cannot be read.
+    bool Start(int mapID, int x, int y, TDir facing = TDir::Down);
+    // One logic frame with this frame's keys.
+    void Frame(const TFrameInput& input);
+
+    TGameState& State() { return FState; }
+    const TGameState& State() const { return FState; }
+    const TVudDataBase& DataBase() const { return FDb; }
+    TGameWorld& World() { return *FWorld; }
+    const TGameWorld& World() const { return *FWorld; }
+    const TVudMap& Map() const { return *FMap; }
+    std::shared_ptr<const TVudMap> MapHandle() const { return FMap; }
+    int MapID() const { return FMapID; }
+    const TVudChipSetItem* ChipSet() const { return FChipSet; }
+    // Bumped whenever the map changes (teleport, tile set, tile swap): the scene redraws it.
+    int MapGeneration() const { return FMapGeneration; }
+    long Frames() const { return FFrames; }
+    // Counts the maps entered (the start and every teleport to another map).
+    int Arrivals() const { return FArrivals; }
+
+    const TMessageWindow& Window() const { return FWindow; }
+    const TMessageLook& Look() const { return FLook; }
+    TScreenState& Screen() { return FScreen; }
+    const TScreenState& Screen() const { return FScreen; }
+    // Whether the player walks: no script of the main interpreter, no window, no teleport.
+    bool PlayerFree() const;
+    // The event turned to the hero while it speaks, 0 for none.
+    int TalkingTo() const;
+
+    // What was shown and chosen, for automated play.
+    const std::vector<std::string>& ShownMessages() const { return FShownMessages; }
+    const std::vector<int>& ChosenChoices() const { return FChosen; }
+    const std::map<int, int>& Skipped() const { return FSkipped; }
+
+    // The game ends: game over, back to the title, a script error.
+    bool GameOver() const { return FGameOver; }
+    bool ToTitle() const { return FToTitle; }
+    const std::string& Error() const { return FError; }
+    // Music and sounds the scripts ask for; the scene plays them, headless play ignores them.
+    std::function<void(const std::string& name, int fadeIn, int volume, int tempo, int balance)> OnMusic;
+    std::function<void(const std::string& name, int volume, int tempo, int balance)> OnSound;
+    std::function<void(int ms)> OnFadeMusic;
+    // An error is written here (stderr by default).
+    std::function<void(const std::string& line)> OnLog;
+    // A script error stops only that script, unless this is set (headless play ends the run).
+    bool StopOnError = false;
+
+    // ---- for the interpreter ----
+    void OpenWindow(TMessageWindow window);
+    bool WindowOpen() const { return FWindow.Open; }
+    int TakeWindowResult();
+    TMessageLook& MessageLook() { return FLook; }
+    void RequestTeleport(int mapID, int x, int y, int facing = -1);
+    bool TeleportPending() const { return FTeleport.Pending; }
+    void EraseEvent(int eventID);
+    void SetGameOver() { FGameOver = true; }
+    void SetToTitle() { FToTitle = true; }
+    void ScriptError(const std::string& where, const std::string& what);
+    void Log(const std::string& line);
+    void CountSkipped(int code, bool unsupported);
+    const TVudCommonEventItem* CommonEvent(int id) const;
+    // The key of this frame as a key-input code (1 down, 2 left, 3 right, 4 up, 5 decision,
+    // 6 cancel, 7 shift; 0 none) among `accepted`: pressed this frame, or held unless
+    // `pressedOnly`.
+    int KeyCode(const std::vector<int>& accepted, bool pressedOnly) const;
+    // A map event's value for variables: 0 map, 1 x, 2 y, 3 facing, 4 and 5 its screen place.
+    int EventValue(int eventID, int what) const;
+    void SetChipSet(int id);
+    void ReplaceTile(int layer, int from, int to);
+    void SetPanorama(const std::string& name, const std::vector<int32_t>& scroll);
+    void SetEncounterRate(int steps) { FEncounterRate = steps; }
+    void PlayMusic(const std::string& name, int fadeIn, int volume, int tempo, int balance);
+    void MemorizeMusic() { FMemorizedMusic = FMusic; }
+    void PlayMemorizedMusic();
+    void PlaySound(const std::string& name, int volume, int tempo, int balance);
+    void FadeMusic(int ms);
+    std::shared_ptr<const TVudMap> MapKeep() const { return FMap; }
+
+private:
+    struct TParallel {
+        std::unique_ptr<TInterpreter> Run;
+        int EventID = 0, CommonID = 0;
+        const void* Page = nullptr;
+    };
+    struct TMusic {
+        std::string Name;
+        int FadeIn = 0, Volume = 100, Tempo = 100, Balance = 50;
+    };
+
+    bool enterMap(int mapID, int x, int y, TDir facing);
+    void refreshPages();
+    void playerInput(const TFrameInput& in);
+    void windowInput(const TFrameInput& in);
+    void startEvent(int eventID, bool byDecisionKey);
+    void runParallels();
+    void runMain();
+    void doTeleport();
+    void tickScreen();
+
+    const TVudDataBase& FDb;
+    TMapLoader FLoader;
+    TGameState FState;
+    std::shared_ptr<TVudMap> FMap;
+    std::unique_ptr<TGameWorld> FWorld;
+    const TVudChipSetItem* FChipSet = nullptr;
+    int FMapID = 0;
+    int FMapGeneration = 0;
+    int FArrivals = 0;
+    uint64_t FPagesGeneration = ~uint64_t(0);
+    std::set<int> FErased;
+    TInterpreter FMain;
+    std::vector<TParallel> FParallels;
+    TMessageWindow FWindow;
+    TMessageLook FLook;
+    TScreenState FScreen;
+    struct {
+        bool Pending = false;
+        int MapID = 0, X = 0, Y = 0, Facing = -1;
+    } FTeleport;
+    TFrameInput FInput;
+    long FFrames = 0;
+    int FTalkingTo = 0;
+    int FEncounterRate = 0;
+    TMusic FMusic, FMemorizedMusic;
+    std::vector<std::string> FShownMessages;
+    std::vector<int> FChosen;
+    std::map<int, int> FSkipped;
+    bool FGameOver = false, FToTitle = false;
+    std::string FError;
+};

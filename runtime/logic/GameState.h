@@ -1,0 +1,117 @@
+// What a game remembers while it is played: switches, variables, money, items, the party and
+// its heroes, the timer and the one random generator every script draws from. Plain values with
+// the game's limits; no map, no drawing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+class TVudDataBase;
+class TVudPlayerItem;
+
+inline constexpr int32_t kVariableLimit = 9999999;
+inline constexpr int32_t kMoneyLimit = 999999;
+inline constexpr int32_t kItemLimit = 99;
+inline constexpr int32_t kExpLimit = 999999;
+inline constexpr int kPartyLimit = 4;
+// Switch and variable IDs beyond this are ignored: a range read from a damaged script must not
+// make the game allocate or loop for ever.
+inline constexpr int kStateIDLimit = 5000;
+
+// Total experience needed to reach `level` with the hero's curve.
+int32_t ExperienceForLevel(int base, int increment, int correction, int level);
+
+struct TGameHero {
+    enum TStat { stMaxHp, stMaxMp, stAttack, stDefence, stSpirit, stAgility, StatCount };
+    int ID = 0;
+    std::string Name, Title;  // Windows-1252, as the database stores them
+    std::string CharSet, Face;
+    int CharIndex = 0, FaceIndex = 0;
+    bool Transparent = false;
+    int Level = 1;
+    int32_t Exp = 0;
+    int Hp = 0, Mp = 0;
+    std::array<int, StatCount> Bonus{};
+    std::array<int, 5> Equipment{};  // weapon, shield, armour, helmet, accessory
+    std::set<int> Skills;
+    std::set<int> Conditions;
+};
+
+class TGameState {
+public:
+    // The heroes and the starting party come from the database, which must outlive the state.
+    explicit TGameState(const TVudDataBase& db, uint32_t seed = 1);
+
+    const TVudDataBase& DataBase() const { return FDb; }
+
+    bool Switch(int id) const;
+    void SetSwitch(int id, bool on);
+    int32_t Variable(int id) const;
+    void SetVariable(int id, int64_t value);  // clamped to the variable range
+    int32_t Money() const { return FMoney; }
+    void SetMoney(int64_t value);
+    int ItemCount(int id) const;
+    void SetItemCount(int id, int64_t count);
+    // Items a party member wears, counted per item.
+    int EquippedCount(int id) const;
+    const std::map<int, int>& Items() const { return FItems; }
+    const std::map<int, int32_t>& Variables() const { return FVariables; }
+    std::vector<int> SwitchesOn() const;
+
+    const std::vector<int>& Party() const { return FParty; }
+    bool InParty(int heroID) const;
+    // False when the party is full, the hero is already in it or does not exist.
+    bool AddToParty(int heroID);
+    void RemoveFromParty(int heroID);
+    // Null for a hero the database lacks.
+    TGameHero* Hero(int id);
+    const TGameHero* Hero(int id) const;
+    const std::map<int, TGameHero>& Heroes() const { return FHeroes; }
+
+    // Derived values: curve at the level plus the bonus, within 1..999 (0..999 for MP).
+    int Stat(const TGameHero& hero, int stat) const;
+    int MaxHp(const TGameHero& hero) const { return Stat(hero, TGameHero::stMaxHp); }
+    int MaxMp(const TGameHero& hero) const { return Stat(hero, TGameHero::stMaxMp); }
+    // Experience moves the level with it and the level the experience; skills of the levels
+    // reached are learnt.
+    void SetExperience(TGameHero& hero, int64_t exp);
+    void SetLevel(TGameHero& hero, int level);
+    void SetHp(TGameHero& hero, int64_t hp, bool mayKnockOut = true);
+    void SetMp(TGameHero& hero, int64_t mp);
+    void FullRecovery(TGameHero& hero);
+
+    // The timer, counted in frames; it runs down while started.
+    int TimerSeconds() const { return (FTimerFrames + 59) / 60; }
+    bool TimerRunning() const { return FTimerRunning; }
+    void SetTimer(int seconds);
+    void StartTimer(bool run) { FTimerRunning = run; }
+    void TickTimer();
+
+    // Uniform in lo..hi (either order).
+    int32_t Random(int32_t lo, int32_t hi);
+    std::mt19937& Generator() { return FRandom; }
+
+    // Bumped by every change that may turn pages: switches, variables, items, the party.
+    uint64_t Generation() const { return FGeneration; }
+    void Touch() { ++FGeneration; }
+
+private:
+    const TVudPlayerItem* record(const TGameHero& hero) const;
+    void learnUpTo(TGameHero& hero, int level);
+
+    const TVudDataBase& FDb;
+    std::vector<uint8_t> FSwitches;
+    std::map<int, int32_t> FVariables;  // non-zero ones
+    int32_t FMoney = 0;
+    std::map<int, int> FItems;  // non-zero counts
+    std::vector<int> FParty;
+    std::map<int, TGameHero> FHeroes;
+    int FTimerFrames = 0;
+    bool FTimerRunning = false;
+    std::mt19937 FRandom;
+    uint64_t FGeneration = 0;
+};

@@ -1,0 +1,87 @@
+// One event interpreter: runs a script line by line, a frame at a time. The game has one main
+// interpreter (what it runs blocks the player) and one per parallel process. Commands read their
+// parameters by the layouts of the command catalogue; a missing parameter reads as 0.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LD_Event.h"
+
+class TGameSession;
+class TGameState;
+
+class TInterpreter {
+public:
+    static constexpr int CallDepthLimit = 100;
+    static constexpr int CommandsPerFrameLimit = 100000;
+
+    TInterpreter(TGameSession& session, bool main) : FSession(session), FMain(main) {}
+
+    // Where a script comes from, for error messages and for "this event".
+    struct TOrigin {
+        int EventID = 0;   // map event, 0 for a common event
+        int PageID = 0;
+        int CommonID = 0;  // common event, 0 for a map event
+    };
+
+    // Starts a script from its first line; `keep` holds what owns the lines (the map).
+    void Start(const TVudEventScriptList& script, std::shared_ptr<const void> keep, TOrigin origin,
+               bool byDecisionKey = false);
+    bool Running() const { return !FStack.empty(); }
+    // Runs until a command waits, the script ends or the guard trips.
+    void Update();
+    void Clear();
+    bool IsMain() const { return FMain; }
+    // The map event that started the script (0: a common event or nothing).
+    int EventID() const { return FStack.empty() ? 0 : FStack.front().Origin.EventID; }
+
+private:
+    struct TFrame {
+        const TVudEventScriptList* Script = nullptr;
+        std::shared_ptr<const void> Keep;
+        TOrigin Origin;
+        int Pc = 0;
+    };
+    enum class TWait { None, Window, Frames, Routes, Key, Teleport };
+
+    TFrame& top() { return FStack.back(); }
+    const TVudEventScriptLine& line(int i) const;
+    int count() const;
+    bool waiting();
+    // Executes the line at the program counter; false when the interpreter must yield.
+    bool execute(const TVudEventScriptLine& line);
+    void error(const std::string& what);
+    void skip(int code, bool unsupported);
+    int thisEvent() const;
+
+    // Block structure.
+    int findBlockEnd(int from, int endCode) const;
+    void jumpAfter(int index) { top().Pc = index + 1; }
+    void jumpToBranch(int header, int branchCode, int branch, int endCode);
+
+    // Command families, each in its own file.
+    bool messageCommand(const TVudEventScriptLine& l);   // InterpMessages.cpp
+    void afterWindow();
+    bool dataCommand(const TVudEventScriptLine& l);      // InterpData.cpp
+    int64_t operand(const TVudEventScriptLine& l, int mode, int value) const;
+    int64_t variableOperand(const TVudEventScriptLine& l);
+    bool heroCommand(const TVudEventScriptLine& l);      // InterpHeroes.cpp
+    std::vector<int> targetHeroes(const TVudEventScriptLine& l) const;
+    bool mapCommand(const TVudEventScriptLine& l);       // InterpMap.cpp
+    bool screenCommand(const TVudEventScriptLine& l);    // InterpScreen.cpp
+    bool flowCommand(const TVudEventScriptLine& l);      // InterpFlow.cpp
+    bool condition(const TVudEventScriptLine& l) const;
+    bool callEvent(const TVudEventScriptLine& l);
+
+    TGameSession& FSession;
+    bool FMain;
+    std::vector<TFrame> FStack;
+    TWait FWait = TWait::None;
+    int FWaitFrames = 0;
+    int FWindowLine = -1;    // choices or number input awaiting the window's answer
+    int FKeyVariable = 0;    // key input waiting for a key
+    std::vector<int> FKeyAccepted;
+    bool FByDecisionKey = false;
+    int FCommands = 0;       // executed this frame
+};
