@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # The layers below the widgets, tfdata, the sound pickers and the chip selector. The other widget
 # test programs join this list once their sanitized run is green (try them with --all).
 TESTS=(
-  test_storage test_tfdata test_script
+  test_storage test_tfdata test_script test_runtime_logic
   test_images_sheet test_images_png test_images_codecs test_images_qt
   test_archiver test_archiver_dll
   test_sound_midi test_sound_wave test_sound_coordinator test_sound_output test_sound_pickers

@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include "Cp1252.h"
 #include "DataBase.h"
 #include "EventPages.h"
 #include "LD_ChipSet.h"
@@ -237,7 +238,7 @@ void TGameSession::OpenWindow(TMessageWindow window)
     if (!FWindow.Lines.empty()) {
         std::string text;
         for (size_t i = 0; i < FWindow.Lines.size(); ++i)
-            text += (i ? "\n" : "") + FWindow.Lines[i];
+            text += (i ? "\n" : "") + Cp1252ToUtf8(FWindow.Lines[i]);
         FShownMessages.push_back(text);
     }
 }
@@ -264,6 +265,11 @@ void TGameSession::startEvent(int eventID, bool byDecisionKey)
         FTalkingTo = eventID;
     }
     FMain.Start(actor.Page->Script, FMap, {eventID, actor.Page->ID, 0}, byDecisionKey);
+}
+
+void TGameSession::StartScript(const TVudEventScriptList& script, int eventID)
+{
+    FMain.Start(script, FMap, {eventID, 0, 0});
 }
 
 void TGameSession::runParallels()

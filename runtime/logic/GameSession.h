@@ -124,7 +124,7 @@ public:
     // The event turned to the hero while it speaks, 0 for none.
     int TalkingTo() const;
 
-    // What was shown and chosen, for automated play.
+    // What was shown (UTF-8, a window's lines joined by "\n") and chosen, for automated play.
     const std::vector<std::string>& ShownMessages() const { return FShownMessages; }
     const std::vector<int>& ChosenChoices() const { return FChosen; }
     const std::map<int, int>& Skipped() const { return FSkipped; }
@@ -141,6 +141,11 @@ public:
     std::function<void(const std::string& line)> OnLog;
     // A script error stops only that script, unless this is set (headless play ends the run).
     bool StopOnError = false;
+
+    // Runs a script in the main interpreter as if an event on this map had started it (0: none);
+    // the script must outlive its run.
+    void StartScript(const TVudEventScriptList& script, int eventID = 0);
+    bool MainRunning() const { return FMain.Running(); }
 
     // ---- for the interpreter ----
     void OpenWindow(TMessageWindow window);

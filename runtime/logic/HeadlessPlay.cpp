@@ -1,6 +1,5 @@
 #include "HeadlessPlay.h"
 
-#include "Cp1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -145,7 +144,7 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
     const TGameWorld& w = session.World();
     static const char* const kFacing[] = {"up", "right", "down", "left"};
     auto num = [](auto v) { return std::to_string(v); };
-    auto text = [](const std::string& cp1252) { return quoted(Cp1252ToUtf8(cp1252)); };
+    auto text = [](const std::string& utf8) { return quoted(utf8); };
     std::string j = "{\n";
     j += "  \"map\": " + num(session.MapID()) + ",\n";
     j += "  \"x\": " + num(w.Hero().X) + ",\n";
