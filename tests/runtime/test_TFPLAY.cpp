@@ -187,6 +187,71 @@ TEST_F(TfplayTest, ACommandLineItDoesNotUnderstandEndsWithStatusTwo)
     }
 }
 
+// Automated play: the program without a window, keys from a file, the state as JSON.
+TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
+{
+    // Up one cell, right until the villager at (10, 10) stands in front, then read both messages.
+    QFile input(Path("keys.txt"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("0 up\n30 right\n60 right\n90 decision\n100 decision\n110 decision\n");
+    input.close();
+    auto play = [&](const QStringList& more, const QString& state) {
+        return run(QStringList{"TestPlay", "HideTitle", "Window", "--headless", "--state", state} + more, "60000", false);
+    };
+    auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const TRun r = play({"--input", Path("keys.txt"), "--seed", "3"}, Path("a.json"));
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QByteArray state = read(Path("a.json"));
+    for (const char* part : {"\"map\": 1,\n", "\"x\": 9,\n", "\"y\": 10,\n", "\"facing\": \"right\"",
+                             "\"messages\": [\"¡Hola, viajero!\\nEl faro está al otro lado del lago.\", \"Buen viaje.\"]",
+                             "\"frames\": 711,\n", "\"party\": [1, 2, 3, 4]"})
+        EXPECT_TRUE(state.contains(part)) << part << "\n" << state.toStdString();
+    EXPECT_EQ(play({"--input", Path("keys.txt"), "--seed", "3"}, Path("b.json")).Status, 0);
+    EXPECT_EQ(read(Path("b.json")), state) << "the same input and seed, the same bytes";
+
+    // Elsewhere with --start, random keys for a while.
+    const TRun elsewhere = play({"--random-input", "--seed", "9", "--frames", "300", "--start", "2,5,7"}, Path("c.json"));
+    ASSERT_EQ(elsewhere.Status, 0) << elsewhere.Err.toStdString();
+    EXPECT_TRUE(read(Path("c.json")).contains("\"frames\": 300,")) << read(Path("c.json")).toStdString();
+    EXPECT_TRUE(read(Path("c.json")).startsWith("{\n  \"map\": 2,"));
+
+    // What cannot be played: a missing input file, a line it does not understand, a start
+    // outside the map, and a command line without its state file.
+    input.open(QIODevice::WriteOnly);
+    input.write("5 jump\n");
+    input.close();
+    EXPECT_EQ(play({"--input", Path("none.txt")}, Path("d.json")).Status, 1);
+    const TRun bad = play({"--input", Path("keys.txt")}, Path("d.json"));
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_TRUE(bad.Err.contains("line 1:")) << bad.Err.toStdString();
+    EXPECT_EQ(play({"--random-input", "--start", "1,99,99"}, Path("d.json")).Status, 1);
+    EXPECT_FALSE(QFile::exists(Path("d.json")));
+    EXPECT_EQ(run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input"}, "5000", false).Status, 2);
+}
+
+TEST_F(TfplayTest, AScriptErrorEndsHeadlessPlayWithStatusThreeAndTheErrorInTheState)
+{
+    // An event that starts by itself and calls itself without end.
+    TVudMap map;
+    map.LoadFromFile((project + "Map0001.lmu").toStdString());
+    TVudEventItem* loop = map.Events.Obtain(9);
+    loop->X = 1;
+    loop->Y = 1;
+    loop->Pages.At(0)->Trigger = 3;
+    loop->Pages.At(0)->Script.Lines = {{12330, 0, "", {1, 10005, 1}}, {0, 0}};
+    map.SaveToFile((project + "Map0001.lmu").toStdString());
+    const TRun r = run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input", "--state", Path("e.json")},
+                       "60000", false);
+    EXPECT_EQ(r.Status, 3);
+    EXPECT_TRUE(r.Err.contains("script error: map 1, event 9, page 1, line 1: call depth over 100")) << r.Err.toStdString();
+    QFile state(Path("e.json"));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(state.readAll().contains("\"error\": \"map 1, event 9, page 1, line 1: call depth over 100\""));
+}
+
 // Records what the game asks of the sound library.
 class TRecordingAudio : public TAudioControl {
 public:
