@@ -265,6 +265,15 @@ void TGameWindow::ShowMap()
             music.Balance = balance;
             playMusic(&music);
         };
+        FSession->OnFadeMusic = [this](int ms) {
+            FadeOutMusic(ms);
+            FMusicFile.clear();
+        };
+        FSession->OnSound = [](const std::string& name, int volume, int tempo, int balance) {
+            const std::string file = ResolveGameMaterial("Sound", Cp1252ToUtf8(name));
+            if (!file.empty())
+                PlaySoundEffect(file, volume, tempo, balance);
+        };
     }
     FArrivalsShown = FSession->Arrivals();
     auto scene = std::make_unique<TMapScene>(FProject, *FSession, FArrivalFade);

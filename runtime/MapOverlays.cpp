@@ -16,7 +16,7 @@
 namespace {
 constexpr int kFaceSize = 48;
 constexpr int kLineHeight = 15;
-constexpr int kOverlayRows = 13;
+constexpr int kOverlayRows = 12;
 
 int channel(double v)
 {
@@ -163,6 +163,12 @@ void TMapScene::drawOverlay()
     FFrame.FillRect(panel.Adjusted(2, 2, -2, -2), Argb(0, 0, 0, 140));
     DrawShadowText(FFrame, {panel.X + 8, panel.Y + 4, panel.W - 16, 16}, taLeft | taVCenter, SceneFont(12, true),
                    "Interruptores y variables (F9 cierra)");
+    // Lines the game cannot run yet (battles, shops ...), so an author knows what was passed over.
+    int skipped = 0;
+    for (const auto& [code, count] : FSession->Skipped())
+        skipped += count;
+    DrawShadowText(FFrame, {panel.X + 8, panel.Bottom() - 20, panel.W - 16, 16}, taLeft | taVCenter, SceneFont(11),
+                   "Líneas omitidas: " + std::to_string(skipped));
     FOverlayRow = std::clamp(FOverlayRow, 0, std::max(0, rows - 1));
     FOverlayTop = std::clamp(FOverlayTop, std::max(0, FOverlayRow - kOverlayRows + 1), FOverlayRow);
     for (int r = 0; r < kOverlayRows && FOverlayTop + r < rows; ++r) {

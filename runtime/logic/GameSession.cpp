@@ -145,7 +145,7 @@ void TGameSession::Frame(const TFrameInput& in)
     if (wasMoving && !FWorld->Moving() && PlayerFree())
         if (const TVudEventItem* e = FWorld->TouchTarget(false))
             startEvent(e->ID, false);
-    FWorld->TickActors(FWindow.Open);
+    FWorld->TickActors(FWindow.Open && !FLook.EventsMove);
     for (int id : FWorld->TakeEventTouches())
         if (PlayerFree())
             startEvent(id, false);
@@ -324,7 +324,12 @@ void TGameSession::doTeleport()
     FTeleport.Pending = false;
     const TDir facing = FTeleport.Facing >= 0 ? TDir(FTeleport.Facing % 4) : FWorld->Facing();
     if (FTeleport.MapID == FMapID) {
-        FWorld->PlaceHero({FTeleport.X, FTeleport.Y}, facing);
+        TCellPos cell{FTeleport.X, FTeleport.Y};
+        if (FWorld->Normalise(cell))
+            FWorld->PlaceHero(cell, facing);
+        else
+            Log("TFPLAY: map " + std::to_string(FMapID) + ": (" + std::to_string(FTeleport.X) + "," +
+                std::to_string(FTeleport.Y) + ") lies outside the map");
         return;
     }
     if (!enterMap(FTeleport.MapID, FTeleport.X, FTeleport.Y, facing)) {

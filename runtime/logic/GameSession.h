@@ -48,6 +48,7 @@ struct TMessageLook {
     bool FaceRight = false, FaceMirrored = false;
     int Window = 0;    // 0 normal, 1 transparent
     int Position = 2;  // 0 top, 1 middle, 2 bottom
+    bool EventsMove = false;  // events walk on while a message shows
 };
 
 // A value that moves to a target over some frames.

@@ -31,11 +31,11 @@ bool TInterpreter::mapCommand(const TVudEventScriptLine& l)
         return true;
     case ccEventPlace: {
         const int id = l.Param(0) == kEventThis ? thisEvent() : l.Param(0);
-        const TCellPos cell = cellOf(l.Param(1), l.Param(2), l.Param(3));
-        if (id == kEventHero)
-            world.PlaceHero(cell, world.Facing());
-        else
+        TCellPos cell = cellOf(l.Param(1), l.Param(2), l.Param(3));
+        if (id != kEventHero)
             world.PlaceActor(world.ActorIndex(id), cell);
+        else if (world.Normalise(cell))
+            world.PlaceHero(cell, world.Facing());
         return true;
     }
     case ccSwapEvents: {

@@ -55,6 +55,7 @@ bool TInterpreter::messageCommand(const TVudEventScriptLine& l)
     case ccMessageOptions:
         look.Window = l.Param(0);
         look.Position = std::clamp<int>(l.Param(1), 0, 2);
+        look.EventsMove = l.Param(3) != 0;
         return true;
     case ccFace:
         look.Face = l.Text;

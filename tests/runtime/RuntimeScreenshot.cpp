@@ -1,16 +1,20 @@
 // Pictures of the game for docs/screenshots, at the window's size (twice the frame): the sample
-// project with the hero walked up to the villager and the decision key pressed; then the same
-// game on a machine without the run-time package, its stand-ins and the message naming what is
-// missing. Usage:
+// project with the hero walked up to the villager and the decision key pressed; scripts showing a
+// message with a face, a choice, a tinted and shaking screen with a picture, and the test-play
+// overlay of switches and variables; then the same game on a machine without the run-time
+// package, its stand-ins and the message naming what is missing. Usage:
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
+#include "CommandCodes.h"
 #include "GameProject.h"
+#include "GameSession.h"
 #include "GameWindow.h"
 #include "MapScene.h"
 #include "PlainIni.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
+#include "Cp1252.h"
 #include "VudError.h"
 
 #include <QCoreApplication>
@@ -66,6 +70,71 @@ int main(int argc, char** argv)
     const bool ok = SaveCanvasPng(window.Frame().Scaled(2), file.toStdString());
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
 
+    // Scripts run in a fresh game each, pictured a moment after they start.
+    auto scripted = [&](const char* name, std::vector<TVudEventScriptLine> lines, int ticks, TKey key = TKey::None) {
+        lines.push_back({ccEnd, 0});
+        TVudEventScriptList script;
+        script.Lines = std::move(lines);
+        TGameWindow shot(game, play);
+        shot.Start();
+        shot.Session()->StartScript(script);
+        for (int i = 0; i < ticks; ++i)
+            shot.Tick();
+        if (key != TKey::None) {
+            TInputEvent e;
+            e.Kind = TInputEvent::TKind::KeyDown;
+            e.Key = key;
+            shot.Handle(e);
+            shot.Tick();
+        }
+        const QString file = out + "/" + name;
+        const bool written = SaveCanvasPng(shot.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        return written;
+    };
+    // Texts are stored in Windows-1252.
+    auto cp = [](const char* utf8) {
+        std::string out;
+        Utf8ToCp1252(utf8, out);
+        return out;
+    };
+    bool all = ok;
+    all &= scripted("runtime-message-face.png",
+                    {{ccFace, 0, "CarasAldeanos", {1, 0, 0}},
+                     {ccMessage, 0, cp("¡Bienvenido a la pradera!"), {}},
+                     {ccMessageMore, 0, cp("El faro está al otro lado del lago;"), {}},
+                     {ccMessageMore, 0, cp("sigue el camino hacia el norte."), {}}},
+                    20);
+    all &= scripted("runtime-choices.png",
+                    {{ccMessage, 0, cp("¿Quieres cruzar el lago en barca?"), {}},
+                     {ccChoices, 0, cp("Sí, vamos/No, gracias/Cuéntame más"), {2}},
+                     {ccChoiceBranch, 0, "", {0}}, {ccBlockEnd, 1}, {ccChoiceBranch, 0, "", {1}}, {ccBlockEnd, 1},
+                     {ccChoiceBranch, 0, "", {2}}, {ccBlockEnd, 1}, {ccChoicesEnd, 0}},
+                    20, TKey::Down);
+    all &= scripted("runtime-tone-shake-picture.png",
+                    {{ccTone, 0, "", {150, 70, 60, 60, 0, 0}},
+                     {ccShake, 0, "", {7, 6, 100, 0}},
+                     {ccShowPicture, 0, "Carta", {1, 0, 220, 90, 0, 60, 20, 1, 100, 100, 100, 100, 0, 0}},
+                     {ccWeather, 0, "", {1, 2}}},
+                    13);
+    {
+        TGameWindow tools(game, play);
+        tools.Start();
+        tools.Session()->State().SetSwitch(1, true);
+        tools.Session()->State().SetVariable(2, 1250);
+        TInputEvent e;
+        e.Kind = TInputEvent::TKind::KeyDown;
+        for (TKey key : {TKey::F9, TKey::Down, TKey::Down}) {
+            e.Key = key;
+            tools.Handle(e);
+            tools.Tick();
+        }
+        const QString file = out + "/runtime-f9-overlay.png";
+        const bool written = SaveCanvasPng(tools.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+    }
+
     // No package on this machine: the stand-ins and the message over the game.
     QDir().mkpath(tmp.path() + "/no-rtp");
     WriteRuntimePackagePathValue(tmp.path() + "/no-rtp");
@@ -78,5 +147,5 @@ int main(int argc, char** argv)
     const QString missing = out + "/runtime-missing-materials.png";
     const bool shot = bare.MessageBox() && SaveCanvasPng(bare.Frame(), missing.toStdString());
     std::printf("%s %s\n", shot ? "wrote" : "FAILED", qPrintable(missing));
-    return ok && shot ? 0 : 1;
+    return all && shot ? 0 : 1;
 }
