@@ -1,5 +1,7 @@
 # Shared build helpers: layer checks, tests, benchmarks, fuzzers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TfLayerCheck.cmake)
+
 # Libraries below platform/ must never see Qt. Registered targets are checked at the end
 # of configuration: a Qt library anywhere in their link closure fails the build.
 set_property(GLOBAL PROPERTY TF_QT_FREE_TARGETS "")
@@ -26,6 +28,8 @@ function(_tf_collect_links target out)
 endfunction()
 
 function(tf_check_layers)
+  tf_find_include_violations(${CMAKE_SOURCE_DIR} "${TF_LAYER_ORDER}" found)
+  tf_report_include_violations("${found}")
   get_property(targets GLOBAL PROPERTY TF_QT_FREE_TARGETS)
   foreach(t IN LISTS targets)
     set(all "")

@@ -10,34 +10,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TInstallPathBox::TInstallPathBox(QWidget* parent) : QPushButton(parent)
-{
-    setObjectName(QStringLiteral("PathBox"));
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("text-align: left; padding: 3px 6px;"));
-    setMinimumWidth(320);
-}
-
-void TInstallPathBox::SetPath(const QString& p)
-{
-    path = p;
-    setToolTip(QDir::toNativeSeparators(p));
-    updateText();
-}
-
-void TInstallPathBox::resizeEvent(QResizeEvent* event)
-{
-    QPushButton::resizeEvent(event);
-    updateText();
-}
-
-void TInstallPathBox::updateText()
-{
-    // Long paths lose their middle, so both ends stay readable.
-    setText(fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle,
-                                     std::max(40, width() - 14)));
-}
-
 TFormFirstDialog::TFormFirstDialog(QWidget* owner, const TSetupSettings& settings,
                                    const QString& basePath, const TInstallOptions& options)
     : QDialog(owner)
@@ -56,7 +28,8 @@ TFormFirstDialog::TFormFirstDialog(QWidget* owner, const TSetupSettings& setting
     LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
     LabelFolder->setTextFormat(Qt::PlainText);
 
-    PathBox = new TInstallPathBox;
+    PathBox = new TPathBox;
+    PathBox->setMinimumWidth(320);
     PathBox->SetPath(basePath);
     auto* pathGroup = new QGroupBox(QStringLiteral("Ruta de instalación"));
     (new QVBoxLayout(pathGroup))->addWidget(PathBox);

@@ -1,28 +1,12 @@
 // Setup's start dialog: what is installed where, the two options, start or cancel.
 #pragma once
+#include "PathBox.h"
 #include "SetupCore.h"
 
 #include <QDialog>
-#include <QPushButton>
 
 class QCheckBox;
 class QLabel;
-
-// The clickable box that shows the installation path.
-class TInstallPathBox : public QPushButton {
-    Q_OBJECT
-public:
-    explicit TInstallPathBox(QWidget* parent = nullptr);
-    void SetPath(const QString& path);
-    const QString& Path() const { return path; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void updateText();
-    QString path;
-};
 
 class TFormFirstDialog : public QDialog {
     Q_OBJECT
@@ -40,7 +24,7 @@ public:
 private:
     QLabel* LabelTitle;
     QLabel* LabelFolder;
-    TInstallPathBox* PathBox;
+    TPathBox* PathBox;
     QCheckBox* CheckRegisterProgram;
     QCheckBox* CheckPrepareUninstall;
     QPushButton* ButtonStart;

@@ -1,5 +1,6 @@
 #include "ED_Area.h"
 
+#include "ButtonRow.h"
 #include "ED_Map.h"
 #include "HelpService.h"
 #include "LD_Map.h"
@@ -67,23 +68,11 @@ TFormEDArea::TFormEDArea(QWidget* owner) : TFormVudBase(owner) {
   tv->addWidget(FEncounters);
   layout->addWidget(troops, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = new QPushButton(QString::fromUtf8("&Aceptar"), this);
-  ok->setObjectName("ButtonOk");
-  auto* cancel = new QPushButton(QString::fromUtf8("&Cancelar"), this);
-  cancel->setObjectName("ButtonCancel");
-  auto* help = new QPushButton(QString::fromUtf8("Ayuda"), this);
-  help->setObjectName("ButtonHelp");
-  for (QPushButton* b : {ok, cancel, help}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  ok->setDefault(true);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TFormEDArea::ButtonOkClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, &TFormEDArea::ButtonHelpClick);
+  const TButtonRow buttons =
+      MakeButtonRow(this, {.Help = true, .Mnemonics = true, .AutoDefault = false});
+  layout->addLayout(buttons.Layout);
+  connect(buttons.Ok, &QPushButton::clicked, this, &TFormEDArea::ButtonOkClick);
+  connect(buttons.Help, &QPushButton::clicked, this, &TFormEDArea::ButtonHelpClick);
   resize(320, 360);
 }
 

@@ -1,5 +1,7 @@
 #include "ED_Map.h"
 
+#include "BlankingSpinBox.h"
+#include "ButtonRow.h"
 #include "DataBase.h"
 #include "ED_Map2.h"
 #include "HelpService.h"
@@ -46,21 +48,6 @@ namespace {
 
 const char* const kEncounterMime = "application/x-taleforge-569";
 int gLastTroop = 1;
-
-// A spin edit whose text is empty while it is disabled.
-class TBlankingSpinBox : public QSpinBox {
-public:
-  using QSpinBox::QSpinBox;
-
-protected:
-  QString textFromValue(int value) const override {
-    return isEnabled() ? QSpinBox::textFromValue(value) : QString();
-  }
-  void changeEvent(QEvent* event) override {
-    QSpinBox::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) lineEdit()->setText(textFromValue(value()));
-  }
-};
 
 std::uint16_t rgb565(const QColor& c) {
   return std::uint16_t((c.red() >> 3) << 11 | (c.green() >> 2) << 5 | (c.blue() >> 3));
@@ -119,26 +106,6 @@ QLabel* label(const char* text, QWidget* parent) {
 }  // namespace
 
 // ---- helpers ------------------------------------------------------------------------------
-
-TClickBox::TClickBox(QWidget* parent) : QLineEdit(parent) {
-  setReadOnly(true);
-  setCursor(Qt::PointingHandCursor);
-}
-
-void TClickBox::mouseReleaseEvent(QMouseEvent* event) {
-  QLineEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-    OnClick();
-}
-
-void TClickBox::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && OnClick) {
-    OnClick();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
 
 void StoreRootChoices(TVudMapTreeItem& item, bool underRoot) {
   if (!underRoot) return;
@@ -411,25 +378,11 @@ TFormEDMap::TFormEDMap(QWidget* owner)
   columns->addLayout(right, 1);
   layout->addLayout(columns, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = new QPushButton(QString::fromUtf8("&Aceptar"), this);
-  ok->setObjectName("ButtonOk");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QString::fromUtf8("&Cancelar"), this);
-  cancel->setObjectName("ButtonCancel");
-  auto* help = new QPushButton(QString::fromUtf8("Ayuda"), this);
-  help->setObjectName("ButtonHelp");
-  for (QPushButton* b : {ok, cancel, help}) {
-    b->setAutoDefault(false);
-    b->setMinimumWidth(84);
-    buttons->addWidget(b);
-  }
-  ok->setDefault(true);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TFormEDMap::ButtonOkClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, &TFormEDMap::ButtonHelpClick);
+  const TButtonRow buttons = MakeButtonRow(
+      this, {.Help = true, .Mnemonics = true, .AutoDefault = false, .MinimumWidth = 84});
+  layout->addLayout(buttons.Layout);
+  connect(buttons.Ok, &QPushButton::clicked, this, &TFormEDMap::ButtonOkClick);
+  connect(buttons.Help, &QPushButton::clicked, this, &TFormEDMap::ButtonHelpClick);
   UpdateControls();
 }
 

@@ -8,6 +8,7 @@
 //   form.LoadValues(id, isNew, underRoot, entry, map);
 //   if (form.exec() == QDialog::Accepted) { form.StoreEntry(entry); form.ApplyToMap(map); }
 
+#include "ClickBox.h"
 #include "VudBase.h"
 
 #include <QLineEdit>
@@ -54,17 +55,6 @@ struct TEDMapPickers {
 TEDMapPickers& EDMapPickers();
 // Puts the editor's own pickers back.
 void ResetEDMapPickers();
-
-// A read-only box that opens its picker when clicked (or on Space / Enter).
-class TClickBox : public QLineEdit {
-public:
-  explicit TClickBox(QWidget* parent = nullptr);
-  std::function<void()> OnClick;
-
-protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-};
 
 // The list "Grupos Enemigos": one row per encounter (the troop's name) and an empty row at the
 // end, with the popup menu Modify / Cut / Copy / Paste / Delete (clipboard format 569).

@@ -1,6 +1,7 @@
 #include "ED_Map2.h"
 
-#include <QDialogButtonBox>
+#include "ButtonRow.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,16 +18,10 @@ TFormEDMapEncount::TFormEDMapEncount(const QStringList& troopNames, int troopID,
   for (int i = 0; i < troopNames.size(); ++i)
     FList->addItem(troopNames[i]);
   layout->addWidget(FList);
-  auto* buttons = new QDialogButtonBox(this);
-  FButtonOk = buttons->addButton(QString::fromUtf8("Aceptar"), QDialogButtonBox::AcceptRole);
-  FButtonOk->setObjectName("ButtonOk");
-  FButtonOk->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("Cancelar"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName("ButtonCancel");
-  layout->addWidget(buttons);
+  const TButtonRow buttons = MakeButtonRow(this);
+  FButtonOk = buttons.Ok;
+  layout->addLayout(buttons.Layout);
   connect(FButtonOk, &QPushButton::clicked, this, &TFormEDMapEncount::ButtonOkClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FList, &QListWidget::itemDoubleClicked, this, &TFormEDMapEncount::ButtonOkClick);
   if (troopID < 1 || troopID > FList->count()) troopID = 1;
   if (FList->count()) FList->setCurrentRow(troopID - 1);

@@ -1,6 +1,7 @@
 #include "MapShift.h"
 
-#include <QDialogButtonBox>
+#include "ButtonRow.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -43,16 +44,9 @@ TFormMapShift::TFormMapShift(int mapWidth, int mapHeight, QWidget* owner)
   FCount->setObjectName("SpinCount");
   row->addWidget(FCount);
   layout->addLayout(row);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("Aceptar"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ButtonOk");
-  ok->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("Cancelar"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName("ButtonCancel");
-  connect(ok, &QPushButton::clicked, this, &TFormMapShift::ButtonOkClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  const TButtonRow buttons = MakeButtonRow(this);
+  connect(buttons.Ok, &QPushButton::clicked, this, &TFormMapShift::ButtonOkClick);
+  layout->addLayout(buttons.Layout);
   FDirections[gDirection]->setChecked(true);
   updateRange();
   FCount->setValue(gCount);

@@ -1,5 +1,6 @@
 #include "SelMaterial.h"
 
+#include "ButtonRow.h"
 #include "Materials.h"
 
 #include <QFile>
@@ -78,13 +79,9 @@ void TFormSelMaterial::BuildForm()
     if (FKind.ListDoubleClickAccepts)
         connect(FList, &QListWidget::itemDoubleClicked, this, [this] { ButtonOkClick(); });
 
-    FButtonOk = new QPushButton(QStringLiteral("Aceptar"));
-    FButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    FButtonOk->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    const TButtonRow buttons = MakeButtonRow(this);
+    FButtonOk = buttons.Ok;
     connect(FButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* right = new QVBoxLayout;
     if (!FKind.Preview.isEmpty()) {
@@ -104,11 +101,7 @@ void TFormSelMaterial::BuildForm()
     right->addLayout(FExtra);
     if (!FKind.Preview.isEmpty())
         right->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FButtonOk);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
+    right->addLayout(buttons.Layout);
 
     if (FKind.Preview.isEmpty()) {
         // Nothing to show beside the list: the buttons go under it.

@@ -2,7 +2,7 @@
 
 #include "FolderTree.h"
 #include "ProgramFolder.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QDir>
 #include <QFile>

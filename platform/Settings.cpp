@@ -3,7 +3,7 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QDir>
 #include <QFileInfo>

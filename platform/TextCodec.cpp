@@ -1,6 +1,6 @@
 #include "TextCodec.h"
 
-#include "storage/Cp1252.h"
+#include "Cp1252.h"
 
 namespace {
 template <typename Bytes>

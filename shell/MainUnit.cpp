@@ -18,10 +18,10 @@
 #include "TextCodec.h"
 #include "VudError.h"
 #include "WorkRecovery.h"
-#include "storage/DataBase.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
-#include "storage/LoadProblems.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
+#include "LoadProblems.h"
 
 #include <QAction>
 #include <QActionGroup>

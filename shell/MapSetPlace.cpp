@@ -9,7 +9,7 @@
 #include "MapPosSetter.h"
 #include "MapTreeView.h"
 #include "TextCodec.h"
-#include "storage/LD_MapTree.h"
+#include "LD_MapTree.h"
 
 TFormMapSetPlace::TFormMapSetPlace(QWidget* owner) : TFormVudBase(owner)
 {

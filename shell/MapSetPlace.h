@@ -4,7 +4,7 @@
 #include <QPoint>
 
 #include "VudBase.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 class QLabel;
 class QPushButton;

@@ -17,10 +17,10 @@
 #include "MessageService.h"
 #include "Settings.h"
 #include "TextCodec.h"
-#include "storage/Catalog.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
-#include "storage/VudError.h"
+#include "Catalog.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
+#include "VudError.h"
 
 #ifdef TF_HAVE_MAPDIALOGS
 #include "ED_Area.h"

@@ -11,9 +11,9 @@
 #include "Settings.h"
 #include "TextCodec.h"
 #include "VudError.h"
-#include "storage/DataBase.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 #include <QCollator>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "MessageService.h"
 #include "ProjBasePath.h"
 #include "ProjManager.h"
-#include "ProjPathBox.h"
+#include "PathBox.h"
 #include "Settings.h"
 #include "TextCodec.h"
 

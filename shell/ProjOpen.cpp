@@ -5,7 +5,7 @@
 #include "MessageService.h"
 #include "ProjBasePath.h"
 #include "ProjManager.h"
-#include "ProjPathBox.h"
+#include "PathBox.h"
 #include "ProjRename.h"
 #include "Settings.h"
 

@@ -7,7 +7,7 @@
 #include "ProgramFolder.h"
 #include "ProjDiskPath.h"
 #include "ProjPackCore.h"
-#include "ProjPathBox.h"
+#include "PathBox.h"
 #include "Settings.h"
 
 #include <QCheckBox>

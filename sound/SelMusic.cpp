@@ -22,7 +22,7 @@ const QString kFolder = QStringLiteral("Music");
 TFormSelMusic::TFormSelMusic(QWidget* owner) : TFormSelMusic(PlatformSoundMaterials(), owner) {}
 
 TFormSelMusic::TFormSelMusic(TSoundMaterialSource& materials, QWidget* owner)
-    : QDialog(owner), FMaterials(materials)
+    : TFormVudBase(owner), FMaterials(materials)
 {
     setObjectName("FormSelMusic");
     setWindowTitle(QStringLiteral("Reproducir Música"));
@@ -162,5 +162,5 @@ bool TFormSelMusic::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TFormVudBase::eventFilter(watched, event);
 }

@@ -2,15 +2,14 @@
 // The music picker "Reproducir Música": choose a music file and its fade-in, volume, tempo
 // and balance while listening to it.
 
-#include <QDialog>
-
 #include "SoundPickerSupport.h"
+#include "VudBase.h"
 
 class QListWidget;
 class QPushButton;
 class QSlider;
 
-class TFormSelMusic : public QDialog {
+class TFormSelMusic : public TFormVudBase {
 public:
     // Lists and resolves through the editor's material lookup.
     explicit TFormSelMusic(QWidget* owner = nullptr);

@@ -21,7 +21,7 @@ const QString kFolder = QStringLiteral("Sound");
 TFormSelSound::TFormSelSound(QWidget* owner) : TFormSelSound(PlatformSoundMaterials(), owner) {}
 
 TFormSelSound::TFormSelSound(TSoundMaterialSource& materials, QWidget* owner)
-    : QDialog(owner), FMaterials(materials)
+    : TFormVudBase(owner), FMaterials(materials)
 {
     setObjectName("FormSelSound");
     setWindowTitle(QStringLiteral("Efectos Sonoros"));
@@ -99,5 +99,5 @@ bool TFormSelSound::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TFormVudBase::eventFilter(watched, event);
 }

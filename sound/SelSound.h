@@ -2,14 +2,13 @@
 // The sound picker "Efectos Sonoros": choose a sound effect and its volume, tempo and balance
 // while listening to it.
 
-#include <QDialog>
-
 #include "SoundPickerSupport.h"
+#include "VudBase.h"
 
 class QListWidget;
 class QSlider;
 
-class TFormSelSound : public QDialog {
+class TFormSelSound : public TFormVudBase {
 public:
     // Lists and resolves through the editor's material lookup.
     explicit TFormSelSound(QWidget* owner = nullptr);

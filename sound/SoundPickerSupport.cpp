@@ -1,5 +1,7 @@
 #include "SoundPickerSupport.h"
 
+#include "ButtonRow.h"
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,15 +123,9 @@ TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, co
     auto* sliderBox = new QGroupBox;
     sliderBox->setLayout(sliders);
 
-    parts.Ok = new QPushButton(QStringLiteral("Aceptar"));
-    parts.Ok->setObjectName("ButtonOk");
-    parts.Ok->setDefault(true);
-    parts.Cancel = new QPushButton(QStringLiteral("Cancelar"));
-    parts.Cancel->setObjectName("ButtonCancel");
-    auto* okRow = new QHBoxLayout;
-    okRow->addStretch(1);
-    okRow->addWidget(parts.Ok);
-    okRow->addWidget(parts.Cancel);
+    const TButtonRow okRow = MakeButtonRow(dialog);
+    parts.Ok = okRow.Ok;
+    parts.Cancel = okRow.Cancel;
 
     auto* right = new QVBoxLayout;
     right->addLayout(playRow);
@@ -140,10 +136,9 @@ TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, co
     top->addLayout(right);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(top);
-    layout->addLayout(okRow);
+    layout->addLayout(okRow.Layout);
 
     QObject::connect(parts.Ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(parts.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return parts;
 }
 

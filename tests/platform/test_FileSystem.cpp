@@ -3,7 +3,7 @@
 #include "FolderTree.h"
 #include "ScratchFolder.h"
 #include "TestSandbox.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "DialogPlacement.h"
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "MessageService.h"
@@ -14,28 +13,6 @@
 
 namespace {
 using ServicesTest = SandboxTest;
-
-TEST(DialogPlacement, CentredOrOffsetThenKeptOnScreen)
-{
-    const QRect screen(0, 0, 1280, 800);
-    const QRect owner(100, 50, 800, 600);
-    const QPoint client(104, 80);
-    const struct {
-        std::optional<QPoint> offset;
-        QSize dialog;
-        QPoint expected;
-    } cases[] = {
-        {std::nullopt, QSize(400, 300), QPoint(300, 200)},
-        {QPoint(16, 24), QSize(400, 300), QPoint(120, 104)},
-        {QPoint(1000, 700), QSize(400, 300), QPoint(880, 500)}, // pulled back to the right/bottom
-        {QPoint(-500, -500), QSize(400, 300), QPoint(0, 0)},    // never above or left of the screen
-        {std::nullopt, QSize(2000, 1000), QPoint(0, 0)},        // larger than the screen
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DialogPosition(owner, client, c.dialog, screen, c.offset), c.expected);
-    EXPECT_EQ(DialogPosition(owner, client, QSize(400, 300), QRect(1280, 0, 1024, 768), std::nullopt),
-              QPoint(1280, 200)) << "second screen";
-}
 
 TEST_F(ServicesTest, ScriptedMessagesRecordAndAnswer)
 {

@@ -14,7 +14,7 @@
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "Splash.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QApplication>
 #include <QDir>

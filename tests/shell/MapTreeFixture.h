@@ -7,8 +7,8 @@
 
 #include "MapTreeView.h"
 #include "MessageService.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 QApplication& MapTreeApp();
 

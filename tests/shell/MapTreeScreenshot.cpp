@@ -10,8 +10,8 @@
 #include "MapTreeView.h"
 #include "Settings.h"
 #include "TextCodec.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "ED_Area.h"
 #include "MapTreeFixture.h"
-#include "storage/DataBase.h"
+#include "DataBase.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "MapTreeFixture.h"
-#include "storage/VudError.h"
+#include "VudError.h"
 
 namespace fs = std::filesystem;
 

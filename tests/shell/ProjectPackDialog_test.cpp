@@ -2,7 +2,7 @@
 
 #include "MessageService.h"
 #include "ProjPack.h"
-#include "ProjPathBox.h"
+#include "PathBox.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 

@@ -11,7 +11,7 @@
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QAction>
 #include <QDir>

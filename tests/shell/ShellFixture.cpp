@@ -3,9 +3,9 @@
 #include "ProgramFolder.h"
 #include "ProjManager.h"
 #include "Settings.h"
-#include "storage/DataBase.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestPlayFixture.h"
-#include "storage/LD_Map.h"
+#include "LD_Map.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "ShellFixture.h"
 #include "TestSandbox.h"
 #include "VudError.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProjPathBox.h"
+#include "PathBox.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -26,7 +26,7 @@ void TPathBox::resizeEvent(QResizeEvent* event)
 
 void TPathBox::updateText()
 {
-    // Long paths lose their middle, so both the drive end and the folder stay readable.
+    // Long paths lose their middle, so both ends stay readable.
     setText(fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle,
                                      std::max(40, width() - 14)));
 }

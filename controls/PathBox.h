@@ -1,4 +1,5 @@
-// The clickable path box of the project dialogs: shows a folder, and a click asks for another.
+// The clickable path box of the project dialogs and Setup: shows a folder (long ones lose their
+// middle), and a click asks for another.
 #pragma once
 #include <QPushButton>
 

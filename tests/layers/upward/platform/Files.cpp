@@ -1,0 +1,2 @@
+#include "storage/Record.h"
+#include <vector>
