@@ -1,5 +1,6 @@
-// Drive tests of the design (drive ready, drive empty, floppy, CD-ROM) on a system without drive
-// letters: a "drive" is the mount point that holds a path. Tests install FakeDriveProbe.
+// Questions about the disk a path lives on: which mount point holds it, whether that disk can be
+// read now, whether it is empty, and whether it is a floppy disk or a CD (projects are never put
+// on either; game disks go to a floppy volume by volume). Tests install FakeDriveProbe.
 #pragma once
 #include <QMap>
 #include <QString>
