@@ -1,5 +1,7 @@
 #include "FileCopier.h"
 
+#include "DurableSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,7 @@ bool FileCopier::copyOne(const QString& from, const QString& to, qint64& done,
             return false;
         }
     }
-    if (in.error() != QFile::NoError || !out.commit()) {
+    if (in.error() != QFile::NoError || !CommitDurably(out)) {
         failed = to;
         return false;
     }

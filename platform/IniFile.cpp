@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "DurableSave.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -108,7 +109,7 @@ bool IniFile::save(const Lines& lines) const
         f.write(l);
         f.write(lines.eol);
     }
-    return f.commit();
+    return CommitDurably(f);
 }
 
 int IniFile::findKey(const Lines& lines, const QString& section, const QString& key)

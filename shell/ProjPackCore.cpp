@@ -1,6 +1,7 @@
 #include "ProjPackCore.h"
 
 #include "DriveProbe.h"
+#include "DurableSave.h"
 #include "FileCopier.h"
 #include "FolderTree.h"
 #include "IniFile.h"
@@ -141,7 +142,7 @@ QStringList SplitArchive(const QString& archive, const QString& projectName, qin
                 fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(path)));
             done += block.size();
         }
-        if (!out.commit())
+        if (!CommitDurably(out))
             fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(path)));
         volumes << path;
         left -= size;
@@ -322,7 +323,7 @@ void TGamePacker::writeResponseFile()
     const QString path = StagingFolder() + QStringLiteral("Response.lst");
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(ToCp1252Bytes(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||
-        !out.commit())
+        !CommitDurably(out))
         fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(path)));
 }
 

@@ -1,11 +1,14 @@
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "VudError.h"
 
@@ -27,19 +30,27 @@ fs::path tempBeside(const fs::path& target)
     throw EVudError(reason.empty() ? text + "." : text + ": " + reason + ".");
 }
 
-// Writes the temporary file beside the target; the OS reason on failure, 0 on success.
+// Writes the temporary file beside the target and flushes it to the disk; the OS reason on
+// failure, 0 on success. After a power cut the target is then either the old file or the whole
+// new one, never an empty one.
 int writeTemp(const fs::path& temp, std::span<const uint8_t> data)
 {
-    errno = 0;
-    std::FILE* out = std::fopen(temp.string().c_str(), "wb");
-    if (!out)
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
         return errno ? errno : EIO;
     int error = 0;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out) != data.size())
+    while (!error && !data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 && errno ? errno : ENOSPC;
+        else
+            data = data.subspan(size_t(n));
+    }
+    if (!error && ::fsync(fd) != 0)
         error = errno ? errno : EIO;
-    if (!error && std::fflush(out) != 0)
-        error = errno ? errno : EIO;
-    if (std::fclose(out) != 0 && !error)
+    if (::close(fd) != 0 && !error)
         error = errno ? errno : EIO;
     if (error) {
         std::error_code ec;
@@ -81,6 +92,16 @@ std::string WriteErrorReason(int error)
     }
 }
 
+bool SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 void SaveFileAtomic(const fs::path& target, std::span<const uint8_t> data)
 {
     TAtomicBatch batch;
@@ -105,13 +126,19 @@ void TAtomicBatch::Stage(const fs::path& target, std::span<const uint8_t> data)
 
 void TAtomicBatch::Commit()
 {
+    std::vector<fs::path> folders;
     while (!staged.empty()) {
         const auto [target, temp] = staged.front();
         errno = 0;
         if (std::rename(temp.string().c_str(), target.string().c_str()) != 0)
             writeFailed(target, errno ? errno : EIO);
         staged.erase(staged.begin());
+        if (std::find(folders.begin(), folders.end(), target.parent_path()) == folders.end())
+            folders.push_back(target.parent_path());
     }
+    // And the renames themselves are only durable once their folders are.
+    for (const fs::path& folder : folders)
+        SyncFolder(folder);
 }
 
 std::vector<uint8_t> ReadWholeFile(const fs::path& file, uint64_t maxSize)

@@ -1,5 +1,6 @@
-// Whole-file reads and atomic writes: a save writes a temporary file beside the target and
-// renames it over the target, so a crash or a full disk never leaves a half-written file.
+// Whole-file reads and atomic, durable writes: a save writes a temporary file beside the target,
+// flushes it to the disk and renames it over the target, then flushes the folder; so a crash, a
+// power cut or a full disk never leaves a half-written file.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -30,5 +31,7 @@ private:
 
 // The operating system's reason for a failed write, in Spanish; empty for 0.
 std::string WriteErrorReason(int error);
+// Flushes a folder's entries (a rename or a new file in it) to the disk; false when it cannot.
+bool SyncFolder(const std::filesystem::path& folder);
 // Throws EVudError when the file cannot be read; `maxSize` guards against absurd files.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1) << 31);

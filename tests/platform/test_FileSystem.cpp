@@ -1,4 +1,5 @@
 #include "DriveProbe.h"
+#include "DurableSave.h"
 #include "FileCopier.h"
 #include "FolderTree.h"
 #include "ScratchFolder.h"
@@ -10,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +131,43 @@ TEST_F(FileSystemTest, CancelOrMissingSourceIsFailureWithoutPartialTarget)
     EXPECT_FALSE(QFileInfo::exists(Path("dst/big")));
     EXPECT_FALSE(CopyFileKeepingMode(Path("src/none"), Path("dst/none")));
     EXPECT_FALSE(QFileInfo::exists(Path("dst/none")));
+}
+
+TEST_F(FileSystemTest, DurableCommitReplacesOrKeepsTheOldFileWhole)
+{
+    WriteFile("TFPLAY.ini", "old");
+    {
+        QSaveFile f(Path("TFPLAY.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("new");
+        EXPECT_TRUE(CommitDurably(f));
+    }
+    QFile read(Path("TFPLAY.ini"));
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "new");
+    read.close();
+
+    // A disk that fills up on the way: the commit fails and the old file stays as it was.
+    auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool committed = true;
+    {
+        QSaveFile f(Path("TFPLAY.ini"));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray(64 * 1024, 'x'));
+            committed = CommitDurably(f);
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(committed);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "new");
+    EXPECT_EQ(QDir(Path("")).entryList(QDir::Files | QDir::Hidden).filter("TFPLAY").size(), 1);
 }
 
 TEST_F(FileSystemTest, DriveProbes)

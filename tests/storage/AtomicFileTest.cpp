@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
-#include <fstream>
+#include <sys/resource.h>
 
 #include "AtomicFile.h"
 #include "VudError.h"
@@ -9,31 +10,78 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Beside the test program, never the user's temporary folder.
-fs::path workFolder(const char* name)
+// A fresh folder in the test programs' temporary folder, never the user's or the working folder.
+fs::path freshFolder(const char* name)
 {
-    return fs::current_path() / name;
+    const fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
 }
+
+size_t entries(const fs::path& dir)
+{
+    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Makes every write past `limit` bytes fail as on a full disk, for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lowered = old;
+        lowered.rlim_cur = limit;
+        active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    bool active = false;
+
+private:
+    rlimit old{};
+    void (*oldSignal)(int) = nullptr;
+};
 } // namespace
 
 TEST(AtomicFile, ReplacesTheTargetAndLeavesNoTemporaries)
 {
-    const fs::path dir = workFolder("atomic");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshFolder("atomic");
     const fs::path file = dir / "TFPLAY.lmt";
     const std::vector<uint8_t> first = {1, 2, 3}, second = {9, 8};
     SaveFileAtomic(file, first);
     SaveFileAtomic(file, second);
     EXPECT_EQ(ReadWholeFile(file), second);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(entries(dir), 1u);
+    EXPECT_TRUE(SyncFolder(dir));
+    EXPECT_FALSE(SyncFolder(dir / "absent"));
 }
 
-TEST(AtomicFile, FailureKeepsTheOldFile)
+TEST(AtomicFile, AFailedWriteKeepsTheOldFileWhole)
 {
-    const fs::path dir = workFolder("atomic-missing");
-    fs::remove_all(dir);
+    const fs::path dir = freshFolder("atomic-full");
+    const fs::path file = dir / "Map0001.lmu";
+    const std::vector<uint8_t> old = {1, 2, 3, 4};
+    SaveFileAtomic(file, old);
+    const std::vector<uint8_t> big(256 * 1024, 7);
+    {
+        FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.active);
+        EXPECT_THROW(SaveFileAtomic(file, big), EVudError);
+    }
+    EXPECT_EQ(ReadWholeFile(file), old);
+    EXPECT_EQ(entries(dir), 1u) << "the half-written temporary is gone";
+}
+
+TEST(AtomicFile, AMissingFolderIsAnErrorAndCreatesNothing)
+{
+    const fs::path dir = freshFolder("atomic-missing");
     const std::vector<uint8_t> data = {1};
     EXPECT_THROW(SaveFileAtomic(dir / "nope" / "x.lmu", data), EVudError);
+    EXPECT_FALSE(fs::exists(dir / "nope"));
     EXPECT_THROW(ReadWholeFile(dir / "absent"), EVudError);
 }
