@@ -47,6 +47,8 @@ public:
   // The selected cell of event mode (-1, -1 for none).
   QPoint SelectedCell() const { return FSelCell; }
   bool Stroking() const { return FStroking; }
+  // A right button held this long picks a brush instead of opening the menu.
+  bool PickArmed() const { return FPickArmed; }
 
   void DrawCell(int column, int row) override;
   void ScrollUpdate() override;

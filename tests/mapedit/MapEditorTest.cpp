@@ -136,7 +136,8 @@ TEST_F(MapEditorTest, RightDragPicksAtMostSixBySix) {
   int picked = 0;
   editor->OnBrushPicked = [&](TFormMapEditor*) { ++picked; };
   press({2, 3}, Qt::RightButton);
-  QTest::qWait(200);  // the pick delay
+  // The pick delay, waited for rather than guessed: a busy machine may run the timer late.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->PickArmed(); }, 10000));
   move({10, 11}, Qt::RightButton);
   release({10, 11}, Qt::RightButton);
   EXPECT_EQ(picked, 1);

@@ -31,19 +31,6 @@ void pen(TMapPaintEngine& e, int x, int y) {
   e.EndStroke();
 }
 
-// Shape every cell would have from scratch (no Ctrl, no merge targets), for comparison.
-int expectedShape(const TVudMap& m, int x, int y) {
-  const int k = LowerTileIndex(lowerAt(m, x, y));
-  static const int dx[8] = {-1, 0, 1, -1, 1, -1, 0, 1}, dy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-  static const int bit[8] = {bmNW, bmN, bmNE, bmW, bmE, bmSW, bmS, bmSE};
-  int mask = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int f = LowerTileIndex(lowerAt(m, x + dx[i], y + dy[i]));
-    if (f >= 0 && f != k && !(k < 6 && f < 6)) mask |= bit[i];
-  }
-  return ShapeOfMask(mask);
-}
-
 TEST(MapPaint, SingleAutotileInsideAnotherKindShapesItAndItsNeighbours) {
   TVudMap map;
   makeMap(map, 5, 5, autotile(2));
@@ -136,9 +123,13 @@ TEST(MapPaint, BlockOfThreeByThreeAndItsNeighbours) {
       for (int x = 0; x < 3; ++x)
         EXPECT_EQ(lowerAt(map, x + 2, y + 2), autotile(1, inner[y][x])) << tool << ":" << x << "," << y;
     // The ring around it carries the borders facing the block; nothing else changed.
+    const int shapes[7][7] = {{0, 0, 0, 0, 0, 0, 0},    {0, 4, 28, 28, 28, 8, 0},
+                              {0, 24, 34, 20, 36, 16, 0}, {0, 24, 16, 0, 24, 16, 0},
+                              {0, 24, 40, 28, 38, 16, 0}, {0, 2, 20, 20, 20, 1, 0},
+                              {0, 0, 0, 0, 0, 0, 0}};
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 7; ++x)
-        EXPECT_EQ(lowerAt(map, x, y) % 50, expectedShape(map, x, y)) << tool << ":" << x << "," << y;
+        EXPECT_EQ(lowerAt(map, x, y) % 50, shapes[y][x]) << tool << ":" << x << "," << y;
     EXPECT_EQ(lowerAt(map, 1, 1), autotile(2, 4));
     EXPECT_EQ(lowerAt(map, 3, 1), autotile(2, 28));
     EXPECT_EQ(lowerAt(map, 0, 0), autotile(2, 0));
@@ -268,9 +259,13 @@ TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes) {
   b.Brush().SetSingle(49);
   b.BeginStroke(mtFill, 0, 0, 0, 0);
   b.EndStroke();
+  // Water everywhere but the autotile in the corner: open water, and the shore facing it.
+  const int shapes[6][6] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                            {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 4, 28}, {0, 0, 0, 0, 24, 34}};
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(lowerAt(big, x, y) % 50, expectedShape(big, x, y)) << x << "," << y;
-  EXPECT_EQ(lowerAt(big, 4, 4), 4);  // south-east corner towards the autotile
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(lowerAt(big, x, y) % 50, shapes[y][x]) << x << "," << y;
+  EXPECT_EQ(lowerAt(big, 4, 4), 4);  // water A, south-east corner towards the autotile
+  EXPECT_EQ(lowerAt(big, 5, 5) / 50, autotile(1) / 50);
 }
 
 TEST(MapPaint, FillOnTheUpperLayerMatchesExactIDs) {

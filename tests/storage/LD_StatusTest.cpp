@@ -36,19 +36,29 @@ TEST(VudStatus, StoredConditionOneKeepsWriteDefaults)
     c->Priority = 50;
     c->Name = "Veneno";
     const Bytes_ saved = Save(list);
+    // One condition, ID 1: its name, type 1 and restriction 1 (created so), no colour, no priority.
+    EXPECT_EQ(saved, (Bytes_{0x01, 0x01, 0x01, 0x06, 'V', 'e', 'n', 'e', 'n', 'o', 0x02, 0x01, 0x01,
+                             0x05, 0x01, 0x01, 0x00}));
 
     TVudStatus reloaded;
     Load(reloaded, saved);
     ASSERT_EQ(reloaded.Count(), 1);
     EXPECT_EQ(reloaded.At(0)->Color, 6);
     EXPECT_EQ(reloaded.At(0)->Priority, 50);
-    EXPECT_EQ(Save(reloaded), saved);
+    EXPECT_EQ(reloaded.At(0)->Name, "Veneno");
+    EXPECT_EQ(reloaded.At(0)->StatusType, 1);
 
     // A single record loaded or copied keeps them as well.
     TVudStatusItem single;
     single.Create(1);
     single.Assign(*c);
     EXPECT_EQ(single.Color, 6);
+    EXPECT_EQ(single.Priority, 50);
+    TVudStatusItem loaded;
+    loaded.Create(1);
+    Load(loaded, Save(*c));
+    EXPECT_EQ(loaded.Color, 6);
+    EXPECT_EQ(loaded.Priority, 50);
 }
 
 TEST(VudStatus, RatesByRank)
