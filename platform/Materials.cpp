@@ -1,11 +1,13 @@
 #include "Materials.h"
 
 #include "Hourglass.h"
+#include "MaterialLookup.h"
 #include "NaturalSort.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -34,32 +36,17 @@ QStringList collect(const QString& folder, const QStringList& extensions)
     return names;
 }
 
-// `<folder>/<name>.<ext>` when such a file exists, matching letter case loosely.
-QString findFile(const QString& folder, const QString& fileName)
-{
-    const QString exact = folder + fileName;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& e : entries) {
-        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
-            return folder + e;
-    }
-    return {};
-}
-
 QString resolveIn(const QString& base, const QString& name, const QString& folder,
                   const QStringList& extensions)
 {
     if (base.isEmpty())
         return {};
-    const QString dir = WithTrailingSeparator(base + folder);
-    for (const QString& ext : extensions) {
-        const QString found = findFile(dir, name + '.' + ext);
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
+    std::vector<std::string> exts;
+    for (const QString& e : extensions)
+        exts.push_back(e.toStdString());
+    const std::filesystem::path found = FindMaterialFile(
+        QFile::encodeName(WithTrailingSeparator(base + folder)).toStdString(), name.toStdString(), exts);
+    return found.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(found.string()));
 }
 } // namespace
 
@@ -115,8 +102,7 @@ QString StripRtpMark(const QString& name)
 
 bool IsBareMaterialName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0));
+    return MaterialNameIsBare(name.toStdString());
 }
 
 QString ResolveMaterialFile(const QString& name, const QString& folder, const QStringList& extensions)

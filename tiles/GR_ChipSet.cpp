@@ -1,10 +1,11 @@
 #include "GR_ChipSet.h"
 
+#include "Cp1252.h"
 #include "LD_ChipSet.h"
+#include "MaterialLookup.h"
 #include "VudError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace {
@@ -63,13 +64,6 @@ std::filesystem::path& noPath() {
 TMaterialResolver& resolverSlot() {
   static TMaterialResolver resolver;
   return resolver;
-}
-
-bool sameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
 }
 
 }  // namespace
@@ -209,28 +203,14 @@ std::filesystem::path ResolveMaterial(const std::string& name, const std::string
 }
 
 std::filesystem::path UnresolvedMaterialPath(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-    return {};
+  if (!MaterialNameIsBare(name)) return {};
   return name;
 }
 
 std::filesystem::path ResolveMaterialIn(const std::filesystem::path& project,
                                         const std::string& name, const std::string& folder) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string::npos)
-    return {};
-  const std::filesystem::path dir = project / folder;
-  std::error_code ec;
-  for (const char* ext : {"bmp", "png", "xyz"}) {
-    const std::string wanted = name + "." + ext;
-    if (std::filesystem::is_regular_file(dir / wanted, ec)) return dir / wanted;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      if (sameNoCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
-        return it->path();
-    }
-  }
-  return {};
+  // Stored names are Windows-1252; the file names on the disk are UTF-8.
+  return FindMaterialFile(project / folder, Cp1252ToUtf8(name), {"bmp", "png", "xyz"});
 }
 
 // --- TVudChipSetGraphic ---------------------------------------------------------------------
