@@ -150,20 +150,13 @@ QString DefaultInstallBasePath()
 }
 
 TArchiverLibrary::TArchiverLibrary(const QString& folder)
-    : library(WithTrailingSeparator(folder) + QStringLiteral("UNLHA32.DLL"))
 {
-    if (!library.load())
+    TArchiverLoad why = TArchiverLoad::Loaded;
+    unlha = LoadUnlha(folder.toStdString(), &why);
+    if (why == TArchiverLoad::Missing)
         fail(QStringLiteral("No se puede abrir el archivo UNLHA32.DLL."));
-    unlha = reinterpret_cast<TUnlhaFunction>(library.resolve("Unlha"));
-    if (!unlha) {
-        library.unload();
+    if (!unlha)
         fail(QStringLiteral("El archivo UNLHA32.DLL no es válido."));
-    }
-}
-
-TArchiverLibrary::~TArchiverLibrary()
-{
-    library.unload();
 }
 
 QByteArray DesktopEntry(const QString& title, const QString& gameFolder)

@@ -2,9 +2,9 @@
 // and join the archive volumes, extract the game, and leave the uninstaller, the install record,
 // the uninstall entry and the menu shortcut behind. Messages go through Messages().
 #pragma once
+#include "ArchiverLibrary.h"
 #include "ScratchFolder.h"
 
-#include <QLibrary>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,19 +38,15 @@ void WriteInstallOptions(const TInstallOptions& options);
 // "ApplicationPath" of the editor's key, else the games folder in the user's home; with '/'.
 QString DefaultInstallBasePath();
 
-using TUnlhaFunction = int (*)(void* owner, const char* cmdLine, char* out, unsigned long outSize);
-
-// UNLHA32.DLL from `folder`, loaded by absolute path for as long as the object lives.
+// UNLHA32.DLL from `folder`, through the programs' one loader (it stays loaded for the run).
 class TArchiverLibrary {
 public:
     // Throws ESetupError with "No se puede abrir el archivo UNLHA32.DLL." or "El archivo
     // UNLHA32.DLL no es válido.".
     explicit TArchiverLibrary(const QString& folder);
-    ~TArchiverLibrary();
     TUnlhaFunction Unlha() const { return unlha; }
 
 private:
-    QLibrary library;
     TUnlhaFunction unlha = nullptr;
 };
 

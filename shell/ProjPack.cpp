@@ -113,7 +113,7 @@ void TFormProjectPack::ButtonStartClick()
         return;
     }
     TGamePacker packer({project, destination, includeRtp, RuntimePackagePath(), ProgramFolder()});
-    packer.Unlha = LoadUnlha(ProgramFolder());
+    packer.Unlha = LoadUnlha(ProgramFolder().toStdString());
     packer.Copy = [this](const QStringList& from, const QStringList& to, QString& failed) {
         FileCopier copier(parentWidget());
         copier.Progress = CopyProgress;

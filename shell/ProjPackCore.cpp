@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLibrary>
 #include <QSaveFile>
 
 namespace {
@@ -90,27 +89,6 @@ QString quoted(const QString& folder)
     return QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
 }
 } // namespace
-
-TUnlhaFunction LoadUnlha(const QString& programFolder)
-{
-    // Never unloaded: the address must stay valid while the program runs. One load per file.
-    static QHash<QString, TUnlhaFunction> loaded;
-    const QString file = WithTrailingSeparator(programFolder) + QStringLiteral("UNLHA32.DLL");
-    if (const auto it = loaded.constFind(file); it != loaded.cend())
-        return *it;
-    auto* library = new QLibrary(file);
-    if (!library->load()) {
-        delete library;
-        return nullptr;
-    }
-    auto unlha = reinterpret_cast<TUnlhaFunction>(library->resolve("Unlha"));
-    if (!unlha) {
-        delete library;
-        return nullptr;
-    }
-    loaded.insert(file, unlha);
-    return unlha;
-}
 
 QString PackVolumeName(const QString& projectName, int number)
 {

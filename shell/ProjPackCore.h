@@ -2,6 +2,7 @@
 // floppy volumes, Setup.ini and the copy of the installer set. The pack dialog and "tfdata pack"
 // both run it; what needs a person (disk prompts, the copy's progress) comes in as callbacks.
 #pragma once
+#include "ArchiverLibrary.h"
 #include "ScratchFolder.h"
 
 #include <QString>
@@ -11,12 +12,6 @@
 // The first volume leaves room for the installer set on disk 1.
 constexpr qint64 kFirstVolumeSize = 640000;
 constexpr qint64 kNextVolumeSize = 1440000;
-
-using TUnlhaFunction = int (*)(void* owner, const char* cmdLine, char* out, unsigned long outSize);
-
-// "Unlha" of UNLHA32.DLL in `programFolder`; null when it cannot be loaded. The library stays
-// loaded for the rest of the run, as the editor keeps it from start-up.
-TUnlhaFunction LoadUnlha(const QString& programFolder);
 
 // "<name>.001", "<name>.002", ...
 QString PackVolumeName(const QString& projectName, int number);

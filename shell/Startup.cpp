@@ -4,6 +4,7 @@
 #include "EventDialogHooks.h"
 #endif
 
+#include "ArchiverLibrary.h"
 #include "MainUnit.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QScreen>
 #include <algorithm>
 #include <new>
@@ -84,16 +84,7 @@ TStartupCheck RunStartupChecks(const TStartupProbes& probes)
 
 bool LoadArchiverLibrary()
 {
-    static QLibrary* library = nullptr;
-    if (library)
-        return true;
-    auto* lib = new QLibrary(ProgramFolder() + QStringLiteral("UNLHA32.DLL"));
-    if (!lib->load() || !lib->resolve("Unlha")) {
-        delete lib;
-        return false;
-    }
-    library = lib; // kept for the whole run, as the archiver clients expect
-    return true;
+    return LoadUnlha(ProgramFolder().toStdString()) != nullptr;
 }
 
 bool RuntimePackageInstalled()

@@ -62,7 +62,7 @@ void PackTest::TearDown()
 TGamePacker PackTest::Packer(const QString& destination, bool includeRtp)
 {
     TGamePacker packer({project, destination, includeRtp, RuntimePackagePath(), Path("program")});
-    packer.Unlha = LoadUnlha(Path("program"));
+    packer.Unlha = LoadUnlha(Path("program").toStdString());
     packer.Copy = CopyWithoutProgress;
     packer.AskDisk = [this](int disk) {
         asked << disk;

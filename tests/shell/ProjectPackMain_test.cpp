@@ -85,7 +85,7 @@ TEST_F(PackMainTest, ChangedMapsAreSavedBeforeTheDiskIsMade)
     const QString game = Path("installed/");
     QDir().mkpath(game);
     const QByteArray cmd = QStringLiteral("x -+ \"%1\" \"%2\"").arg(Path("disk/Proyecto1.lzh"), game).toLocal8Bit();
-    ASSERT_EQ(LoadUnlha(Path("program"))(nullptr, cmd.constData(), nullptr, 0), 0);
+    ASSERT_EQ(LoadUnlha(Path("program").toStdString())(nullptr, cmd.constData(), nullptr, 0), 0);
     TVudMap map;
     map.LoadFromFileStrict(ToStoragePath(game + "Map0001.lmu"));
     EXPECT_EQ(map.LowerLayer.Get(2, 3), 5010);

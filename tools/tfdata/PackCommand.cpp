@@ -44,7 +44,7 @@ int RunPackCommand(int argc, char** argv, const std::vector<std::string>& args, 
     const QString project = QDir(fromArg(positional[0])).absolutePath();
     const QString destination = QDir(fromArg(positional[1])).absolutePath();
     TGamePacker packer({project, destination, rtp, RuntimePackagePath(), ProgramFolder()});
-    packer.Unlha = LoadUnlha(ProgramFolder());
+    packer.Unlha = LoadUnlha(ProgramFolder().toStdString());
     packer.Copy = CopyWithoutProgress;
     packer.TellDiskCount = [&err](int count) {
         err << QStringLiteral("Se necesitan %1 disquetes de 1.44 MB.").arg(count).toStdString() << "\n";
