@@ -77,6 +77,24 @@ bool LinuxDriveProbe::IsCdRom(const QString& path) const
     return fs == "iso9660" || fs == "udf" || blockDevice(info).startsWith(QLatin1String("sr"));
 }
 
+QStringList LinuxDriveProbe::MountedRoots() const
+{
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        roots << v.rootPath();
+    roots.sort();
+    return roots;
+}
+
+QStringList FakeDriveProbe::MountedRoots() const
+{
+    QStringList roots = drives.keys();
+    if (!roots.contains(QStringLiteral("/")))
+        roots << QStringLiteral("/");
+    roots.sort();
+    return roots;
+}
+
 void FakeDriveProbe::AddDrive(const QString& root, Kind kind, bool ready)
 {
     drives.insert(QDir::cleanPath(root), {kind, ready});

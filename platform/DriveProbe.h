@@ -4,6 +4,7 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class DriveProbe {
 public:
@@ -15,6 +16,8 @@ public:
     virtual bool IsCdRom(const QString& path) const = 0;
     // Ready and nothing in the drive root.
     virtual bool IsEmpty(const QString& path) const;
+    // The mount points of every drive, sorted.
+    virtual QStringList MountedRoots() const = 0;
 };
 
 // QStorageInfo plus /sys/block/<device>/removable.
@@ -24,6 +27,7 @@ public:
     bool IsReady(const QString& path) const override;
     bool IsFloppy(const QString& path) const override;
     bool IsCdRom(const QString& path) const override;
+    QStringList MountedRoots() const override;
 };
 
 // Drives by mount point for tests; paths outside every declared drive belong to "/" which is a
@@ -36,6 +40,8 @@ public:
     bool IsReady(const QString& path) const override;
     bool IsFloppy(const QString& path) const override;
     bool IsCdRom(const QString& path) const override;
+    // "/" and the declared drives.
+    QStringList MountedRoots() const override;
 
 private:
     struct Drive {

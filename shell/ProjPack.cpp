@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,11 +33,7 @@ QString DefaultPackDestination(const QStringList& driveRoots)
 
 QStringList MountedDriveRoots()
 {
-    QStringList roots;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        roots << v.rootPath();
-    roots.sort();
-    return roots;
+    return Drives().MountedRoots();
 }
 
 TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)

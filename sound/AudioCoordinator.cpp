@@ -61,7 +61,7 @@ bool guarded(F&& f)
 
 std::string TAudioCoordinator::DefaultSoundFont()
 {
-    return soundFontSetting().empty() ? DefaultSoundFontPath() : soundFontSetting();
+    return soundFontSetting().empty() ? SystemSoundFontPath() : soundFontSetting();
 }
 
 TAudioCoordinator::TAudioCoordinator(std::unique_ptr<TAudioDevice> device, std::string soundFont)

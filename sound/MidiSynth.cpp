@@ -12,11 +12,6 @@ void quietLog(int, const char*, void*) {}
 
 } // namespace
 
-std::string DefaultSoundFontPath()
-{
-    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
-}
-
 TFluidSynthSink::TFluidSynthSink(double sampleRate, const std::string& soundFont)
 {
     // FluidSynth talks on stderr about every missing preset; errors still reach us as results.

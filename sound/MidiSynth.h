@@ -4,13 +4,12 @@
 #include <string>
 
 #include "MidiPlay.h"
+#include "SystemFiles.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 
-// The soundfont the system installs; the settings may name another one.
-std::string DefaultSoundFontPath();
-
+// The soundfont is the system's (SystemSoundFontPath) unless the settings name another one.
 class TFluidSynthSink : public TMidiSink {
 public:
     // Throws EAudioError when FluidSynth or the soundfont cannot be loaded.

@@ -35,7 +35,7 @@ std::vector<uint8_t> busySong()
 
 void BM_MidiSecond(benchmark::State& state)
 {
-    TFluidSynthSink synth(MixerRate, DefaultSoundFontPath());
+    TFluidSynthSink synth(MixerRate, SystemSoundFontPath());
     TMidiPlayer player(synth);
     const auto song = busySong();
     player.Load(TMidiSong::FromBytes(song.data(), song.size()));

@@ -182,6 +182,7 @@ TEST_F(FileSystemTest, DriveProbes)
     EXPECT_FALSE(fake.IsReady("/media/cdrom"));
     EXPECT_TRUE(fake.IsReady(Path("")));
     EXPECT_EQ(fake.DriveRoot("/media/floppy/a/b"), "/media/floppy");
+    EXPECT_EQ(fake.MountedRoots(), (QStringList{"/", "/media/cdrom", "/media/floppy"}));
     SetDriveProbe(&fake);
     EXPECT_TRUE(Drives().IsFloppy("/media/floppy"));
     SetDriveProbe(nullptr);
@@ -190,5 +191,6 @@ TEST_F(FileSystemTest, DriveProbes)
     EXPECT_FALSE(Drives().IsFloppy(Path("")));
     EXPECT_FALSE(Drives().IsCdRom(Path("")));
     EXPECT_FALSE(Drives().DriveRoot(Path("")).isEmpty());
+    EXPECT_TRUE(Drives().MountedRoots().contains(Drives().DriveRoot(Path(""))));
 }
 } // namespace

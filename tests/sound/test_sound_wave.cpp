@@ -227,7 +227,7 @@ TEST(SoundWave, ChunkSizesAreTakenWithCare)
 
 TEST(SoundWave, FluidSynthRendersAMidiFileAudibly)
 {
-    const std::string font = DefaultSoundFontPath();
+    const std::string font = SystemSoundFontPath();
     ASSERT_TRUE(std::filesystem::exists(font)) << font;
     TFluidSynthSink synth(MixerRate, font);
     TMidiPlayer player(synth);
