@@ -4,7 +4,6 @@
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // A settings file bigger than this is not one of ours; treat it as unreadable.
@@ -102,14 +101,10 @@ bool IniFile::save(const Lines& lines) const
     // Writing what we could not read would throw the rest of the file away.
     if (!lines.readable)
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray& l : lines.text) {
-        f.write(l);
-        f.write(lines.eol);
-    }
-    return CommitDurably(f);
+    QByteArray data;
+    for (const QByteArray& l : lines.text)
+        data += l + lines.eol;
+    return WriteFileDurably(path, data);
 }
 
 int IniFile::findKey(const Lines& lines, const QString& section, const QString& key)

@@ -299,9 +299,7 @@ void TGamePacker::writeResponseFile()
     const QStringList lines =
         PackResponseLines(job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), job.ProgramFolder);
     const QString path = StagingFolder() + QStringLiteral("Response.lst");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ToCp1252Bytes(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||
-        !CommitDurably(out))
+    if (!WriteFileDurably(path, ToCp1252Bytes(lines.join(QStringLiteral("\r\n")) + "\r\n")))
         fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(path)));
 }
 

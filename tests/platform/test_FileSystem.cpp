@@ -154,14 +154,7 @@ TEST_F(FileSystemTest, DurableCommitReplacesOrKeepsTheOldFileWhole)
     rlimit full = old;
     full.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    bool committed = true;
-    {
-        QSaveFile f(Path("TFPLAY.ini"));
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(QByteArray(64 * 1024, 'x'));
-            committed = CommitDurably(f);
-        }
-    }
+    const bool committed = WriteFileDurably(Path("TFPLAY.ini"), QByteArray(64 * 1024, 'x'));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_FALSE(committed);
