@@ -1,6 +1,6 @@
 #include "DamageReport.h"
 
-#include "storage/LoadProblems.h"
+#include "LoadProblems.h"
 
 #include <QDir>
 

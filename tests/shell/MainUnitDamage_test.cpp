@@ -10,10 +10,10 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
-#include "storage/AtomicFile.h"
-#include "storage/DataBase.h"
-#include "storage/LD_Map.h"
-#include "storage/LoadProblems.h"
+#include "AtomicFile.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LoadProblems.h"
 
 #include <QAction>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 
 #if __has_include("MapTreeView.h")
 #include "MapTreeView.h"
