@@ -550,6 +550,13 @@ void TFormMapEditor::setPartyStart() {
   EventsChanged();
 }
 
+void TFormMapEditor::playFromHere() {
+  cancelStroke();
+  if (!Map() || !cellInMap(FSelCell) || !OnPlayFromHere) return;
+  const int mapID = MapTree() && MapTree()->ActiveMapID ? MapTree()->ActiveMapID : Map()->ID;
+  OnPlayFromHere(this, mapID, FSelCell.x(), FSelCell.y());
+}
+
 // --- Menus and keys -------------------------------------------------------------------------
 
 void TFormMapEditor::buildMenus() {
@@ -586,6 +593,8 @@ void TFormMapEditor::buildMenus() {
   FActTeleport = add("Crear un evento de &teletransporte...", na);
   FActParty = add("Configurar como po&sición inicial del grupo", [this] { setPartyStart(); });
   FActVehicle = add("Configurar como posición inicial de ve&hículo...", na);
+  FEventMenu->addSeparator();
+  FActPlayHere = add("Probar desde aquí", [this] { playFromHere(); });
   FActCreate->setShortcut(QKeySequence(Qt::Key_Return));
   FActEdit->setShortcut(QKeySequence(Qt::Key_Return));
   FActEvCut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));

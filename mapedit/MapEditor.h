@@ -69,6 +69,8 @@ public:
   std::function<void(TFormMapEditor*)> OnCursorMoved;
   std::function<void(TFormMapEditor*)> OnBrushPicked;
   std::function<void(TFormMapEditor*)> OnLayerToggled;
+  // "Probar desde aquí": test play with the party on the chosen cell of this map.
+  std::function<void(TFormMapEditor*, int mapID, int x, int y)> OnPlayFromHere;
 
   // The mode colours of the brush frame.
   static QColor ModeColor(int mode);
@@ -102,6 +104,7 @@ private:
   bool keyPress(QKeyEvent* event);
   void notAvailable();
   void setPartyStart();
+  void playFromHere();
   void buildMenus();
   bool cellInMap(QPoint cell) const;
   void invalidatePixels(const QRect& pixels);
@@ -150,4 +153,5 @@ private:
   QAction* FActTeleport = nullptr;
   QAction* FActParty = nullptr;
   QAction* FActVehicle = nullptr;
+  QAction* FActPlayHere = nullptr;
 };

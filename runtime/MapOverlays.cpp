@@ -84,6 +84,12 @@ void TMapScene::drawScreenEffects()
                 FFrame.FillRect({x, y, 2, 2}, Argb(255, 255, 255, 220));
         }
     }
+    if (s.TimerShown && FSession->State().TimerRunning()) {
+        const int seconds = FSession->State().TimerSeconds();
+        char text[16];
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+        DrawShadowText(FFrame, {ScreenWidth - 70, 6, 64, 16}, taRight | taVCenter, SceneFont(14, true), text);
+    }
     if (s.FlashLeft > 0) {
         const int alpha = int(s.FlashStrength * 255 / 31 * s.FlashLeft / std::max(1, s.FlashFrames));
         FFrame.Fill(Argb(s.FlashColour[0] * 255 / 31, s.FlashColour[1] * 255 / 31, s.FlashColour[2] * 255 / 31,

@@ -96,10 +96,14 @@ std::filesystem::path resolveMaterial(const std::string& name, const std::string
     return ToStoragePath(file);
 }
 
-// "Prueba" (F9): the open project in the game, with the two flags of the "Proyecto" menu.
-void testPlay(TFormVudMain& w)
+// "Prueba" (F9): the open project in the game, with the two flags of the "Proyecto" menu; from
+// the map editor's "Probar desde aquí", with the party on that cell.
+void testPlay(TFormVudMain& w, int startMapID = 0, int startX = 0, int startY = 0)
 {
     TTestPlayHost host;
+    host.StartMapID = startMapID;
+    host.StartX = startX;
+    host.StartY = startY;
     host.Owner = &w;
     host.ProjectFolder = CurrentProjectFolder();
     host.ShowTitle = w.Action_GameShowTitle->isChecked();
@@ -187,6 +191,7 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     FMapEditor->OnCursorMoved = [this](TFormMapEditor*) { CursorMoved(); };
     FMapEditor->OnBrushPicked = [this](TFormMapEditor*) { BrushPicked(); };
     FMapEditor->OnLayerToggled = [this](TFormMapEditor*) { LayerToggled(); };
+    FMapEditor->OnPlayFromHere = [this](TFormMapEditor*, int mapID, int x, int y) { testPlay(*this, mapID, x, y); };
     FMapEditor->OnScaleChanged = [this](TFormMapViewer*) { ScaleChanged(); };
 
     QWidget* left = createLeftPanel();

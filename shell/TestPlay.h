@@ -48,6 +48,8 @@ struct TTestPlayHost {
     QString ProjectFolder;
     bool ShowTitle = false;
     bool FullScreen = false;
+    // "Probar desde aquí": the party starts on this cell of this map (0: the start position).
+    int StartMapID = 0, StartX = 0, StartY = 0;
     std::function<bool()> MapsChanged;
     std::function<void()> SaveAllMaps;
     std::function<void()> UpdateActions;

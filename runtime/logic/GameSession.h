@@ -85,6 +85,7 @@ struct TScreenState {
     std::array<TPicture, 50> Pictures;
     int Animation = 0, AnimationLeft = 0;  // a battle animation playing on the map
     bool HeroTransparent = false;
+    bool TimerShown = false;  // the timer's minutes and seconds in a corner
 };
 
 class TGameSession {

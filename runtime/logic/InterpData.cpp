@@ -94,10 +94,12 @@ bool TInterpreter::dataCommand(const TVudEventScriptLine& l)
         return true;
     }
     case ccTimer:
-        if (l.Param(0) == 0)
+        if (l.Param(0) == 0) {
             s.SetTimer(int(std::clamp<int64_t>(operand(l, l.Param(1), l.Param(2)), 0, 5999)));
-        else
+            FSession.Screen().TimerShown = l.Param(3) != 0;
+        } else {
             s.StartTimer(l.Param(0) == 1);
+        }
         return true;
     case ccMoney: {
         const int64_t amount = operand(l, l.Param(1), l.Param(2));

@@ -282,6 +282,12 @@ TEST_F(MapEditorTest, EventModeSelectsDragsAndNamesWhatIsNotAvailable) {
     if (a->text().startsWith(QString::fromUtf8("Configurar como po&sición"))) a->trigger();
   EXPECT_EQ(tree.StartPosition.PartyMapID, 1);
   EXPECT_EQ(editor->EventMap().EventAt(9, 9), TVudEventMap::spPartyCode);
+  // "Probar desde aquí" asks for test play with the party on the chosen cell.
+  std::vector<int> playedFrom;
+  editor->OnPlayFromHere = [&](TFormMapEditor*, int mapID, int x, int y) { playedFrom = {mapID, x, y}; };
+  for (QAction* a : editor->EventMenu()->actions())
+    if (a->text() == QString::fromUtf8("Probar desde aquí")) a->trigger();
+  EXPECT_EQ(playedFrom, (std::vector<int>{1, 9, 9}));
   // Arrow keys move the selected cell within the map.
   key(Qt::Key_Left);
   EXPECT_EQ(editor->SelectedCell(), QPoint(8, 9));

@@ -78,6 +78,22 @@ TEST_F(TestPlayTest, CommandLineForEachFlagCombination)
     }
 }
 
+TEST_F(TestPlayTest, PlayingFromACellStartsThePartyThere)
+{
+    InstallFakeGame();
+    ScopedMessageService boxes;
+    FakeEditor editor;
+    CountingSound sound;
+    TTestPlayHost host = hostFor(project, editor, sound);
+    host.StartMapID = 3;
+    host.StartX = 12;
+    host.StartY = 0;
+    EXPECT_EQ(StartTestPlay(host), TTestPlayResult::Played);
+    const TFakeGameRecord record = Record();
+    ASSERT_TRUE(record.Ran);
+    EXPECT_EQ(record.Arguments.mid(1), QStringList({"TestPlay", "HideTitle", "Window", "--start", "3,12,0"}));
+}
+
 TEST_F(TestPlayTest, SoundIsFreedBeforeTheGameStartsAndMadeAgainAfterItEnds)
 {
     InstallFakeGame();
