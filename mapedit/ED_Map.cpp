@@ -7,7 +7,7 @@
 #include "HelpService.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "MapEditUtils.h"
+#include "EventMap.h"
 #include "Materials.h"
 #include "TextCodec.h"
 #include "VireoSheet.h"

@@ -62,7 +62,12 @@ TFormMapEditor::TFormMapEditor(QWidget* parent)
 }
 
 TFormMapEditor::~TFormMapEditor() {
-  if (Map()) Map()->OnCellsChanged = nullptr;
+  if (Map() && !FDocHistory) Map()->OnCellsChanged = nullptr;
+}
+
+void TFormMapEditor::UseDocument(TMapUndoHistory* history) {
+  FDocHistory = history;
+  FEngine->SetHistory(history);
 }
 
 QColor TFormMapEditor::ModeColor(int mode) {
@@ -102,8 +107,8 @@ void TFormMapEditor::DrawCell(int column, int row) {
   const int x = r.Left, y = r.Top;
   TVireoBoard& board = FrontBoard();
   TVudChipSetGraphic& chips = ChipSetGraphic();
-  const int lower = map->LowerLayer.Get(column, row);
-  const int upper = map->UpperLayer.Get(column, row);
+  const int lower = map->LowerLayer().Get(column, row);
+  const int upper = map->UpperLayer().Get(column, row);
   if (PanoramaShows(*map, Panorama())) {
     board.StretchSheet({x, y, x + s, y + s}, *Panorama(),
                        {column * 16, row * 16, column * 16 + 16, row * 16 + 16});
@@ -143,14 +148,16 @@ void TFormMapEditor::RedrawAll() {
 void TFormMapEditor::ReloadMap() {
   TVudMap* map = Map();
   if (map && &FEngine->Map() != map) {
-    FEngine->Map().OnCellsChanged = nullptr;  // the previous map no longer reports here
+    if (!FDocHistory) FEngine->Map().OnCellsChanged = nullptr;  // the previous map no longer reports here
     auto engine = std::make_unique<TMapPaintEngine>(*map);
     engine->Brushes = FEngine->Brushes;
     engine->Layer = FEngine->Layer;
+    engine->SetHistory(FDocHistory);
     FEngine = std::move(engine);
   }
   if (map) {
-    map->OnCellsChanged = [this](int x, int y, int w, int h) { cellsChanged(x, y, w, h); };
+    if (!FDocHistory)
+      map->OnCellsChanged = [this](int x, int y, int w, int h) { cellsChanged(x, y, w, h); };
     FEngine->Reload();
   }
   FStroking = FSelecting = FDraggingSel = FPicking = FEventDrag = false;
@@ -191,15 +198,37 @@ void TFormMapEditor::SetTool(int tool) {
 }
 
 void TFormMapEditor::Undo() {
-  if (!Map() || FEngine->UndoManager().Count() <= 0) return;
+  if (!Map() || !FEngine->History().CanUndo()) return;
   HourglassGuard hourglass;
+  FinishStroke();
   FEngine->Undo();
-  FDirty = {};
-  RedrawAll();
+  afterHistoryStep();
+}
+
+void TFormMapEditor::Redo() {
+  if (!Map() || !FEngine->History().CanRedo()) return;
+  HourglassGuard hourglass;
+  FinishStroke();
+  FEngine->Redo();
+  afterHistoryStep();
+}
+
+void TFormMapEditor::afterHistoryStep() {
+  const TMapEdit* step = FEngine->History().LastApplied();
+  if (step && step->ChangesMoreThanCells()) {
+    // Size, properties, events or start positions came back: the view starts over where it is.
+    KeepPosition = true;
+    ReloadMap();
+    KeepPosition = false;
+    if (OnCursorMoved) OnCursorMoved(this);
+    return;
+  }
+  flushDirty();
+  PaintBox()->update();
 }
 
 void TFormMapEditor::ClearUndo() {
-  FEngine->UndoManager().ClearHistory();
+  FEngine->History().Clear();
 }
 
 void TFormMapEditor::BrushChanged() {
@@ -431,6 +460,7 @@ void TFormMapEditor::layerMouseUp(QMouseEvent* event) {
     PaintBox()->update();
   } else if (FDraggingSel) {
     FDraggingSel = false;
+    FEngine->EndSelectionDrag();
     if (!FEngine->SelectionLiftedNotMoved()) Map()->Modified = true;
   }
 }
@@ -517,16 +547,16 @@ void TFormMapEditor::eventMouseUp(QMouseEvent* event) {
   const int what = EventMap().EventAt(FEventFrom.x(), FEventFrom.y());
   PaintBox()->update();
   if (!cellInMap(to) || to == FEventFrom || EventMap().EventAt(to.x(), to.y()) != 0) return;
+  TVudEventItem* e = what > 0 && what < TVudEventMap::spPartyCode ? Map()->Events.Find(what) : nullptr;
   if (what >= TVudEventMap::spPartyCode && MapTree()) {
-    TVudMapStartPosition& sp = MapTree()->StartPosition;
-    int32_t* xy[4][2] = {{&sp.PartyX, &sp.PartyY}, {&sp.BoatX, &sp.BoatY},
-                         {&sp.ShipX, &sp.ShipY}, {&sp.AirshipX, &sp.AirshipY}};
-    const int i = what - TVudEventMap::spPartyCode;
-    *xy[i][0] = to.x(), *xy[i][1] = to.y();
-  } else if (what > 0 && what < TVudEventMap::spPartyCode) {
-    TVudEventItem* e = Map()->Events.Find(what);
-    if (!e) return;
-    e->X = to.x(), e->Y = to.y();
+    // Start positions and events move as undo steps of their own.
+    FEngine->History().Edit(*Map(), "Mover posición inicial", [&] {
+      TVudMapStartPosition& sp = MapTree()->StartPosition;
+      const int i = what - TVudEventMap::spPartyCode;
+      sp.Set(i, sp.MapID(i), to.x(), to.y());
+    });
+  } else if (e) {
+    FEngine->History().Edit(*Map(), "Mover evento", [&] { e->X = to.x(), e->Y = to.y(); });
   } else {
     return;
   }
@@ -543,9 +573,11 @@ void TFormMapEditor::notAvailable() {
 void TFormMapEditor::setPartyStart() {
   cancelStroke();
   if (!MapTree() || !cellInMap(FSelCell)) return;
-  TVudMapStartPosition& sp = MapTree()->StartPosition;
-  sp.PartyMapID = MapTree()->ActiveMapID ? MapTree()->ActiveMapID : Map()->ID;
-  sp.PartyX = FSelCell.x(), sp.PartyY = FSelCell.y();
+  FEngine->History().Edit(*Map(), "Posición inicial del grupo", [&] {
+    TVudMapStartPosition& sp = MapTree()->StartPosition;
+    sp.PartyMapID = MapTree()->ActiveMapID ? MapTree()->ActiveMapID : Map()->ID;
+    sp.PartyX = FSelCell.x(), sp.PartyY = FSelCell.y();
+  });
   Map()->Modified = true;
   EventsChanged();
 }
@@ -673,6 +705,11 @@ void TFormMapEditor::TileSelectAll() {
 bool TFormMapEditor::keyPress(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const int key = event->key();
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (ctrl && (key == Qt::Key_Y || (key == Qt::Key_Z && shift))) {
+    Redo();
+    return true;
+  }
   if (ctrl && key == Qt::Key_Z) {
     Undo();
     return true;

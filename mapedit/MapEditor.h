@@ -33,12 +33,18 @@ public:
   int Tool() const { return FTool; }
   void SetTool(int tool);
   void Undo();
+  void Redo();
   void ClearUndo();
   void BrushChanged();
   void FinishStroke();
   void HideBrush();
 
   TMapPaintEngine& Engine() { return *FEngine; }
+  // The owner's map document reports the map's cell changes here (through MapCellsChanged)
+  // and owns the undo history the tools record into; without one the editor listens to the
+  // map itself and keeps its own history.
+  void UseDocument(TMapUndoHistory* history);
+  void MapCellsChanged(int x, int y, int w, int h) { cellsChanged(x, y, w, h); }
   TVudCurrentChip& Brush(int mode) { return FEngine->Brushes[std::size_t(mode & 3)]; }
   // The brush rectangle under the cursor (cells), empty when hidden; the anchor offset.
   QRect BrushRect() const { return FBrushRect; }
@@ -85,6 +91,7 @@ protected:
 
 private:
   void cellsChanged(int x, int y, int w, int h);
+  void afterHistoryStep();
   void flushDirty();
   void readModifiers(QMouseEvent* event);
   void setBrushRect(const QRect& rect);
@@ -111,6 +118,7 @@ private:
 
   TVudMap FNoMap;  // the engine's map until the owner sets one; made before the engine, gone after it
   std::unique_ptr<TMapPaintEngine> FEngine;
+  TMapUndoHistory* FDocHistory = nullptr;
   int FMode = emNone;
   int FTool = mtPen;
   QRect FBrushRect;  // cells; empty = hidden

@@ -130,11 +130,10 @@ TMapPaintEngine::TMapPaintEngine(TVudMap& map) : FMap(map) {
 
 void TMapPaintEngine::Reload() {
   const int w = std::max(FMap.Width, 0), h = std::max(FMap.Height, 0);
-  FBackupLower = FMap.LowerLayer;
-  FBackupUpper = FMap.UpperLayer;
+  FBackupLower = FMap.LowerLayer();
+  FBackupUpper = FMap.UpperLayer();
   FMask.assign(std::size_t(w) * std::size_t(h), 0);
-  FUndo.ResizeUndo(w, h);
-  FUndo.ClearHistory();
+  if (FHistory->Recording()) FHistory->Commit();
   FTool = -1;
   DropSelection();
 }
@@ -152,7 +151,7 @@ int TMapPaintEngine::MergeTarget(int lowerIndex) const {
 }
 
 bool TMapPaintEngine::wrapCell(int& x, int& y) const {
-  const int w = FMap.LowerLayer.Width, h = FMap.LowerLayer.Height;
+  const int w = FMap.LowerLayer().Width, h = FMap.LowerLayer().Height;
   if (w <= 0 || h <= 0) return false;
   if (x < 0 || x >= w) {
     if (!loopX()) return false;
@@ -167,7 +166,7 @@ bool TMapPaintEngine::wrapCell(int& x, int& y) const {
 
 int TMapPaintEngine::LowerIndexAt(int x, int y) const {
   if (!wrapCell(x, y)) return -1;
-  return lowerIndex(FMap.LowerLayer.Cells[std::size_t(x) + std::size_t(y) * std::size_t(FMap.LowerLayer.Width)]);
+  return lowerIndex(FMap.LowerLayer().Cells[std::size_t(x) + std::size_t(y) * std::size_t(FMap.LowerLayer().Width)]);
 }
 
 std::uint16_t TMapPaintEngine::patternTile(int x, int y) const {
@@ -185,7 +184,7 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
   // Plain tiles have no shapes: only water, animated tiles and autotiles look around.
   if (autoShape && !Shift && k >= 0 && k < 18) {
     const int old = gTables->MaskOf[t % 50];
-    const TVudMapLayer& lower = FMap.LowerLayer;
+    const TVudMapLayer& lower = FMap.LowerLayer();
     const int w = lower.Width;
     int idx[8];
     bool inside[8];
@@ -219,7 +218,7 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
 }
 
 void TMapPaintEngine::ReshapeNeighbours(int x, int y) {
-  const TVudMapLayer& lower = FMap.LowerLayer;
+  const TVudMapLayer& lower = FMap.LowerLayer();
   for (int i = 0; i < 8; ++i) {
     int nx = x + kDX[i], ny = y + kDY[i];
     if (!wrapCell(nx, ny)) continue;
@@ -262,8 +261,8 @@ void TMapPaintEngine::stampLine(int x0, int y0, int x1, int y1) {
 }
 
 void TMapPaintEngine::TakeBackup() {
-  FBackupLower = FMap.LowerLayer;
-  FBackupUpper = FMap.UpperLayer;
+  FBackupLower = FMap.LowerLayer();
+  FBackupUpper = FMap.UpperLayer();
 }
 
 // --- Strokes --------------------------------------------------------------------------------
@@ -278,6 +277,8 @@ void TMapPaintEngine::BeginStroke(int tool, int brushX, int brushY, int cellX, i
   FPrevX = brushX, FPrevY = brushY;
   FStartX = cellX, FStartY = cellY;
   FShape = {};
+  static const char* const kTexts[] = {"", "", "Lápiz", "Rectángulo", "Circunferencia", "Rellenar"};
+  if (tool >= mtPen) FHistory->Begin(FMap, kTexts[tool]);
   switch (tool) {
     case mtSelect: DropSelection(); break;
     case mtPen: Stamp(brushX, brushY); break;
@@ -309,7 +310,7 @@ void TMapPaintEngine::EndStroke() {
   const int tool = FTool;
   FTool = -1;
   if (tool >= mtPen) {
-    FUndo.PushLayers(FMap, FBackupLower, FBackupUpper);
+    FHistory->Commit();
     FMap.Modified = true;
   } else if (tool == mtSelect && !FSelection.Empty()) {
     LiftSelection();
@@ -324,14 +325,7 @@ void TMapPaintEngine::CancelStroke() {
     DropSelection();
     return;
   }
-  const int w = FMap.LowerLayer.Width, h = FMap.LowerLayer.Height;
-  for (int l = 0; l < 2; ++l) {
-    const TVudMapLayer& from = Backup(l);
-    if (from.Width != w || from.Height != h) continue;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        FMap.SetCell(l, x, y, from.Cells[std::size_t(x) + std::size_t(y) * std::size_t(w)]);
-  }
+  FHistory->Abort();
 }
 
 // --- Shapes and fills through the mask ------------------------------------------------------
@@ -420,7 +414,7 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore) {
   // b. New kinds go down first, so that shaping sees them on every marked cell; a dragged
   // shape's previous cells come back from the backup.
   const TVudMapLayer& backup = Backup(Layer);
-  const std::uint16_t* lower = FMap.LowerLayer.Cells.data();
+  const std::uint16_t* lower = FMap.LowerLayer().Cells.data();
   auto lowerAt = [&](int x, int y) { return lower[std::size_t(x) + std::size_t(y) * std::size_t(mw)]; };
   for (TAxis ay(area.Y, mh); ay.Pos < bottom; ay.Next()) {
     const int y = ay.Cell;
@@ -508,7 +502,7 @@ void TMapPaintEngine::Fill(int x, int y) {
 TVudCurrentChip TMapPaintEngine::PickBrush(const TCellRect& rect) const {
   TVudCurrentChip brush;
   brush.SetSize(rect.W, rect.H);
-  const TVudMapLayer& from = Layer == emUpper ? FMap.UpperLayer : FMap.LowerLayer;
+  const TVudMapLayer& from = Layer == emUpper ? FMap.UpperLayer() : FMap.LowerLayer();
   for (int i = 0; i < brush.Width; ++i)
     for (int j = 0; j < brush.Height; ++j) {
       int t = from.Get(rect.X + i, rect.Y + j);
@@ -526,16 +520,23 @@ TVudCurrentChip TMapPaintEngine::PickBrush(const TCellRect& rect) const {
 // --- Undo -----------------------------------------------------------------------------------
 
 bool TMapPaintEngine::Undo() {
-  if (FUndo.Count() <= 0) return false;
-  FUndo.PopInto(FMap);
+  FDragRecording = false;
+  if (!FHistory->Undo()) return false;
   DropSelection();
-  FMap.CellsChanged(0, 0, FMap.Width, FMap.Height);
+  return true;
+}
+
+bool TMapPaintEngine::Redo() {
+  FDragRecording = false;
+  if (!FHistory->Redo()) return false;
+  DropSelection();
   return true;
 }
 
 // --- Selection ------------------------------------------------------------------------------
 
 void TMapPaintEngine::DropSelection() {
+  EndSelectionDrag();
   FSelection = {};
   FLiftedNotMoved = false;
   FMovedSinceLift = false;
@@ -563,8 +564,8 @@ void TMapPaintEngine::LiftSelection() {
   FLiftedLower.Resize(s.W, s.H), FLiftedUpper.Resize(s.W, s.H);
   for (int j = 0; j < s.H; ++j)
     for (int i = 0; i < s.W; ++i) {
-      FLiftedLower.Set(i, j, std::uint16_t(FMap.LowerLayer.Get(s.X + i, s.Y + j)));
-      FLiftedUpper.Set(i, j, std::uint16_t(FMap.UpperLayer.Get(s.X + i, s.Y + j)));
+      FLiftedLower.Set(i, j, std::uint16_t(FMap.LowerLayer().Get(s.X + i, s.Y + j)));
+      FLiftedUpper.Set(i, j, std::uint16_t(FMap.UpperLayer().Get(s.X + i, s.Y + j)));
       FBackupLower.Set(s.X + i, s.Y + j, vacatingTile(emLower));
       FBackupUpper.Set(s.X + i, s.Y + j, vacatingTile(emUpper));
     }
@@ -574,11 +575,14 @@ void TMapPaintEngine::LiftSelection() {
 
 void TMapPaintEngine::MoveSelectionTo(int x, int y) {
   if (FSelection.Empty() || (x == FSelection.X && y == FSelection.Y)) return;
-  if (FLiftedNotMoved) {
-    FUndo.PushMap(FMap);
-    FMap.Modified = true;
-    FLiftedNotMoved = false;
+  if (!FDragRecording) {
+    // The first drag of a lifted selection is a step of its own; later drags of the same
+    // selection, and the drags of a pasted block, join the step before.
+    FHistory->Begin(FMap, "Mover", !FLiftedNotMoved);
+    FDragRecording = true;
   }
+  FMap.Modified = true;
+  FLiftedNotMoved = false;
   FMovedSinceLift = true;
   const TCellRect old = FSelection;
   const TCellRect now{x, y, old.W, old.H};
@@ -597,19 +601,22 @@ void TMapPaintEngine::MoveSelectionTo(int x, int y) {
   FSelection = now;
 }
 
+void TMapPaintEngine::EndSelectionDrag() {
+  if (FDragRecording) FHistory->Commit();
+  FDragRecording = false;
+}
+
 void TMapPaintEngine::CancelSelectionDrag() {
-  // Only a drag that pushed the map can be taken back; an unmoved selection changed nothing.
-  if (FMovedSinceLift && FUndo.Count() > 0) {
-    FUndo.PopInto(FMap);
-    FUndo.PushMap(FMap);
-    FMap.CellsChanged(0, 0, FMap.Width, FMap.Height);
-  }
+  // Only a drag that changed the map has anything to take back.
+  if (FDragRecording) FHistory->Abort();
+  FDragRecording = false;
   DropSelection();
 }
 
-void TMapPaintEngine::ClearSelection() {
+void TMapPaintEngine::ClearSelection(const char* text) {
   if (FSelection.Empty()) return;
-  FUndo.PushMap(FMap);
+  EndSelectionDrag();
+  FHistory->Begin(FMap, text);
   FMap.Modified = true;
   const TCellRect s = FSelection;
   for (int j = 0; j < s.H; ++j)
@@ -619,6 +626,7 @@ void TMapPaintEngine::ClearSelection() {
       FMap.SetCell(0, cx, cy, std::uint16_t(FBackupLower.Get(cx, cy)));
       FMap.SetCell(1, cx, cy, std::uint16_t(FBackupUpper.Get(cx, cy)));
     }
+  FHistory->Commit();
   DropSelection();
 }
 
@@ -629,20 +637,22 @@ std::vector<std::uint8_t> TMapPaintEngine::CopySelection() const {
 
 void TMapPaintEngine::CutSelection(std::vector<std::uint8_t>& block) {
   block = CopySelection();
-  ClearSelection();
+  ClearSelection("Cortar");
 }
 
 bool TMapPaintEngine::Paste(const std::uint8_t* data, std::size_t size, int left, int top) {
   TVudMapLayer lower{0}, upper{10000};
   if (!DecodeTileBlock(data, size, lower, upper)) return false;
+  EndSelectionDrag();
   TakeBackup();
-  FUndo.PushMap(FMap);
+  FHistory->Begin(FMap, "Pegar");
   FMap.Modified = true;
   for (int j = 0; j < lower.Height; ++j)
     for (int i = 0; i < lower.Width; ++i) {
       FMap.SetCell(0, left + i, top + j, std::uint16_t(lower.Get(i, j)));
       FMap.SetCell(1, left + i, top + j, std::uint16_t(upper.Get(i, j)));
     }
+  FHistory->Commit();
   FSelection = {left, top, lower.Width, lower.Height};
   FLiftedLower = std::move(lower);
   FLiftedUpper = std::move(upper);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "LD_Map.h"
-#include "MapEditUtils.h"
+#include "MapUndo.h"
 
 #include <array>
 #include <cstddef>
@@ -82,8 +82,8 @@ public:
   explicit TMapPaintEngine(TVudMap& map);
   TVudMap& Map() { return FMap; }
 
-  // After another map was loaded or resized: sizes the buffers, drops the selection and
-  // empties the undo history.
+  // After another map was loaded or resized: sizes the buffers and drops the selection. The undo
+  // history forgets a map that has been reloaded by itself.
   void Reload();
   // Merge targets (lower tile index, -1 none) for the autotiles 6..17.
   void SetMergeTargets(const TVudChipSetGraphic& chips);
@@ -99,10 +99,10 @@ public:
   // --- Strokes: brush position (top-left of the brush rectangle) and cursor cell ---
   void BeginStroke(int tool, int brushX, int brushY, int cellX, int cellY);
   void MoveStroke(int brushX, int brushY, int cellX, int cellY);
-  // Release: painting tools push the state before the stroke and mark the map modified; the
-  // select tool lifts the selection it spans.
+  // Release: a painting stroke becomes one undo step and marks the map modified; the select
+  // tool lifts the selection it spans.
   void EndStroke();
-  // Another button pressed meanwhile: both layers come back from the backup.
+  // Another button pressed meanwhile: what the stroke changed comes back.
   void CancelStroke();
   bool StrokeActive() const { return FTool >= 0; }
   int StrokeTool() const { return FTool; }
@@ -124,9 +124,11 @@ public:
   // --- Picking: the current mode's brush from a rectangle of the map (at most 6 × 6) ---
   TVudCurrentChip PickBrush(const TCellRect& rect) const;
 
-  // --- Undo ---
-  TVudMapEditUndoManager& UndoManager() { return FUndo; }
+  // --- Undo: the history is the engine's own unless the owner (the map document) shares one ---
+  TMapUndoHistory& History() { return *FHistory; }
+  void SetHistory(TMapUndoHistory* history) { FHistory = history ? history : &FOwnHistory; }
   bool Undo();
+  bool Redo();
 
   // --- Selection ---
   const TCellRect& Selection() const { return FSelection; }
@@ -137,10 +139,13 @@ public:
   // While the select tool drags out a rectangle (clamped to the map).
   void SetSelection(const TCellRect& rect);
   void LiftSelection();
+  // Each step of a drag joins the same undo step; the drag of a pasted block joins the paste.
   void MoveSelectionTo(int x, int y);
-  // The right button during a drag: the moves are undone (only when they changed the map).
+  // The button is released: the drag's step is complete.
+  void EndSelectionDrag();
+  // The right button during a drag: the drag's moves are undone (only when they changed the map).
   void CancelSelectionDrag();
-  void ClearSelection();
+  void ClearSelection(const char* text = "Limpiar");
   std::vector<std::uint8_t> CopySelection() const;
   void CutSelection(std::vector<std::uint8_t>& block);
   // False (nothing changes) for a malformed block.
@@ -152,7 +157,6 @@ private:
   bool loopY() const { return FMap.ScrollType == 1 || FMap.ScrollType == 3; }
   // Brings a cell into the map on looping axes; false when it lies outside.
   bool wrapCell(int& x, int& y) const;
-  TVudMapLayer& layer(int l) { return l ? FMap.UpperLayer : FMap.LowerLayer; }
   std::uint16_t patternTile(int x, int y) const;
   void shapeStep(const TCellRect& shape, bool ellipse);
   void setMask(int x, int y);
@@ -164,7 +168,8 @@ private:
   std::array<int, 18> FMergeTargets;
   TVudMapLayer FBackupLower{0}, FBackupUpper{10000};
   std::vector<std::uint8_t> FMask;  // one byte per cell: 0 clear, 1 set; then 1 edge, 2 inner
-  TVudMapEditUndoManager FUndo;
+  TMapUndoHistory FOwnHistory;
+  TMapUndoHistory* FHistory = &FOwnHistory;
 
   int FTool = -1;
   int FOriginX = 0, FOriginY = 0;  // where the brush pattern is anchored
@@ -176,4 +181,5 @@ private:
   TVudMapLayer FLiftedLower{0}, FLiftedUpper{10000};
   bool FLiftedNotMoved = false;
   bool FMovedSinceLift = false;
+  bool FDragRecording = false;  // the moves of the running drag are being recorded
 };

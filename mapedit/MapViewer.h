@@ -5,7 +5,7 @@
 
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
-#include "MapEditUtils.h"
+#include "EventMap.h"
 #include "VireoSheet.h"
 
 #include <QAbstractScrollArea>

@@ -298,9 +298,9 @@ void TMapScene::drawTiles(bool starTiles)
             if (!World().Normalise(cell))
                 continue;
             const int x = col * kCell - FCamX, y = row * kCell - FCamY;
-            const int upper = map.UpperLayer.Get(cell.X, cell.Y);
+            const int upper = map.UpperLayer().Get(cell.X, cell.Y);
             if (!starTiles) {
-                const int lower = map.LowerLayer.Get(cell.X, cell.Y);
+                const int lower = map.LowerLayer().Get(cell.X, cell.Y);
                 FChips.SetTransparentMode(panorama);
                 FChips.DrawTile(FBoard, x, y, lower, FCounter, false, kCell);
             }

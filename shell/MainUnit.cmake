@@ -7,7 +7,8 @@ add_library(shellmain STATIC
   WorkRecovery.cpp WorkRecovery.h
   MainUnit.qrc)
 target_include_directories(shellmain PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(shellmain PUBLIC shell mapeditui soundforms platform storage Qt6::Widgets)
+target_link_libraries(shellmain PUBLIC shell shellmaptree document mapeditui soundforms platform storage
+                      Qt6::Widgets)
 set_target_properties(shellmain PROPERTIES AUTOMOC ON AUTORCC ON)
 
 add_executable(Taleforge main.cpp)
@@ -26,7 +27,3 @@ target_link_libraries(make_icons PRIVATE Qt6::Widgets)
 target_sources(shellmain PRIVATE $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/EventDialogHooks.cpp>)
 target_link_libraries(shellmain PUBLIC $<TARGET_NAME_IF_EXISTS:events>)
 target_compile_definitions(shellmain PRIVATE $<$<TARGET_EXISTS:events>:TF_HAVE_EVENTS>)
-
-# The map tree view joins when its library is part of the build.
-target_link_libraries(shellmain PUBLIC $<TARGET_NAME_IF_EXISTS:shellmaptree>)
-target_compile_definitions(shellmain PRIVATE $<$<TARGET_EXISTS:shellmaptree>:TF_HAVE_MAPTREE>)

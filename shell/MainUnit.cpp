@@ -6,6 +6,8 @@
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "Materials.h"
+#include "MapDocument.h"
+#include "Project.h"
 #include "MapEditor.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
@@ -46,16 +48,12 @@
 #include "ChipSelector.h"
 #define TF_HAVE_PALETTE 1
 #endif
-#if defined(TF_HAVE_MAPTREE)
 #include "MapTreeView.h"
-#endif
 
 namespace {
 const char* const kPlacementName = "FormVudMain";
 const char* const kSaveQuestion = "Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?";
 const char* const kRevertQuestion = "Se descartarán todos los cambios efectuados en los mapas. ¿Continuar?";
-const char* const kMapTreeCorrupt =
-    "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.";
 constexpr int kPaneWidth = 214;
 
 // A pane that will hold an embedded view once it exists.
@@ -177,16 +175,19 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     // Missing IDs, unreadable maps and images are tolerated for the whole run.
     SetLenientMode(true);
     FAudioOpen = OpenAudio();
-    FDataBase = std::make_unique<TVudDataBase>();
+    FProject = std::make_unique<TProject>();
+    FDataBase = &FProject->DataBase();
+    FMapTree = &FProject->MapTree();
+    FMapDoc = &FProject->MapDocument();
+    FMap = &FProject->Map();
     ResetScratchFolder();
-    FMapTree = std::make_unique<TVudMapTree>();
-    FMap = std::make_unique<TVudMap>();
 
     createActions();
     FMapEditor = new TFormMapEditor(this);
     FMapEditor->setObjectName(QStringLiteral("MapEditor"));
-    FMapEditor->SetMapTree(FMapTree.get());
-    FMapEditor->SetMap(FMap.get());
+    FMapEditor->SetMapTree(FMapTree);
+    FMapEditor->SetMap(FMap);
+    FMapEditor->UseDocument(&FMapDoc->History());
     FMapEditor->SetEditMode(emNone);
     FMapEditor->OnCursorMoved = [this](TFormMapEditor*) { CursorMoved(); };
     FMapEditor->OnBrushPicked = [this](TFormMapEditor*) { BrushPicked(); };
@@ -207,6 +208,7 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     createMenus();
     createToolBars(left);
     createStatusBar();
+    observeMapDocument();
     // The left panel is as wide as the palette, or as its tool bar needs.
     const int paneWidth = std::max(kPaneWidth, FToolBar2->sizeHint().width());
     left->setFixedWidth(paneWidth);
@@ -228,13 +230,9 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     if (reopenLast && !recoverUnsavedWork())
         FProjectManager->ReopenLastProject();
 
-    FIdleTimer = new QTimer(this);
-    connect(FIdleTimer, &QTimer::timeout, this, &TFormVudMain::UpdateActions);
-    // Saves happen in several windows (maps, database, test play): tell once any of them kept a
-    // damaged original.
-    connect(FIdleTimer, &QTimer::timeout, this, &TFormVudMain::tellKeptOriginals);
-    FIdleTimer->start(200);
+    // Keeps the shown map's edits in its work copy: a crash loses at most the last moments.
     FWorkCopyTimer = new QTimer(this);
+    FWorkCopyTimer->setObjectName(QStringLiteral("WorkCopyTimer"));
     connect(FWorkCopyTimer, &QTimer::timeout, this, &TFormVudMain::keepWorkCopy);
     FWorkCopyTimer->start(2000);
     UpdateActions();
@@ -242,7 +240,6 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
 
 TFormVudMain::~TFormVudMain()
 {
-    FIdleTimer->stop();
     FWorkCopyTimer->stop();
     if (FAudioOpen)
         CloseAudio();
@@ -251,9 +248,11 @@ TFormVudMain::~TFormVudMain()
     delete FMapEditor;
     FMapEditor = nullptr;
     RemoveScratchFolder();
-    FMap.reset();
-    FMapTree.reset();
-    FDataBase.reset();
+    FMap = nullptr;
+    FMapDoc = nullptr;
+    FMapTree = nullptr;
+    FDataBase = nullptr;
+    FProject.reset();
     SetMaterialResolver({});
     WriteWindowPlacement(QLatin1String(kPlacementName), saveGeometry());
     WriteFullScreenFlag(Action_GameFullScreen->isChecked());
@@ -384,6 +383,11 @@ void TFormVudMain::createActions()
                                     QStringLiteral("Desacer ultima accion"), "undo", [this] {
                                         FMapEditor->Undo();
                                     });
+    Action_MapToolRedo = makeAction("Action_MapToolRedo", QStringLiteral("Rehacer"),
+                                    QStringLiteral("Rehacer la ultima accion deshecha"), "redo", [this] {
+                                        FMapEditor->Redo();
+                                    });
+
     group(FToolGroup);
     const struct { const char* name; const char* caption; const char* hint; const char* icon; } tools[] = {
         {"Action_MapToolSelect", "Selecionador", "Seleciona una parte de mapa", "select"},
@@ -467,24 +471,20 @@ QWidget* TFormVudMain::createLeftPanel()
 #ifdef TF_HAVE_PALETTE
     FPalette = new TFormChipSelector(FLeftSplitter);
     FPalette->setObjectName(QStringLiteral("ChipSelector"));
-    FPalette->SetMap(FMap.get(), &FMapEditor->ChipSetGraphic());
+    FPalette->SetMap(FMap, &FMapEditor->ChipSetGraphic());
     connect(FPalette, &TFormChipSelector::BrushChanged, this, &TFormVudMain::PaletteBrushChanged);
     FChipSelector = FPalette;
 #else
     FChipSelector = placeholderPane("ChipSelector", FLeftSplitter);
 #endif
-#ifdef TF_HAVE_MAPTREE
     FTreeView = new TFormMapTree(FLeftSplitter);
     FTreeView->setObjectName(QStringLiteral("MapTreeView"));
-    FTreeView->SetMapTree(FMapTree.get());
-    FTreeView->SetMap(FMap.get());
+    FTreeView->SetProject(FProject.get());
+    FTreeView->SetHistory(&FMapDoc->History());
     connect(FTreeView, &TFormMapTree::MapSelected, this, &TFormVudMain::MapSelected);
     connect(FTreeView, &TFormMapTree::MapsModifiedChanged, this, &TFormVudMain::UpdateActions);
     connect(FTreeView, &TFormMapTree::RepaintOwner, this, [this] { FMapEditor->FinishStroke(); });
     FMapTreeView = FTreeView;
-#else
-    FMapTreeView = placeholderPane("MapTreeView", FLeftSplitter);
-#endif
     FChipSelector->setMinimumHeight(52);
     FMapTreeView->setMinimumHeight(52);
     FLeftSplitter->addWidget(FChipSelector);
@@ -522,6 +522,7 @@ void TFormVudMain::createToolBars(QWidget* leftPanel)
     FToolBar2->setIconSize(QSize(24, 24));
     FToolBar2->setMovable(false);
     FToolBar2->addAction(Action_MapToolUndo);
+    FToolBar2->addAction(Action_MapToolRedo);
     FToolBar2->addSeparator();
     FToolBar2->addActions(FToolGroup->actions());
     static_cast<QVBoxLayout*>(leftPanel->layout())->insertWidget(0, FToolBar2);
@@ -573,9 +574,7 @@ void TFormVudMain::changeEvent(QEvent* event)
 void TFormVudMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-#ifdef TF_HAVE_MAPTREE
     FTreeView->SetPictureSize(FMapEditor->ClientSize());
-#endif
 }
 
 void TFormVudMain::closeEvent(QCloseEvent* event)
@@ -596,6 +595,30 @@ void TFormVudMain::closeEvent(QCloseEvent* event)
 void TFormVudMain::showError(const std::exception& e)
 {
     Messages().Error(QString::fromUtf8(e.what()));
+}
+
+// --- The map document's notifications ---------------------------------------------------------
+
+void TFormVudMain::observeMapDocument()
+{
+    FMapDoc->CellsChanged.Connect([this](int x, int y, int w, int h) {
+        FMapEditor->MapCellsChanged(x, y, w, h);
+        // The first change of a saved map enables saving.
+        if (Action_MapSave->isEnabled() != MapsChanged())
+            UpdateActions();
+    });
+    FMapDoc->HistoryChanged.Connect([this] { UpdateActions(); });
+    FMapDoc->StateRestored.Connect([this] { mapStateRestored(); });
+    FProject->MapsChangedChanged.Connect([this](bool) { UpdateActions(); });
+}
+
+// An undo or redo brought back properties, events, start positions or the size.
+void TFormVudMain::mapStateRestored()
+{
+    FTreeView->RefreshNames();
+    FMapName = currentMapName();
+    refreshPalette();
+    UpdateActions();
 }
 
 // --- Enabled rules -----------------------------------------------------------------------------
@@ -621,7 +644,8 @@ void TFormVudMain::UpdateActions()
     Action_GameFullScreen->setEnabled(open);
     Action_GameShowTitle->setEnabled(open);
     const int mode = FMapEditor->EditMode();
-    Action_MapToolUndo->setEnabled(open && FMapEditor->Engine().UndoManager().Count() > 0);
+    Action_MapToolUndo->setEnabled(open && FMapEditor->Engine().History().CanUndo());
+    Action_MapToolRedo->setEnabled(open && FMapEditor->Engine().History().CanRedo());
     const bool layer = open && (mode == emLower || mode == emUpper);
     for (QAction* a : FToolGroup->actions())
         a->setEnabled(layer);
@@ -631,86 +655,22 @@ void TFormVudMain::UpdateActions()
 
 bool TFormVudMain::MapsChanged() const
 {
-#ifdef TF_HAVE_MAPTREE
-    return FTreeView->MapsChanged();
-#else
-    return FMap->Modified || FMapTree->IsModified();
-#endif
-}
-
-void TFormVudMain::stashCurrentMap()
-{
-#ifdef TF_HAVE_MAPTREE
-    FTreeView->StashCurrentMap();
-    return;
-#endif
-    if (!FMap->Modified)
-        return;
-    TVudMapTreeItem* item = FMapTree->ActiveItem();
-    if (item && item->NodeType == ntArea)
-        item = FMapTree->ItemByID(item->ParentID);
-    if (!item || item->NodeType != ntMap)
-        return;
-    FMap->SaveWork(item->ID);
-    FMap->Modified = false;
-    item->Modified = true;
+    return FProject->MapsChanged();
 }
 
 void TFormVudMain::SaveAllMaps()
 {
-#ifdef TF_HAVE_MAPTREE
+    // The view tells its listeners; the saving itself is the project's.
     FTreeView->SaveAllMaps();
-#else
-    stashCurrentMap();
-    FMapTree->SaveToFile();
-#endif
-}
-
-void TFormVudMain::loadCurrentMap()
-{
-    TVudMapTreeItem* item = FMapTree->ActiveItem();
-    if (item && item->NodeType == ntArea)
-        item = FMapTree->ItemByID(item->ParentID);
-    if (!item || item->NodeType != ntMap) {
-        FMap->Unload();
-    } else {
-        try {
-            if (item->Modified)
-                FMap->LoadWork(item->ID);
-            else
-                FMap->LoadFromProject(item->ID);
-        } catch (const std::exception&) {
-            // An unreadable map opens as a new empty one.
-            FMap->Clear();
-            FMap->ID = item->ID;
-        }
-        FMap->ReloadChipSet();
-        FMap->Modified = false;
-    }
-    MapSelected();
+    // Any save since the last one (maps, tree, database) may have kept a damaged original.
+    tellKeptOriginals();
 }
 
 void TFormVudMain::loadMapTree()
 {
-#ifdef TF_HAVE_MAPTREE
     // Reads the tree, discards the work copies and selects the current map (MapSelected).
     FTreeView->SetPictureSize(FMapEditor->ClientSize());
     FTreeView->LoadMapTree();
-    return;
-#endif
-    FMap->Modified = false;
-    try {
-        FMapTree->LoadFromFile();
-    } catch (const std::exception&) {
-        if (!FMapTree->Find(0))
-            throw EVudError(kMapTreeCorrupt);
-        throw;
-    }
-    TVudMapTreeItem* root = FMapTree->Find(0);
-    if (!root)
-        throw EVudError(kMapTreeCorrupt);
-    root->Name = ToCp1252(ReadGameTitle(CurrentProjectFolder()));
-    loadCurrentMap();
 }
 
 void TFormVudMain::refreshPalette()
@@ -831,11 +791,7 @@ void TFormVudMain::keepWorkCopy()
         QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget())
         return;
     try {
-#ifdef TF_HAVE_MAPTREE
         FTreeView->StashCurrentMap();
-#else
-        stashCurrentMap();
-#endif
     } catch (const std::exception&) {
         // Tried again later; a switch or save reports the failure.
     }
@@ -876,12 +832,7 @@ void TFormVudMain::OnCloseProject(TProjectManager&)
     ForgetDamagedFiles();
     MarkScratchFolderProject(QString());
     FDataBase->Reset();
-#ifdef TF_HAVE_MAPTREE
     FTreeView->ClearMapTree();
-#else
-    FMapTree->ClearTree();
-    FMap->Unload();
-#endif
     FMap->Modified = false;
     FMapEditor->SetEditMode(emNone);
 #ifdef TF_HAVE_PALETTE
@@ -961,7 +912,6 @@ void TFormVudMain::MapSave()
 {
     HourglassGuard hourglass;
     SaveAllMaps();
-    FMapEditor->ClearUndo();
     UpdateActions();
 }
 
@@ -973,11 +923,7 @@ void TFormVudMain::MapRevert()
     FMapEditor->FinishStroke();
     // Reloading the tree discards every work copy; the edited map is forgotten with them.
     FMap->Modified = false;
-#ifdef TF_HAVE_MAPTREE
     FTreeView->RevertAllMaps();
-#else
-    loadMapTree();
-#endif
     FMapEditor->ClearUndo();
     UpdateActions();
 }
@@ -991,8 +937,6 @@ void TFormVudMain::MapMode(int tag)
     FPalette->SetPaletteMode(mode);
 #endif
     FPanels[1]->setText(modeText(mode));
-    if (mode == emEvents)
-        FMapEditor->ClearUndo();
     FModeGroup->actions().at(tag - 1)->setChecked(true);
     UpdateActions();
 }
@@ -1027,15 +971,18 @@ void TFormVudMain::HelpAbout()
 
 // --- Callbacks of the embedded views -----------------------------------------------------------
 
-void TFormVudMain::MapSelected()
+QString TFormVudMain::currentMapName() const
 {
     TVudMapTreeItem* item = FMapTree->ActiveItem();
     if (item && item->NodeType == ntArea)
         item = FMapTree->ItemByID(item->ParentID);
-    FMapName = item && item->NodeType == ntMap ? FromCp1252(item->Name) : QString();
-#ifdef TF_HAVE_MAPTREE
+    return item && item->NodeType == ntMap ? FromCp1252(item->Name) : QString();
+}
+
+void TFormVudMain::MapSelected()
+{
+    FMapName = currentMapName();
     FMapEditor->KeepPosition = FTreeView->KeepPosition();
-#endif
     FMapEditor->ReloadMap();
     FMapEditor->KeepPosition = false;
     refreshPalette();
@@ -1044,14 +991,16 @@ void TFormVudMain::MapSelected()
         updateDamageNote();
     else
         tellLoadProblems();
+    // Another map, or the same one read again: its history may be gone.
+    FMapDoc->MapReloaded();
 }
 
 void TFormVudMain::CursorMoved()
 {
     const QPoint c = FMapEditor->CursorCell();
     QString text;
-    if (!FMapName.isEmpty() && c.x() >= 0 && c.y() >= 0 && c.x() < FMap->LowerLayer.Width &&
-        c.y() < FMap->LowerLayer.Height)
+    if (!FMapName.isEmpty() && c.x() >= 0 && c.y() >= 0 && c.x() < FMap->LowerLayer().Width &&
+        c.y() < FMap->LowerLayer().Height)
         text = FMapName + QStringLiteral(" (%1,%2)").arg(c.x(), 3, 10, QLatin1Char('0')).arg(c.y(), 3, 10, QLatin1Char('0'));
     FPanels[2]->setText(text);
 }

@@ -18,6 +18,8 @@ class QToolBar;
 class TFormChipSelector;
 class TFormMapEditor;
 class TFormMapTree;
+class TMapDocument;
+class TProject;
 class TProjectManager;
 class TVudDataBase;
 class TVudMap;
@@ -38,7 +40,8 @@ public:
     void OnOpenProject(TProjectManager& sender, bool& success);
     void OnCloseProject(TProjectManager& sender);
 
-    // Refreshes every command's enabled state (also done while the application is idle).
+    // Refreshes every command's enabled state; the map document's notifications call it, so
+    // nothing has to ask on a timer.
     void UpdateActions();
 
     // Maps edited and not yet saved into the project folder.
@@ -50,6 +53,8 @@ public:
     TVudDataBase& DataBase() { return *FDataBase; }
     TVudMapTree& MapTree() { return *FMapTree; }
     TVudMap& Map() { return *FMap; }
+    TMapDocument& MapDocument() { return *FMapDoc; }
+    TProject& Project() { return *FProject; }
     TFormMapEditor* MapEditor() const { return FMapEditor; }
     TFormChipSelector* Palette() const { return FPalette; }
     TFormMapTree* MapTreeView() const { return FTreeView; }
@@ -79,6 +84,7 @@ public:
     QAction* Action_HelpContents;
     QAction* Action_HelpAbout;
     QAction* Action_MapToolUndo;
+    QAction* Action_MapToolRedo;
     QAction* Action_MapToolSelect;
     QAction* Action_MapToolZoom;
     QAction* Action_MapToolPen;
@@ -122,8 +128,6 @@ private:
     QAction* makeAction(const char* name, const QString& caption, const QString& hint,
                         const QString& icon, std::function<void()> run);
     void loadMapTree();
-    void loadCurrentMap();
-    void stashCurrentMap();
     void refreshPalette();
     void clearPaletteSelection();
     void writeEditSettings();
@@ -138,10 +142,17 @@ private:
     // Keeps the shown map's edits in its work copy while the user works, so a crash loses
     // at most the last moments.
     void keepWorkCopy();
+    void observeMapDocument();
+    void mapStateRestored();
+    QString currentMapName() const;
 
-    std::unique_ptr<TVudDataBase> FDataBase;
-    std::unique_ptr<TVudMapTree> FMapTree;
-    std::unique_ptr<TVudMap> FMap;
+    // The open project: database, map tree, the map being edited and its work copies.
+    std::unique_ptr<TProject> FProject;
+    TVudDataBase* FDataBase = nullptr;
+    TVudMapTree* FMapTree = nullptr;
+    // The map being edited, its undo history and its change notifications (the project's).
+    TMapDocument* FMapDoc = nullptr;
+    TVudMap* FMap = nullptr;
     std::unique_ptr<TProjectManager> FProjectManager;
     TFormMapEditor* FMapEditor = nullptr;
     // The palette and the map tree view, or plain panes where they are not built in.
@@ -158,7 +169,6 @@ private:
     QActionGroup* FModeGroup = nullptr;
     QActionGroup* FScaleGroup = nullptr;
     QActionGroup* FToolGroup = nullptr;
-    QTimer* FIdleTimer = nullptr;
     QTimer* FWorkCopyTimer = nullptr;
     QString FMapName;
     bool FAudioOpen = false;

@@ -4,7 +4,7 @@ add_library(shellmaptree STATIC
   MapTreeView.cpp MapTreeView.h
   MapSetPlace.cpp MapSetPlace.h)
 target_include_directories(shellmaptree PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(shellmaptree PUBLIC shell mapeditui platform storage Qt6::Widgets)
+target_link_libraries(shellmaptree PUBLIC shell document mapeditui platform storage Qt6::Widgets)
 set_target_properties(shellmaptree PROPERTIES AUTOMOC ON)
 # The map, area and shift dialogs, when the map dialogs are built.
 if(TARGET mapdialogs)

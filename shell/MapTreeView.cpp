@@ -14,6 +14,8 @@
 #include <unordered_map>
 
 #include "Hourglass.h"
+#include "MapUndo.h"
+#include "Project.h"
 #include "MessageService.h"
 #include "Settings.h"
 #include "TextCodec.h"
@@ -211,6 +213,39 @@ TFormMapTree::TFormMapTree(QWidget* parent) : QWidget(parent)
     FTreeView->ContextMenu = [this](QPoint global) { showMenu(global); };
 }
 
+TFormMapTree::~TFormMapTree() = default;
+
+void TFormMapTree::SetProject(TProject* project)
+{
+    FOwnProject.reset();
+    FProject = project;
+    FTree = project ? &project->MapTree() : nullptr;
+    FMap = project ? &project->Map() : nullptr;
+}
+
+void TFormMapTree::SetMapTree(TVudMapTree* tree)
+{
+    FOwnProject.reset();
+    FProject = nullptr;
+    FTree = tree;
+}
+
+void TFormMapTree::SetMap(TVudMap* map)
+{
+    FOwnProject.reset();
+    FProject = nullptr;
+    FMap = map;
+}
+
+TProject& TFormMapTree::project()
+{
+    if (!FProject) {
+        FOwnProject = std::make_unique<TProject>(*FTree, *FMap);
+        FProject = FOwnProject.get();
+    }
+    return *FProject;
+}
+
 void TFormMapTree::buildMenus()
 {
     auto add = [this](QMenu* menu, const char* caption, QKeySequence key, void (TFormMapTree::*slot)()) {
@@ -289,26 +324,15 @@ bool TFormMapTree::ClipboardHasMap() const
 
 void TFormMapTree::LoadMapTree()
 {
-    FMap->Modified = false;
-    try {
-        FTree->LoadFromFile();
-    } catch (const EVudError&) {
-        if (!FTree->Find(0))
-            throw EVudError(kCorrupt);
-        throw;
-    }
-    if (!FTree->Find(0))
-        throw EVudError(kCorrupt);
-    FTree->Find(0)->Name = ToCp1252(ReadGameTitle(CurrentProjectFolder()));
+    project().LoadMapTree(ToCp1252(ReadGameTitle(CurrentProjectFolder())));
     FillTree();
     notifyModified();
 }
 
 void TFormMapTree::SaveAllMaps()
 {
-    StashCurrentMap();
     try {
-        FTree->SaveToFile();
+        project().SaveAllMaps();
     } catch (...) {
         notifyModified();
         throw;
@@ -321,19 +345,20 @@ void TFormMapTree::ClearMapTree()
     FFilling = true;
     FTreeView->clear();
     FFilling = false;
-    if (FTree) {
-        FTree->ClearTree();
-        FTree->DeletedMaps.clear();
-        FTree->ActiveMapID = 0;
-    }
-    if (FMap) {
-        FMap->Clear();
-        FMap->ID = 0;
-        FMap->Modified = false;
-    }
+    if (FTree && FMap)
+        project().Close();
     updateMenu();
     emit MapSelected();
     notifyModified();
+}
+
+void TFormMapTree::RefreshNames()
+{
+    if (!FTree)
+        return;
+    for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
+        if (const TVudMapTreeItem* entry = FTree->Find((*it)->data(0, kIDRole).toInt()))
+            (*it)->setText(0, FromCp1252(entry->Name));
 }
 
 bool TFormMapTree::MapsChanged() const
@@ -360,18 +385,8 @@ int TFormMapTree::mapIDOf(int id) const
 
 void TFormMapTree::StashCurrentMap()
 {
-    if (!FMap || !FTree || !FMap->Modified)
-        return;
-    const int id = mapIDOf(FTree->ActiveMapID);
-    TVudMapTreeItem* node = FTree->Find(id);
-    if (!node || node->NodeType != ntMap)
-        return;
-    try {
-        FMap->SaveWork(id);
-    } catch (const EVudError& e) {
-        throw EVudError(fmtID("No se pudo escribir la copia de trabajo del mapa %.4d: ", id).toStdString() + e.what());
-    }
-    node->Modified = true;
+    if (FMap && FTree)
+        project().StashCurrentMap();
 }
 
 QTreeWidgetItem* TFormMapTree::addNode(const TVudMapTreeItem& entry, QTreeWidgetItem* parent)
@@ -509,14 +524,10 @@ void TFormMapTree::selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
     const int id = current->data(0, kIDRole).toInt();
     FTree->ActiveMapID = id;
     TVudMapTreeItem* entry = FTree->Find(id);
-    if (entry && entry->NodeType != ntRoot) {
-        loadMapOf(*entry);
-        if (entry->NodeType == ntArea) {
-            entry->ScrollX = (entry->AreaRect[0] + entry->AreaRect[2]) * 16 - FPictureSize.width() / 2;
-            entry->ScrollY = (entry->AreaRect[1] + entry->AreaRect[3]) * 16 - FPictureSize.height() / 2;
-        }
-    } else {
-        FMap->Unload();
+    loadMapOf(id);
+    if (entry && entry->NodeType == ntArea) {
+        entry->ScrollX = (entry->AreaRect[0] + entry->AreaRect[2]) * 16 - FPictureSize.width() / 2;
+        entry->ScrollY = (entry->AreaRect[1] + entry->AreaRect[3]) * 16 - FPictureSize.height() / 2;
     }
     updateMenu();
     copyControlBack();
@@ -524,27 +535,25 @@ void TFormMapTree::selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
     notifyModified();
 }
 
-void TFormMapTree::loadMapOf(const TVudMapTreeItem& entry)
+void TFormMapTree::loadMapOf(int id)
 {
-    const int n = entry.NodeType == ntArea ? entry.ParentID : entry.ID;
-    const TVudMapTreeItem* node = FTree->Find(n);
-    try {
-        if (FInMemoryMap && FInMemoryMap->ID == n) {
+    // The place chooser shows the editor's map as it is, unsaved edits included.
+    const int n = mapIDOf(id);
+    const TVudMapTreeItem* entry = FTree->Find(id);
+    if (FInMemoryMap && FInMemoryMap->ID == n && entry && entry->NodeType != ntRoot) {
+        try {
             auto bytes = FInMemoryMap->SaveToFileBytes();
             TReader s(bytes);
             FMap->LoadFromFileBytes(s);
             FMap->ReloadChipSet();
-        } else if (node && node->Modified) {
-            FMap->LoadWork(n);
-        } else {
-            FMap->LoadFromProject(n);
+        } catch (const EVudError&) {
+            FMap->Clear();
         }
-    } catch (const EVudError&) {
-        // A missing or unreadable map file opens as a new empty map.
-        FMap->Clear();
+        FMap->ID = n;
+        FMap->Modified = false;
+        return;
     }
-    FMap->ID = n;
-    FMap->Modified = false;
+    project().LoadMap(id);
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -769,15 +778,21 @@ void TFormMapTree::MapProperties()
     if (form.exec() != QDialog::Accepted)
         return;
     emit RepaintOwner();
-    TVudMapTreeItem values;
-    form.StoreEntry(values);
-    entry->Name = values.Name;
-    copySettings(*entry, values);
+    const auto apply = [&] {
+        TVudMapTreeItem values;
+        form.StoreEntry(values);
+        entry->Name = values.Name;
+        copySettings(*entry, values);
+        form.ApplyToMap(*FMap);
+        dropOutside(entry->ID);
+        FMap->ReloadChipSet();
+    };
+    if (FHistory)
+        FHistory->Edit(*FMap, "Propiedades del mapa", apply);
+    else
+        apply();
     if (QTreeWidgetItem* item = itemOf(entry->ID))
         item->setText(0, FromCp1252(entry->Name));
-    form.ApplyToMap(*FMap);
-    dropOutside(entry->ID);
-    FMap->ReloadChipSet();
     FMap->Modified = true;
     FKeepPosition = true;
     emit MapSelected();
@@ -826,13 +841,20 @@ void TFormMapTree::ShiftMap()
     if (form.exec() != QDialog::Accepted)
         return;
     const QPoint d = form.Offset();
-    FMap->Shift(d.x(), d.y());
-    // Start positions move with the map, wrapping like its cells.
-    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
-    TVudMapStartPosition& start = FTree->StartPosition;
-    for (int slot = 0; slot < 4; ++slot)
-        if (start.MapID(slot) == entry->ID)
-            start.Set(slot, entry->ID, wrap(start.X(slot) + d.x(), FMap->Width), wrap(start.Y(slot) + d.y(), FMap->Height));
+    const auto shift = [&] {
+        FMap->Shift(d.x(), d.y());
+        // Start positions move with the map, wrapping like its cells.
+        auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+        TVudMapStartPosition& start = FTree->StartPosition;
+        for (int slot = 0; slot < 4; ++slot)
+            if (start.MapID(slot) == entry->ID)
+                start.Set(slot, entry->ID, wrap(start.X(slot) + d.x(), FMap->Width),
+                          wrap(start.Y(slot) + d.y(), FMap->Height));
+    };
+    if (FHistory)
+        FHistory->Edit(*FMap, "Mover Mapa", shift);
+    else
+        shift();
     try {
         FMap->SaveWork(entry->ID);
         entry->Modified = true;

@@ -19,12 +19,15 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QAction;
 class TVudMap;
 class TVudMapTree;
 class TVudMapTreeItem;
+class TMapUndoHistory;
+class TProject;
 
 // The tree control: drops are checked against the map tree's rules and done by the view.
 class TMapTreeWidget : public QTreeWidget {
@@ -46,9 +49,19 @@ class TFormMapTree : public QWidget {
     Q_OBJECT
 public:
     explicit TFormMapTree(QWidget* parent = nullptr);
+    ~TFormMapTree() override;
 
-    void SetMapTree(TVudMapTree* tree) { FTree = tree; }
-    void SetMap(TVudMap* map) { FMap = map; }
+    // The project whose tree and map the view shows and edits; its files are the project's to
+    // read and write (not owned).
+    void SetProject(TProject* project);
+    // A view on a tree and a map kept elsewhere (the place chooser, tests): the view makes a
+    // project over them when it needs one.
+    void SetMapTree(TVudMapTree* tree);
+    void SetMap(TVudMap* map);
+    // The map's undo history: property changes and shifts become its steps (not owned; may be null).
+    void SetHistory(TMapUndoHistory* history) { FHistory = history; }
+    // The nodes take their entries' names again (after an undo brought an old name back).
+    void RefreshNames();
     TVudMapTree* MapTree() const { return FTree; }
     TVudMap* Map() const { return FMap; }
     void SetShowAreas(bool show) { FShowAreas = show; }
@@ -104,7 +117,7 @@ private:
     QTreeWidgetItem* itemOf(int id) const;
     QTreeWidgetItem* addNode(const TVudMapTreeItem& entry, QTreeWidgetItem* parent);
     void selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
-    void loadMapOf(const TVudMapTreeItem& entry);
+    void loadMapOf(int id);
     void copyControlBack();
     void updateMenu();
     void notifyModified();
@@ -116,11 +129,15 @@ private:
     TVudMapTreeItem* addNode(int parentID, int id, uint8_t type, const std::string& name);
     static void copySettings(TVudMapTreeItem& entry, const TVudMapTreeItem& values);
     void dropOutside(int mapID);
+    TProject& project();
 
     TMapTreeWidget* FTreeView = nullptr;
     TVudMapTree* FTree = nullptr;
     TVudMap* FMap = nullptr;
     const TVudMap* FInMemoryMap = nullptr;
+    TMapUndoHistory* FHistory = nullptr;
+    TProject* FProject = nullptr;
+    std::unique_ptr<TProject> FOwnProject;
     bool FShowAreas = true;
     bool FReadOnly = false;
     bool FKeepPosition = false;

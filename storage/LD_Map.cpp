@@ -1,6 +1,7 @@
 #include "LD_Map.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "AtomicFile.h"
@@ -249,7 +250,7 @@ void TVudMap::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
         return;
     }
     const int k = ID - 71;
-    TVudMapLayer& layer = k == 0 ? LowerLayer : UpperLayer;
+    TVudMapLayer& layer = k == 0 ? FLower : FUpper;
     if (Reading) {
         // The chunk's bytes are kept as they are; sizing waits for the end of the record so a
         // corrupt size can neither overrun the data nor allocate more than the file backs.
@@ -264,6 +265,7 @@ void TVudMap::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 
 void TVudMap::Clear()
 {
+    ++FLoadCount;
     ChipSetID = 1;
     Width = 20;
     Height = 15;
@@ -273,8 +275,8 @@ void TVudMap::Clear()
     PanoramaHScroll = PanoramaVScroll = 0;
     PanoramaHAuto = PanoramaVAuto = 0;
     PanoramaHSpeed = PanoramaVSpeed = 0;
-    LowerLayer.Reset();
-    UpperLayer.Reset();
+    FLower.Reset();
+    FUpper.Reset();
     SetScrollType(0);
     Events.Clear();
     SaveCount = 0;
@@ -319,8 +321,8 @@ void TVudMap::finishLayers(bool strict)
         Width = 20;
         Height = 15;
     }
-    finishLayer(LowerLayer, Stage[0]);
-    finishLayer(UpperLayer, Stage[1]);
+    finishLayer(FLower, Stage[0]);
+    finishLayer(FUpper, Stage[1]);
     Stage[0] = Stage[1] = TStage();
     SetScrollType(ScrollType);
 }
@@ -361,24 +363,65 @@ void TVudMap::SaveToFile(const fs::path& fileName)
     }
 }
 
-void TVudMap::SetWidth(int w)
+void TVudMap::WriteCells(int layer, int x, int y, int w, int h, const uint16_t* cells)
 {
-    LowerLayer.SetWidth(w);
-    UpperLayer.SetWidth(w);
-    Width = LowerLayer.Width;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, Width), y1 = std::min(y + h, Height);
+    if (x1 <= x0 || y1 <= y0 || !cells)
+        return;
+    TVudMapLayer& l = layer ? FUpper : FLower;
+    bool changed = false;
+    for (int cy = y0; cy < y1; ++cy)
+        for (int cx = x0; cx < x1; ++cx) {
+            const uint16_t id = cells[size_t(cx - x) + size_t(cy - y) * size_t(w)];
+            uint16_t& cell = l.Cells[size_t(cx) + size_t(cy) * size_t(l.Width)];
+            if (cell == id)
+                continue;
+            if (Journal)
+                Journal->CellChanging(layer, cx, cy, cell, id);
+            cell = id;
+            changed = true;
+        }
+    if (changed)
+        CellsChanged(x0, y0, x1 - x0, y1 - y0);
 }
 
-void TVudMap::SetHeight(int h)
+void TVudMap::FillLayer(int layer, uint16_t id)
 {
-    LowerLayer.SetHeight(h);
-    UpperLayer.SetHeight(h);
-    Height = LowerLayer.Height;
+    const std::vector<uint16_t> cells(size_t(std::max(Width, 0)) * size_t(std::max(Height, 0)), id);
+    WriteCells(layer, 0, 0, Width, Height, cells.data());
+}
+
+void TVudMap::Resize(int w, int h)
+{
+    w = std::clamp(w, 0, kMaxMapSide);
+    h = std::clamp(h, 0, kMaxMapSide);
+    if (w == Width && h == Height && FLower.Width == w && FLower.Height == h && FUpper.Width == w &&
+        FUpper.Height == h)
+        return;
+    if (Journal) {
+        Journal->Resizing(Width, Height, w, h);
+        for (int layer = 0; layer < 2; ++layer) {
+            const TVudMapLayer& l = layer ? FUpper : FLower;
+            for (int y = 0; y < l.Height; ++y)
+                for (int x = y < h ? w : 0; x < l.Width; ++x)
+                    Journal->CellChanging(layer, x, y, l.Cells[size_t(x) + size_t(y) * size_t(l.Width)],
+                                          l.FillValue);
+        }
+    }
+    FLower.Resize(w, h);
+    FUpper.Resize(w, h);
+    Width = w;
+    Height = h;
+    Modified = true;
+    if (OnResized)
+        OnResized(w, h);
 }
 
 void TVudMap::SetScrollType(uint8_t type)
 {
     ScrollType = type;
-    for (TVudMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    for (TVudMapLayer* layer : {&FLower, &FUpper}) {
         layer->WrapX = type == 2 || type == 3;
         layer->WrapY = type == 1 || type == 3;
     }
@@ -389,7 +432,7 @@ void TVudMap::Shift(int dx, int dy)
     if (Width <= 0 || Height <= 0)
         return;
     const int sx = floorMod(dx, Width), sy = floorMod(dy, Height);
-    for (TVudMapLayer* layer : {&LowerLayer, &UpperLayer}) {
+    for (TVudMapLayer* layer : {&FLower, &FUpper}) {
         if (layer->Width != Width || layer->Height != Height)
             layer->Resize(Width, Height);
         std::vector<uint16_t> out(layer->Cells.size());
@@ -407,15 +450,18 @@ void TVudMap::Shift(int dx, int dy)
         ev->X = floorMod(int64_t(ev->X) + dx, Width);
         ev->Y = floorMod(int64_t(ev->Y) + dy, Height);
     }
+    if (Journal)
+        Journal->Shifted(dx, dy);
     CellsChanged(0, 0, Width, Height);
 }
 
 void TVudMap::Unload()
 {
+    ++FLoadCount;
     ID = 0;
     Width = Height = 0;
-    LowerLayer.Resize(0, 0);
-    UpperLayer.Resize(0, 0);
+    FLower.Resize(0, 0);
+    FUpper.Resize(0, 0);
     Events.Clear();
     ChipSetID = 0;
     Modified = false;

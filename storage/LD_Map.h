@@ -48,6 +48,16 @@ const std::filesystem::path& ScratchFolder();
 // is taken as it is.
 void SetChipSetLookup(std::function<bool(int)> exists);
 
+// Sees every cell of a map about to change, before the new value is stored (the undo history
+// keeps only what changed).
+class TMapCellJournal {
+public:
+    virtual ~TMapCellJournal() = default;
+    virtual void CellChanging(int layer, int x, int y, uint16_t oldValue, uint16_t newValue) = 0;
+    virtual void Resizing(int oldW, int oldH, int newW, int newH) = 0;
+    virtual void Shifted(int /*dx*/, int /*dy*/) {}
+};
+
 // A map as a file unit.
 class TVudBaseMapUnit : public TCatalogItem {
 public:
@@ -101,8 +111,6 @@ public:
     int32_t PanoramaHSpeed = 0;
     uint8_t PanoramaVAuto = 0;
     int32_t PanoramaVSpeed = 0;
-    TVudMapLayer LowerLayer{0};
-    TVudMapLayer UpperLayer{10000};
     TVudEvent Events;
     int32_t SaveCount = 0;
 
@@ -116,34 +124,56 @@ public:
     void LoadFromStream(TReader& s) override;
     void SaveToFile(const std::filesystem::path& fileName) override;
 
-    void SetWidth(int w);
-    void SetHeight(int h);
-    void SetScrollType(uint8_t type);
+    // The layers are read here; every change goes through the writer below.
+    const TVudMapLayer& LowerLayer() const { return FLower; }
+    const TVudMapLayer& UpperLayer() const { return FUpper; }
+    const TVudMapLayer& Layer(int layer) const { return layer ? FUpper : FLower; }
 
-    // Every edit of a cell goes through SetCell (layer 0 lower, 1 upper): a cell outside the
-    // map is ignored; a changed value marks the map modified and is reported to OnCellsChanged,
-    // so a view repaints only what changed. Whole-layer replacements report through CellsChanged.
+    // The writer. Every edit of a cell or of the size goes through these: a changed cell marks
+    // the map modified, is shown to the Journal (undo) before it is stored and is reported to
+    // OnCellsChanged, so views repaint only what changed; a new size is reported to OnResized.
+    // Cells outside the map are ignored. Loading and clearing are not edits and report nothing.
     std::function<void(int x, int y, int w, int h)> OnCellsChanged;
+    std::function<void(int w, int h)> OnResized;
+    TMapCellJournal* Journal = nullptr;
+
     void SetCell(int layer, int x, int y, uint16_t id)
     {
-        TVudMapLayer& l = layer ? UpperLayer : LowerLayer;
+        TVudMapLayer& l = layer ? FUpper : FLower;
         if (x < 0 || y < 0 || x >= l.Width || y >= l.Height)
             return;
         uint16_t& cell = l.Cells[size_t(x) + size_t(y) * size_t(l.Width)];
         if (cell == id)
             return;
+        if (Journal)
+            Journal->CellChanging(layer, x, y, cell, id);
         cell = id;
         CellsChanged(x, y, 1, 1);
     }
+    // A block of w × h cells, row by row; reported as one rectangle (the part inside the map).
+    void WriteCells(int layer, int x, int y, int w, int h, const uint16_t* cells);
+    // Every cell of a layer takes one value.
+    void FillLayer(int layer, uint16_t id);
+    // New size, old cells kept where they fit (anchored top-left); cells that fall off are shown
+    // to the Journal first.
+    void Resize(int w, int h);
+    void SetWidth(int w) { Resize(w, Height); }
+    void SetHeight(int h) { Resize(Width, h); }
+    void SetScrollType(uint8_t type);
+    // Reports a region whose cells were rewritten as a whole.
     void CellsChanged(int x, int y, int w, int h)
     {
         Modified = true;
         if (OnCellsChanged)
             OnCellsChanged(x, y, w, h);
     }
-    // Moves the whole content by dx, dy cells, wrapping around the edges.
+    // Moves the whole content and the events by dx, dy cells, wrapping around the edges; reported
+    // as the whole map. The Journal hears of the shift, not of every cell: the opposite shift
+    // takes it back.
     void Shift(int dx, int dy);
     void Unload();
+    // Counts loads, clears and unloads: an undo history knows whether its map is still the same.
+    uint64_t LoadCount() const { return FLoadCount; }
     // Replaces a chipset ID the database lacks by 1.
     void ReloadChipSet();
 
@@ -160,4 +190,7 @@ private:
     void finishLayers(bool strict);
     void finishLayer(TVudMapLayer& layer, TStage& stage);
     TStage Stage[2];
+    TVudMapLayer FLower{0};
+    TVudMapLayer FUpper{10000};
+    uint64_t FLoadCount = 0;
 };

@@ -27,8 +27,8 @@ void DrawMapCell(TVireoBoard& board, const TMapDrawContext& c, int column, int r
   if (!map || !c.Chips || column < 0 || row < 0 || column >= map->Width || row >= map->Height)
     return;
   const int s = c.CellSize;
-  const int lower = map->LowerLayer.Get(column, row);
-  const int upper = map->UpperLayer.Get(column, row);
+  const int lower = map->LowerLayer().Get(column, row);
+  const int upper = map->UpperLayer().Get(column, row);
   if (PanoramaShows(*map, c.Panorama)) {
     board.StretchSheet({x, y, x + s, y + s}, *c.Panorama,
                        {column * 16, row * 16, column * 16 + 16, row * 16 + 16});

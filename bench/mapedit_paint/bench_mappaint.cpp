@@ -9,7 +9,7 @@ namespace {
 void makeMap(TVudMap& map, int side, int lower) {
   map.SetWidth(side);
   map.SetHeight(side);
-  std::fill(map.LowerLayer.Cells.begin(), map.LowerLayer.Cells.end(), std::uint16_t(lower));
+  map.FillLayer(0, std::uint16_t(lower));
 }
 
 // Grass filled with water A: every cell changes kind and is shaped (borders on the map edge
@@ -23,7 +23,7 @@ void BM_FillWholeLayer(benchmark::State& state) {
   engine.Ctrl = true;
   for (auto _ : state) {
     state.PauseTiming();
-    std::fill(map.LowerLayer.Cells.begin(), map.LowerLayer.Cells.end(), std::uint16_t(5000));
+    map.FillLayer(0, std::uint16_t(5000));
     engine.Brush().SetSingle(state.iterations() % 2 ? 4049 : 49);
     state.ResumeTiming();
     engine.BeginStroke(mtFill, side / 2, side / 2, side / 2, side / 2);
@@ -52,8 +52,8 @@ void BM_PenStroke200(benchmark::State& state) {
 }
 BENCHMARK(BM_PenStroke200)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond);
 
-// A whole stroke as the editor runs it: the press copies both layers (the backup) and the
-// release pushes that copy on the undo ring, both in proportion to the map; the 199 steps not.
+// A whole stroke as the editor runs it: the press copies both layers (the backup), in proportion
+// to the map; the 199 steps and the undo step (only the changed cells) not.
 void BM_PenStrokeWithUndo(benchmark::State& state) {
   const int side = int(state.range(0));
   TVudMap map;
@@ -72,6 +72,48 @@ void BM_PenStrokeWithUndo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PenStrokeWithUndo)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond);
+
+// Undo memory: 100 pen strokes of 200 cells each on the largest map; the counter is the bytes
+// the history holds afterwards (it must stay far below 10 MB).
+void BM_UndoHistoryOf100Strokes(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVudMap map;
+    makeMap(map, 999, 5000);
+    TMapPaintEngine engine(map);
+    engine.Reload();
+    engine.Brush().SetSingle(4049);
+    state.ResumeTiming();
+    for (int s = 0; s < 100; ++s) {
+      const int y = 5 + s * 9;
+      engine.BeginStroke(mtPen, 100, y, 100, y);
+      engine.MoveStroke(299, y, 299, y);
+      engine.EndStroke();
+    }
+    bytes = engine.History().MemoryBytes();
+  }
+  state.counters["history_bytes"] = double(bytes);
+  state.counters["history_MB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_UndoHistoryOf100Strokes)->Unit(benchmark::kMillisecond);
+
+// Undoing and redoing a fill of a whole 999 × 999 layer.
+void BM_UndoRedoWholeLayerFill(benchmark::State& state) {
+  TVudMap map;
+  makeMap(map, 999, 5000);
+  TMapPaintEngine engine(map);
+  engine.Reload();
+  engine.Brush().SetSingle(49);
+  engine.BeginStroke(mtFill, 500, 500, 500, 500);
+  engine.EndStroke();
+  for (auto _ : state) {
+    engine.Undo();
+    engine.Redo();
+  }
+  state.counters["history_MB"] = double(engine.History().MemoryBytes()) / (1 << 20);
+}
+BENCHMARK(BM_UndoRedoWholeLayerFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,8 +19,8 @@ TVudMap& bigMap()
     map.SetHeight(999);
     for (int y = 0; y < 999; ++y)
         for (int x = 0; x < 999; ++x) {
-            map.LowerLayer.Set(x, y, uint16_t(5000 + (x * 31 + y * 17) % 144));
-            map.UpperLayer.Set(x, y, uint16_t(10000 + (x + y) % 144));
+            map.SetCell(0, x, y, uint16_t(5000 + (x * 31 + y * 17) % 144));
+            map.SetCell(1, x, y, uint16_t(10000 + (x + y) % 144));
         }
     for (int id = 1; id <= 500; ++id) {
         TVudEventItem* ev = map.Events.Obtain(id);

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!FuzzRoundTrip(
             data, size, [&](TReader& r) { map.LoadFromFileBytes(r); }, [&] { return map.SaveToFileBytes(); }, first))
         return 0;
-    if (map.LowerLayer.Cells.size() != size_t(map.Width) * size_t(map.Height) ||
-        map.UpperLayer.Cells.size() != map.LowerLayer.Cells.size())
+    if (map.LowerLayer().Cells.size() != size_t(map.Width) * size_t(map.Height) ||
+        map.UpperLayer().Cells.size() != map.LowerLayer().Cells.size())
         FuzzFail("layer size differs from the map size");
 
     auto doc = FindFileKind(kMapFormatName)->Make();
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (built->Save() != first)
         FuzzFail("JSON did not build the same bytes");
 
-    map.LowerLayer.Get(-1, -1);
-    map.UpperLayer.Get(map.Width, map.Height);
+    map.LowerLayer().Get(-1, -1);
+    map.UpperLayer().Get(map.Width, map.Height);
     map.Shift(-3, 7);
     return 0;
 }

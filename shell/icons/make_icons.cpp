@@ -249,6 +249,11 @@ int main(int argc, char** argv)
         p.drawText(QRectF(2.5, 2.5, 19, 19), Qt::AlignCenter, QStringLiteral("?"));
     });
     save(out, "undo", s, [](QPainter& p) { arrowBack(p, kBlue); });
+    save(out, "redo", s, [](QPainter& p) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+        arrowBack(p, kBlue);
+    });
     save(out, "select", s, [](QPainter& p) {
         p.setPen(QPen(kInk, 1.6, Qt::DashLine)); p.setBrush(QColor(0x3f, 0x7f, 0xd0, 50));
         p.drawRect(QRectF(3.5, 4.5, 17, 15));

@@ -224,15 +224,15 @@ TEST(EDMap, LoadsAndStoresEveryValue) {
   EXPECT_EQ(s.map.ChipSetID, 3);
   EXPECT_EQ(s.map.Width, 20);
   EXPECT_EQ(s.map.Height, 15);
-  EXPECT_EQ(s.map.LowerLayer.Get(19, 14), 5042) << "the top-left content stays";
-  EXPECT_EQ(s.map.UpperLayer.Width, 20);
-  EXPECT_TRUE(s.map.LowerLayer.WrapX && s.map.UpperLayer.WrapY);
+  EXPECT_EQ(s.map.LowerLayer().Get(19, 14), 5042) << "the top-left content stays";
+  EXPECT_EQ(s.map.UpperLayer().Width, 20);
+  EXPECT_TRUE(s.map.LowerLayer().WrapX && s.map.UpperLayer().WrapY);
 
   // Growing fills new cells with each layer's empty value.
   child<QSpinBox>(form, "SpinWidth")->setValue(25);
   form.ApplyToMap(s.map);
-  EXPECT_EQ(s.map.LowerLayer.Get(24, 0), 0);
-  EXPECT_EQ(s.map.UpperLayer.Get(24, 0), 10000);
+  EXPECT_EQ(s.map.LowerLayer().Get(24, 0), 0);
+  EXPECT_EQ(s.map.UpperLayer().Get(24, 0), 10000);
 }
 
 TEST(EDMap, NewMapUnderTheRootNeverStoresAsParent) {

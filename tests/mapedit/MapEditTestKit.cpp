@@ -171,7 +171,7 @@ std::filesystem::path WriteTestChipSet(const std::filesystem::path& project,
 }
 
 void ShapeLowerLayer(TVudMap& map) {
-  const TVudMapLayer source = map.LowerLayer;
+  const TVudMapLayer source = map.LowerLayer();
   static constexpr int dx[8] = {-1, 1, 1, -1, -1, 0, 1, 0};
   static constexpr int dy[8] = {-1, -1, 1, 1, 0, -1, 0, 1};
   for (int y = 0; y < map.Height; ++y)
@@ -186,7 +186,7 @@ void ShapeLowerLayer(TVudMap& map) {
           mask |= 1 << n;
       }
       const int base = kind == TTileKind::Water ? id - id % 50 : id - id % 50;
-      map.LowerLayer.Set(x, y, std::uint16_t(base + ShapeOfMask(mask)));
+      map.SetCell(0, x, y, std::uint16_t(base + ShapeOfMask(mask)));
     }
 }
 
@@ -195,7 +195,7 @@ void MakeSampleMap(TVudMap& map, int width, int height) {
   map.SetWidth(width);
   map.SetHeight(height);
   // Set ignores cells outside the map: the pattern is cut at the right and bottom edges.
-  auto lower = [&](int x, int y, int id) { map.LowerLayer.Set(x, y, std::uint16_t(id)); };
+  auto lower = [&](int x, int y, int id) { map.SetCell(0, x, y, std::uint16_t(id)); };
   auto box = [&](int l, int t, int r, int b, int id) {
     for (int y = t; y < b; ++y)
       for (int x = l; x < r; ++x) lower(x, y, id);
@@ -217,14 +217,14 @@ void MakeSampleMap(TVudMap& map, int width, int height) {
       for (int s = 0; s < 3; ++s) lower(tx + 12 + s, ty + 5, 3000 + 50 * s);
       lower(tx + 6, ty + 11, 5144);          // draws nothing
       for (int k = 0; k < 6; ++k)
-        map.UpperLayer.Set(tx + 1 + 2 * k, ty + 11, std::uint16_t(10001 + k));
+        map.SetCell(1, tx + 1 + 2 * k, ty + 11, std::uint16_t(10001 + k));
     }
   ShapeLowerLayer(map);
   // Deep corners on the lake's open cells next to the deep water.
   for (int ty = 0; ty < height; ty += 12)
     for (int tx = 0; tx < width; tx += 16) {
       const int x = tx + 2, y = ty + 2;
-      const int id = map.LowerLayer.Get(x, y);
-      if (id >= 0 && id < 1000) map.LowerLayer.Set(x, y, std::uint16_t(id % 50 + 8 * 50));
+      const int id = map.LowerLayer().Get(x, y);
+      if (id >= 0 && id < 1000) map.SetCell(0, x, y, std::uint16_t(id % 50 + 8 * 50));
     }
 }

@@ -140,9 +140,9 @@ TEST_F(MapEditorPaintCommand, MergeTargetsComeFromTheProjectsTileSet) {
   TVudMap map;
   map.SetWidth(3);
   map.SetHeight(1);
-  map.LowerLayer.Set(0, 0, 4100);
-  map.LowerLayer.Set(1, 0, 4100);
-  map.LowerLayer.Set(2, 0, 4100);
+  map.SetCell(0, 0, 0, 4100);
+  map.SetCell(0, 1, 0, 4100);
+  map.SetCell(0, 2, 0, 4100);
   map.ChipSetID = 1;
   map.SaveToFile(Project / "Map0002.lmu");
   const fs::path out = Project / "out.lmu";
@@ -152,8 +152,8 @@ TEST_F(MapEditorPaintCommand, MergeTargetsComeFromTheProjectsTileSet) {
       << Err.str();
   TVudMap result;
   result.LoadFromFile(out);
-  EXPECT_EQ(result.LowerLayer.Get(1, 0), 4000);
-  EXPECT_EQ(result.LowerLayer.Get(0, 0), 4100 + 24);
+  EXPECT_EQ(result.LowerLayer().Get(1, 0), 4000);
+  EXPECT_EQ(result.LowerLayer().Get(0, 0), 4100 + 24);
 }
 
 TEST_F(MapEditorPaintCommand, ErrorsAreClear) {

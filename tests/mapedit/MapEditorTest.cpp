@@ -32,8 +32,8 @@ protected:
     app();
     map.SetWidth(20);
     map.SetHeight(15);
-    std::fill(map.LowerLayer.Cells.begin(), map.LowerLayer.Cells.end(), std::uint16_t(kGrass));
-    map.UpperLayer.Fill();
+    map.FillLayer(0, std::uint16_t(kGrass));
+    map.FillLayer(1, 10000);
     map.ID = 1;
     tree.ActiveMapID = 1;
     editor = std::make_unique<TFormMapEditor>();
@@ -90,7 +90,7 @@ TEST_F(MapEditorTest, PenStrokePaintsWhatTheEngineDoesAndTheFrameFollows) {
   TVudMap same;
   same.SetWidth(20);
   same.SetHeight(15);
-  std::fill(same.LowerLayer.Cells.begin(), same.LowerLayer.Cells.end(), std::uint16_t(kGrass));
+  same.FillLayer(0, std::uint16_t(kGrass));
   TMapPaintEngine e(same);
   e.Reload();
   e.Brush().SetSingle(49);
@@ -98,14 +98,14 @@ TEST_F(MapEditorTest, PenStrokePaintsWhatTheEngineDoesAndTheFrameFollows) {
   e.MoveStroke(7, 4, 7, 4);
   e.MoveStroke(7, 6, 7, 6);
   e.EndStroke();
-  EXPECT_EQ(map.LowerLayer.Cells, same.LowerLayer.Cells);
-  EXPECT_EQ(map.LowerLayer.Get(5, 3) / 50, 0);  // the line passed here: water
-  EXPECT_EQ(map.LowerLayer.Get(0, 0), kGrass);
+  EXPECT_EQ(map.LowerLayer().Cells, same.LowerLayer().Cells);
+  EXPECT_EQ(map.LowerLayer().Get(5, 3) / 50, 0);  // the line passed here: water
+  EXPECT_EQ(map.LowerLayer().Get(0, 0), kGrass);
 
   // Undo by key brings the map back.
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(map.LowerLayer.Get(5, 3), kGrass);
-  EXPECT_EQ(editor->Engine().UndoManager().Count(), 0);
+  EXPECT_EQ(map.LowerLayer().Get(5, 3), kGrass);
+  EXPECT_EQ(editor->Engine().History().UndoCount(), 0);
 }
 
 TEST_F(MapEditorTest, RectangleDragAndAnotherButtonCancels) {
@@ -115,23 +115,23 @@ TEST_F(MapEditorTest, RectangleDragAndAnotherButtonCancels) {
   move({5, 4});
   release({5, 4});
   int painted = 0;
-  for (std::uint16_t c : map.LowerLayer.Cells) painted += c == 5003;
+  for (std::uint16_t c : map.LowerLayer().Cells) painted += c == 5003;
   EXPECT_EQ(painted, 4 * 3);
 
-  const auto before = map.LowerLayer.Cells;
+  const auto before = map.LowerLayer().Cells;
   press({8, 8});
   move({12, 12});
   press({12, 12}, Qt::RightButton);  // cancels: both layers come back
   EXPECT_FALSE(editor->Stroking());
-  EXPECT_EQ(map.LowerLayer.Cells, before);
+  EXPECT_EQ(map.LowerLayer().Cells, before);
   release({12, 12}, Qt::RightButton);
   release({12, 12});
-  EXPECT_EQ(map.LowerLayer.Cells, before);
+  EXPECT_EQ(map.LowerLayer().Cells, before);
 }
 
 TEST_F(MapEditorTest, RightDragPicksAtMostSixBySix) {
   for (int y = 0; y < 15; ++y)
-    for (int x = 0; x < 20; ++x) map.LowerLayer.Set(x, y, std::uint16_t(5000 + (x + y) % 100));
+    for (int x = 0; x < 20; ++x) map.SetCell(0, x, y, std::uint16_t(5000 + (x + y) % 100));
   editor->SetTool(mtPen);
   int picked = 0;
   editor->OnBrushPicked = [&](TFormMapEditor*) { ++picked; };
@@ -174,7 +174,7 @@ TEST_F(MapEditorTest, TileMenuCopiesAndPastesThroughTheClipboard) {
   EXPECT_FALSE(find("&Pegar")->isEnabled());  // nothing in format 562
   EXPECT_FALSE(find("&Copiar")->isEnabled());
 
-  map.UpperLayer.Set(4, 4, 10042);
+  map.SetCell(1, 4, 4, 10042);
   // Pressed near grid point 4,4 and released near 6,6: the selection is 2 × 2 cells.
   const int s = editor->CellSize();
   auto at = [&](QEvent::Type type, QPoint px, Qt::MouseButton b, Qt::MouseButtons held) {
@@ -195,17 +195,17 @@ TEST_F(MapEditorTest, TileMenuCopiesAndPastesThroughTheClipboard) {
   EXPECT_EQ(block.size(), 4 + sel.W * sel.H * 4);
 
   key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(editor->Engine().UndoManager().Count(), 1);
+  EXPECT_EQ(editor->Engine().History().UndoCount(), 1);
   EXPECT_EQ(editor->Engine().Selection().W, sel.W);
 
   // A malformed block in the clipboard pastes nothing.
   auto* bad = new QMimeData;
   bad->setData(kTileMimeType, QByteArray("\x05\x00\x05\x00\x01", 5));
   QApplication::clipboard()->setMimeData(bad);
-  const auto cells = map.LowerLayer.Cells;
+  const auto cells = map.LowerLayer().Cells;
   key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(editor->Engine().UndoManager().Count(), 1);
-  EXPECT_EQ(map.LowerLayer.Cells, cells);
+  EXPECT_EQ(editor->Engine().History().UndoCount(), 1);
+  EXPECT_EQ(map.LowerLayer().Cells, cells);
 }
 
 TEST_F(MapEditorTest, ZoomToolKeepsTheCellUnderTheCursor) {
@@ -223,7 +223,7 @@ TEST_F(MapEditorTest, ZoomToolKeepsTheCellUnderTheCursor) {
   press(cell, Qt::RightButton);
   release(cell, Qt::RightButton);
   EXPECT_EQ(editor->CellSize(), 16);
-  EXPECT_EQ(editor->Engine().UndoManager().Count(), 0);  // zooming paints nothing
+  EXPECT_EQ(editor->Engine().History().UndoCount(), 0);  // zooming paints nothing
 }
 
 TEST_F(MapEditorTest, DeleteAndCutClearTheSelection) {
@@ -233,17 +233,17 @@ TEST_F(MapEditorTest, DeleteAndCutClearTheSelection) {
   editor->Engine().SetSelection({1, 1, 2, 2});
   editor->Engine().LiftSelection();
   key(Qt::Key_Delete);
-  EXPECT_EQ(map.LowerLayer.Get(1, 1), 1000);
+  EXPECT_EQ(map.LowerLayer().Get(1, 1), 1000);
   EXPECT_TRUE(editor->Engine().Selection().Empty());
   editor->Engine().TakeBackup();
   editor->Engine().SetSelection({5, 5, 1, 1});
   editor->Engine().LiftSelection();
   key(Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(map.LowerLayer.Get(5, 5), 1000);
+  EXPECT_EQ(map.LowerLayer().Get(5, 5), 1000);
   EXPECT_TRUE(MimeHasTileBlock(QApplication::clipboard()->mimeData()));
-  EXPECT_EQ(editor->Engine().UndoManager().Count(), 2);
+  EXPECT_EQ(editor->Engine().History().UndoCount(), 2);
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(map.LowerLayer.Get(5, 5), kGrass);
+  EXPECT_EQ(map.LowerLayer().Get(5, 5), kGrass);
 }
 
 TEST_F(MapEditorTest, SelectAllLiftsTheWholeMap) {

@@ -18,12 +18,12 @@ int autotile(int n, int shape = 0) {
 void makeMap(TVudMap& map, int w, int h, int lower) {
   map.SetWidth(w);
   map.SetHeight(h);
-  std::fill(map.LowerLayer.Cells.begin(), map.LowerLayer.Cells.end(), std::uint16_t(lower));
-  map.UpperLayer.Fill();
+  map.FillLayer(0, std::uint16_t(lower));
+  map.FillLayer(1, 10000);
 }
 
 int lowerAt(const TVudMap& m, int x, int y) {
-  return m.LowerLayer.Get(x, y);
+  return m.LowerLayer().Get(x, y);
 }
 
 void pen(TMapPaintEngine& e, int x, int y) {
@@ -68,7 +68,7 @@ TEST(MapPaint, MapEdgeCountsAsSameUnlessCtrl) {
   TVudMap map;
   makeMap(map, 4, 4, autotile(1));
   map.SetScrollType(3);
-  map.LowerLayer.Set(3, 3, std::uint16_t(kGrass));
+  map.SetCell(0, 3, 3, std::uint16_t(kGrass));
   TMapPaintEngine e(map);
   e.Reload();
   e.Ctrl = true;
@@ -165,7 +165,7 @@ TEST(MapPaint, WaterGetsDeepCorners) {
   // Water next to grass borders on both sides.
   TVudMap shore;
   makeMap(shore, 3, 3, 0);
-  shore.LowerLayer.Set(2, 1, std::uint16_t(kGrass));
+  shore.SetCell(0, 2, 1, std::uint16_t(kGrass));
   TMapPaintEngine s(shore);
   s.Reload();
   s.Brush().SetSingle(49);
@@ -207,7 +207,7 @@ TEST(MapPaint, RectangleAndEllipseOfSizesOneTwoThreeSeven) {
         for (int x = 0; x < 10; ++x) {
           const bool inRect = x >= 1 && y >= 1 && x <= n && y <= n;
           const bool in = inRect && (tool == mtRectangle || n <= 2 || EllipseCell(n, n, x - 1, y - 1));
-          EXPECT_EQ(map.UpperLayer.Get(x, y), in ? 10005 : 10000) << tool << " " << n << ": " << x << "," << y;
+          EXPECT_EQ(map.UpperLayer().Get(x, y), in ? 10005 : 10000) << tool << " " << n << ": " << x << "," << y;
         }
     }
 }
@@ -230,7 +230,7 @@ TEST(MapPaint, DraggingBackToASmallerRectangleRestoresTheCellsOutside) {
   d.BeginStroke(mtRectangle, 1, 1, 1, 1);
   d.MoveStroke(3, 2, 3, 2);
   d.EndStroke();
-  EXPECT_EQ(map.LowerLayer.Cells, direct.LowerLayer.Cells);
+  EXPECT_EQ(map.LowerLayer().Cells, direct.LowerLayer().Cells);
 }
 
 TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes) {
@@ -239,8 +239,8 @@ TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes) {
   makeMap(map, 5, 5, kGrass);
   const int region[][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}};
   int shape = 0;
-  for (auto& c : region) map.LowerLayer.Set(c[0], c[1], std::uint16_t(autotile(3, shape += 7)));
-  map.LowerLayer.Set(3, 3, std::uint16_t(autotile(3, 5)));
+  for (auto& c : region) map.SetCell(0, c[0], c[1], std::uint16_t(autotile(3, shape += 7)));
+  map.SetCell(0, 3, 3, std::uint16_t(autotile(3, 5)));
   TMapPaintEngine e(map);
   e.Reload();
   e.Brush().SetSingle(5010);
@@ -253,7 +253,7 @@ TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes) {
   // Filling grass with water shapes the whole lake and its shore.
   TVudMap big;
   makeMap(big, 6, 6, kGrass);
-  big.LowerLayer.Set(5, 5, std::uint16_t(autotile(1)));
+  big.SetCell(0, 5, 5, std::uint16_t(autotile(1)));
   TMapPaintEngine b(big);
   b.Reload();
   b.Brush().SetSingle(49);
@@ -271,31 +271,31 @@ TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes) {
 TEST(MapPaint, FillOnTheUpperLayerMatchesExactIDs) {
   TVudMap map;
   makeMap(map, 4, 4, kGrass);
-  map.UpperLayer.Set(1, 0, 10003);
-  map.UpperLayer.Set(1, 1, 10003);
-  map.UpperLayer.Set(1, 2, 10004);
-  map.UpperLayer.Set(1, 3, 10003);
+  map.SetCell(1, 1, 0, 10003);
+  map.SetCell(1, 1, 1, 10003);
+  map.SetCell(1, 1, 2, 10004);
+  map.SetCell(1, 1, 3, 10003);
   TMapPaintEngine e(map);
   e.Reload();
   e.Layer = emUpper;
   e.Brush().SetSingle(10007);
   e.BeginStroke(mtFill, 0, 0, 1, 0);
   e.EndStroke();
-  EXPECT_EQ(map.UpperLayer.Get(1, 0), 10007);
-  EXPECT_EQ(map.UpperLayer.Get(1, 1), 10007);
-  EXPECT_EQ(map.UpperLayer.Get(1, 2), 10004);
-  EXPECT_EQ(map.UpperLayer.Get(1, 3), 10003);
-  EXPECT_EQ(map.UpperLayer.Get(0, 0), 10000);
+  EXPECT_EQ(map.UpperLayer().Get(1, 0), 10007);
+  EXPECT_EQ(map.UpperLayer().Get(1, 1), 10007);
+  EXPECT_EQ(map.UpperLayer().Get(1, 2), 10004);
+  EXPECT_EQ(map.UpperLayer().Get(1, 3), 10003);
+  EXPECT_EQ(map.UpperLayer().Get(0, 0), 10000);
   EXPECT_EQ(lowerAt(map, 1, 0), kGrass);
 }
 
 TEST(MapPaint, PickReducesShapesUnlessShift) {
   TVudMap map;
   makeMap(map, 3, 1, kGrass);
-  map.LowerLayer.Set(0, 0, std::uint16_t(autotile(1, 23)));
-  map.LowerLayer.Set(1, 0, 1750);
-  map.LowerLayer.Set(2, 0, 3070);
-  map.UpperLayer.Set(2, 0, 10033);
+  map.SetCell(0, 0, 0, std::uint16_t(autotile(1, 23)));
+  map.SetCell(0, 1, 0, 1750);
+  map.SetCell(0, 2, 0, 3070);
+  map.SetCell(1, 2, 0, 10033);
   TMapPaintEngine e(map);
   e.Reload();
   for (bool shift : {false, true}) {
@@ -317,8 +317,8 @@ void makeNumbered(TVudMap& map) {
   makeMap(map, 6, 6, kGrass);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) {
-      map.LowerLayer.Set(x, y, std::uint16_t(5000 + x + 6 * y));
-      map.UpperLayer.Set(x, y, std::uint16_t(10100 + x + 6 * y));
+      map.SetCell(0, x, y, std::uint16_t(5000 + x + 6 * y));
+      map.SetCell(1, x, y, std::uint16_t(10100 + x + 6 * y));
     }
 }
 
@@ -338,25 +338,25 @@ TEST(MapPaint, SelectionLiftMoveAndCancel) {
   selectRect(e, 1, 1, 2, 2);
   EXPECT_TRUE(e.SelectionLiftedNotMoved());
   EXPECT_EQ(map.SaveToFileBytes(), before);  // lifting leaves the map alone
-  EXPECT_EQ(e.UndoManager().Count(), 0);
+  EXPECT_EQ(e.History().UndoCount(), 0);
 
   e.MoveSelectionTo(2, 3);
-  EXPECT_EQ(e.UndoManager().Count(), 1);
+  EXPECT_EQ(e.History().UndoCount(), 1);
   EXPECT_EQ(e.Selection(), (TCellRect{2, 3, 2, 2}));
   EXPECT_EQ(lowerAt(map, 1, 1), autotile(1, 0));  // the vacated cells: the lower brush, shape 0
-  EXPECT_EQ(map.UpperLayer.Get(1, 1), 10000);
+  EXPECT_EQ(map.UpperLayer().Get(1, 1), 10000);
   EXPECT_EQ(lowerAt(map, 2, 3), 5000 + 1 + 6);   // the lifted content at its new place
-  EXPECT_EQ(map.UpperLayer.Get(3, 4), 10100 + 2 + 12);
+  EXPECT_EQ(map.UpperLayer().Get(3, 4), 10100 + 2 + 12);
   e.MoveSelectionTo(3, 3);  // a second step pushes nothing
-  EXPECT_EQ(e.UndoManager().Count(), 1);
+  EXPECT_EQ(e.History().UndoCount(), 1);
   EXPECT_EQ(lowerAt(map, 2, 3), 5000 + 2 + 18);  // left behind: the map as it was
   EXPECT_EQ(lowerAt(map, 3, 3), 5007);
 
-  // The right button during the drag puts everything back and keeps one undo step.
+  // The right button during the drag puts everything back; nothing is left to undo.
   e.CancelSelectionDrag();
   EXPECT_EQ(map.SaveToFileBytes(), before);
   EXPECT_TRUE(e.Selection().Empty());
-  EXPECT_EQ(e.UndoManager().Count(), 1);
+  EXPECT_EQ(e.History().UndoCount(), 0);
 
   // Cancelling before any move undoes nothing else.
   TVudMap other;
@@ -368,7 +368,7 @@ TEST(MapPaint, SelectionLiftMoveAndCancel) {
   selectRect(o, 2, 2, 2, 2);
   o.CancelSelectionDrag();
   EXPECT_EQ(lowerAt(other, 0, 0), 5020);
-  EXPECT_EQ(o.UndoManager().Count(), 1);
+  EXPECT_EQ(o.History().UndoCount(), 1);
 }
 
 TEST(MapPaint, ClearCopyPasteAndSelectAll) {
@@ -387,8 +387,8 @@ TEST(MapPaint, ClearCopyPasteAndSelectAll) {
   EXPECT_EQ(block[8] | block[9] << 8, 5006);
   e.ClearSelection();
   EXPECT_EQ(lowerAt(map, 1, 2), 1000);
-  EXPECT_EQ(map.UpperLayer.Get(1, 2), 10000);
-  EXPECT_EQ(e.UndoManager().Count(), 1);
+  EXPECT_EQ(map.UpperLayer().Get(1, 2), 10000);
+  EXPECT_EQ(e.History().UndoCount(), 1);
 
   // Paste centred on the visible area: 320 × 240 pixels at 32, scrolled by 64, 0.
   int left = 0, top = 0;
@@ -427,7 +427,7 @@ TEST(MapPaint, MalformedClipboardBlocksPasteNothing) {
   e.Reload();
   for (const auto& c : cases) {
     EXPECT_FALSE(e.Paste(c.data(), c.size(), 0, 0)) << c.size();
-    EXPECT_EQ(e.UndoManager().Count(), 0);
+    EXPECT_EQ(e.History().UndoCount(), 0);
   }
   EXPECT_EQ(map.SaveToFileBytes(), before);
   const auto ok = block(1, 1, 1);
@@ -483,9 +483,9 @@ std::vector<TOp> allOps() {
 void makeMixed(TVudMap& map) {
   makeMap(map, 8, 8, kGrass);
   for (int i = 0; i < 8; ++i) {
-    map.LowerLayer.Set(i, 3, std::uint16_t(autotile(4, i)));
-    map.LowerLayer.Set(3, i, 2000);
-    map.UpperLayer.Set(i, i, std::uint16_t(10010 + i));
+    map.SetCell(0, i, 3, std::uint16_t(autotile(4, i)));
+    map.SetCell(0, 3, i, 2000);
+    map.SetCell(1, i, i, std::uint16_t(10010 + i));
   }
 }
 
@@ -503,7 +503,7 @@ TEST(MapPaint, UndoRestoresTheSavedBytesForEveryToolAndLayer) {
     e.Brushes[emUpper].SetSingle(10020);
     op.Run(e);
     EXPECT_NE(map.SaveToFileBytes(), before) << op.Name << " " << op.Layer;
-    EXPECT_EQ(e.UndoManager().Count(), 1) << op.Name;
+    EXPECT_EQ(e.History().UndoCount(), 1) << op.Name;
     EXPECT_TRUE(e.Undo());
     EXPECT_EQ(map.SaveToFileBytes(), before) << op.Name << " " << op.Layer;
   }
@@ -521,6 +521,13 @@ TEST(MapPaint, ThreeOperationsUndoInOrderAndAFourthUndoDoesNothing) {
     ops[std::size_t(i)].Run(e);
     states.push_back(map.SaveToFileBytes());
   }
+  // The fill floods what the rectangle painted with the same tile: it changes nothing, and an
+  // edit that changes nothing is no undo step.
+  ASSERT_EQ(states[3], states[2]);
+  states.pop_back();
+  e.Brush().SetSingle(std::uint16_t(autotile(4, 49)));
+  ops[3].Run(e);
+  states.push_back(map.SaveToFileBytes());
   for (int i = 2; i >= 0; --i) {
     EXPECT_TRUE(e.Undo());
     EXPECT_EQ(map.SaveToFileBytes(), states[std::size_t(i)]) << i;
@@ -563,7 +570,7 @@ TEST(MapPaint, CancelledStrokeRestoresBothLayers) {
   e.MoveStroke(7, 7, 7, 7);
   e.CancelStroke();
   EXPECT_EQ(map.SaveToFileBytes(), before);
-  EXPECT_EQ(e.UndoManager().Count(), 0);
+  EXPECT_EQ(e.History().UndoCount(), 0);
 }
 
 }  // namespace

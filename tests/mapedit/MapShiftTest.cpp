@@ -53,9 +53,9 @@ TEST(MapShift, CellsAndEventsMoveCyclically) {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) {
         const int sx = floorMod(x - d.x(), 7), sy = floorMod(y - d.y(), 5);
-        ASSERT_EQ(map.LowerLayer.Get(x, y), before.LowerLayer.Get(sx, sy))
+        ASSERT_EQ(map.LowerLayer().Get(x, y), before.LowerLayer().Get(sx, sy))
             << "offset " << d.x() << "," << d.y() << " cell " << x << "," << y;
-        ASSERT_EQ(map.UpperLayer.Get(x, y), before.UpperLayer.Get(sx, sy));
+        ASSERT_EQ(map.UpperLayer().Get(x, y), before.UpperLayer().Get(sx, sy));
       }
     for (int i = 0; i < 4; ++i) {
       const TVudEventItem* was = before.Events.At(i);

@@ -1,81 +1,220 @@
-// The three-step undo ring and the event position map with its cell drawing.
+// The undo history of map edits and the event position map with its cell drawing.
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
 #include "LD_MapTree.h"
 #include "MapEditTestKit.h"
-#include "MapEditUtils.h"
+#include "EventMap.h"
+#include "MapPaint.h"
+#include "MapUndo.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void fillMap(TVudMap& map, int value) {
-  std::fill(map.LowerLayer.Cells.begin(), map.LowerLayer.Cells.end(), std::uint16_t(5000 + value));
-  std::fill(map.UpperLayer.Cells.begin(), map.UpperLayer.Cells.end(), std::uint16_t(10000 + value));
+// A map whose lower cell (x, y) holds 5000 + (x + 3y) % 144 and whose upper layer is empty.
+void makePattern(TVudMap& map, int w, int h) {
+  map.Clear();
+  map.Resize(w, h);
+  std::vector<std::uint16_t> cells(std::size_t(w) * std::size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) cells[std::size_t(x + y * w)] = std::uint16_t(5000 + (x + 3 * y) % 144);
+  map.WriteCells(0, 0, 0, w, h, cells.data());
+  map.Modified = false;
 }
 
-int stateOf(const TVudMap& map) {
-  const int lower = map.LowerLayer.Get(3, 2) - 5000, upper = map.UpperLayer.Get(4, 1) - 10000;
-  return lower == upper ? lower : -1;
+// One recorded edit: the cells of `rect` on `layer` take `value`.
+void edit(TMapUndoHistory& history, TVudMap& map, TCellRect rect, int layer, int value) {
+  history.Begin(map, "Lápiz");
+  for (int y = rect.Y; y < rect.Y + rect.H; ++y)
+    for (int x = rect.X; x < rect.X + rect.W; ++x) map.SetCell(layer, x, y, std::uint16_t(value));
+  history.Commit();
 }
 
-class UndoRing : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Map.Clear();
-    Undo.ResizeUndo(Map.Width, Map.Height);
+TEST(MapUndoHistory, UndoesAndRedoesEveryStepInOrder) {
+  TVudMap map;
+  makePattern(map, 30, 20);
+  TMapUndoHistory history;
+  std::vector<std::vector<std::uint8_t>> states{map.SaveToFileBytes()};
+  // 150 steps, more than the old three-level ring and more than the kept minimum.
+  for (int i = 0; i < 150; ++i) {
+    edit(history, map, {i % 27, i % 17, 1 + i % 4, 1 + i % 3}, i % 2, (i % 2 ? 10001 : 5001) + i % 100);
+    states.push_back(map.SaveToFileBytes());
   }
-  void push(int state) {
-    fillMap(Map, state);
-    Undo.PushMap(Map);
+  EXPECT_EQ(history.UndoCount(), 150);
+  EXPECT_EQ(history.UndoText(), "Lápiz");
+  for (int i = 149; i >= 0; --i) {
+    ASSERT_TRUE(history.Undo());
+    ASSERT_EQ(map.SaveToFileBytes(), states[std::size_t(i)]) << i;
   }
-  // Pops and answers the state the map shows afterwards (-2 when nothing was popped).
-  int pop() {
-    fillMap(Map, 99);
-    return Undo.PopInto(Map) ? stateOf(Map) : -2;
+  EXPECT_FALSE(history.Undo());
+  EXPECT_EQ(history.RedoCount(), 150);
+  for (int i = 1; i <= 150; ++i) {
+    ASSERT_TRUE(history.Redo());
+    ASSERT_EQ(map.SaveToFileBytes(), states[std::size_t(i)]) << i;
   }
-  TVudMap Map;
-  TVudMapEditUndoManager Undo;
-};
+  EXPECT_FALSE(history.Redo());
 
-TEST_F(UndoRing, FourPushesThenFourPops) {
-  for (int s = 1; s <= 4; ++s) push(s);
-  EXPECT_EQ(Undo.Count(), 3);
-  EXPECT_EQ(pop(), 4);
-  EXPECT_EQ(pop(), 3);
-  EXPECT_EQ(pop(), 2);
-  EXPECT_EQ(pop(), -2);  // the first state was overwritten by the fourth push
-  EXPECT_EQ(stateOf(Map), 99);
-  EXPECT_EQ(Undo.Count(), 0);
+  // A new edit after undoing drops what could have been redone.
+  history.Undo(), history.Undo();
+  edit(history, map, {0, 0, 2, 2}, 0, 5100);
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history.UndoCount(), 149);
 }
 
-TEST_F(UndoRing, PopThenPushReusesTheSlot) {
-  push(1), push(2), push(3);
-  EXPECT_EQ(pop(), 3);
-  push(4);
-  EXPECT_EQ(pop(), 4);
-  EXPECT_EQ(pop(), 2);
-  EXPECT_EQ(pop(), 1);
-  EXPECT_EQ(pop(), -2);
-  // Slots stay in 0..2 however the ring turns.
-  for (int i = 0; i < 10; ++i) {
-    push(i);
-    ASSERT_GE(Undo.NextSlot(), 0);
-    ASSERT_LT(Undo.NextSlot(), 3);
-    pop();
-    ASSERT_GE(Undo.NextSlot(), 0);
-  }
-  push(7);
-  Undo.ClearHistory();
-  EXPECT_EQ(pop(), -2);
+TEST(MapUndoHistory, EditsThatChangeNothingAreNoSteps) {
+  TVudMap map;
+  makePattern(map, 10, 10);
+  TMapUndoHistory history;
+  edit(history, map, {0, 0, 3, 3}, 1, 10000);  // the upper layer is empty already
+  const auto old = std::uint16_t(map.LowerLayer().Get(4, 4));
+  history.Begin(map, "Lápiz");
+  map.SetCell(0, 4, 4, 5100);
+  map.SetCell(0, 4, 4, old);  // back to what it was
+  history.Commit();
+  EXPECT_EQ(history.UndoCount(), 0);
+  // An aborted recording puts the cells back and keeps nothing.
+  const auto before = map.SaveToFileBytes();
+  history.Begin(map, "Rectángulo");
+  map.SetCell(0, 1, 1, 5100);
+  map.SetCell(1, 2, 2, 10005);
+  history.Abort();
+  EXPECT_EQ(map.SaveToFileBytes(), before);
+  EXPECT_EQ(history.UndoCount(), 0);
 }
 
-TEST_F(UndoRing, PushLayersStoresTheGivenBackup) {
-  fillMap(Map, 5);
-  const TVudMapLayer lower = Map.LowerLayer, upper = Map.UpperLayer;
-  fillMap(Map, 6);
-  Undo.PushLayers(Map, lower, upper);
-  EXPECT_EQ(pop(), 5);
+TEST(MapUndoHistory, KeepsAtLeastTheMinimumAndDropsTheOldestBeyondTheLimit) {
+  TVudMap map;
+  makePattern(map, 40, 40);
+  TMapUndoHistory history;
+  for (int i = 0; i < TMapUndoHistory::MaxSteps + 5; ++i) edit(history, map, {i % 40, 0, 1, 1}, 1, 10001 + i / 40 % 2);
+  EXPECT_EQ(history.UndoCount(), TMapUndoHistory::MaxSteps);
+  EXPECT_GE(TMapUndoHistory::MaxSteps, TMapUndoHistory::MinSteps);
+
+  // Big steps: past the memory budget only the minimum stays.
+  TVudMap big;
+  makePattern(big, 999, 999);
+  TMapUndoHistory bigHistory;
+  for (int i = 0; i < TMapUndoHistory::MinSteps + 20; ++i)
+    edit(bigHistory, big, {0, 0, 999, 120}, 1, 10001 + i % 2);
+  EXPECT_EQ(bigHistory.UndoCount(), TMapUndoHistory::MinSteps);
+}
+
+TEST(MapUndoHistory, AResizeKeepsTheCellsThatFellOff) {
+  TVudMap map;
+  makePattern(map, 12, 9);
+  map.SetCell(1, 11, 8, 10007);
+  const auto before = map.SaveToFileBytes();
+  TMapUndoHistory history;
+  history.Begin(map, "Propiedades del mapa");
+  map.Resize(5, 4);
+  history.Commit();
+  EXPECT_EQ(map.Width, 5);
+  ASSERT_TRUE(history.Undo());
+  EXPECT_EQ(map.SaveToFileBytes(), before);
+  ASSERT_TRUE(history.Redo());
+  EXPECT_EQ(map.Height, 4);
+  EXPECT_EQ(map.LowerLayer().Cells.size(), 20u);
+  // Growing back makes empty cells; undoing that shrinks again.
+  history.Begin(map, "Propiedades del mapa");
+  map.Resize(8, 8);
+  history.Commit();
+  EXPECT_EQ(map.UpperLayer().Get(7, 7), 10000);
+  history.Undo();
+  EXPECT_EQ(map.Width, 5);
+  history.Undo();
+  EXPECT_EQ(map.SaveToFileBytes(), before);
+}
+
+TEST(MapUndoHistory, UndoReportsTheChangedRowsOnly) {
+  TVudMap map;
+  makePattern(map, 20, 20);
+  TMapUndoHistory history;
+  history.Begin(map, "Lápiz");
+  map.SetCell(0, 3, 4, 5100), map.SetCell(0, 4, 4, 5100), map.SetCell(0, 5, 4, 5100);
+  map.SetCell(0, 9, 4, 5100), map.SetCell(1, 2, 15, 10003);
+  history.Commit();
+  std::vector<TCellRect> reported;
+  map.OnCellsChanged = [&](int x, int y, int w, int h) { reported.push_back({x, y, w, h}); };
+  history.Undo();
+  const std::vector<TCellRect> expected{{3, 4, 3, 1}, {9, 4, 1, 1}, {2, 15, 1, 1}};
+  EXPECT_EQ(reported, expected);
+  reported.clear();
+  history.Redo();
+  EXPECT_EQ(reported, expected);
+}
+
+TEST(MapUndoHistory, AReloadedMapForgetsItsSteps) {
+  TVudMap map;
+  makePattern(map, 10, 10);
+  TMapUndoHistory history;
+  int changes = 0;
+  history.OnChanged = [&] { ++changes; };
+  edit(history, map, {1, 1, 1, 1}, 0, 5100);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(history.CanUndo());
+  // Saving is no reload: the steps stay.
+  map.SaveToFileBytes();
+  EXPECT_TRUE(history.CanUndo());
+  makePattern(map, 10, 10);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.Undo());
+  EXPECT_EQ(map.LowerLayer().Get(1, 1), 5004);
+}
+
+// Undo memory: a long session of pen strokes on the largest map stays small, and a fill of a
+// whole layer of it comes back exactly.
+TEST(MapUndoHistory, PenStrokesOnTheLargestMapUseLittleMemory) {
+  TVudMap map;
+  makePattern(map, 999, 999);
+  TMapPaintEngine e(map);
+  e.Reload();
+  e.Layer = emUpper;
+  e.Brush().SetSingle(10005);
+  for (int s = 0; s < 100; ++s) {
+    // 200 cells per stroke: a line of 200 steps across the map.
+    const int y = 3 + s * 9, x = 10 + s * 3;
+    e.BeginStroke(mtPen, x, y, x, y);
+    e.MoveStroke(x + 199, y, x + 199, y);
+    e.EndStroke();
+  }
+  ASSERT_EQ(e.History().UndoCount(), 100);
+  const std::size_t bytes = e.History().MemoryBytes();
+  std::printf("undo history of 100 strokes of 200 cells on 999 x 999: %zu bytes\n", bytes);
+  EXPECT_LT(bytes, std::size_t(10) << 20);
+}
+
+TEST(MapUndoHistory, AFillOfTheLargestLayerUndoesExactly) {
+  TVudMap map;
+  makePattern(map, 999, 999);
+  // The empty upper layer is one region: the fill changes every cell of it.
+  const auto before = map.SaveToFileBytes();
+  TMapPaintEngine e(map);
+  e.Reload();
+  e.Layer = emUpper;
+  e.Brush().SetSingle(10020);
+  e.BeginStroke(mtFill, 0, 0, 0, 0);
+  e.EndStroke();
+  EXPECT_EQ(map.UpperLayer().Get(998, 998), 10020);
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(map.SaveToFileBytes(), before);
+  ASSERT_TRUE(e.Redo());
+  EXPECT_EQ(map.UpperLayer().Get(0, 998), 10020);
+  // The lower layer flooded with water from a corner of a one-kind layer.
+  TVudMap sea;
+  sea.Clear();
+  sea.Resize(999, 999);
+  sea.FillLayer(0, 5000);
+  const auto dry = sea.SaveToFileBytes();
+  TMapPaintEngine w(sea);
+  w.Reload();
+  w.Brush().SetSingle(49);  // water A, shaped where it lies
+  w.BeginStroke(mtFill, 0, 0, 0, 0);
+  w.EndStroke();
+  EXPECT_NE(sea.SaveToFileBytes(), dry);
+  ASSERT_TRUE(w.Undo());
+  EXPECT_EQ(sea.SaveToFileBytes(), dry);
 }
 
 class EventMapTest : public ::testing::Test {

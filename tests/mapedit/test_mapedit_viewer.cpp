@@ -154,7 +154,7 @@ TEST_F(MapViewer, InvalidatedCellsAreTheOnlyOnesRedrawn) {
   paint();
   View.Drawn = 0;
   View.Cells.clear();
-  Map.LowerLayer.Set(4, 4, 5010);
+  Map.SetCell(0, 4, 4, 5010);
   View.InvalidateCells(QRect(4, 4, 1, 1));
   paint();
   EXPECT_EQ(View.Drawn, 1);

@@ -131,10 +131,10 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
         PaintCellWithMouse(w, {1, 1});
         w.UpdateActions();
         ASSERT_TRUE(w.Action_MapSave->isEnabled());
-        w.Action_MapSave->trigger();
         if (!mapDamaged)
             w.DataBase().SaveToProject(ToStoragePath(base + "Proyecto1"));
-        QTest::qWait(300); // the idle check tells where the original went
+        // Saving the maps tells where any original went.
+        w.Action_MapSave->trigger();
         const QStringList kept = damaged("Proyecto1");
         if (original.isNull()) {
             EXPECT_TRUE(kept.isEmpty());

@@ -74,20 +74,20 @@ TEST_F(MainProjectTest, CreatePaintSaveCloseReopen)
     EXPECT_TRUE(w.Action_MapScale1->isChecked());
     EXPECT_TRUE(w.Action_MapToolPen->isChecked());
     EXPECT_EQ(w.StatusText(1), QStringLiteral("Modo edición inferior"));
-    EXPECT_EQ(w.Map().LowerLayer.Width, 100);
+    EXPECT_EQ(w.Map().LowerLayer().Width, 100);
 
     paint(w, 1, kGrass, {2, 3});
     paint(w, 2, kTree, {4, 5});
-    EXPECT_EQ(w.Map().LowerLayer.Get(2, 3), kGrass);
-    EXPECT_EQ(w.Map().UpperLayer.Get(4, 5), kTree);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
+    EXPECT_EQ(w.Map().UpperLayer().Get(4, 5), kTree);
     EXPECT_TRUE(w.StatusText(2).startsWith("MAP0001 ("));
     w.UpdateActions();
     EXPECT_TRUE(w.Action_MapRevert->isEnabled());
     EXPECT_TRUE(w.Action_MapToolUndo->isEnabled());
 
     w.Action_MapSave->trigger();
-    EXPECT_EQ(savedMap().LowerLayer.Get(2, 3), kGrass);
-    EXPECT_EQ(savedMap().UpperLayer.Get(4, 5), kTree);
+    EXPECT_EQ(savedMap().LowerLayer().Get(2, 3), kGrass);
+    EXPECT_EQ(savedMap().UpperLayer().Get(4, 5), kTree);
     w.UpdateActions();
     EXPECT_FALSE(w.Action_MapSave->isEnabled());
 
@@ -101,8 +101,8 @@ TEST_F(MainProjectTest, CreatePaintSaveCloseReopen)
     OpenFirstProjectThroughDialog(w);
     ASSERT_TRUE(w.ProjectManager().Opened());
     EXPECT_EQ(w.MapEditor()->EditMode(), emUpper);
-    EXPECT_EQ(w.Map().LowerLayer.Get(2, 3), kGrass);
-    EXPECT_EQ(w.Map().UpperLayer.Get(4, 5), kTree);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
+    EXPECT_EQ(w.Map().UpperLayer().Get(4, 5), kTree);
 }
 
 #if __has_include("MapTreeView.h")
@@ -125,10 +125,10 @@ TEST_F(MainProjectTest, AMapAddedInTheTreeIsPaintedSavedAndReopened)
     tree->NewMap();
     const int added = w.MapTree().ActiveMapID;
     ASSERT_EQ(added, 2);
-    EXPECT_EQ(w.Map().LowerLayer.Get(2, 2), w.Map().LowerLayer.Get(3, 3)) << "a new empty map is shown";
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), w.Map().LowerLayer().Get(3, 3)) << "a new empty map is shown";
     paint(w, 2, kTree, {6, 1});
     ASSERT_TRUE(tree->SelectNode(1));
-    EXPECT_EQ(w.Map().LowerLayer.Get(2, 2), kGrass) << "map 1 comes back from its work copy";
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass) << "map 1 comes back from its work copy";
     w.UpdateActions();
     EXPECT_TRUE(w.Action_MapSave->isEnabled());
 
@@ -140,9 +140,9 @@ TEST_F(MainProjectTest, AMapAddedInTheTreeIsPaintedSavedAndReopened)
 
     OpenFirstProjectThroughDialog(w);
     ASSERT_TRUE(w.ProjectManager().Opened());
-    EXPECT_EQ(w.Map().LowerLayer.Get(2, 2), kGrass);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass);
     ASSERT_TRUE(tree->SelectNode(2));
-    EXPECT_EQ(w.Map().UpperLayer.Get(6, 1), kTree);
+    EXPECT_EQ(w.Map().UpperLayer().Get(6, 1), kTree);
     EXPECT_TRUE(w.StatusText(2).isEmpty() || w.StatusText(2).startsWith("MAP0002"));
 }
 #endif
@@ -228,11 +228,57 @@ TEST_F(MainProjectTest, AnsweringNoKeepsTheMapsAsLastSavedAndCancelKeepsTheProje
     boxes.fake.answers = {MessageAnswer::No};
     w.Action_ProjectClose->trigger();
     EXPECT_FALSE(w.ProjectManager().Opened());
-    EXPECT_NE(savedMap().LowerLayer.Get(1, 1), kGrass);
+    EXPECT_NE(savedMap().LowerLayer().Get(1, 1), kGrass);
 
     OpenFirstProjectThroughDialog(w);
-    EXPECT_NE(w.Map().LowerLayer.Get(1, 1), kGrass);
+    EXPECT_NE(w.Map().LowerLayer().Get(1, 1), kGrass);
     EXPECT_EQ(w.MapEditor()->CellSize(), 16);
+}
+
+TEST_F(MainProjectTest, UndoAndRedoReachBackPastSavingAndModeChanges)
+{
+    MakeProject("Proyecto1", "Juego");
+    WriteOpenedProjectFolder("Proyecto1");
+    TFormVudMain w;
+    w.show();
+    const int before = w.Map().LowerLayer().Get(1, 1);
+    for (int i = 0; i < 5; ++i)
+        paint(w, 1, std::uint16_t(kGrass + i), {1 + i, 1});
+    paint(w, 2, kTree, {2, 2});
+    w.Action_MapSave->trigger();
+    w.MapMode(3);
+    w.UpdateActions();
+    EXPECT_TRUE(w.Action_MapToolUndo->isEnabled()) << "saving and event mode keep the history";
+    EXPECT_FALSE(w.Action_MapToolRedo->isEnabled());
+    w.Action_MapToolUndo->trigger();
+    EXPECT_EQ(w.Map().UpperLayer().Get(2, 2), 10000);
+    for (int i = 0; i < 5; ++i)
+        w.Action_MapToolUndo->trigger();
+    EXPECT_EQ(w.Map().LowerLayer().Get(1, 1), before);
+    w.UpdateActions();
+    EXPECT_FALSE(w.Action_MapToolUndo->isEnabled());
+    EXPECT_TRUE(w.Action_MapToolRedo->isEnabled());
+    EXPECT_TRUE(w.Action_MapSave->isEnabled()) << "undone past the save: the map differs from the file";
+    w.Action_MapToolRedo->trigger();
+    EXPECT_EQ(w.Map().LowerLayer().Get(1, 1), kGrass);
+}
+
+TEST_F(MainProjectTest, CommandsFollowTheMapDocumentWithoutPolling)
+{
+    MakeProject("Proyecto1", "Juego");
+    WriteOpenedProjectFolder("Proyecto1");
+    TFormVudMain w;
+    w.show();
+    // Only the work-copy keeper runs: it writes the shown map's edits aside, it asks nothing.
+    for (QTimer* t : w.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(!t->isActive() || t->objectName() == "WorkCopyTimer") << t->interval() << " ms";
+    EXPECT_FALSE(w.Action_MapSave->isEnabled());
+    paint(w, 1, kGrass, {3, 3}); // nobody asks the window to look again
+    EXPECT_TRUE(w.Action_MapSave->isEnabled());
+    EXPECT_TRUE(w.Action_MapToolUndo->isEnabled());
+    w.MapEditor()->Undo();
+    EXPECT_TRUE(w.Action_MapToolRedo->isEnabled());
+    EXPECT_FALSE(w.Action_MapToolUndo->isEnabled());
 }
 
 TEST_F(MainProjectTest, RevertDiscardsEveryChangeSinceTheLastSave)
@@ -250,10 +296,10 @@ TEST_F(MainProjectTest, RevertDiscardsEveryChangeSinceTheLastSave)
     ScopedMessageService boxes;
     boxes.fake.answers = {MessageAnswer::No};
     w.Action_MapRevert->trigger();
-    EXPECT_EQ(w.Map().LowerLayer.Get(3, 3), kGrass) << "No keeps the edits";
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass) << "No keeps the edits";
     boxes.fake.answers = {MessageAnswer::Yes};
     w.Action_MapRevert->trigger();
-    EXPECT_NE(w.Map().LowerLayer.Get(3, 3), kGrass);
+    EXPECT_NE(w.Map().LowerLayer().Get(3, 3), kGrass);
     EXPECT_EQ(boxes.fake.shown.last().icon, MessageIcon::Question);
     w.UpdateActions();
     EXPECT_FALSE(w.Action_MapRevert->isEnabled());
@@ -285,7 +331,7 @@ TEST_F(MainProjectTest, AMapSaveThatFailsIsShownAndTheCloseIsCancelled)
     boxes.fake.answers = {MessageAnswer::Yes};
     w.Action_ProjectClose->trigger();
     EXPECT_FALSE(w.ProjectManager().Opened());
-    EXPECT_EQ(savedMap().LowerLayer.Get(0, 0), kGrass);
+    EXPECT_EQ(savedMap().LowerLayer().Get(0, 0), kGrass);
 }
 
 TEST_F(MainProjectTest, ClosingWithoutChangesStillWritesTheMapTree)

@@ -33,8 +33,8 @@ void paintLandscape(TFormVudMain& w)
     TFormMapEditor* editor = w.MapEditor();
     TMapPaintEngine& engine = editor->Engine();
     TVudMap& map = w.Map();
-    for (int y = 0; y < map.LowerLayer.Height; ++y)
-        for (int x = 0; x < map.LowerLayer.Width; ++x)
+    for (int y = 0; y < map.LowerLayer().Height; ++y)
+        for (int x = 0; x < map.LowerLayer().Width; ++x)
             map.SetCell(0, x, y, 4000);
     engine.Layer = emLower;
     // A lake, a dirt road and a field of flowers, shaped by the paint engine.
@@ -60,6 +60,14 @@ void paintLandscape(TFormVudMain& w)
     }
     for (int x = 9; x < 14; ++x)
         map.SetCell(1, x, 14, 10007);
+    // Two strokes as the user paints them, the second one undone: undo and redo are both offered.
+    editor->Brush(emLower).SetSingle(4150);
+    for (int k = 0; k < 2; ++k) {
+        engine.BeginStroke(mtPen, 2 + 5 * k, 18, 2 + 5 * k, 18);
+        engine.MoveStroke(5 + 5 * k, 18, 5 + 5 * k, 18);
+        engine.EndStroke();
+    }
+    editor->Undo();
     editor->RedrawAll();
 }
 

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     names.clear();
     for (QAction* a : bar2->actions())
         names << (a->isSeparator() ? QStringLiteral("|") : a->objectName().mid(7));
-    EXPECT_EQ(names.join(' '), "MapToolUndo | MapToolSelect MapToolZoom MapToolPen MapToolRect MapToolEllipse "
+    EXPECT_EQ(names.join(' '), "MapToolUndo MapToolRedo | MapToolSelect MapToolZoom MapToolPen MapToolRect MapToolEllipse "
                                "MapToolSeedFill");
     for (QAction* a : bar1->actions() + bar2->actions())
         if (!a->isSeparator()) {
@@ -90,7 +90,8 @@ TEST_F(MainWindowTest, WithoutAProjectOnlyTheProjectAndHelpCommandsWork)
     for (QAction* a : {w.Action_ProjectClose, w.Action_ProjectPack, w.Action_MapSave, w.Action_MapRevert,
                        w.Action_MapModeLayer1, w.Action_MapScale1, w.Action_ToolDataBase,
                        w.Action_ToolMaterial, w.Action_ToolSelectMusic, w.Action_GameTestPlay,
-                       w.Action_GameFullScreen, w.Action_MapToolUndo, w.Action_MapToolPen})
+                       w.Action_GameFullScreen, w.Action_MapToolUndo, w.Action_MapToolRedo,
+                       w.Action_MapToolPen})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(w.QueryCloseProject());
 }

@@ -24,7 +24,7 @@ TEST_F(MapTreeTest, PlaceChooserShowsTheGivenPlaceAndRestoresTheCurrentMap)
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "Elegir Lugar");
     EXPECT_EQ(dlg.TreeView()->SelectedID(), 2);
-    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer.Get(9, 9), 5123);
+    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer().Get(9, 9), 5123);
     EXPECT_EQ(dlg.PosSetter()->Position(), QPoint(3, 4));
     EXPECT_EQ(Tree.Find(2)->ScrollX, 3 * 32 - 160);
     EXPECT_EQ(dlg.LabelPlace()->text(), "0002:Bosque (003,004)");
@@ -41,9 +41,9 @@ TEST_F(MapTreeTest, PlaceChooserShowsTheGivenPlaceAndRestoresTheCurrentMap)
     dlg.NeedCell = false;
     dlg.TreeView()->SelectNode(2);
     EXPECT_TRUE(dlg.ButtonOk()->isEnabled());
-    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer.Get(9, 9), 5123) << "map 2 is the editor's map";
+    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer().Get(9, 9), 5123) << "map 2 is the editor's map";
     dlg.TreeView()->SelectNode(1);
-    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer.Get(0, 0), 5001);
+    EXPECT_EQ(dlg.PosSetter()->Map()->LowerLayer().Get(0, 0), 5001);
 
     EXPECT_FALSE(dlg.TreeView()->MapsChanged());
     dlg.hide();

@@ -113,7 +113,7 @@ TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFal
     EXPECT_EQ(Map.Width, 20);
     EXPECT_EQ(Map.Height, 15);
     EXPECT_EQ(Map.ChipSetID, 3);
-    EXPECT_EQ(Map.LowerLayer.Get(19, 14), 5077);
+    EXPECT_EQ(Map.LowerLayer().Get(19, 14), 5077);
     EXPECT_NE(Map.Events.Find(1), nullptr);
     EXPECT_EQ(Map.Events.Find(2), nullptr) << "the event outside the new size is gone";
     EXPECT_EQ(Tree.StartPosition.MapID(TVudMapStartPosition::spParty), 0);
@@ -297,7 +297,7 @@ TEST_F(MapTreeDialogsTest, ShiftMovesCellsEventsAndStartPositionsAndWritesTheWor
             child<QPushButton>(d, "ButtonOk")->click();
         });
         View->ShiftMap();
-        EXPECT_EQ(Map.LowerLayer.Get(c.cell.x(), c.cell.y()), 5001);
+        EXPECT_EQ(Map.LowerLayer().Get(c.cell.x(), c.cell.y()), 5001);
         EXPECT_EQ(QPoint(Map.Events.Find(1)->X, Map.Events.Find(1)->Y), c.event);
         EXPECT_EQ(QPoint(Tree.StartPosition.X(0), Tree.StartPosition.Y(0)), c.party);
         EXPECT_EQ(Tree.StartPosition.X(TVudMapStartPosition::spBoat), 18) << "another map's place stays";
@@ -306,7 +306,7 @@ TEST_F(MapTreeDialogsTest, ShiftMovesCellsEventsAndStartPositionsAndWritesTheWor
     }
     TVudMap work;
     work.LoadWork(1);
-    EXPECT_EQ(work.LowerLayer.Get(3, 14), 5001);
+    EXPECT_EQ(work.LowerLayer().Get(3, 14), 5001);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(MapTreeTest, LoadNamesRootFillsControlAndSelectsCurrentMap)
     EXPECT_EQ(root->child(0)->childCount(), 2);
     EXPECT_EQ(View->SelectedID(), 1);
     EXPECT_EQ(Map.ID, 1);
-    EXPECT_EQ(Map.LowerLayer.Get(0, 0), 5001);
+    EXPECT_EQ(Map.LowerLayer().Get(0, 0), 5001);
     EXPECT_EQ(Selections, 1);
     EXPECT_FALSE(View->MapsChanged());
 }
@@ -63,7 +63,7 @@ TEST_F(MapTreeTest, EditsGoToWorkCopiesUntilSavedAndRevertDiscardsThem)
     EXPECT_EQ(Map.ID, 2);
     Map.SetCell(0, 1, 1, 5002);
     ASSERT_TRUE(View->SelectNode(1));
-    EXPECT_EQ(Map.LowerLayer.Get(4, 4), 5100) << "map 1 shows its edits from the work copy";
+    EXPECT_EQ(Map.LowerLayer().Get(4, 4), 5100) << "map 1 shows its edits from the work copy";
     EXPECT_TRUE(Tree.Find(2)->Modified);
     EXPECT_EQ(FileBytes(Project / kMapTreeFileName), treeBefore);
     EXPECT_EQ(FileBytes(ProjectFile(1)), map1Before);
@@ -74,9 +74,9 @@ TEST_F(MapTreeTest, EditsGoToWorkCopiesUntilSavedAndRevertDiscardsThem)
     EXPECT_FALSE(View->MapsChanged());
     EXPECT_FALSE(lastChanged);
     EXPECT_EQ(Map.ID, 1);
-    EXPECT_EQ(Map.LowerLayer.Get(4, 4), 0);
+    EXPECT_EQ(Map.LowerLayer().Get(4, 4), 0);
     ASSERT_TRUE(View->SelectNode(2));
-    EXPECT_EQ(Map.LowerLayer.Get(1, 1), 0);
+    EXPECT_EQ(Map.LowerLayer().Get(1, 1), 0);
 
     // Edit again and save: the work copy moves into the project, the tree file is written.
     Map.SetCell(0, 2, 2, 5033);
@@ -89,9 +89,9 @@ TEST_F(MapTreeTest, EditsGoToWorkCopiesUntilSavedAndRevertDiscardsThem)
     EXPECT_FALSE(fs::exists(WorkFile(2)));
     TVudMap saved;
     saved.LoadFromProject(2);
-    EXPECT_EQ(saved.LowerLayer.Get(2, 2), 5033);
+    EXPECT_EQ(saved.LowerLayer().Get(2, 2), 5033);
     saved.LoadFromProject(1);
-    EXPECT_EQ(saved.LowerLayer.Get(3, 3), 5044);
+    EXPECT_EQ(saved.LowerLayer().Get(3, 3), 5044);
     TVudMapTree reread;
     reread.LoadFromFile();
     EXPECT_EQ(reread.ActiveMapID, 1);
@@ -112,7 +112,7 @@ TEST_F(MapTreeTest, WorkCopyThatCannotBeWrittenIsReportedAndTheEditsStay)
     EXPECT_EQ(Tree.ActiveMapID, 1);
     EXPECT_EQ(Map.ID, 1);
     EXPECT_TRUE(Map.Modified);
-    EXPECT_EQ(Map.LowerLayer.Get(4, 4), 5100);
+    EXPECT_EQ(Map.LowerLayer().Get(4, 4), 5100);
     EXPECT_THROW(View->SaveAllMaps(), EVudError);
     EXPECT_TRUE(View->MapsChanged());
 
@@ -185,8 +185,8 @@ TEST_F(MapTreeTest, CopyAndPasteGiveANewIDAndTheSameContent)
     EXPECT_TRUE(pasted->Modified);
     ASSERT_TRUE(fs::exists(WorkFile(2)));
     EXPECT_EQ(Map.ID, 2);
-    EXPECT_EQ(Map.UpperLayer.Get(6, 7), 10005);
-    EXPECT_EQ(Map.LowerLayer.Get(0, 0), 5001);
+    EXPECT_EQ(Map.UpperLayer().Get(6, 7), 10005);
+    EXPECT_EQ(Map.LowerLayer().Get(0, 0), 5001);
 
     // A default name follows the new ID; pasted under a map it becomes its child.
     ASSERT_TRUE(View->SelectNode(3));
@@ -197,13 +197,13 @@ TEST_F(MapTreeTest, CopyAndPasteGiveANewIDAndTheSameContent)
     EXPECT_EQ(Tree.Find(4)->Name, "MAP0004");
     EXPECT_EQ(Tree.Find(4)->ParentID, 1);
     EXPECT_EQ(Tree.Find(4)->Depth, 2);
-    EXPECT_EQ(Map.LowerLayer.Get(0, 0), 5003);
+    EXPECT_EQ(Map.LowerLayer().Get(0, 0), 5003);
     EXPECT_TRUE(Boxes.fake.shown.isEmpty());
 
     View->SaveAllMaps();
     TVudMap saved;
     saved.LoadFromProject(2);
-    EXPECT_EQ(saved.UpperLayer.Get(6, 7), 10005);
+    EXPECT_EQ(saved.UpperLayer().Get(6, 7), 10005);
 }
 
 TEST_F(MapTreeTest, BrokenClipboardBlockPastesNothing)

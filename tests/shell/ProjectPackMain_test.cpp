@@ -88,5 +88,5 @@ TEST_F(PackMainTest, ChangedMapsAreSavedBeforeTheDiskIsMade)
     ASSERT_EQ(LoadUnlha(Path("program").toStdString())(nullptr, cmd.constData(), nullptr, 0), 0);
     TVudMap map;
     map.LoadFromFileStrict(ToStoragePath(game + "Map0001.lmu"));
-    EXPECT_EQ(map.LowerLayer.Get(2, 3), 5010);
+    EXPECT_EQ(map.LowerLayer().Get(2, 3), 5010);
 }

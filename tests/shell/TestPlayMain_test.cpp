@@ -69,7 +69,7 @@ TEST_F(TestPlayMainTest, F9SavesThePaintedMapAndRunsTheProjectsGame)
     EXPECT_FALSE(w.MapsChanged());
     TVudMap saved;
     saved.LoadFromFileStrict(ToStoragePath(project + "Map0001.lmu"));
-    EXPECT_EQ(saved.LowerLayer.Get(3, 4), kGrass);
+    EXPECT_EQ(saved.LowerLayer().Get(3, 4), kGrass);
 
     const TFakeGameRecord record = Record();
     ASSERT_TRUE(record.Ran);

@@ -152,11 +152,11 @@ TEST(MapFile, LayersFollowTheFinalSize)
         append(c, chunk(71, layerBytes(300, 5000)));
         TVudMap map;
         loadMap(map, mapFile(c));
-        EXPECT_EQ(map.LowerLayer.Width, 30);
-        EXPECT_EQ(map.LowerLayer.Height, 15);
-        EXPECT_EQ(map.LowerLayer.Get(0, 0), 0);
-        EXPECT_EQ(map.UpperLayer.Width, 30);
-        EXPECT_EQ(map.UpperLayer.Get(29, 14), 10000);
+        EXPECT_EQ(map.LowerLayer().Width, 30);
+        EXPECT_EQ(map.LowerLayer().Height, 15);
+        EXPECT_EQ(map.LowerLayer().Get(0, 0), 0);
+        EXPECT_EQ(map.UpperLayer().Width, 30);
+        EXPECT_EQ(map.UpperLayer().Get(29, 14), 10000);
     }
     // Layers before the size chunks: read at 20 x 15, then resized to 25 x 16 keeping cells.
     {
@@ -168,15 +168,15 @@ TEST(MapFile, LayersFollowTheFinalSize)
         loadMap(map, mapFile(c));
         EXPECT_EQ(map.Width, 25);
         EXPECT_EQ(map.Height, 16);
-        for (const TVudMapLayer* l : {&map.LowerLayer, &map.UpperLayer}) {
+        for (const TVudMapLayer* l : {&map.LowerLayer(), &map.UpperLayer()}) {
             EXPECT_EQ(l->Width, 25);
             EXPECT_EQ(l->Height, 16);
             EXPECT_EQ(l->Cells.size(), 400u);
         }
-        EXPECT_EQ(map.LowerLayer.Get(19, 14), 5001);
-        EXPECT_EQ(map.LowerLayer.Get(20, 14), 0);
-        EXPECT_EQ(map.UpperLayer.Get(0, 15), 10000);
-        EXPECT_EQ(map.UpperLayer.Get(0, 0), 10005);
+        EXPECT_EQ(map.LowerLayer().Get(19, 14), 5001);
+        EXPECT_EQ(map.LowerLayer().Get(20, 14), 0);
+        EXPECT_EQ(map.UpperLayer().Get(0, 15), 10000);
+        EXPECT_EQ(map.UpperLayer().Get(0, 0), 10005);
     }
 }
 
@@ -201,8 +201,8 @@ TEST(MapFile, SizeBombsAreReadErrors)
     ByteVec big = chunk(2, ber(999));
     append(big, chunk(3, ber(999)));
     loadMap(map, mapFile(big));
-    EXPECT_EQ(map.UpperLayer.Cells.size(), 999u * 999u);
-    EXPECT_EQ(map.UpperLayer.Get(998, 998), 10000);
+    EXPECT_EQ(map.UpperLayer().Cells.size(), 999u * 999u);
+    EXPECT_EQ(map.UpperLayer().Get(998, 998), 10000);
 }
 
 TEST(MapFile, AbsentUnknownAndJunkChunks)
@@ -223,7 +223,7 @@ TEST(MapFile, AbsentUnknownAndJunkChunks)
     loadMap(map, mapFile(c));
     EXPECT_EQ(map.ChipSetID, 3);
     EXPECT_EQ(map.Width, 20); // absent: Clear's value
-    EXPECT_EQ(map.UpperLayer.Get(5, 5), 10000);
+    EXPECT_EQ(map.UpperLayer().Get(5, 5), 10000);
     const TVudEventItem* ev = map.Events.ItemByID(1);
     EXPECT_EQ(ev->X, 4);
     const TVudEventPageItem* p = ev->Pages.ItemByID(1);
@@ -266,10 +266,10 @@ TEST(MapFile, WrongFormatMissingFileAndLenientMode)
     EXPECT_NO_THROW(cut.LoadFromFile(dir / "Map0003.lmu"));
     EXPECT_EQ(cut.ChipSetID, 5);
     EXPECT_EQ(cut.Width, 30);
-    EXPECT_EQ(cut.UpperLayer.Cells.size(), 450u);
+    EXPECT_EQ(cut.UpperLayer().Cells.size(), 450u);
     SetLenientMode(false);
     EXPECT_EQ(map.Width, 20);
-    EXPECT_EQ(map.LowerLayer.Cells.size(), 300u);
+    EXPECT_EQ(map.LowerLayer().Cells.size(), 300u);
 }
 
 TEST(MapFile, EveryTruncationIsAReadError)
@@ -293,8 +293,8 @@ TEST(MapOps, ShiftWrapsCellsAndEvents)
 {
     TVudMap map;
     map.Clear();
-    map.LowerLayer.Set(19, 0, 5001);
-    map.UpperLayer.Set(0, 0, 10003);
+    map.SetCell(0, 19, 0, 5001);
+    map.SetCell(1, 0, 0, 10003);
     map.Events.Obtain(1)->X = 19;
     map.Events.Obtain(2)->Y = 0;
     int changedW = 0;
@@ -303,17 +303,17 @@ TEST(MapOps, ShiftWrapsCellsAndEvents)
     EXPECT_TRUE(map.Modified); // the views repaint the whole map
     EXPECT_EQ(changedW, 300);
     EXPECT_EQ(map.Events.Find(1)->X, 0);
-    EXPECT_EQ(map.LowerLayer.Get(0, 0), 5001);
-    EXPECT_EQ(map.UpperLayer.Get(1, 0), 10003);
+    EXPECT_EQ(map.LowerLayer().Get(0, 0), 5001);
+    EXPECT_EQ(map.UpperLayer().Get(1, 0), 10003);
     map.Shift(-41, -16); // wraps like (-1, -1)
-    EXPECT_EQ(map.LowerLayer.Get(19, 14), 5001);
+    EXPECT_EQ(map.LowerLayer().Get(19, 14), 5001);
     EXPECT_EQ(map.Events.Find(1)->X, 19);
     EXPECT_EQ(map.Events.Find(2)->Y, 14);
 
     map.Unload();
     EXPECT_EQ(map.Width, 0);
     map.Shift(3, 3); // nothing to move, nothing to divide by
-    EXPECT_TRUE(map.LowerLayer.Cells.empty());
+    EXPECT_TRUE(map.LowerLayer().Cells.empty());
 }
 
 TEST(MapOps, SizeAndScrollTypeDriveTheLayers)
@@ -322,13 +322,13 @@ TEST(MapOps, SizeAndScrollTypeDriveTheLayers)
     map.Clear();
     map.SetWidth(50);
     map.SetHeight(40);
-    EXPECT_EQ(map.UpperLayer.Cells.size(), 2000u);
+    EXPECT_EQ(map.UpperLayer().Cells.size(), 2000u);
     map.SetScrollType(2);
-    EXPECT_TRUE(map.LowerLayer.WrapX);
-    EXPECT_FALSE(map.UpperLayer.WrapY);
+    EXPECT_TRUE(map.LowerLayer().WrapX);
+    EXPECT_FALSE(map.UpperLayer().WrapY);
     ByteVec c = chunk(11, {3});
     loadMap(map, mapFile(c));
-    EXPECT_TRUE(map.LowerLayer.WrapX && map.UpperLayer.WrapY);
+    EXPECT_TRUE(map.LowerLayer().WrapX && map.UpperLayer().WrapY);
 }
 
 TEST(MapFiles, WorkCopiesAndProjectFiles)

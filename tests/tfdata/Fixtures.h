@@ -19,9 +19,9 @@ inline void FillFixtureMap(TVudMap& map)
     map.SaveCount = 6;
     for (int y = 0; y < map.Height; ++y)
         for (int x = 0; x < map.Width; ++x) {
-            map.LowerLayer.Set(x, y, uint16_t(x == 0 ? 4050 + y : 5000 + (x * 7 + y) % 144));
+            map.SetCell(0, x, y, uint16_t(x == 0 ? 4050 + y : 5000 + (x * 7 + y) % 144));
             if ((x + y) % 5 == 0)
-                map.UpperLayer.Set(x, y, uint16_t(10000 + (x + y) % 144));
+                map.SetCell(1, x, y, uint16_t(10000 + (x + y) % 144));
         }
 
     TVudEventItem* chest = map.Events.Obtain(1);

@@ -99,20 +99,21 @@ Json layerToJson(const TVudMapLayer& layer)
     return rows;
 }
 
-void layerFromJson(TVudMapLayer& layer, const TVudMap& map, const Json& j, const std::string& path)
+void layerFromJson(int layer, TVudMap& map, const Json& j, const std::string& path)
 {
     if (!j.IsArray() || j.AsArray().size() != size_t(map.Height))
         BuildFail(path, "se esperaban " + std::to_string(map.Height) + " filas (Height)");
-    layer.Resize(map.Width, map.Height);
+    std::vector<uint16_t> cells(size_t(map.Width) * size_t(map.Height));
     for (int y = 0; y < map.Height; ++y) {
         const Json& row = j.AsArray()[size_t(y)];
         const std::string rowPath = index(path, size_t(y));
         if (!row.IsArray() || row.AsArray().size() != size_t(map.Width))
             BuildFail(rowPath, "se esperaban " + std::to_string(map.Width) + " casillas (Width)");
         for (int x = 0; x < map.Width; ++x)
-            layer.Cells[size_t(x) + size_t(y) * size_t(map.Width)] =
+            cells[size_t(x) + size_t(y) * size_t(map.Width)] =
                 uint16_t(IntFromJson(row.AsArray()[size_t(x)], index(rowPath, size_t(x)), 0, 65535));
     }
+    map.WriteCells(layer, 0, 0, map.Width, map.Height, cells.data());
 }
 
 // ---- move route commands -------------------------------------------------------------------
@@ -382,7 +383,7 @@ Json RecordToJson(const TCatalogBaseItem& record)
             continue;
         case Special::Layer: {
             const auto& map = static_cast<const TVudMap&>(record);
-            o.Set(f.Name, layerToJson(f.ID == 71 ? map.LowerLayer : map.UpperLayer));
+            o.Set(f.Name, layerToJson(f.ID == 71 ? map.LowerLayer() : map.UpperLayer()));
             continue;
         }
         case Special::None: break;
@@ -525,10 +526,9 @@ void RecordFromJson(TCatalogBaseItem& record, const Json& j, const std::string& 
         // As for files: cells beyond the editor's largest map must be given, not made up.
         if (int64_t(map->Width) * map->Height > kMaxEditorMapCells && layers.size() != 2)
             BuildFail(join(path, "LowerLayer"), "un mapa de más de 999 × 999 casillas necesita sus dos capas");
-        map->SetWidth(map->Width);
-        map->SetHeight(map->Height);
+        map->Resize(map->Width, map->Height);
         for (const auto& [f, v] : layers)
-            layerFromJson(f->ID == 71 ? map->LowerLayer : map->UpperLayer, *map, *v, join(path, f->Name));
+            layerFromJson(f->ID == 71 ? 0 : 1, *map, *v, join(path, f->Name));
         map->SetScrollType(map->ScrollType);
     }
 }
