@@ -417,7 +417,7 @@ void TGameSession::ReplaceTile(int layer, int from, int to)
     TVudMap& map = *FMap;
     for (int y = 0; y < map.Height; ++y)
         for (int x = 0; x < map.Width; ++x) {
-            const int id = (layer == 0 ? map.LowerLayer : map.UpperLayer).Get(x, y);
+            const int id = (layer == 0 ? map.LowerLayer() : map.UpperLayer()).Get(x, y);
             const int base = layer == 0 ? 5000 : 10000;
             if (id == base + from)
                 map.SetCell(layer, x, y, base + to);

@@ -442,10 +442,10 @@ int TGameWorld::CellFlags(int x, int y) const
         return 0;
     if (!FChipSet)
         return cpAll;
-    const int lower = FMap.LowerLayer.Get(c.X, c.Y);
+    const int lower = FMap.LowerLayer().Get(c.X, c.Y);
     const int index = LowerTileIndex(lower);
     int flags = index >= 0 ? FChipSet->LowerFlag(index) & cpAll : 0;
-    const int upper = FMap.UpperLayer.Get(c.X, c.Y);
+    const int upper = FMap.UpperLayer().Get(c.X, c.Y);
     if (TileKindOf(upper) == TTileKind::Upper) {
         const int tile = std::min(upper - kUpperFirst, kPlainTileCount - 1);
         if (tile != 0) {
@@ -460,7 +460,7 @@ int TGameWorld::TerrainAt(TCellPos c) const
 {
     if (!FChipSet || !Normalise(c))
         return 0;
-    const int index = LowerTileIndex(FMap.LowerLayer.Get(c.X, c.Y));
+    const int index = LowerTileIndex(FMap.LowerLayer().Get(c.X, c.Y));
     return index >= 0 ? FChipSet->TerrainID(index) : 0;
 }
 

@@ -167,17 +167,17 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
         ASSERT_TRUE(w.ProjectManager().Opened());
         EXPECT_TRUE(w.MapsChanged());
         EXPECT_EQ(w.Map().ID, 2);
-        EXPECT_EQ(w.Map().UpperLayer.Get(4, 5), kTree);
+        EXPECT_EQ(w.Map().UpperLayer().Get(4, 5), kTree);
         EXPECT_EQ(readAll(ScratchFolderPath() + "Map0001.lmu"), work1) << "exactly as before the crash";
         EXPECT_EQ(readAll(ScratchFolderPath() + "Map0002.lmu"), work2);
         ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
-        EXPECT_EQ(w.Map().LowerLayer.Get(2, 3), kGrass);
+        EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
         EXPECT_FALSE(QFileInfo::exists(victimFolder)) << "given back, then removed";
         EXPECT_EQ(readAll(base + "Proyecto1/Map0001.lmu"), savedMap1) << "nothing saved until the user says so";
         w.SaveAllMaps();
         TVudMap saved;
         saved.LoadFromFileStrict(ToStoragePath(base + "Proyecto1/Map0002.lmu"));
-        EXPECT_EQ(saved.UpperLayer.Get(4, 5), kTree);
+        EXPECT_EQ(saved.UpperLayer().Get(4, 5), kTree);
     }
     EXPECT_EQ(QDir(runningFolder).entryList(QDir::Files | QDir::Hidden), runningFiles) << "a running editor is never touched";
     EXPECT_EQ(running->state(), QProcess::Running);
