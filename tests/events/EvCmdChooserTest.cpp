@@ -12,6 +12,7 @@
 #include "EvCmdSource.h"
 #include "EvCmdTestKit.h"
 #include "MessageService.h"
+#include "ScriptEditCommands.h"
 
 namespace {
 
@@ -167,6 +168,45 @@ TEST(EvCmdChooser, TheScriptListsSourceEditsThroughTheChooser)
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->Lines, lines({{ccEndBattle, 0}}).Lines);
     EXPECT_FALSE(source.NamesChanged());
+}
+
+// Insert in a script list opens "Lista de Comandos"; a button and its confirmed dialog put the
+// new line in before the cursor, at the cursor's depth.
+TEST(EvCmdChooser, TheScriptListsInsertGoesThroughTheChooserAndTheDialog)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TVudEventScriptList script = lines({{ccLoop, 0}, {ccMessage, 1, "dentro"}, {10, 1}, {ccLoopEnd, 0}, {0, 0}});
+    TEventScriptConverter names;
+    TScriptListBox box;
+    box.resize(300, 200);
+    TScriptEditing editing(script, box.Model(), names, TPasteFilter::MapEvent);
+    TEvCmdChooserSource source(&box, TEvCmdChooserSource::TChooser::Map);
+    TScriptEditCommands commands(&box, &editing, &source);
+    editing.Refill();
+    box.RowsChanged();
+    box.SetCursorRow(1);
+    commands.UpdateActions();
+
+    const int wait = FindCommandDialog(ccWait)->ChooserIndex;
+    TModalWatcher watcher([&](QWidget* w) {
+        if (auto* chooser = qobject_cast<TFormEvCmdList*>(w)) {
+            chooser->Button(wait)->click();
+        } else if (auto* form = qobject_cast<TFormEvCmd11410*>(w)) {
+            form->EditTime()->setValue(15);
+            form->ButtonOk()->click();
+        }
+    });
+    ASSERT_TRUE(commands.InsertAction()->isEnabled());
+    commands.InsertAction()->trigger();
+    EXPECT_EQ(script.Lines, lines({{ccLoop, 0},
+                                   {ccWait, 1, "", {15}},
+                                   {ccMessage, 1, "dentro"},
+                                   {10, 1},
+                                   {ccLoopEnd, 0},
+                                   {0, 0}})
+                                .Lines);
+    EXPECT_EQ(box.Model().Count(), 6);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -21,6 +22,7 @@ inline QApplication& evCmdApp()
 }
 
 // Calls `act` once for every new modal window (the window, then closes it when act did not).
+// The action runs outside the polling timer's slot, so a window it opens is seen in turn.
 class TModalWatcher {
 public:
     explicit TModalWatcher(std::function<void(QWidget*)> act = {}) : FAct(std::move(act))
@@ -28,16 +30,18 @@ public:
         FTimer.setInterval(5);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == FIgnored)
+            FHandled.removeAll(QPointer<QWidget>());
+            if (!w || FHandled.contains(w))
                 return;
-            FIgnored = w;
+            FHandled << w;
             Seen << w->windowTitle();
-            if (FAct)
-                FAct(w);
-            if (w->isVisible())
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-            FIgnored = nullptr;
+            QTimer::singleShot(0, w, [this, w] {
+                if (FAct)
+                    FAct(w);
+                if (w->isVisible())
+                    if (auto* d = qobject_cast<QDialog*>(w))
+                        d->reject();
+            });
         });
         FTimer.start();
     }
@@ -46,7 +50,7 @@ public:
 private:
     std::function<void(QWidget*)> FAct;
     QTimer FTimer;
-    QWidget* FIgnored = nullptr;
+    QList<QPointer<QWidget>> FHandled;
 };
 
 // Every test starts with the values a new editor run has.
