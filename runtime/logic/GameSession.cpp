@@ -396,8 +396,17 @@ int TGameSession::EventValue(int eventID, int what) const
     case 1: return cell.X;
     case 2: return cell.Y;
     case 3: return int(facing);
-    case 4: return cell.X * TGameWorld::CellPixels;
-    case 5: return cell.Y * TGameWorld::CellPixels;
+    // Where the cell lies on the 320 x 240 screen, as the camera follows the hero.
+    case 4: {
+        const int camera = CameraAxis(FWorld->HeroPixelX() + TGameWorld::CellPixels / 2 + FScreen.PanX,
+                                      FMap->Width * TGameWorld::CellPixels, 320, FWorld->WrapsX());
+        return cell.X * TGameWorld::CellPixels - camera;
+    }
+    case 5: {
+        const int camera = CameraAxis(FWorld->HeroPixelY() + TGameWorld::CellPixels / 2 + FScreen.PanY,
+                                      FMap->Height * TGameWorld::CellPixels, 240, FWorld->WrapsY());
+        return cell.Y * TGameWorld::CellPixels - camera;
+    }
     default: return 0;
     }
 }

@@ -167,7 +167,8 @@ public:
     // 6 cancel, 7 shift; 0 none) among `accepted`: pressed this frame, or held unless
     // `pressedOnly`.
     int KeyCode(const std::vector<int>& accepted, bool pressedOnly) const;
-    // A map event's value for variables: 0 map, 1 x, 2 y, 3 facing, 4 and 5 its screen place.
+    // A map event's value for variables: 0 map, 1 x, 2 y, 3 facing, 4 and 5 its cell's top-left
+    // pixel on the screen.
     int EventValue(int eventID, int what) const;
     void SetChipSet(int id);
     void ReplaceTile(int layer, int from, int to);

@@ -501,6 +501,62 @@ TEST_F(MapSceneTest, ATeleportUnderfootTakesThePartyToItsMapAndABrokenOneLeavesI
     EXPECT_EQ(played.filter(".mid").size(), 1) << "the same music plays on across the teleport";
 }
 
+// The test-play tools: F9 lists switches and variables and edits them, Ctrl walks through what
+// stands in the way, F4 asks for full screen, F12 goes back to the title; a player's game has none.
+TEST_F(MapSceneTest, TestPlayToolsEditTheStateWalkThroughWallsAndGoBackToTheTitle)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    TGameWindow window(game, args);
+    int fullScreen = 0;
+    window.OnToggleFullScreen = [&] { ++fullScreen; };
+    window.Start();
+    ASSERT_NE(window.MapScene(), nullptr);
+    TGameState& state = window.Session()->State();
+    press(window, TKey::F9);
+    EXPECT_TRUE(window.MapScene()->OverlayShown());
+    press(window, TKey::Enter);  // the first row: switch 1
+    EXPECT_TRUE(state.Switch(1));
+    const int switches = game.DataBase->Switches().Count();
+    for (int i = 0; i < switches; ++i)
+        press(window, TKey::Down);
+    press(window, TKey::Right);  // the first variable
+    press(window, TKey::PageUp);
+    EXPECT_EQ(state.Variable(game.DataBase->Variables().At(0)->ID), 101);
+    press(window, TKey::Left);   // not a walk while the overlay shows
+    EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 11}));
+    press(window, TKey::F9);
+    EXPECT_FALSE(window.MapScene()->OverlayShown());
+
+    // The chest (event 2) stands at (6, 11): with Ctrl held the hero walks through it.
+    window.Handle(keyEvent(TKey::Control));
+    for (int step = 0; step < 2; ++step) {
+        press(window, TKey::Left);
+        ASSERT_TRUE(tickUntil(window, [&] { return !window.MapScene()->World().Moving(); }));
+    }
+    window.Handle(keyEvent(TKey::Control, false));
+    EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{6, 11}));
+    press(window, TKey::Left);
+    ASSERT_TRUE(tickUntil(window, [&] { return !window.MapScene()->World().Moving(); }));
+    EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{5, 11})) << "and walks off it again";
+
+    press(window, TKey::F4);
+    EXPECT_EQ(fullScreen, 1);
+    press(window, TKey::F12);
+    EXPECT_STREQ(window.Scene()->Name(), "TitleScene");
+
+    // A player's game: none of it.
+    args.Mode = TPlayArgs::TMode::Play;
+    TGameWindow player(game, args);
+    player.OnToggleFullScreen = [&] { ++fullScreen; };
+    player.Start();
+    for (TKey key : {TKey::F9, TKey::F4, TKey::F12})
+        press(player, key);
+    EXPECT_FALSE(player.MapScene()->OverlayShown());
+    EXPECT_EQ(fullScreen, 1);
+}
+
 TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
 {
     TPlayArgs args;

@@ -354,9 +354,13 @@ TEST(Interpreter, EventsMoveSwapAndAreFoundOnTheirCells)
         L(ccEventIDAt, 0, {0, 9, 9, 2}),
         L(ccVariable, 0, {0, 3, 0, 0, 6, 1, 1}),
         L(ccEventPlace, 0, {10001, 0, 7, 7}),
+        L(ccEventPlace, 0, {10001, 0, 70, 7}),   // off the map: stays
         L(ccEraseEvent, 0),                      // from a script of no event: nothing
+        // On the screen: the 10 x 8 map is centred on 320 x 240.
+        L(ccVariable, 0, {0, 4, 0, 0, 6, 10001, 4}),
+        L(ccVariable, 0, {0, 5, 0, 0, 6, 10001, 5}),
     }));
-    EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{1, 2}, {3, 5}}));
+    EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{1, 2}, {3, 5}, {4, 7 * 16 + 80}, {5, 7 * 16 + 56}}));
     EXPECT_EQ(g.Session->World().Hero(), (TCellPos{7, 7}));
 }
 
