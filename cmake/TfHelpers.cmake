@@ -110,3 +110,26 @@ function(tf_add_fuzzer name)
     COMMAND ${name} -rss_limit_mb=2048 -timeout=60 -artifact_prefix=${artifacts} ${seeds})
   set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
 endfunction()
+
+# In the sanitized build every program gets the same sanitizer options as the test programs:
+# the tests start Setup, Sweeper, tfdata and the run time as child processes. The fuzz targets
+# keep their own.
+function(_tf_sanitize_dir dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${t} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TfSanitizerOptions.cpp)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    if(NOT sub MATCHES "^${CMAKE_SOURCE_DIR}/fuzz(/|$)")
+      _tf_sanitize_dir(${sub})
+    endif()
+  endforeach()
+endfunction()
+
+function(tf_sanitize_programs)
+  _tf_sanitize_dir(${CMAKE_SOURCE_DIR})
+endfunction()

@@ -468,6 +468,11 @@ TEST(test_installer_DiskSet, InstallerSetAndFirstVolumeFitOnOneFloppy)
 #ifndef NDEBUG
     GTEST_SKIP() << "debug builds keep their debug information";
 #endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "sanitized programs are several times their real size";
+#endif
+#endif
     qint64 bytes = 640000 + 512; // the volume and Setup.ini
     for (const char* name : {"Setup.exe.dat", "UNLHA32.DLL", "UNLHA32.TXT"}) {
         const QFileInfo file(QStringLiteral(TF_PROGRAM_DIR "/") + QLatin1String(name));
