@@ -7,12 +7,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The layers below the widgets, tfdata, the sound pickers and the chip selector. The other widget
-# test programs join this list once their sanitized run is green (try them with --all).
+# The layers below the widgets, tfdata, the platform layer, the run time and its player UI, the
+# standard run-time package, Setup and Sweeper, the form controls, the pickers, the script list,
+# the sound pickers and the chip selector. The other widget test programs (map editor, shell) join
+# this list once their sanitized run is green (try them with --all).
 TESTS=(
   test_storage test_tfdata test_script test_runtime_logic
   test_images_sheet test_images_png test_images_codecs test_images_qt
   test_archiver test_archiver_dll
+  test_platform test_runtime test_runtime_scenes test_playerui test_rtp test_installer
+  test_controls test_pickers test_events
   test_sound_midi test_sound_wave test_sound_coordinator test_sound_output test_sound_pickers
   ChipSelectorTest
 )
