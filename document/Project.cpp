@@ -109,9 +109,9 @@ void TProject::Close() {
   FTree->ClearTree();
   FTree->DeletedMaps.clear();
   FTree->ActiveMapID = 0;
+  // The no-map state (no size), so views show nothing rather than an empty default map.
   Map().Clear();
-  Map().ID = 0;
-  Map().Modified = false;
+  Map().Unload();
   mapReloaded();
   TreeLoaded();
   NotifyMapsChanged();

@@ -5,6 +5,7 @@
 #include "NaturalSort.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,4 +114,12 @@ QString ResolveMaterialFile(const QString& name, const QString& folder, const QS
     if (found.isEmpty())
         found = resolveIn(RuntimePackagePath(), name, folder, extensions);
     return found.isEmpty() ? name : found;
+}
+
+void RemoveProjectSaveLeftovers(const QString& projectFolder)
+{
+    const QString folder = WithTrailingSeparator(projectFolder);
+    RemoveSaveLeftovers(ToStoragePath(folder));
+    for (const QString& m : MaterialFolders())
+        RemoveSaveLeftovers(ToStoragePath(folder + m));
 }

@@ -22,3 +22,7 @@ QString StripRtpMark(const QString& name);
 // name or one that is not a bare file name (path separators, "..").
 QString ResolveMaterialFile(const QString& name, const QString& folder, const QStringList& extensions);
 bool IsBareMaterialName(const QString& name);
+
+// Removes the temporary files interrupted saves left in the project folder and its material
+// folders: they would pile up, and must never reach a game disk.
+void RemoveProjectSaveLeftovers(const QString& projectFolder);

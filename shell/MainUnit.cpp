@@ -106,6 +106,7 @@ void testPlay(TFormVudMain& w, int startMapID = 0, int startX = 0, int startY = 
     host.ProjectFolder = CurrentProjectFolder();
     host.ShowTitle = w.Action_GameShowTitle->isChecked();
     host.FullScreen = w.Action_GameFullScreen->isChecked();
+    host.HasPartyStart = [&w] { return w.MapTree().HasPartyStart(); };
     host.MapsChanged = [&w] { return w.MapsChanged(); };
     host.SaveAllMaps = [&w] { w.SaveAllMaps(); };
     host.UpdateActions = [&w] { w.UpdateActions(); };

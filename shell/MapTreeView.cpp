@@ -345,6 +345,7 @@ void TFormMapTree::ClearMapTree()
     FFilling = true;
     FTreeView->clear();
     FFilling = false;
+    // The no-map state (no size): the view shows nothing rather than an empty default map.
     if (FTree && FMap)
         project().Close();
     updateMenu();

@@ -28,7 +28,8 @@ void TFormProjectBasePath::SetEditText(const QString& text)
 
 bool TFormProjectBasePath::AcceptablePath(const QString& text)
 {
-    return QDir::isAbsolutePath(text) && QFileInfo(text).isDir();
+    // A folder not made yet is fine too: OK offers to create it.
+    return QDir::isAbsolutePath(QDir::fromNativeSeparators(text));
 }
 
 void TFormProjectBasePath::EditPathChange()
@@ -38,7 +39,7 @@ void TFormProjectBasePath::EditPathChange()
 
 void TFormProjectBasePath::ButtonOkClick()
 {
-    if (!AcceptablePath(ui.EditPath->text()) && !QDir::isAbsolutePath(ui.EditPath->text()))
+    if (!AcceptablePath(ui.EditPath->text()))
         return;
     const QString full = WithTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(ui.EditPath->text())));
     const DriveProbe& drives = Drives();
@@ -50,7 +51,6 @@ void TFormProjectBasePath::ButtonOkClick()
         Messages().Error(QStringLiteral("El dispositivo no está listo."));
         return;
     }
-    // The folder may have gone away after it was chosen.
     if (!FolderExistsOrCreated(full, QStringLiteral("No se puede crear la carpeta.")))
         return;
     path = full;

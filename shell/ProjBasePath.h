@@ -14,7 +14,7 @@ public:
     void SetEditText(const QString& text);
 
     void ButtonOkClick();
-    // An existing folder given by an absolute path (this system's counterpart of "X:\").
+    // An absolute path (this system's counterpart of "X:\"); the folder need not exist yet.
     static bool AcceptablePath(const QString& text);
 
 private:

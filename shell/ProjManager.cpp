@@ -110,6 +110,7 @@ void TProjectManager::OpenProject(const QString& name)
         return;
     SetCurrentProjectFolder(base + name);
     folderName = name;
+    RemoveProjectSaveLeftovers(base + name);
     bool success = false;
     try {
         if (OnOpenProject)

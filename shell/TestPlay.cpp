@@ -44,6 +44,12 @@ bool RunGameAndWait(QWidget* owner, const QString& projectFolder, const QStringL
 
 TTestPlayResult StartTestPlay(const TTestPlayHost& host)
 {
+    // Said here, in words the author can act on, rather than by the game once it has started.
+    // Starting from a chosen cell needs no start position.
+    if (host.StartMapID <= 0 && host.HasPartyStart && !host.HasPartyStart()) {
+        Messages().Information(QString::fromUtf8(kTestPlayNoPartyStart));
+        return TTestPlayResult::NoPartyStart;
+    }
     if (host.MapsChanged && host.MapsChanged()) {
         if (!Messages().WarningYesNo(QString::fromUtf8(kTestPlaySaveQuestion)))
             return TTestPlayResult::Declined;

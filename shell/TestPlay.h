@@ -9,6 +9,10 @@ class QWidget;
 
 inline const char kTestPlaySaveQuestion[] =
     "Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?";
+inline const char kTestPlayNoPartyStart[] =
+    "No hay posición inicial del grupo: el juego no sabría dónde empezar.\n\n"
+    "Para fijarla, pase al modo de edición de eventos, haga clic con el botón derecho en la celda "
+    "del mapa donde debe empezar el grupo y elija \"Configurar como posición inicial del grupo\".";
 inline const char kTestPlayStartError[] = "No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego.";
 
 // The editor's sound preview objects. They hold the sound devices, so they are freed while the
@@ -50,6 +54,8 @@ struct TTestPlayHost {
     bool FullScreen = false;
     // "Probar desde aquí": the party starts on this cell of this map (0: the start position).
     int StartMapID = 0, StartX = 0, StartY = 0;
+    // False when the game could not begin (no party start position); none: not checked.
+    std::function<bool()> HasPartyStart;
     std::function<bool()> MapsChanged;
     std::function<void()> SaveAllMaps;
     std::function<void()> UpdateActions;
@@ -57,7 +63,7 @@ struct TTestPlayHost {
     TPreviewSound* Sound = nullptr;
 };
 
-enum class TTestPlayResult { Declined, NotSaved, StartFailed, Played };
+enum class TTestPlayResult { NoPartyStart, Declined, NotSaved, StartFailed, Played };
 
 // The "Prueba" command (F9).
 TTestPlayResult StartTestPlay(const TTestPlayHost& host);

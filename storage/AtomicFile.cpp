@@ -141,6 +141,39 @@ void TAtomicBatch::Commit()
         SyncFolder(folder);
 }
 
+bool IsSaveTemporaryName(const std::string& name)
+{
+    // "." NAME ".tmp" digits "-" digits, NAME not empty.
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2)
+        return false;
+    const std::string tail = name.substr(tmp + 4);
+    const size_t dash = tail.find('-');
+    auto digits = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+int RemoveSaveLeftovers(const fs::path& folder, std::chrono::seconds minAge)
+{
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        // A symbolic link is never ours: it is left alone, and so is what it points at.
+        if (!it->is_regular_file(e) || it->is_symlink(e) || !IsSaveTemporaryName(it->path().filename().string()))
+            continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (e || now - written < minAge)
+            continue;
+        if (fs::remove(it->path(), e))
+            ++removed;
+    }
+    return removed;
+}
+
 std::vector<uint8_t> ReadWholeFile(const fs::path& file, uint64_t maxSize)
 {
     std::ifstream in(file, std::ios::binary);

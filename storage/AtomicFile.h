@@ -2,9 +2,11 @@
 // flushes it to the disk and renames it over the target, then flushes the folder; so a crash, a
 // power cut or a full disk never leaves a half-written file.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <string>
@@ -33,5 +35,12 @@ private:
 std::string WriteErrorReason(int error);
 // Flushes a folder's entries (a rename or a new file in it) to the disk; false when it cannot.
 bool SyncFolder(const std::filesystem::path& folder);
+// Whether `name` is one of the temporary names SaveFileAtomic writes (".NAME.tmp<n>-<n>").
+bool IsSaveTemporaryName(const std::string& name);
+// Removes what saves interrupted by a crash or a kill left in `folder` (not below it): regular
+// files with a temporary name, older than `minAge` (a younger one may be a save still running).
+// Returns how many were removed.
+int RemoveSaveLeftovers(const std::filesystem::path& folder,
+                        std::chrono::seconds minAge = std::chrono::seconds(60));
 // Throws EVudError when the file cannot be read; `maxSize` guards against absurd files.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1) << 31);

@@ -111,10 +111,20 @@ int TVudMapTree::OrderIndexOf(int id) const
     return it == Order.end() ? -1 : int(it - Order.begin());
 }
 
+bool TVudMapTree::HasPartyStart() const
+{
+    const TVudMapTreeItem* node = StartPosition.PartyMapID > 0 ? Find(StartPosition.PartyMapID) : nullptr;
+    return node && node->NodeType == ntMap;
+}
+
 void TVudMapTree::ClearTree()
 {
     Clear();
     Order.clear();
+    DeletedMaps.clear();
+    ActiveMapID = 0;
+    // A tree built anew must not inherit the start positions of the one it replaces.
+    StartPosition.Clear();
 }
 
 TVudMapTreeItem* TVudMapTree::AddMap(int parentID, int id)

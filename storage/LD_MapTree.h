@@ -96,6 +96,9 @@ public:
     bool HasMaps() const { return Count() > 0; }
     bool IsModified() const;
     int OrderIndexOf(int id) const;
+    // Whether the party's start position lies on a map of the tree: a game cannot begin without.
+    bool HasPartyStart() const;
+    // The empty tree: no nodes, no active map, no start positions, nothing left to delete.
     void ClearTree();
     TVudMapTreeItem* AddMap(int parentID, int id);
     // The smallest map ID in 1..9999 that no node uses; 0 when all are taken.

@@ -38,7 +38,9 @@ void TVudEventMap::BuildEventMap(const TVudMapTree* mapTree, const TVudMap* map)
   if (!mapTree) return;
   const TVudMapStartPosition& start = mapTree->StartPosition;
   for (int slot = 0; slot < 4; ++slot) {
-    if (start.MapID(slot) != mapTree->ActiveMapID || !inside(start.X(slot), start.Y(slot)))
+    // An unset position has map 0: it belongs to no map, not to one without an ID.
+    if (start.MapID(slot) <= 0 || start.MapID(slot) != mapTree->ActiveMapID ||
+        !inside(start.X(slot), start.Y(slot)))
       continue;
     FGrid[std::size_t(start.Y(slot)) * std::size_t(FWidth) + std::size_t(start.X(slot))] =
         std::uint16_t(spPartyCode + slot);

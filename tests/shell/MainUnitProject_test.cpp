@@ -10,8 +10,10 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
+#include "AtomicFile.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "Stream.h"
 
 #if __has_include("MapTreeView.h")
 #include "MapTreeView.h"
@@ -103,6 +105,36 @@ TEST_F(MainProjectTest, CreatePaintSaveCloseReopen)
     EXPECT_EQ(w.MapEditor()->EditMode(), emUpper);
     EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
     EXPECT_EQ(w.Map().UpperLayer().Get(4, 5), kTree);
+}
+
+TEST_F(MainProjectTest, ANewProjectAfterAClosedOneStartsEmpty)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Primero"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.MapTree().StartPosition.Set(0, 1, 7, 8);
+    w.MapTree().StartPosition.Set(1, 1, 3, 4);
+    w.Action_ProjectClose->trigger();
+    ASSERT_FALSE(w.ProjectManager().Opened());
+
+    // The view shows the no-map state, not a default-sized empty map.
+    EXPECT_EQ(w.Map().Width, 0);
+    const QWidget* box = w.MapEditor()->findChild<QWidget*>(QStringLiteral("PaintBox"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->geometry().isEmpty()) << "a stale picture stays after closing";
+
+    CreateProjectThroughDialog(w, QStringLiteral("Segundo"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    const QString folder = CurrentProjectFolder();
+    EXPECT_FALSE(folder.endsWith("Proyecto1/"));
+    TVudMapTree saved;
+    const auto bytes = ReadWholeFile(ToStoragePath(folder + "TFPLAY.lmt"));
+    TReader in(bytes);
+    saved.LoadTreeFromStream(in);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(saved.StartPosition.MapID(slot), 0) << "slot " << slot << " came from the closed project";
+    EXPECT_EQ(w.MapTree().StartPosition.MapID(0), 0);
 }
 
 #if __has_include("MapTreeView.h")

@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "TestPlayFixture.h"
 #include "LD_Map.h"
+#include "LD_MapTree.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +49,7 @@ TEST_F(TestPlayMainTest, F9SavesThePaintedMapAndRunsTheProjectsGame)
     project = CurrentProjectFolder();
     ASSERT_TRUE(QFile::remove(project + "TFPLAY.exe"));
     InstallFakeGame();
+    w.MapTree().StartPosition.Set(0, 1, 5, 5);
     w.UpdateActions();
     EXPECT_TRUE(w.Action_GameTestPlay->isEnabled());
 
@@ -87,6 +89,7 @@ TEST_F(TestPlayMainTest, EditorStaysOpenWhileTheGameRuns)
     project = CurrentProjectFolder();
     ASSERT_TRUE(QFile::remove(project + "TFPLAY.exe"));
     InstallFakeGame();
+    w.MapTree().StartPosition.Set(0, 1, 5, 5);
     HoldGame();
 
     ScopedMessageService boxes;
@@ -102,4 +105,27 @@ TEST_F(TestPlayMainTest, EditorStaysOpenWhileTheGameRuns)
     EXPECT_TRUE(editorStayed);
     EXPECT_TRUE(Record().Ran);
     EXPECT_TRUE(boxes.fake.shown.isEmpty());
+}
+
+TEST_F(TestPlayMainTest, WithoutAPartyStartF9SaysHowToSetItAndRunsNothing)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Nuevo"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    project = CurrentProjectFolder();
+    ASSERT_TRUE(QFile::remove(project + "TFPLAY.exe"));
+    InstallFakeGame();
+    // A start on a map the tree does not have is no start either.
+    for (int mapID : {0, 7}) {
+        SCOPED_TRACE(mapID);
+        w.MapTree().StartPosition.Set(0, mapID, 1, 1);
+        ScopedMessageService boxes;
+        w.Action_GameTestPlay->trigger();
+        ASSERT_EQ(boxes.fake.shown.size(), 1);
+        EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Information);
+        EXPECT_TRUE(boxes.fake.shown[0].text.contains("posición inicial del grupo"));
+        EXPECT_TRUE(boxes.fake.shown[0].text.contains("\"Configurar como posición inicial del grupo\""));
+        EXPECT_FALSE(Record().Ran);
+    }
 }

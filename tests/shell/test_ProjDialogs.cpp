@@ -255,7 +255,7 @@ TEST_F(OpenDialogTest, RenameRules)
     }
 }
 
-TEST_F(DialogTest, BasePathOkOnlyForAnExistingAbsoluteFolder)
+TEST_F(DialogTest, BasePathOkForAnyAbsoluteFolder)
 {
     TFormProjectBasePath form(nullptr, base);
     form.show();
@@ -266,7 +266,7 @@ TEST_F(DialogTest, BasePathOkOnlyForAnExistingAbsoluteFolder)
         QString text;
         bool enabled;
     } cases[] = {{base, true}, {base.chopped(1), true}, {"projects", false},
-                 {Path("nowhere"), false}, {"", false}, {Path("projects/../projects"), true}};
+                 {Path("nowhere"), true}, {"", false}, {Path("projects/../projects"), true}};
     for (const auto& c : cases) {
         form.SetEditText(c.text);
         EXPECT_EQ(ok->isEnabled(), c.enabled) << c.text.toStdString();
@@ -301,6 +301,22 @@ TEST_F(DialogTest, BasePathRefusesRemovableAndMissingDrives)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(Shown().last(), QString::fromUtf8(c.message)) << c.path.toStdString();
         EXPECT_EQ(messages.shown.last().icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(DialogTest, ANewBasePathIsCreatedOnRequest)
+{
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        TFormProjectBasePath form(nullptr, base);
+        form.show();
+        form.SetEditText(Path("nuevos/proyectos"));
+        auto* ok = child<QPushButton>(&form, "ButtonOk");
+        ASSERT_TRUE(ok->isEnabled());
+        messages.answers = {answer};
+        ok->click();
+        EXPECT_EQ(Shown().last(), QStringLiteral("La carpeta no existe. ¿Desea crearla?"));
+        EXPECT_EQ(form.isVisible(), answer == MessageAnswer::No);
+        EXPECT_EQ(QFileInfo(Path("nuevos/proyectos")).isDir(), answer == MessageAnswer::Yes);
     }
 }
 

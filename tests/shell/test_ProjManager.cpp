@@ -10,6 +10,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +156,31 @@ TEST_F(ProjectManagerTest, ReopensAfterExitButNotAfterClose)
     editor.Connect(third);
     third.ReopenLastProject();
     EXPECT_FALSE(third.Opened());
+}
+
+// Saves write a hidden temporary file and rename it; a kill in between leaves it behind.
+TEST_F(ProjectManagerTest, OpeningRemovesWhatInterruptedSavesLeftBehind)
+{
+    MakeProject("Juego", "J");
+    const QString folder = base + "Juego/";
+    const QStringList leftovers = {".Map0001.lmu.tmp8812-3", ".TFPLAY.ldb.tmp77-0", "ChipSet/.x.png.tmp1-1"};
+    const QStringList kept = {"notas.tmp1-1", "ChipSet/.oculto.png"};
+    for (const QString& name : leftovers + kept) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush(); // a later flush would date the file again
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    TEditorHarness editor;
+    TProjectManager manager(nullptr);
+    editor.Connect(manager);
+    manager.OpenProject("Juego");
+    ASSERT_TRUE(manager.Opened());
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(folder + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder + name)) << name.toStdString();
 }
 
 TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)

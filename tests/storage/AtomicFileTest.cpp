@@ -85,3 +85,44 @@ TEST(AtomicFile, AMissingFolderIsAnErrorAndCreatesNothing)
     EXPECT_FALSE(fs::exists(dir / "nope"));
     EXPECT_THROW(ReadWholeFile(dir / "absent"), EVudError);
 }
+
+TEST(AtomicFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
+{
+    const fs::path dir = workFolder("atomic-leftovers");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto make = [&](const fs::path& p, bool aged = true) {
+        std::ofstream(p) << "x";
+        if (aged)
+            fs::last_write_time(p, old);
+    };
+    const struct {
+        const char* Name;
+        bool Removed;
+    } cases[] = {
+        {".Map0001.lmu.tmp123456789-0", true},
+        {".TFPLAY.ldb.tmp5-17", true},
+        {"Map0001.lmu", false},
+        {".Map0001.lmu", false},
+        {".Map0001.lmu.tmp", false},
+        {".Map0001.lmu.tmp12", false},
+        {".Map0001.lmu.tmp12-", false},
+        {".Map0001.lmu.tmpab-1", false},
+        {"Map0001.lmu.tmp1-2", false},
+        {"..tmp1-2", false},
+    };
+    for (const auto& c : cases)
+        make(dir / c.Name);
+    make(dir / ".TFPLAY.lmt.tmp9-9", false); // a save that may still be running
+    make(dir / "sub" / ".Map0002.lmu.tmp1-1");
+    fs::create_symlink(dir / "Map0001.lmu", dir / ".Link.lmu.tmp1-1");
+
+    EXPECT_EQ(RemoveSaveLeftovers(dir), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.Name), !c.Removed) << c.Name;
+    EXPECT_TRUE(fs::exists(dir / ".TFPLAY.lmt.tmp9-9"));
+    EXPECT_TRUE(fs::exists(dir / "sub" / ".Map0002.lmu.tmp1-1")) << "only the folder itself";
+    EXPECT_TRUE(fs::is_symlink(dir / ".Link.lmu.tmp1-1"));
+    EXPECT_EQ(RemoveSaveLeftovers(dir / "absent"), 0);
+}
