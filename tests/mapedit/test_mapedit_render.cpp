@@ -137,8 +137,6 @@ TEST_F(RenderCommand, BadInputGivesAClearErrorAndNoPicture) {
   big.SetWidth(999);
   big.SetHeight(999);
   big.SaveToFile(Project / "Map0002.lmu");
-  Map.ChipSetID = 7;
-  Map.SaveToFile(Project / "Map0003.lmu");
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -155,7 +153,6 @@ TEST_F(RenderCommand, BadInputGivesAClearErrorAndNoPicture) {
       {{(Project / "sinbase" / "Map0001.lmu").string(), o}, "TFPLAY.ldb"},
       {{map, o, "--chipset", (Project / "no.png").string()}, "no existe la imagen"},
       {{map, o, "--chipset", (Project / "roto.png").string()}, "no se puede leer"},
-      {{(Project / "Map0003.lmu").string(), o}, "ChipSet 7"},
       {{(Project / "Map0002.lmu").string(), o}, "use un zoom mayor"},
       {{map, (Project / "no" / "hay" / "carpeta.png").string()}, "carpeta.png"},
   };
@@ -168,6 +165,38 @@ TEST_F(RenderCommand, BadInputGivesAClearErrorAndNoPicture) {
   // The big map does fit at 1/8.
   EXPECT_EQ(run({(Project / "Map0002.lmu").string(), o, "--zoom", "8"}), 0) << Err.str();
   EXPECT_EQ(load(out).Width(), 999 * 4);
+}
+
+// The editor loads a map whose tile set the database lacks with tile set 1; so does render.
+TEST_F(RenderCommand, AnUnknownTileSetIsDrawnWithTheFirstAndNoted) {
+  const fs::path same1 = Project / "uno.png", out = Project / "siete.png";
+  ASSERT_EQ(run({MapFile().string(), same1.string(), "--zoom", "4"}), 0) << Err.str();
+  EXPECT_TRUE(Err.str().empty()) << Err.str();
+  Map.ChipSetID = 7;
+  Map.SaveToFile(Project / "Map0003.lmu");
+  ASSERT_EQ(run({(Project / "Map0003.lmu").string(), out.string(), "--zoom", "4"}), 0) << Err.str();
+  EXPECT_NE(Err.str().find("ChipSet 7"), std::string::npos) << Err.str();
+  EXPECT_NE(Err.str().find("ChipSet 1"), std::string::npos) << Err.str();
+  EXPECT_TRUE(same(load(out), load(same1)));
+}
+
+// A map file with no number in its name is no map of the tree: no start position is on it.
+TEST_F(RenderCommand, StartPositionsShowOnlyOnAMapWithARealID) {
+  const fs::path loose = Project / "suelto.lmu", plain = Project / "a.png", marked = Project / "b.png";
+  fs::copy_file(MapFile(), loose);
+  ASSERT_EQ(run({loose.string(), plain.string()}), 0) << Err.str();
+  ASSERT_EQ(run({loose.string(), marked.string(), "--events"}), 0) << Err.str();
+  const TVireoBitmap a = load(plain), b = load(marked);
+  for (int y = 0; y < 32; ++y)
+    ASSERT_EQ(std::memcmp(a.ScanLine(y), b.ScanLine(y), 32 * 3), 0) << "row " << y << " of cell (0, 0)";
+  // Map 1 itself still shows the party's start at (3, 3).
+  ASSERT_EQ(run({MapFile().string(), plain.string()}), 0) << Err.str();
+  ASSERT_EQ(run({MapFile().string(), marked.string(), "--events"}), 0) << Err.str();
+  const TVireoBitmap c = load(plain), d = load(marked);
+  bool differs = false;
+  for (int y = 3 * 32; y < 4 * 32; ++y)
+    differs |= std::memcmp(c.ScanLine(y) + 3 * 32 * 3, d.ScanLine(y) + 3 * 32 * 3, 32 * 3) != 0;
+  EXPECT_TRUE(differs);
 }
 
 #ifdef TF_RENDER_PROGRAM

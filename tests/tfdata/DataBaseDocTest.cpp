@@ -7,6 +7,8 @@
 
 #include "AtomicFile.h"
 #include "DataBase.h"
+#include "LD_ChipSet.h"
+#include "Stream.h"
 #include "FileKinds.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +95,36 @@ TEST(TfDataDataBase, DumpBuildResaveRoundTrip)
     std::string out;
     EXPECT_EQ(runTfdata("validate " + quoted(file), &out), 0);
     EXPECT_NE(out.find("correcto"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// A tile set whose tables hold their defaults does not store them; the JSON shows them anyway,
+// so an author sees what can be set, and building it back gives the same file.
+TEST(TfDataDataBase, TileSetTablesAtTheirDefaultsAreShownToo)
+{
+    const fs::path dir = dbWorkDir();
+    const fs::path file = dir / "TFPLAY.ldb";
+    TVudDataBase db;
+    db.Reset();
+    TVudChipSetItem* plain = db.ChipSets().Obtain(1);
+    plain->Clear();
+    plain->ChipSetName = "Campo";
+    TWriter w;
+    db.SaveImage(w);
+    SaveFileAtomic(file, w.Buf);
+
+    std::string json;
+    ASSERT_EQ(runTfdata("dump " + quoted(file), &json), 0);
+    const size_t chipSet = json.find("\"ChipSetName\": \"Campo\"");
+    ASSERT_NE(chipSet, std::string::npos);
+    const size_t next = json.find("\"WaterSpeed\"", chipSet);
+    for (const char* table : {"\"TerrainIDs\": [1, 1", "\"LowerFlags\": [15, 15", "\"UpperFlags\": [31, 15"}) {
+        const size_t at = json.find(table, chipSet);
+        EXPECT_TRUE(at != std::string::npos && at < next) << table;
+    }
+    std::ofstream(dir / "db.json", std::ios::binary) << json;
+    ASSERT_EQ(runTfdata("build " + quoted(dir / "db.json") + " " + quoted(dir / "built.ldb")), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "built.ldb"), w.Buf);
     fs::remove_all(dir);
 }
 

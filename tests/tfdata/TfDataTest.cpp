@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "AtomicFile.h"
@@ -268,10 +270,37 @@ TEST(TfData, MalformedFilesExitOneWithAMessage)
         EXPECT_EQ(r.rc, 1) << args;
         EXPECT_FALSE(r.err.empty()) << args;
     }
+}
+
+TEST(TfData, HelpListsEveryCommandInOneLayout)
+{
     const TRun help = tfdata("--help");
     EXPECT_EQ(help.rc, 0);
-    for (const char* cmd : {"dump", "build", "resave", "validate"})
-        EXPECT_NE(help.out.find(cmd), std::string::npos);
+    const std::string& out = help.out;
+    const size_t list = out.find("Órdenes:\n"), foot = out.find("\nArchivos:");
+    ASSERT_NE(list, std::string::npos);
+    ASSERT_NE(foot, std::string::npos);
+    // The commands form one block before what applies to all of them.
+    std::istringstream block(out.substr(list + std::strlen("Órdenes:\n"), foot - list - std::strlen("Órdenes:\n")));
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(block, line);) {
+        const size_t text = line.find_first_not_of(' ');
+        ASSERT_NE(text, std::string::npos) << "a blank line inside the list";
+        // A command at 2, a continued usage at 8, a description at 26.
+        EXPECT_TRUE(text == 2 || text == 8 || text == 26) << line;
+        if (text == 2)
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+        // A description beside its usage starts at the same column.
+        const size_t gap = line.find("  ", text);
+        if (text == 2 && gap != std::string::npos)
+            EXPECT_EQ(line.find_first_not_of(' ', gap), 26u) << line;
+    }
+    for (const char* cmd : {"dump", "build", "resave", "validate", "--help"})
+        EXPECT_NE(std::find(commands.begin(), commands.end(), cmd), commands.end()) << cmd;
+    // Commands built in on request (paint, render, pack) join the list too, never the text after it.
+    std::istringstream rest(out.substr(foot));
+    for (std::string line; std::getline(rest, line);)
+        EXPECT_NE(line.rfind("  ", 0), 0u) << "after the list: " << line;
 }
 
 TEST(TfData, EveryPrefixOfEveryFixtureIsRefused)

@@ -9,12 +9,12 @@
 #include <QFileInfo>
 #include <iostream>
 
-const char* const kPackHelp =
-    "  pack PROYECTO DESTINO [--rtp]\n"
-    "                          crea el disco de instalación del juego en la carpeta DESTINO\n"
-    "                          (Setup.exe, Setup.ini, UNLHA32.DLL, UNLHA32.TXT y el archivo\n"
-    "                          PROYECTO.lzh; en disquetes, volúmenes .001, .002...); --rtp\n"
-    "                          incluye el RTP instalado\n";
+const TCommandHelp kPackHelp = {
+    "pack PROYECTO DESTINO [--rtp]",
+    "crea el disco de instalación del juego en la carpeta DESTINO\n"
+    "(Setup.exe, Setup.ini, UNLHA32.DLL, UNLHA32.TXT y el archivo\n"
+    "PROYECTO.lzh; en disquetes, volúmenes .001, .002...); --rtp\n"
+    "incluye el RTP instalado"};
 
 namespace {
 QString fromArg(const std::string& s)

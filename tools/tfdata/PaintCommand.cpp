@@ -13,11 +13,11 @@
 
 namespace fs = std::filesystem;
 
-const char* const kPaintHelp =
-    "  paint MAPA SALIDA [--project CARPETA] --layer lower|upper --tool pen|rect|ellipse|fill\n"
-    "        --tile ID[,ID...] --at X,Y[,X2,Y2] [--brush W,H] [--ctrl] [--shift]\n"
-    "                          una operación de dibujo como en el editor: pulsar en X,Y y\n"
-    "                          soltar en X2,Y2 (--tile da las baldosas del pincel fila a fila)\n";
+const TCommandHelp kPaintHelp = {
+    "paint MAPA SALIDA [--project CARPETA] --layer lower|upper --tool pen|rect|ellipse|fill\n"
+    "      --tile ID[,ID...] --at X,Y[,X2,Y2] [--brush W,H] [--ctrl] [--shift]",
+    "una operación de dibujo como en el editor: pulsar en X,Y y\n"
+    "soltar en X2,Y2 (--tile da las baldosas del pincel fila a fila)"};
 
 namespace {
 

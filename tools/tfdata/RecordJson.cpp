@@ -369,7 +369,11 @@ Json RecordToJson(const TCatalogBaseItem& record)
     if (!table)
         return o;
     for (const TFieldDef& f : table->All()) {
-        const TCatalogVarData vd = describe(record, f.ID, false);
+        TCatalogVarData vd = describe(record, f.ID, false);
+        // A field the record leaves out while writing (a chipset table at its defaults) is
+        // still shown: the JSON lists everything that can be set.
+        if (vd.Kind == vkNone)
+            vd = describe(record, f.ID, true);
         if (vd.Kind == vkNone)
             continue;
         const Special special = specialOf(record, f, vd);

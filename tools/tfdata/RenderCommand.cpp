@@ -13,16 +13,17 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <regex>
 
 namespace fs = std::filesystem;
 
-const char* const kRenderHelp =
-    "  render MAPA SALIDA.png [--project CARPETA] [--chipset IMAGEN] [--zoom 1|2|4|8]\n"
-    "         [--frame N] [--events]\n"
-    "                          dibuja las dos capas del mapa como la vista del editor\n"
-    "                          (zoom 1 = celdas de 32 píxeles, 8 = de 4; N = contador de\n"
-    "                          animación del agua; --events añade eventos y posiciones)\n";
+const TCommandHelp kRenderHelp = {
+    "render MAPA SALIDA.png [--project CARPETA] [--chipset IMAGEN] [--zoom 1|2|4|8]\n"
+    "      [--frame N] [--events]",
+    "dibuja las dos capas del mapa como la vista del editor\n"
+    "(zoom 1 = celdas de 32 píxeles, 8 = de 4; N = contador de\n"
+    "animación del agua; --events añade eventos y posiciones)"};
 
 namespace {
 
@@ -109,8 +110,10 @@ void checkPictureSize(const TVudMap& map, int cellSize) {
                          " en total): use un zoom mayor"};
 }
 
-// The chipset record the map names, from the project's database.
-const TVudChipSetItem* findChipSet(TVudDataBase& db, const fs::path& project, const TVudMap& map) {
+// The chipset record the map names, from the project's database. Like the editor's load, an ID
+// the database lacks is drawn with tile set 1; `err` gets a note then.
+const TVudChipSetItem* findChipSet(TVudDataBase& db, const fs::path& project, TVudMap& map,
+                                   std::ostream* err) {
   std::error_code ec;
   const fs::path file = project / TVudDataBase::FileName;
   if (!fs::is_regular_file(file, ec))
@@ -121,6 +124,13 @@ const TVudChipSetItem* findChipSet(TVudDataBase& db, const fs::path& project, co
     throw TRenderFailure{file.string() + ": base de datos dañada o ilegible (" + e.what() + ")"};
   }
   const TVudChipSetItem* record = db.ChipSets().Find(map.ChipSetID);
+  if (!record && map.ChipSetID != 1 && db.ChipSets().Find(1)) {
+    if (err)
+      *err << "tfdata: aviso: el mapa usa el ChipSet " << map.ChipSetID
+           << ", que no está en la base de datos; se dibuja con el ChipSet 1\n";
+    map.ChipSetID = 1;
+    record = db.ChipSets().Find(1);
+  }
   if (!record)
     throw TRenderFailure{"el mapa usa el ChipSet " + std::to_string(map.ChipSetID) +
                          ", que no está en la base de datos"};
@@ -128,7 +138,7 @@ const TVudChipSetItem* findChipSet(TVudDataBase& db, const fs::path& project, co
 }
 
 void loadChipSet(TVudChipSetGraphic& chips, TVudDataBase& db, const TRenderOptions& o,
-                 const fs::path& project, const TVudMap& map) {
+                 const fs::path& project, TVudMap& map, std::ostream& err) {
   try {
     if (o.ChipSet) {
       const fs::path image = *o.ChipSet;
@@ -140,7 +150,7 @@ void loadChipSet(TVudChipSetGraphic& chips, TVudDataBase& db, const TRenderOptio
       if (fs::is_regular_file(project / TVudDataBase::FileName, ec2)) {
         const TVudChipSetItem* record = nullptr;
         try {
-          record = findChipSet(db, project, map);
+          record = findChipSet(db, project, map, nullptr);
         } catch (const TRenderFailure&) {
         }
         if (record) {
@@ -152,7 +162,7 @@ void loadChipSet(TVudChipSetGraphic& chips, TVudDataBase& db, const TRenderOptio
       }
       return;
     }
-    const TVudChipSetItem* record = findChipSet(db, project, map);
+    const TVudChipSetItem* record = findChipSet(db, project, map, &err);
     if (ResolveMaterialIn(project, record->ChipSetName, "ChipSet").empty())
       throw TRenderFailure{"no se encuentra la imagen de ChipSet \"" + record->ChipSetName +
                            "\" en " + (project / "ChipSet").string()};
@@ -177,7 +187,7 @@ void loadMapTree(TVudMapTree& tree, const fs::path& project, const TVudMap& map)
   tree.ActiveMapID = map.ID;
 }
 
-int render(const TRenderOptions& o) {
+int render(const TRenderOptions& o, std::ostream& err) {
   TVudMap map;
   loadMap(map, o.MapFile);
   checkPictureSize(map, o.CellSize);
@@ -187,7 +197,7 @@ int render(const TRenderOptions& o) {
   });
   TVudDataBase db;
   TVudChipSetGraphic chips;
-  loadChipSet(chips, db, o, project, map);
+  loadChipSet(chips, db, o, project, map, err);
   SetMaterialResolver([project](const std::string& name, const std::string& folder) {
     return ResolveMaterialIn(project, name, folder);
   });
@@ -219,7 +229,7 @@ int render(const TRenderOptions& o) {
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& err) {
   try {
-    const int result = render(parseOptions(args));
+    const int result = render(parseOptions(args), err);
     SetMaterialResolver({});
     return result;
   } catch (const TRenderFailure& f) {

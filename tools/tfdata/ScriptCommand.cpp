@@ -16,13 +16,13 @@
 
 namespace fs = std::filesystem;
 
-const char* const kScriptHelp =
-    "  script ARCHIVO [--project CARPETA] [--event ID [--page N] | --common ID | --troop ID [--page N]]\n"
-    "                          muestra los guiones como la lista del editor, una fila por línea\n"
-    "                          (mapa: cada página de cada evento; base de datos: cada evento común\n"
-    "                          y cada página de tropa, con una cabecera \"# ...\" antes de cada uno;\n"
-    "                          los nombres salen de TFPLAY.ldb y TFPLAY.lmt de CARPETA, que es la\n"
-    "                          carpeta del archivo si no se indica)\n";
+const TCommandHelp kScriptHelp = {
+    "script ARCHIVO [--project CARPETA] [--event ID [--page N] | --common ID | --troop ID [--page N]]",
+    "muestra los guiones como la lista del editor, una fila por línea\n"
+    "(mapa: cada página de cada evento; base de datos: cada evento común\n"
+    "y cada página de tropa, con una cabecera \"# ...\" antes de cada uno;\n"
+    "los nombres salen de TFPLAY.ldb y TFPLAY.lmt de CARPETA, que es la\n"
+    "carpeta del archivo si no se indica)"};
 
 namespace {
 

@@ -14,12 +14,12 @@
 
 namespace fs = std::filesystem;
 
-const char* const kUsesHelp =
-    "  uses CARPETA --switch ID | --variable ID\n"
-    "                          lista dónde se lee o cambia ese interruptor o variable: una fila por\n"
-    "                          uso, \"MAPA|common|troop<TAB>ID<TAB>PÁGINA<TAB>LÍNEA<TAB>texto\" (línea 0:\n"
-    "                          condición de la página o interruptor del evento común; página 0:\n"
-    "                          evento común); sale con 0 también si no hay ningún uso\n";
+const TCommandHelp kUsesHelp = {
+    "uses CARPETA --switch ID | --variable ID",
+    "lista dónde se lee o cambia ese interruptor o variable: una fila por\n"
+    "uso, \"MAPA|common|troop<TAB>ID<TAB>PÁGINA<TAB>LÍNEA<TAB>texto\" (línea 0:\n"
+    "condición de la página o interruptor del evento común; página 0:\n"
+    "evento común); sale con 0 también si no hay ningún uso"};
 
 namespace {
 

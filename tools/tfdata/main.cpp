@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "CommandHelp.h"
 #include "FileKinds.h"
 #include "RecordJson.h"
 #include "VudError.h"
@@ -30,15 +31,18 @@ constexpr uint64_t kMaxFileSize = uint64_t(512) << 20;
 // JSON values cost far more memory than the text: keep builds bounded.
 constexpr uint64_t kMaxJsonSize = uint64_t(64) << 20;
 
-const char* kHelp =
-    "Uso: tfdata ORDEN ARGUMENTOS\n"
-    "\n"
-    "Órdenes:\n"
-    "  dump ARCHIVO            muestra el archivo como JSON en la salida estándar\n"
-    "  build JSON SALIDA       escribe el archivo descrito por el JSON (sin contar guardados)\n"
-    "  resave ENTRADA SALIDA   carga y guarda como el editor (SaveCount sube en uno)\n"
-    "  validate ARCHIVO        carga estricta: sale con 0 si el archivo está bien\n"
-    "  --help                  muestra esta ayuda\n"
+const TCommandHelp kCoreHelp[] = {
+    {"dump ARCHIVO", "muestra el archivo como JSON en la salida estándar"},
+    {"build JSON SALIDA", "escribe el archivo descrito por el JSON (sin contar guardados)"},
+    {"resave ENTRADA SALIDA", "carga y guarda como el editor (SaveCount sube en uno)"},
+    {"validate ARCHIVO", "carga estricta: sale con 0 si el archivo está bien"},
+};
+const TCommandHelp kHelpHelp = {"--help", "muestra esta ayuda"};
+
+const char* kHelpHead = "Uso: tfdata ORDEN ARGUMENTOS\n"
+                        "\n"
+                        "Órdenes:\n";
+const char* kHelpFoot =
     "\n"
     "Archivos: MapNNNN.lmu (VudMapUnit), TFPLAY.lmt (VudMapTree) y TFPLAY.ldb (VudDataBase)\n"
     "cuando está disponible. El tipo se reconoce por el nombre de formato del archivo.\n"
@@ -142,18 +146,24 @@ int main(int argc, char** argv)
         return usage("falta la orden");
     const std::string& cmd = args[0];
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-        std::fputs(kHelp, stdout);
+        // Every command in the list, then what applies to them all.
+        std::string text = kHelpHead;
+        for (const TCommandHelp& h : kCoreHelp)
+            text += FormatCommandHelp(h);
 #ifdef TF_TFDATA_PAINT
-        std::fputs(kPaintHelp, stdout);
-        std::fputs(kRenderHelp, stdout);
+        text += FormatCommandHelp(kPaintHelp);
+        text += FormatCommandHelp(kRenderHelp);
 #endif
 #ifdef TF_TFDATA_PACK
-        std::fputs(kPackHelp, stdout);
+        text += FormatCommandHelp(kPackHelp);
 #endif
 #ifdef TF_TFDATA_SCRIPT
-        std::fputs(kScriptHelp, stdout);
-        std::fputs(kUsesHelp, stdout);
+        text += FormatCommandHelp(kScriptHelp);
+        text += FormatCommandHelp(kUsesHelp);
 #endif
+        text += FormatCommandHelp(kHelpHelp);
+        text += kHelpFoot;
+        std::fputs(text.c_str(), stdout);
         return 0;
     }
 #ifdef TF_TFDATA_PAINT
