@@ -23,7 +23,7 @@ TFormAboutBox::TFormAboutBox(QWidget* owner) : TFormVudBase(owner)
     icon->setPixmap(QPixmap(QStringLiteral(":/icons/app.png")).scaled(48, 48, Qt::KeepAspectRatio,
                                                                       Qt::SmoothTransformation));
     row->addWidget(icon);
-    auto* text = new QLabel(QStringLiteral("Taleforge Studio versión 1.51"), this);
+    auto* text = new QLabel(QString::fromUtf8(kVersionText), this);
     text->setObjectName(QStringLiteral("LabelVersion"));
     QFont f = text->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);

@@ -5,6 +5,9 @@
 
 class QPushButton;
 
+// Also what "Taleforge --version" prints.
+inline const char kVersionText[] = "Taleforge Studio versión 1.51";
+
 class TFormAboutBox : public TFormVudBase {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "EventDialogHooks.h"
 #endif
 
+#include "AboutBox.h"
 #include "ArchiverLibrary.h"
 #include "MainUnit.h"
 #include "MessageService.h"
@@ -17,11 +18,64 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
 const char* const kStartupCaption = "Taleforge Studio";
 const char* const kApplicationTitle = "Taleforge StudioV";
+const char* const kNoDisplay = "Taleforge: no hay pantalla donde mostrar el editor (no se puede abrir la conexión con "
+                               "el sistema de ventanas; compruebe DISPLAY o WAYLAND_DISPLAY).";
+const char* const kUsage = "uso: Taleforge [--help] [--version]\n"
+                           "Abre el editor de Taleforge Studio con el último proyecto abierto; necesita una\n"
+                           "pantalla.\n"
+                           "  --help     muestra esta ayuda y termina\n"
+                           "  --version  muestra la versión y termina\n";
+
+void printLine(FILE* to, const char* text)
+{
+    std::fputs(text, to);
+    std::fputc('\n', to);
+    std::fflush(to);
+}
+
+bool hasArgument(int argc, char** argv, const char* wanted)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], wanted) == 0)
+            return true;
+    return false;
+}
+
+// A display reachable or not, Qt decides when the application object is made; on Linux a
+// session without any of these cannot have one.
+bool displayNamed(int argc, char** argv)
+{
+#ifdef Q_OS_LINUX
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || hasArgument(argc, argv, "-platform");
+#else
+    (void)argc, (void)argv;
+    return true;
+#endif
+}
+
+// While the application object is made: the window system's own complaints are held back and a
+// fatal one becomes our single line (Qt would abort with a core dump).
+QtMessageHandler gPreviousHandler = nullptr;
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        printLine(stderr, kNoDisplay);
+        std::_Exit(1);
+    }
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
+        return;
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, text);
+}
 
 // Errors that escape an event handler end up here: shown, and fatal only when memory ran out.
 class TEditorApplication : public QApplication {
@@ -112,9 +166,30 @@ TStartupProbes SystemStartupProbes()
     return p;
 }
 
+std::optional<int> AnswerCommandLine(int argc, char** argv)
+{
+    if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (hasArgument(argc, argv, "--version")) {
+        printLine(stdout, kVersionText);
+        return 0;
+    }
+    if (!displayNamed(argc, argv)) {
+        printLine(stderr, kNoDisplay);
+        return 1;
+    }
+    return std::nullopt;
+}
+
 int RunEditor(int argc, char** argv)
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
+    gPreviousHandler = qInstallMessageHandler(startupMessageHandler);
     TEditorApplication app(argc, argv);
+    qInstallMessageHandler(gPreviousHandler);
     QApplication::setApplicationName(QStringLiteral("Taleforge"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     SetApplicationTitle(QLatin1String(kStartupCaption));

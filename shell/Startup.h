@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct TStartupProbes {
     std::function<QSize()> ScreenSize;
@@ -28,5 +29,8 @@ bool LoadArchiverLibrary();
 // True when the run-time package folder exists and holds anything.
 bool RuntimePackageInstalled();
 
+// What the command line asks before any window: --help and --version print and end (0), and
+// without a display one line says so (1). Nothing when the editor should start.
+std::optional<int> AnswerCommandLine(int argc, char** argv);
 // The program: single instance, checks, splash, main window, message loop.
 int RunEditor(int argc, char** argv);

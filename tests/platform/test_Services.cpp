@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextBrowser>
 #include <stdexcept>
 
 namespace {
@@ -56,6 +59,43 @@ TEST_F(ServicesTest, HelpPagesByContextNumber)
     SetHelpOpenerForTests([&](const QUrl& u) { opened = u; });
     ShowHelp(171);
     EXPECT_EQ(opened, HelpUrl(171));
+}
+
+// A desktop without a program for HTML pages: the launcher is missing, or it finds no program.
+TEST_F(ServicesTest, HelpOpensInOurOwnViewerWhenTheDesktopCannotShowIt)
+{
+    WriteFile("program/Taleforge-help/index.html", "<html><body><h1>Contenido</h1></body></html>");
+    WriteFile("program/Taleforge-help/171.html", "<html><body><h1>Propiedades del mapa</h1></body></html>");
+    SetHelpOpenerForTests({});
+    const QByteArray path = qgetenv("PATH");
+    QDir().mkpath(Path("bin-failing"));
+    QDir().mkpath(Path("bin-none"));
+    QDir().mkpath(Path("bin-working"));
+    WriteFile("bin-failing/xdg-open", "#!/bin/sh\nexit 3\n");
+    WriteFile("bin-working/xdg-open", "#!/bin/sh\nexit 0\n");
+    for (const char* script : {"bin-failing/xdg-open", "bin-working/xdg-open"})
+        QFile::setPermissions(Path(script), QFile::ReadOwner | QFile::ExeOwner);
+    auto browserSource = [] {
+        QWidget* window = HelpViewerWindow();
+        const auto* browser = window ? window->findChild<QTextBrowser*>("HelpBrowser") : nullptr;
+        return browser && window->isVisible() ? browser->source() : QUrl();
+    };
+    for (const char* bin : {"bin-failing", "bin-none"}) {
+        SCOPED_TRACE(bin);
+        qputenv("PATH", Path(bin).toLocal8Bit());
+        ShowHelp(171);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browserSource() == HelpUrl(171); }, 5000));
+        EXPECT_TRUE(HelpViewerWindow()->findChild<QTextBrowser*>()->toPlainText().contains("Propiedades del mapa"));
+        HelpViewerWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The desktop shows it: no viewer of ours.
+    qputenv("PATH", Path("bin-working").toLocal8Bit());
+    ShowHelp(kHelpContents);
+    QTest::qWait(500);
+    EXPECT_EQ(HelpViewerWindow(), nullptr);
+    qputenv("PATH", path);
+    SetHelpOpenerForTests([](const QUrl&) {});
 }
 
 TEST_F(ServicesTest, SecondInstanceWakesTheFirst)

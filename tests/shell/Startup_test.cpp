@@ -88,6 +88,60 @@ TEST_F(StartupTest, ArchiverAndRunTimePackageProbesLookInTheProgramFolder)
     EXPECT_TRUE(LoadArchiverLibrary());
 }
 
+// The editor as started from a terminal, with the environment `set` over one without a display.
+struct TEditorRun {
+    int Status = -1;
+    QString Out, Err;
+};
+TEditorRun runEditor(const QStringList& args, const QStringList& set = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    for (const QString& pair : set)
+        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TF_PROGRAM_DIR) + "/Taleforge", args);
+    TEditorRun r;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST_F(StartupTest, WithoutADisplayOneClearLineAndHelpAndVersionStillWork)
+{
+    const struct {
+        QStringList Args, Env;
+        int Status;
+        QString Out, Err;
+    } cases[] = {
+        {{}, {}, 1, "", "Taleforge: no hay pantalla"},
+        // A display that is named but cannot be reached.
+        {{}, {"DISPLAY=:987"}, 1, "", "Taleforge: no hay pantalla"},
+        {{"--help"}, {}, 0, "uso: Taleforge [--help] [--version]", ""},
+        {{"--version"}, {}, 0, QStringLiteral("Taleforge Studio versión 1.51\n"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.Args + c.Env).join(' ').toStdString());
+        const TEditorRun r = runEditor(c.Args, c.Env);
+        EXPECT_EQ(r.Status, c.Status) << r.Err.toStdString();
+        EXPECT_TRUE(c.Out.isEmpty() ? r.Out.isEmpty() : r.Out.startsWith(c.Out)) << r.Out.toStdString();
+        if (c.Err.isEmpty()) {
+            EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        } else {
+            EXPECT_TRUE(r.Err.startsWith(c.Err)) << r.Err.toStdString();
+            EXPECT_EQ(r.Err.count('\n'), 1) << "one line: " << r.Err.toStdString();
+        }
+    }
+}
+
 TEST_F(StartupTest, ASecondEditorRaisesTheFirstAndEnds)
 {
     // Both processes must meet in the same temporary folder: the sandbox's.
