@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,10 @@ TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)
     PathBox = new TPathBox;
     CheckIncludeRtp = new QCheckBox(QStringLiteral("Incluir RTP (Runtime Package Path) en la instalación "));
     CheckIncludeRtp->setObjectName(QStringLiteral("CheckIncludeRtp"));
+    LabelRtpWarning = new QLabel;
+    LabelRtpWarning->setObjectName(QStringLiteral("LabelRtpWarning"));
+    LabelRtpWarning->setWordWrap(true);
+    LabelRtpWarning->hide();
 
     auto* group = new QGroupBox(QStringLiteral("Ruta de Destino"));
     group->setObjectName(QStringLiteral("GroupDestination"));
@@ -60,12 +65,14 @@ TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(CheckIncludeRtp);
+    layout->addWidget(LabelRtpWarning);
     layout->addWidget(buttons);
     setFixedWidth(420);
 
     connect(PathBox, &QPushButton::clicked, this, &TFormProjectPack::PathBoxClick);
     connect(ButtonStart, &QPushButton::clicked, this, &TFormProjectPack::ButtonStartClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CheckIncludeRtp, &QCheckBox::toggled, this, &TFormProjectPack::updateRtpWarning);
 }
 
 void TFormProjectPack::showEvent(QShowEvent* event)
@@ -81,7 +88,28 @@ void TFormProjectPack::FormShow()
 {
     if (destination.isEmpty())
         SetDestination(DefaultPackDestination(MountedDriveRoots()));
+    {
+        HourglassGuard hourglass;
+        rtpOnly = MaterialsOnlyInRuntimePackage(project, RuntimePackagePath());
+    }
     CheckIncludeRtp->setChecked(ReadIncludeRtpOption());
+    updateRtpWarning();
+}
+
+void TFormProjectPack::updateRtpWarning()
+{
+    const bool warn = !CheckIncludeRtp->isChecked() && !rtpOnly.isEmpty();
+    LabelRtpWarning->setVisible(warn);
+    if (!warn)
+        return;
+    const qsizetype n = rtpOnly.size();
+    LabelRtpWarning->setText(
+        (n == 1 ? QStringLiteral("El juego usa 1 material del RTP que el proyecto no tiene: los jugadores "
+                                 "que no tengan el RTP instalado no lo verán.")
+                : QStringLiteral("El juego usa %1 materiales del RTP que el proyecto no tiene: los jugadores "
+                                 "que no tengan el RTP instalado no los verán.")
+                      .arg(n)));
+    LabelRtpWarning->setToolTip(rtpOnly.join('\n'));
 }
 
 void TFormProjectPack::SetDestination(const QString& folder)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class TPathBox;
 
@@ -34,11 +35,15 @@ protected:
 
 private:
     void FormShow();
+    // Beyond the design: the author is told what players without the package will miss.
+    void updateRtpWarning();
 
     QString project;
     QString destination;
     TPathBox* PathBox;
     QCheckBox* CheckIncludeRtp;
+    QLabel* LabelRtpWarning;
+    QStringList rtpOnly;
     QPushButton* ButtonStart;
     QPushButton* ButtonCancel;
     bool shown = false;

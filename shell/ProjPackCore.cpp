@@ -11,11 +11,19 @@
 #include "Settings.h"
 #include "TextCodec.h"
 #include "VudError.h"
+#include "storage/AtomicFile.h"
+#include "storage/DataBase.h"
+#include "storage/LD_Map.h"
+#include "storage/LD_MapTree.h"
+#include "storage/MaterialNames.h"
+#include "storage/Stream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -154,6 +162,76 @@ QStringList PackResponseLines(const QString& projectFolder, const QString& runti
     return lines;
 }
 
+namespace {
+// The base names (lower case) of one material folder's files with the folder's extensions.
+QSet<QString> materialBaseNames(const QString& folder, const QString& kind)
+{
+    QSet<QString> names;
+    const QStringList extensions = MaterialExtensions(kind);
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        if (extensions.contains(f.suffix().toLower()))
+            names.insert(f.completeBaseName().toLower());
+    }
+    return names;
+}
+
+std::vector<TMaterialName> projectMaterialNames(const QString& project)
+{
+    std::vector<TMaterialName> names;
+    // What cannot be read names nothing; the game would not start with it anyway.
+    try {
+        TVudDataBase db;
+        db.LoadFromFile(ToStoragePath(project + QStringLiteral("TFPLAY.ldb")));
+        CollectMaterialNames(db, names);
+    } catch (const std::exception&) {
+    }
+    try {
+        const std::vector<uint8_t> bytes = ReadWholeFile(ToStoragePath(project + QStringLiteral("TFPLAY.lmt")));
+        TReader r(bytes);
+        TVudMapTree tree;
+        tree.LoadTreeFromStream(r);
+        CollectMaterialNames(tree, names);
+    } catch (const std::exception&) {
+    }
+    for (const QString& file : QDir(project).entryList({QStringLiteral("Map????.lmu")}, QDir::Files)) {
+        try {
+            TVudMap map;
+            map.LoadFromFileStrict(ToStoragePath(project + file));
+            CollectMaterialNames(map, names);
+        } catch (const std::exception&) {
+        }
+    }
+    return names;
+}
+} // namespace
+
+QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder, const QString& runtimePackage)
+{
+    if (runtimePackage.isEmpty())
+        return {};
+    const QString project = WithTrailingSeparator(projectFolder);
+    const QString rtp = WithTrailingSeparator(runtimePackage);
+    QHash<QString, QPair<QSet<QString>, QSet<QString>>> folders; // kind -> project's, package's
+    QSet<QString> seen;
+    QStringList missing;
+    for (const auto& [folder, name] : projectMaterialNames(project)) {
+        const QString kind = QString::fromStdString(folder);
+        const QString text = FromCp1252(name);
+        if (!IsBareMaterialName(text))
+            continue;
+        if (!folders.contains(kind))
+            folders.insert(kind, {materialBaseNames(project + kind, kind), materialBaseNames(rtp + kind, kind)});
+        const auto& [own, package] = folders[kind];
+        const QString key = text.toLower();
+        if (!own.contains(key) && package.contains(key) && !seen.contains(kind + '/' + key)) {
+            seen.insert(kind + '/' + key);
+            missing << kind + '/' + text;
+        }
+    }
+    missing.sort(Qt::CaseInsensitive);
+    return missing;
+}
+
 QString GamePackTitleProblem(const QString& projectFolder)
 {
     // Setup ends without a word on a disk without a title.
@@ -213,6 +291,8 @@ bool TGamePacker::Run()
     bool complete = false;
     try {
         check();
+        // The material folders are packed whole: no half-written file of ours may go with them.
+        RemoveProjectSaveLeftovers(job.ProjectFolder);
         prepareStaging();
         setFlag(job.IncludeRtp);
         writeResponseFile();

@@ -30,6 +30,10 @@ QString PackCommandLine(const QString& archive, const QString& responseFile);
 
 // Why the project's game title cannot go onto a disk (empty: it can).
 QString GamePackTitleProblem(const QString& projectFolder);
+// The materials the project's records name (database, map tree, maps; not inside event
+// commands) that its own folders lack and the run-time package holds, as "Folder/Name", sorted:
+// a disk made without the package leaves players without it missing them.
+QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder, const QString& runtimePackage);
 
 // The installer set that goes beside the archive.
 inline const QStringList kInstallerFiles = {QStringLiteral("Setup.exe.dat"), QStringLiteral("UNLHA32.DLL"),

@@ -1,14 +1,21 @@
 #include "ProjectPackFixture.h"
 
 #include "MessageService.h"
+#include "ProgramFolder.h"
 #include "ProjPack.h"
 #include "PathBox.h"
+#include "ProjPackCore.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LD_Player.h"
+#include "LD_System.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -103,4 +110,36 @@ TEST_F(PackDialogTest, FloppyCountAndDiskPromptsAreShownAsBoxes)
                                     QStringLiteral("Creación de la instalación del juego interrumpida.")}));
     EXPECT_EQ(messages.fake.shown[1].buttons, MessageButtons::OkCancel);
     EXPECT_FALSE(FlagInProject());
+}
+
+// Beyond the design: packing without the package says what players without it will miss.
+TEST_F(PackDialogTest, WithoutTheRuntimePackageTheDialogCountsWhatPlayersWillMiss)
+{
+    MakeRuntimePackage();
+    {
+        TVudDataBase db;
+        db.LoadFromFile(ToStoragePath(project + "TFPLAY.ldb"));
+        db.System().SystemName = "frame";      // only in the package
+        db.System().TitleMusic.Name = "Field"; // only there, another letter case
+        db.Players().At(0)->CharSetName = "hero"; // the project's own
+        db.SaveToFile(ToStoragePath(project + "TFPLAY.ldb"));
+        TVudMap map;
+        map.LoadFromFileStrict(ToStoragePath(project + "Map0001.lmu"));
+        TVudEventItem* e = map.Events.Obtain(1);
+        e->Pages.Obtain(1)->CharSetName = "field"; // a picture nobody has: no music file counts
+        map.SaveToFile(ToStoragePath(project + "Map0001.lmu"));
+    }
+    EXPECT_EQ(MaterialsOnlyInRuntimePackage(project, RuntimePackagePath()),
+              QStringList({"Music/Field", "System/frame"}));
+    EXPECT_TRUE(MaterialsOnlyInRuntimePackage(project, QString()).isEmpty());
+
+    WriteIncludeRtpOption(false);
+    TFormProjectPack dialog(nullptr, project);
+    dialog.show();
+    auto* warning = dialog.findChild<QLabel*>("LabelRtpWarning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("El juego usa 2 materiales del RTP"))) << warning->text().toStdString();
+    dialog.findChild<QCheckBox*>("CheckIncludeRtp")->setChecked(true);
+    EXPECT_FALSE(warning->isVisible());
 }

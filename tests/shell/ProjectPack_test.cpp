@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 #include "Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,22 @@ TEST_F(PackTest, FolderDestinationGetsTheFiveFilesAndTheArchiveListsThePlayableF
     EXPECT_TRUE(told.isEmpty());
     EXPECT_FALSE(FlagInProject());
     EXPECT_FALSE(StagingExists());
+}
+
+TEST_F(PackTest, TemporariesOfInterruptedSavesNeverReachTheArchive)
+{
+    for (const QString& name : {QStringLiteral(".Map0001.lmu.tmp5-0"), QStringLiteral("CharSet/.hero.png.tmp5-1")}) {
+        QFile f(project + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("medio");
+        f.flush(); // a later flush would date the file again
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    const QString dest = Path("disk/");
+    TGamePacker packer = Packer(dest);
+    ASSERT_TRUE(packer.Run()) << packer.Error().toStdString();
+    EXPECT_EQ(ArchiveNames(dest + "Game.lzh"), playable);
+    EXPECT_FALSE(QFileInfo::exists(project + "CharSet/.hero.png.tmp5-1"));
 }
 
 TEST_F(PackTest, RuntimePackageFoldersJoinTheArchiveAndMissingFoldersAreSkipped)
