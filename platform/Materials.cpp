@@ -5,7 +5,7 @@
 #include "NaturalSort.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
-#include "storage/AtomicFile.h"
+#include "AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

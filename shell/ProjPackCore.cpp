@@ -11,12 +11,12 @@
 #include "Settings.h"
 #include "TextCodec.h"
 #include "VudError.h"
-#include "storage/AtomicFile.h"
-#include "storage/DataBase.h"
-#include "storage/LD_Map.h"
-#include "storage/LD_MapTree.h"
-#include "storage/MaterialNames.h"
-#include "storage/Stream.h"
+#include "AtomicFile.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
+#include "MaterialNames.h"
+#include "Stream.h"
 
 #include <QDir>
 #include <QFile>
