@@ -54,8 +54,8 @@ TEST_F(PackCommandTest, PacksLikeTheDialog)
     // The project predates lib/: the program folder's goes onto the disk instead.
     QStringList names = ArchiveNames(Path("disk/Game.lzh"));
     const QStringList carried = names.filter(QRegularExpression("^lib/"));
-    for (const QString& file : {"lib/", "lib/soundfont.sf2", "lib/DejaVuSans.ttf", "lib/DejaVu-LICENSE.txt"})
-        EXPECT_TRUE(carried.contains(file)) << file.toStdString();
+    for (const char* file : {"lib/", "lib/soundfont.sf2", "lib/DejaVuSans.ttf", "lib/DejaVu-LICENSE.txt"})
+        EXPECT_TRUE(carried.contains(QLatin1String(file))) << file;
     for (const QString& file : carried)
         names.removeOne(file);
     EXPECT_EQ(names, playable);
