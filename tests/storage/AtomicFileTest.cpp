@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 
 #include "AtomicFile.h"
@@ -88,8 +89,7 @@ TEST(AtomicFile, AMissingFolderIsAnErrorAndCreatesNothing)
 
 TEST(AtomicFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
 {
-    const fs::path dir = workFolder("atomic-leftovers");
-    fs::remove_all(dir);
+    const fs::path dir = freshFolder("atomic-leftovers");
     fs::create_directories(dir / "sub");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     auto make = [&](const fs::path& p, bool aged = true) {

@@ -292,8 +292,9 @@ TEST(TfData, HelpListsEveryCommandInOneLayout)
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         // A description beside its usage starts at the same column.
         const size_t gap = line.find("  ", text);
-        if (text == 2 && gap != std::string::npos)
+        if (text == 2 && gap != std::string::npos) {
             EXPECT_EQ(line.find_first_not_of(' ', gap), 26u) << line;
+        }
     }
     for (const char* cmd : {"dump", "build", "resave", "validate", "--help"})
         EXPECT_NE(std::find(commands.begin(), commands.end(), cmd), commands.end()) << cmd;
