@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 
 # The layers below the widgets, tfdata, the platform layer, the run time and its player UI, the
 # standard run-time package, Setup and Sweeper, the form controls, the pickers, the script list,
-# the sound pickers and the chip selector. The other widget test programs (map editor, shell) join
-# this list once their sanitized run is green (try them with --all).
+# the sound pickers, the chip selector, the map editor, the document and the shell: the whole suite.
 TESTS=(
   test_storage test_tfdata test_script test_runtime_logic
   test_images_sheet test_images_png test_images_codecs test_images_qt
@@ -19,6 +18,10 @@ TESTS=(
   test_controls test_pickers test_events
   test_sound_midi test_sound_wave test_sound_coordinator test_sound_output test_sound_pickers
   ChipSelectorTest
+  AreaTest EDMapEncountTest EDMapTest MapEditorPaintCommandTest MapEditorTest MapPaintTest MapShiftTest
+  test_mapedit_golden test_mapedit_render test_mapedit_tiles test_mapedit_undo test_mapedit_viewer
+  test_document test_shell test_mainunit test_maptree test_maptree_dialogs test_testplay test_testplay_main
+  test_projectpack test_projectpack_main test_installer_nounlha
 )
 
 export CCACHE_BASEDIR="$PWD"

@@ -18,8 +18,9 @@ endif()
 tf_add_gtest(test_projectpack SOURCES ${PROJECTPACK_SOURCES} LIBS ${PROJECTPACK_LIBS})
 target_include_directories(test_projectpack PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(test_projectpack PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
-# The disks carry the real installer set of the program folder.
-foreach(dep unlha32 setup tfdata)
+# The disks carry the real installer set of the program folder, and its lib/ with the run time's
+# libraries, soundfont and font.
+foreach(dep unlha32 setup tfdata runtime_player_libs playerui_fonts)
   if(TARGET ${dep})
     add_dependencies(test_projectpack ${dep})
   endif()
