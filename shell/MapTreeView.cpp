@@ -32,8 +32,7 @@
 
 namespace {
 
-const char* const kCorrupt = "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.";
-const char* const kNotYet = "Esta función todavía no está disponible.";
+[[maybe_unused]] const char* const kNotYet = "Esta función todavía no está disponible.";
 const char* const kMapMime = "application/x-taleforge-568";
 constexpr int kIDRole = Qt::UserRole;
 

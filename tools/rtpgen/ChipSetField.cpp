@@ -50,7 +50,7 @@ TWaterStyle fieldWater(TFieldArt& a) {
     s.OutsideShadow = nullptr;
     // Wet sand between grass and water.
     auto inside = s.Inside;
-    s.Inside = [inside, &a](int x, int y) { return inside(x, y); };
+    s.Inside = [inside](int x, int y) { return inside(x, y); };
     return s;
   };
   w.ShoreB = [&a](int frame) {
