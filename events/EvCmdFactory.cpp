@@ -1,35 +1,16 @@
 // Which class each command's dialog is.
 #include "CommandCodes.h"
-#include "EvCmd10110.h"
-#include "EvCmd10140.h"
-#include "EvCmd11410.h"
+#include "EvCmdForms.h"
 #include "EvCmdKinds.h"
 
 namespace {
 
-using TMaker = std::unique_ptr<TFormEvCmdBase> (*)(const TCommandDialog&, QWidget*);
-
-template <class T>
-std::unique_ptr<TFormEvCmdBase> make(const TCommandDialog& d, QWidget* owner)
+TEvCmdFormMaker formMaker(int32_t code)
 {
-    return std::make_unique<T>(d, owner);
-}
-
-// The form dialogs that exist; the others are still to come.
-const struct {
-    int32_t Code;
-    TMaker Make;
-} kForms[] = {
-    {ccMessage, &make<TFormEvCmd10110>},
-    {ccChoices, &make<TFormEvCmd10140>},
-    {ccWait, &make<TFormEvCmd11410>},
-};
-
-TMaker formMaker(int32_t code)
-{
-    for (const auto& f : kForms)
-        if (f.Code == code)
-            return f.Make;
+    for (auto table : {LogicForms(), StageForms()})
+        for (const auto& f : table)
+            if (f.Code == code)
+                return f.Make;
     return nullptr;
 }
 
@@ -56,15 +37,15 @@ std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner)
     if (!d)
         return nullptr;
     if (code == ccLoop)
-        return make<TFormEvCmd12210>(*d, owner);
+        return MakeEvCmdForm<TFormEvCmd12210>(*d, owner);
     switch (d->Kind) {
     case TDialogKind::Immediate:
-        return make<TFormEvCmdImmediate>(*d, owner);
+        return MakeEvCmdForm<TFormEvCmdImmediate>(*d, owner);
     case TDialogKind::Picker:
-        return make<TFormEvCmdPicker>(*d, owner);
+        return MakeEvCmdForm<TFormEvCmdPicker>(*d, owner);
     default:
-        if (TMaker m = formMaker(code))
+        if (TEvCmdFormMaker m = formMaker(code))
             return m(*d, owner);
-        return make<TFormEvCmdPending>(*d, owner);
+        return MakeEvCmdForm<TFormEvCmdPending>(*d, owner);
     }
 }
