@@ -7,7 +7,7 @@ add_library(shellmain STATIC
   WorkRecovery.cpp WorkRecovery.h
   MainUnit.qrc)
 target_include_directories(shellmain PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(shellmain PUBLIC shell shellmaptree document mapeditui soundforms platform storage
+target_link_libraries(shellmain PUBLIC shell shellmaptree document mapeditui soundforms database platform storage
                       Qt6::Widgets)
 set_target_properties(shellmain PROPERTIES AUTOMOC ON AUTORCC ON)
 

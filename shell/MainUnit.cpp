@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "AudioCoordinator.h"
 #include "DamageReport.h"
+#include "DataBaseForm.h"
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "Materials.h"
@@ -351,10 +352,10 @@ void TFormVudMain::createActions()
         *scaleActions[i] = a;
     }
 
-    // The database window and the material manager are not built yet: present, never enabled.
+    // The material manager is not built yet: present, never enabled.
     Action_ToolDataBase = makeAction("Action_ToolDataBase", QStringLiteral("&Base de Datos..."),
                                      QStringLiteral("Base de Datos | Crear Personajes, ChipSet, Items, Armas, Magias, etc."),
-                                     "database", nullptr);
+                                     "database", [this] { ToolDataBase(); });
     Action_ToolDataBase->setShortcut(QKeySequence(Qt::Key_F8));
     Action_ToolMaterial = makeAction("Action_ToolMaterial", QStringLiteral("Gestor de &Archivos..."),
                                      QStringLiteral("Organiza el material de tu proyecto, importar, exportar, etc"),
@@ -638,7 +639,7 @@ void TFormVudMain::UpdateActions()
         a->setEnabled(open);
     for (QAction* a : FScaleGroup->actions())
         a->setEnabled(open);
-    Action_ToolDataBase->setEnabled(false);
+    Action_ToolDataBase->setEnabled(open);
     Action_ToolMaterial->setEnabled(false);
     Action_ToolSelectMusic->setEnabled(open);
     Action_GameTestPlay->setEnabled(open);
@@ -953,6 +954,21 @@ void TFormVudMain::MapTool(int tag)
 {
     FMapEditor->SetTool(tag - 1);
     FToolGroup->actions().at(tag - 1)->setChecked(true);
+}
+
+void TFormVudMain::ToolDataBase()
+{
+    {
+        TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
+        form.exec();
+    }
+    // Tile sets may have changed, and the database was read again: the view and the palette
+    // draw from the new records.
+    FMapEditor->KeepPosition = true;
+    FMapEditor->ReloadMap();
+    FMapEditor->KeepPosition = false;
+    refreshPalette();
+    update();
 }
 
 void TFormVudMain::ToolSelectMusic()

@@ -101,6 +101,7 @@ public:
     void MapMode(int tag);
     void MapScale(int tag);
     void MapTool(int tag);
+    void ToolDataBase();
     void ToolSelectMusic();
     void HelpContents();
     void HelpAbout();

@@ -476,6 +476,9 @@ int TCatalog::PasteFromClipboard(std::span<const uint8_t> block, int index)
         if (id <= 5000)
             records.emplace_back(id, TReader(block.data() + 8 + start, data.Pos() - start));
     }
+    // Bytes left over mean the count and the records disagree: not a block we made.
+    if (!data.AtEnd())
+        return 0;
     for (auto& [id, bytes] : records)
         Obtain(id)->LoadFromStream(bytes);
     return int(records.size());

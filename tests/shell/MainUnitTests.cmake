@@ -8,12 +8,14 @@ tf_add_gtest(test_mainunit
     MainUnitProject_test.cpp
     MainUnitDamage_test.cpp
     MainUnitRecovery_test.cpp
+    MainUnitDataBase_test.cpp
     Startup_test.cpp
   LIBS shellmain Qt6::Test)
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(test_mainunit PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
-# The second-instance test starts the real program.
-add_dependencies(test_mainunit Taleforge)
+# The second-instance test starts the real program; the database test reads back with tfdata.
+add_dependencies(test_mainunit Taleforge tfdata)
+target_compile_definitions(test_mainunit PRIVATE TF_TFDATA="$<TARGET_FILE:tfdata>")
 
 # Not a test: the main window with a painted map, the splash and the about box as pictures
 # (run under Xvfb; see docs/screenshots/).

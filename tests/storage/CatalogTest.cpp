@@ -198,6 +198,11 @@ TEST(Clipboard, MalformedBlocksPasteNothing)
         EXPECT_EQ(list.PasteFromClipboard(block, 0), 0);
         EXPECT_EQ(list.Find(1)->Value, 5);
     }
+    // A list block whose count leaves records over is not one we made either.
+    TCatalogOf<TTestSub> list;
+    list.Obtain(1)->Value = 5;
+    EXPECT_EQ(list.PasteFromClipboard(ByteVec{2, 0, 0, 0, 1, 0, 0, 0, 0x00, 0x00}, 0), 0);
+    EXPECT_EQ(list.Find(1)->Value, 5);
 }
 
 // ---- lists -------------------------------------------------------------------------------

@@ -1,0 +1,20 @@
+#include "DataBasePages.h"
+
+#include "DataBaseForm.h"
+#include "EDAttrib.h"
+#include "EDChipSet.h"
+#include "EDGround.h"
+
+TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
+{
+    switch (tab) {
+    case TFormDataBase::tabAttributes:
+        return new TFormEDAttrib(parent);
+    case TFormDataBase::tabTerrains:
+        return new TFormEDGround(parent);
+    case TFormDataBase::tabChipSets:
+        return new TFormEDChipSet(parent);
+    default:
+        return new TFormDataPending(parent);
+    }
+}

@@ -1,0 +1,90 @@
+// The database window from the main window: an edit confirmed with OK reaches TFPLAY.ldb, as
+// the command-line tool reads it.
+#include "MainUnit.h"
+#include "MainUnitFixture.h"
+#include "ProgramFolder.h"
+#include "ProjManager.h"
+#include "ScratchFolder.h"
+#include "Settings.h"
+#include "ShellFixture.h"
+#include "TestSandbox.h"
+
+#include "ChipSetEdit.h"
+#include "DataBase.h"
+#include "DataBaseForm.h"
+#include "EDChipSet.h"
+#include "EDGround.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+class MainDataBaseTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        base = Path("projects/");
+        QDir().mkpath(base);
+        WriteProjectBasePath(base);
+        WriteTemplates(Path("program"));
+        ASSERT_TRUE(ResetScratchFolder());
+    }
+    QJsonObject dump(const QString& file)
+    {
+        QProcess tfdata;
+        tfdata.start(QStringLiteral(TF_TFDATA), {QStringLiteral("dump"), file});
+        EXPECT_TRUE(tfdata.waitForFinished(60000));
+        EXPECT_EQ(tfdata.exitCode(), 0) << tfdata.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(tfdata.readAllStandardOutput()).object();
+    }
+    QString base;
+};
+} // namespace
+
+TEST_F(MainDataBaseTest, TerrainNameAndPassabilityReachTheFileOnOk)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Base"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.UpdateActions();
+    ASSERT_TRUE(w.Action_ToolDataBase->isEnabled());
+    const QString file = base + "Proyecto1/TFPLAY.ldb";
+    const int flagBefore = w.DataBase().ChipSets().Find(1)->LowerFlag(18);
+    ASSERT_EQ(PassMarkOf(flagBefore), TPassMark::Circle);
+
+    bool ran = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* form = qobject_cast<TFormDataBase*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->SelectTab(TFormDataBase::tabTerrains);
+        auto* ground = qobject_cast<TFormEDGround*>(form->Page());
+        ASSERT_NE(ground, nullptr);
+        ground->EditName()->selectAll();
+        QTest::keyClicks(ground->EditName(), "Pantano");
+        form->SelectTab(TFormDataBase::tabChipSets);
+        auto* chips = qobject_cast<TFormEDChipSet*>(form->Page());
+        ASSERT_NE(chips, nullptr);
+        // Lower cell 18 (row 3): circle to cross.
+        QTest::mouseClick(chips->Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(16, 3 * 32 + 16));
+        form->ButtonOk()->click();
+        ran = true;
+    });
+    w.Action_ToolDataBase->trigger();
+    ASSERT_TRUE(ran);
+
+    const QJsonObject db = dump(file);
+    EXPECT_EQ(db["Grounds"].toArray()[0].toObject()["Name"].toString(), QStringLiteral("Pantano"));
+    EXPECT_EQ(db["ChipSets"].toArray()[0].toObject()["LowerFlags"].toArray()[18].toInt(), flagBefore & ~0x3F);
+    // The editor's database is the file's again.
+    EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
+}
