@@ -4,12 +4,15 @@
 #include "EDAttrib.h"
 #include "EDChipSet.h"
 #include "EDGround.h"
+#include "EDStatus.h"
 
 TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
 {
     switch (tab) {
     case TFormDataBase::tabAttributes:
         return new TFormEDAttrib(parent);
+    case TFormDataBase::tabConditions:
+        return new TFormEDStatus(parent);
     case TFormDataBase::tabTerrains:
         return new TFormEDGround(parent);
     case TFormDataBase::tabChipSets:
