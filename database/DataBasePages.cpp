@@ -3,6 +3,7 @@
 #include "DataBaseForm.h"
 #include "EDAttrib.h"
 #include "EDChipSet.h"
+#include "EDCommonEvent.h"
 #include "EDGround.h"
 #include "EDStatus.h"
 
@@ -17,6 +18,8 @@ TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
         return new TFormEDGround(parent);
     case TFormDataBase::tabChipSets:
         return new TFormEDChipSet(parent);
+    case TFormDataBase::tabCommonEvents:
+        return new TFormEDCommonEvent(parent);
     default:
         return new TFormDataPending(parent);
     }
