@@ -44,6 +44,8 @@ TRecordBox::TRecordBox(TParamKind kind, TFormEvCmdBase* dialog, QWidget* parent,
     setObjectName(objectName);
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 26);
     OnClick = [this] { Choose(); };
+    setAccessibleDescription(kind == TParamKind::Switch ? QStringLiteral("Pulse para elegir el interruptor")
+                                                        : QStringLiteral("Pulse para elegir la variable"));
     showName();
 }
 

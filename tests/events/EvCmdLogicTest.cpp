@@ -18,6 +18,8 @@
 #include "LD_Map.h"
 #include "EvCmdIf2.h"
 #include "FixedMemo.h"
+#include "SelSwitch.h"
+#include <QListWidget>
 #include "LogicTestWorld.h"
 
 #include <QApplication>
@@ -142,6 +144,90 @@ TVudEventScriptList given(std::vector<L> v)
     TVudEventScriptList l;
     l.Lines = std::move(v);
     return l;
+}
+
+// Lines with other options than the start values come back unchanged when confirmed as they are.
+TEST_F(EvCmdLogic, EditedLinesOfEveryOptionComeBackUnchanged)
+{
+    struct TEdited {
+        L Line;
+        bool Battle = false;
+    };
+    auto p = [](int32_t code, std::vector<int32_t> params, std::string text = {}) {
+        return L(code, 0, std::move(text), std::move(params));
+    };
+    const TEdited cases[] = {
+        {p(ccMessageOptions, {1, 1, 0, 1})},
+        {p(ccFace, {3, 1, 1}, "Cara")},
+        {p(ccInputNumber, {6, 3})},
+        {p(ccSwitch, {1, 4, 9, 2})},
+        {p(ccSwitch, {2, 3, 0, 1})},
+        {p(ccVariable, {2, 5, 0, 5, 1, 1, 0})},
+        {p(ccVariable, {0, 1, 1, 3, 2, 2, 0})},
+        {p(ccVariable, {1, 2, 3, 0, 3, -5, 9})},
+        {p(ccVariable, {0, 1, 1, 0, 4, 2, 1})},
+        {p(ccVariable, {0, 1, 1, 0, 5, 2, 14})},
+        {p(ccVariable, {0, 1, 1, 0, 6, 3, 5})},
+        {p(ccVariable, {0, 1, 1, 0, 6, 10005, 2})},
+        {p(ccVariable, {0, 1, 1, 4, 7, 8, 0})},
+        {p(ccVariable, {0, 1, 1, 0, 8, 1, 7}), true},
+        {p(ccVariable, {0, 1, 1, 0, 0, -9999999, 0})},
+        {p(ccTimer, {0, 1, 3, 1, 1})},
+        {p(ccTimer, {0, 0, 5999, 0, 1})},
+        {p(ccTimer, {2, 0, 0, 0, 0})},
+        {p(ccMoney, {1, 1, 2})},
+        {p(ccMoney, {0, 0, 999999})},
+        {p(ccItems, {1, 1, 3, 1, 2})},
+        {p(ccItems, {0, 0, 2, 0, 99})},
+        {p(ccParty, {1, 1, 2})},
+        {p(ccParty, {0, 0, 2})},
+        {p(ccExperience, {1, 2, 1, 1, 3, 1})},
+        {p(ccLevel, {2, 3, 0, 0, 49, 0})},
+        {p(ccStatistic, {1, 1, 1, 5, 0, 999})},
+        {p(ccSkill, {0, 0, 1, 1, 2})},
+        {p(ccSkill, {1, 2, 0, 0, 2})},
+        {p(ccEquipment, {1, 2, 1, 3, 0})},
+        {p(ccEquipment, {2, 1, 0, 1, 3})},
+        {p(ccHeroHp, {0, 0, 1, 0, 50, 1})},
+        {p(ccHeroMp, {1, 1, 1, 1, 4})},
+        {p(ccHeroCondition, {1, 2, 1, 2})},
+        {p(ccFullHeal, {2, 7})},
+        {p(ccDamage, {2, 3, 10, 50, 20, 7, 1, 2})},
+        {p(ccKeyInput, {3, 0, 0, 1, 0, 1, 0, 1, 0, 1})},
+        {p(ccIf, {1, 2, 1, 3, 5, 0})},
+        {p(ccIf, {1, 2, 0, -50, 3, 1})},
+        {p(ccIf, {2, 125, 1, 0, 0, 1})},
+        {p(ccIf, {3, 5000, 1, 0, 0, 0})},
+        {p(ccIf, {4, 2, 1, 0, 0, 1})},
+        {p(ccIf, {5, 2, 1, 0, 0, 1}, "Ana")},
+        {p(ccIf, {5, 1, 3, 999, 0, 0})},
+        {p(ccIf, {5, 1, 6, 2, 0, 1})},
+        {p(ccIf, {6, 3, 3, 0, 0, 1})},
+        {p(ccIf, {7, 2, 0, 0, 0, 0})},
+        {p(ccIf, {8, 0, 0, 0, 0, 1})},
+        {p(ccIf, {9, 0, 0, 0, 0, 0})},
+        {p(ccLabel, {100})},
+        {p(ccCallEvent, {1, 3, 2})},
+        {p(ccCallEvent, {2, 2, 3})},
+        {p(ccEnemyHp, {-1, 1, 1, 3, 1}), true},
+        {p(ccEnemyHp, {1, 0, 0, 99999, 0}), true},
+        {p(ccEnemyMp, {1, 1, 0, 50}), true},
+        {p(ccEnemyCondition, {1, 1, 2}), true},
+        {p(ccEnemyAppears, {1}), true},
+        {p(ccBattleIf, {2, 2, 0, 0, 0, 1}), true},
+        {p(ccBattleIf, {3, 1, 0, 0, 0, 0}), true},
+        {p(ccBattleIf, {1, 3, 1, 2, 5, 1}), true},
+    };
+    for (const TEdited& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Line.Params));
+        SCOPED_TRACE(c.Line.Code);
+        Remembered().Reset();
+        TVudEventScriptList in;
+        in.Add(c.Line);
+        const TVudEventScriptList out = World.Run(c.Line.Code, c.Battle ? World.BattleContext() : World.MapContext(), in);
+        ASSERT_GE(out.Count(), 1);
+        EXPECT_EQ(*out.Line(0), c.Line);
+    }
 }
 
 // Switching the kind away and back restores the switch values; the else body goes with the box.
@@ -360,6 +446,27 @@ TEST_F(EvCmdLogic, CommentMemoHoldsFourLines)
     QTest::keyClick(child<TFixedMemo>(cancelled.get(), "Memo"), Qt::Key_Escape);
     EXPECT_EQ(cancelled->result(), QDialog::Rejected);
     EXPECT_EQ(cancelled->Lines.Lines, given({L(ccComment, 0, "uno")}).Lines);
+}
+
+// A switch box opens the switch chooser at its own switch and takes the one chosen there.
+TEST_F(EvCmdLogic, SwitchBoxChoosesThroughTheSwitchChooser)
+{
+    auto f = World.Open(ccSwitch, World.MapContext(), given({L(ccSwitch, 0, {}, {0, 2, 2, 0})}));
+    int shownAt = 0;
+    TModalWatcher watcher([&](QWidget* w) {
+        auto* chooser = qobject_cast<TFormSelSwitch*>(w);
+        ASSERT_NE(chooser, nullptr);
+        shownAt = chooser->ChosenID();
+        chooser->DataList()->setCurrentRow(0);
+        chooser->ButtonOkClick();
+    });
+    TRecordBox* single = box<TRecordBox>(f.get(), "BoxSingle");
+    EXPECT_EQ(single->text(), QStringLiteral("0002:Llave"));
+    single->Choose();
+    EXPECT_EQ(shownAt, 2);
+    EXPECT_EQ(single->text(), QStringLiteral("0001:Puerta"));
+    f->ButtonOk()->click();
+    EXPECT_EQ(f->Lines.Line(0)->Params, (std::vector<int32_t>{0, 1, 1, 0}));
 }
 
 // The enemy commands share the chosen member; HP and MP may name the whole troop.
