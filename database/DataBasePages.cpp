@@ -6,6 +6,7 @@
 #include "EDCommonEvent.h"
 #include "EDGround.h"
 #include "EDStatus.h"
+#include "EDVocabulary.h"
 
 TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
 {
@@ -18,6 +19,8 @@ TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
         return new TFormEDGround(parent);
     case TFormDataBase::tabChipSets:
         return new TFormEDChipSet(parent);
+    case TFormDataBase::tabVocabulary:
+        return new TFormEDVocabulary(parent);
     case TFormDataBase::tabCommonEvents:
         return new TFormEDCommonEvent(parent);
     default:
