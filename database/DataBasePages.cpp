@@ -6,6 +6,7 @@
 #include "EDCommonEvent.h"
 #include "EDGround.h"
 #include "EDStatus.h"
+#include "EDSystem.h"
 #include "EDVocabulary.h"
 
 TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
@@ -21,6 +22,8 @@ TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
         return new TFormEDChipSet(parent);
     case TFormDataBase::tabVocabulary:
         return new TFormEDVocabulary(parent);
+    case TFormDataBase::tabSystem:
+        return new TFormEDSystem(parent);
     case TFormDataBase::tabCommonEvents:
         return new TFormEDCommonEvent(parent);
     default:
