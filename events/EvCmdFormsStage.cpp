@@ -1,7 +1,16 @@
 // Form dialogs of the stage family.
+#include <vector>
+
 #include "EvCmdForms.h"
+#include "EvCmdStageFamilies.h"
 
 std::span<const TEvCmdFormEntry> StageForms()
 {
-    return {};
+    static const std::vector<TEvCmdFormEntry> kForms = [] {
+        std::vector<TEvCmdFormEntry> all;
+        for (auto family : {ScreenForms()})
+            all.insert(all.end(), family.begin(), family.end());
+        return all;
+    }();
+    return kForms;
 }

@@ -154,19 +154,27 @@ bool TFormEvCmdPicker::teleport()
         place.Cell = QPoint(given->Param(1), given->Param(2));
     }
     place.Caption = windowTitle();
-    // The chooser moves the tree's views around; the editor's remembered views stay as they were.
-    std::vector<std::pair<int32_t, int32_t>> views;
-    if (MapTree)
-        for (int i = 0; i < MapTree->Count(); ++i)
-            views.emplace_back(MapTree->At(i)->ScrollX, MapTree->At(i)->ScrollY);
-    const bool chosen = placeChooser()(pickerOwner(), place);
-    if (MapTree)
-        for (int i = 0; i < MapTree->Count() && size_t(i) < views.size(); ++i)
-            std::tie(MapTree->At(i)->ScrollX, MapTree->At(i)->ScrollY) = views[size_t(i)];
-    if (!chosen)
+    if (!RunPlaceChooser(pickerOwner(), place))
         return false;
     setSingleLine(Lines, TVudEventScriptLine(Code(), 0, "", {place.MapID, place.Cell.x(), place.Cell.y()}));
     return true;
+}
+
+bool RunPlaceChooser(QWidget* owner, TPlaceRequest& place)
+{
+    if (!placeChooser())
+        return false;
+    // The chooser moves the tree's views around; the editor's remembered views stay as they were.
+    TVudMapTree* tree = place.MapTree;
+    std::vector<std::pair<int32_t, int32_t>> views;
+    if (tree)
+        for (int i = 0; i < tree->Count(); ++i)
+            views.emplace_back(tree->At(i)->ScrollX, tree->At(i)->ScrollY);
+    const bool chosen = placeChooser()(owner, place);
+    if (tree)
+        for (int i = 0; i < tree->Count() && size_t(i) < views.size(); ++i)
+            std::tie(tree->At(i)->ScrollX, tree->At(i)->ScrollY) = views[size_t(i)];
+    return chosen;
 }
 
 void SetPlaceChooser(TPlaceChooser chooser)

@@ -57,6 +57,9 @@ struct TPlaceRequest {
 };
 using TPlaceChooser = std::function<bool(QWidget* owner, TPlaceRequest& request)>;
 void SetPlaceChooser(TPlaceChooser chooser);
+// Runs the installed chooser (false when none is installed); the map tree's remembered views are
+// kept as they were.
+bool RunPlaceChooser(QWidget* owner, TPlaceRequest& place);
 
 // Where a new command that takes a map position starts: the map being edited (or, with
 // `treeMap`, the map tree's current map), the edited event's cell, else the middle of the view
