@@ -11,11 +11,10 @@
 #include <QVBoxLayout>
 
 #include "CommandCodes.h"
+#include "EvCmdColour.h"
 #include "EvCmdForms.h"
 #include "EvCmdStageFamilies.h"
 #include "EvCmdStageKit.h"
-#include "SelMaterial.h"
-#include "VireoSheet.h"
 
 namespace {
 
@@ -36,67 +35,6 @@ public:
     }
 };
 
-// A slider and a number box that follow each other: the box holds `scale` times the slider.
-struct TSliderPair {
-    QSlider* Slider;
-    QSpinBox* Box;
-};
-
-TSliderPair sliderPair(TStageForm* form, QGridLayout* grid, int row, const QString& label, const char* name, int maxPos,
-                       int scale)
-{
-    auto* slider = new QSlider(Qt::Horizontal, form);
-    slider->setObjectName(QStringLiteral("Slider%1").arg(QString::fromLatin1(name)));
-    slider->setRange(0, maxPos);
-    slider->setMinimumWidth(160);
-    auto* box = new QSpinBox(form);
-    box->setObjectName(QStringLiteral("Edit%1").arg(QString::fromLatin1(name)));
-    box->setRange(0, maxPos * scale);
-    auto* l = new QLabel(label, form);
-    l->setBuddy(box);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(slider, row, 1);
-    grid->addWidget(box, row, 2);
-    QObject::connect(slider, &QSlider::valueChanged, box, [box, scale](int v) {
-        if (box->value() / scale != v)
-            box->setValue(v * scale);
-    });
-    QObject::connect(box, &QSpinBox::valueChanged, slider, [slider, scale](int v) {
-        QSignalBlocker block(slider);
-        slider->setValue(v / scale);
-    });
-    return {slider, box};
-}
-
-// The preview of a plain colour or of a tone, drawn on our own board.
-class TColourPreview : public TPickerPaintBox {
-public:
-    TColourPreview(QWidget* parent, int width, int height) : TPickerPaintBox(FBoard, parent)
-    {
-        FBoard.SetSize(width, height);
-        setObjectName(QStringLiteral("Preview"));
-        setFixedSize(width, height);
-    }
-    void Fill(int red, int green, int blue)
-    {
-        const auto pixel = uint16_t(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
-        for (int y = 0; y < FBoard.Height(); ++y)
-            std::fill_n(FBoard.ScanLine(y), FBoard.Width(), pixel);
-        update();
-    }
-    void Tone(int red, int green, int blue, int saturation)
-    {
-        FBar.SetLevels(red, green, blue, saturation);
-        FBar.Paint(FBoard);
-        update();
-    }
-    TVireoBoard& Board() { return FBoard; }
-
-private:
-    TVireoBoard FBoard;
-    TColorBar FBar;
-};
-
 // 11030: four levels of 0-200 %, set in steps of ten by their sliders.
 class TFormEvCmd11030 : public TStageForm {
 public:
@@ -109,7 +47,7 @@ public:
         const char* names[] = {"Red", "Green", "Blue", "Chroma"};
         const char* memory[] = {"red", "green", "blue", "chroma"};
         for (int i = 0; i < 4; ++i) {
-            FPairs[i] = sliderPair(this, grid, i, labels[i], names[i], 20, 10);
+            FPairs[i] = SliderPair(this, grid, i, labels[i], names[i], 20, 10);
             BindSpin(FPairs[i].Box, i, memory[i], 100);
             RefreshOnChange(FPairs[i].Box);
         }
@@ -146,7 +84,7 @@ public:
         if (character) {
             QGridLayout* target;
             Group(QStringLiteral("Objetivo"), &target);
-            QComboBox* list = IdCombo("ListTarget", EventEntries(false));
+            QComboBox* list = IdCombo("ListTarget", [this] { return EventEntries(false); });
             target->addWidget(list, 0, 0);
             BindIds(list, 0, "target", kEventHero, kEventHero);
         }
@@ -157,7 +95,7 @@ public:
         const char* names[] = {"Red", "Green", "Blue", "Strength"};
         const char* memory[] = {"red", "green", "blue", "strength"};
         for (int i = 0; i < 4; ++i) {
-            FPairs[i] = sliderPair(this, grid, i, labels[i], names[i], 31, 1);
+            FPairs[i] = SliderPair(this, grid, i, labels[i], names[i], 31, 1);
             BindSpin(FPairs[i].Box, first + i, memory[i], 31);
             RefreshOnChange(FPairs[i].Box);
         }

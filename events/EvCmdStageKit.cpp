@@ -246,11 +246,10 @@ QComboBox* TStageForm::Combo(const char* objectName, const QStringList& entries)
     return box;
 }
 
-QComboBox* TStageForm::IdCombo(const char* objectName, const std::vector<TIdEntry>& entries)
+QComboBox* TStageForm::IdCombo(const char* objectName, std::function<std::vector<TIdEntry>()> entries)
 {
     QComboBox* box = Combo(objectName, {});
-    for (const TIdEntry& e : entries)
-        box->addItem(e.Text, e.ID);
+    FFillers.emplace_back(box, std::move(entries));
     return box;
 }
 
@@ -338,6 +337,12 @@ void TStageForm::RefreshOnChange(QObject* control)
 
 void TStageForm::LoadValues()
 {
+    for (auto& [box, entries] : FFillers) {
+        QSignalBlocker block(box);
+        box->clear();
+        for (const TIdEntry& e : entries())
+            box->addItem(e.Text, e.ID);
+    }
     const TVudEventScriptLine* given = GivenLine();
     // Mode controls first, so what the others show follows them.
     for (int pass = 0; pass < 2; ++pass)
@@ -369,7 +374,9 @@ std::vector<int32_t> TStageForm::BoundParams() const
 
 TVudEventScriptLine TStageForm::MakeLine() const
 {
-    return TVudEventScriptLine(Code(), 0, LineText(), BoundParams());
+    std::vector<int32_t> params = BoundParams();
+    MoreParams(params);
+    return TVudEventScriptLine(Code(), 0, LineText(), std::move(params));
 }
 
 bool TStageForm::StoreValues()

@@ -110,7 +110,8 @@ protected:
     // Controls: each in a labelled row of `grid` when one is given.
     QSpinBox* Spin(const char* objectName, int min, int max);
     QComboBox* Combo(const char* objectName, const QStringList& entries);
-    QComboBox* IdCombo(const char* objectName, const std::vector<TIdEntry>& entries);
+    // Filled when the dialog shows (the context is given after construction).
+    QComboBox* IdCombo(const char* objectName, std::function<std::vector<TIdEntry>()> entries);
     QButtonGroup* Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix, int columns = 1,
                          int firstRow = 0);
     QCheckBox* Check(const QString& text, const char* objectName);
@@ -133,12 +134,15 @@ protected:
     virtual void Refresh() {}
     void RefreshOnChange(QObject* control);
     std::vector<int32_t> BoundParams() const;
+    // The bound parameters, then what the dialog sets itself.
+    virtual void MoreParams(std::vector<int32_t>& /*params*/) const {}
     TVudEventScriptLine MakeLine() const;
 
     QVBoxLayout* Body;
 
 private:
     std::vector<TBinding> FBindings;
+    std::vector<std::pair<QComboBox*, std::function<std::vector<TIdEntry>()>>> FFillers;
 };
 
 // Entries "Por defecto" then the transitions of that list.

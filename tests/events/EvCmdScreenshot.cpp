@@ -1,16 +1,27 @@
-// Not a test: the command choosers, the message dialog, the switch chooser and the event graphic
-// chooser, with the generated run-time package, saved as pictures (run under Xvfb):
+// Not a test: the command choosers, the message dialog, the switch chooser, the event graphic
+// chooser and the stage dialogs (shop, tone, picture with its attributes, teleport places,
+// animation preview), with the generated run-time package and database, saved as pictures (run
+// under Xvfb):
 //   evcmd_screenshot <output folder>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "DataBase.h"
 #include "EvCmd10110.h"
+#include "EvCmdAnimation.h"
+#include "EvCmdKinds.h"
 #include "EvCmdList.h"
+#include "EvCmdPictures.h"
+#include "EvCmdShop.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "FixedMemo.h"
 #include "GR_ChipSet.h"
 #include "ProgramFolder.h"
@@ -28,6 +39,71 @@ bool save(QApplication& app, QWidget& form, const QString& folder, const QString
     const bool saved = form.grab().save(QDir(folder).filePath(file));
     std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
     return saved;
+}
+
+std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& context, TVudEventScriptList lines = {})
+{
+    auto form = CreateEvCmdDialog(code, nullptr);
+    form->SetContext(context);
+    form->Lines = std::move(lines);
+    return form;
+}
+
+bool stageDialogs(QApplication& app, const QString& out)
+{
+    TVudDataBase db;
+    db.LoadFromFile(QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/TFPLAY.ldb.dat")).toStdString());
+    TVudMapTree tree;
+    TVudMapTreeItem* node = tree.Obtain(1);
+    node->Name = "Villarroble";
+    tree.ActiveMapID = 1;
+    TVudMap map;
+    map.ID = 1;
+    map.Width = 40;
+    map.Height = 30;
+    const TEvCmdContext context{0, nullptr, &tree, &map, nullptr, &db};
+    bool ok = true;
+
+    TVudEventScriptLine shop(10720, 0, "", {0, 1, 1, 0});
+    for (int id = 1; id <= 6 && id <= db.Items().Count(); ++id)
+        shop.Params.push_back(db.Items().At(id - 1)->ID);
+    auto shopForm = dialog(10720, context, {});
+    shopForm->Lines.Add(shop);
+    shopForm->Lines.Add({20720, 0});
+    shopForm->Lines.Add({10, 1});
+    shopForm->Lines.Add({20721, 0});
+    shopForm->Lines.Add({10, 1});
+    shopForm->Lines.Add({20722, 0});
+    ok &= save(app, *shopForm, out, QStringLiteral("evcmd-shop.png"));
+
+    auto tone = dialog(11030, context);
+    tone->Lines.Add({11030, 0, "", {140, 90, 60, 80, 20, 1}});
+    ok &= save(app, *tone, out, QStringLiteral("evcmd-tone.png"));
+
+    auto picture = dialog(11110, context);
+    picture->Lines.Add({11110, 0, "Mapa", {3, 0, 160, 120, 0, 100, 20, 1, 120, 100, 80, 100, 2, 6}});
+    ok &= save(app, *picture, out, QStringLiteral("evcmd-picture.png"));
+    TFormEvPictureEx more(picture.get());
+    TPictureAttributes a;
+    a.Tone = {120, 100, 80, 100};
+    a.Effect = 2;
+    a.WaveStrength = 6;
+    more.SetAttributes(a);
+    ok &= save(app, more, out, QStringLiteral("evcmd-picture-attributes.png"));
+
+    auto teleport = dialog(11810, context);
+    teleport->Lines.Add({11810, 0, "", {0, 1, 12, 8, 1, 3}});
+    ok &= save(app, *teleport, out, QStringLiteral("evcmd-teleport-place.png"));
+
+    auto animation = dialog(11210, context);
+    animation->Lines.Add({11210, 0, "", {1, 10001, 1, 0}});
+    animation->show();
+    // Let the preview play until its first frames are on.
+    QEventLoop loop;
+    QTimer::singleShot(33 * 18, &loop, &QEventLoop::quit);
+    loop.exec();
+    ok &= save(app, *animation, out, QStringLiteral("evcmd-animation.png"));
+    return ok;
 }
 
 } // namespace
@@ -73,5 +149,6 @@ int main(int argc, char** argv)
     character.CharIndex = 2;
     character.Direction = 1;
     ok &= save(app, character, out, QStringLiteral("evcmd-select-graphic-char.png"));
+    ok &= stageDialogs(app, out);
     return ok ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QAbstractSlider>
@@ -23,6 +25,10 @@
 #include "LD_System.h"
 #include "MessageService.h"
 #include "StageTestProject.h"
+#include "EvCmdAnimation.h"
+#include "EvCmdPictures.h"
+#include "EvCmdShop.h"
+#include "LD_Animation.h"
 
 namespace {
 
@@ -41,6 +47,13 @@ TVudEventScriptList confirm(int32_t code, const TVudEventScriptList& given, TSta
     form->ButtonOk()->click();
     EXPECT_EQ(form->result(), QDialog::Accepted) << code;
     return form->Lines;
+}
+
+TVudEventScriptList lines(std::vector<L> v)
+{
+    TVudEventScriptList l;
+    l.Lines = std::move(v);
+    return l;
 }
 
 TVudEventScriptList one(L line)
@@ -80,6 +93,38 @@ const std::vector<TStartCase>& startCases()
         {ccEscapeAllowed, {ccEscapeAllowed, 0, "", {0}}, "<>Permsión de Escape: Denegar"},
         {ccSaveAllowed, {ccSaveAllowed, 0, "", {0}}, "<>Permsión de Guardado: Denegar"},
         {ccMenuAllowed, {ccMenuAllowed, 0, "", {0}}, "<>Permsión de Menú: Denegar"},
+        {ccHeroName, {ccHeroName, 0, "Alex", {1}}, "<>Cambia Nombre a Héroe:Alex NombreAlex Cambiar"},
+        {ccHeroTitle, {ccHeroTitle, 0, "Guerrero", {1}}, "<>Cambiar Título:Alex  TítuloGuerrero Cambiar"},
+        {ccHeroGraphic, {ccHeroGraphic, 0, "Actor1", {1, 2, 0}}, "<>Cambiar Gráfico de Héroe:Alex  Actor1-3 Cambiar"},
+        {ccHeroFace, {ccHeroFace, 0, "Caras1", {1, 4}}, "<>Cambiar Cara de Héroe:Alex  Caras1-5 Cambiar"},
+        {ccVehicleGraphic, {ccVehicleGraphic, 0, "Vehiculos", {0, 1}}, "<>Cambiar Gráfico de Vehículo: Bote  Vehiculos-2 Cambiar"},
+        {ccSystemMusic, {ccSystemMusic, 0, "Batalla1", {0, 0, 90, 100, 50}}, "<>Música del Sistema: Batalla  Batalla1 Cambiar"},
+        {ccSystemSound, {ccSystemSound, 0, "Cursor1", {0, 100, 110, 50}}, "<>Sonido del sistema: Cursor  Cursor1 Cambiar"},
+        {ccTransition, {ccTransition, 0, "", {0, 3}}, "<>Cambios de Pantalla: Mover/borrar->Bloques desde el fondo"},
+        {ccBattle, {ccBattle, 0, "", {0, 1, 0, 0, 0, 0}}, "<>Combatir:Limos"},
+        {ccShop, {ccShop, 0, "", {0, 0, 0, 0}}, "<>Tienda:"},
+        {ccInn, {ccInn, 0, "", {0, 0, 0}}, "<>Posada: Coste0"},
+        {ccEnterName, {ccEnterName, 0, "", {1, 0, 0}}, "<>Pon Nombre a HéroeAlex"},
+        {ccMemorizePlace, {ccMemorizePlace, 0, "", {1, 1, 1}}, "<>Memorizar Lugar: [0001],[0001],[0001]"},
+        {ccGoToMemorized, {ccGoToMemorized, 0, "", {1, 1, 1}}, "<>Ir a Lugar Memorizado: V[0001] (V[0001],V[0001])"},
+        {ccVehiclePlace, {ccVehiclePlace, 0, "", {0, 0, 1, 11, 10}}, "<>Posición de Vehículo: Bote-> 0001:Pradera (011,010)"},
+        {ccEventPlace, {ccEventPlace, 0, "", {kEventThis, 0, 11, 10}}, "<>Posición de Evento:Este Evento-> (011,010)"},
+        {ccSwapEvents, {ccSwapEvents, 0, "", {kEventThis, kEventThis}}, "<>Intercambiar Eventos:Este Evento->Este Evento"},
+        {ccTerrainID, {ccTerrainID, 0, "", {0, 11, 10, 1}}, "<>ID de Terreno: (011,010)->[0001]"},
+        {ccEventIDAt, {ccEventIDAt, 0, "", {0, 11, 10, 1}}, "<>ID de Posición:  (011,010)->[0001]"},
+        {ccShowPicture, {ccShowPicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0}}, "<>Mostrar Imágen:1->->(160,120)"},
+        {ccMovePicture, {ccMovePicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 10, 1}}, "<>Mover Imágen:1->(160,120) .1.0Seg (E)"},
+        {ccErasePicture, {ccErasePicture, 0, "", {1}}, "<>Borrar Imágen:1"},
+        {ccAnimation, {ccAnimation, 0, "", {1, kEventHero, 1, 0}}, "<>Animación de Batalla: Golpe->Héroe(E)"},
+        {ccFadeMusic, {ccFadeMusic, 0, "", {5000}}, "<>Decrecer Música: 5 s."},
+        {ccMovie, {ccMovie, 0, "", {0, 0, 0, 320, 240}}, "<>Reproducir Vídeo:->(0,0)->(320,240)"},
+        {ccChipSet, {ccChipSet, 0, "", {1}}, "<>Cambiar ChipSet:Campo"},
+        {ccPanorama, {ccPanorama, 0, "", {0, 0, 0, 0, 0, 0}}, "<>Cambiar Fondo:"},
+        {ccEncounterRate, {ccEncounterRate, 0, "", {25}}, "<>Tasa de Encuentros:25Paso"},
+        {ccReplaceTile, {ccReplaceTile, 0, "", {0, 0, 0}}, "<>Sustituir Tile: Inferior001 reemplazar por 001"},
+        {ccTeleportPlace, {ccTeleportPlace, 0, "", {0, 1, 11, 10, 0, 0}}, "<>Lugar de Teletransporte: Añadir 0001:Pradera (011,010)"},
+        {ccEscapePlace, {ccEscapePlace, 0, "", {1, 11, 10, 0, 0}}, "<>Posición de Escape: 0001:Pradera (011,010)"},
+        {ccBattleAnimation, {ccBattleAnimation, 0, "", {1, -1, 1}}, "<>Animación de Batalla: Golpe->Todo el Grupo(E)"},
     };
     return cases;
 }
@@ -95,7 +140,7 @@ TEST(EvCmdStage, StartValuesRowsAndEditsWithoutChange)
         const TVudEventScriptList made = confirm(c.Code, {}, project);
         ASSERT_EQ(made.Count(), 1) << c.Code;
         EXPECT_EQ(made.Lines[0], c.Line) << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
-        EXPECT_EQ(project.Names().GetLineText(made.Lines[0]), c.Row) << c.Code;
+        EXPECT_EQ(project.Names().GetLineText(made.Lines[0]), c.Row) << "ROW " << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
         EXPECT_EQ(confirm(c.Code, made, project).Lines, made.Lines) << c.Code;
         EXPECT_EQ(confirm(c.Code, one(shortened(c.Line)), project).Lines, made.Lines) << c.Code;
     }
@@ -200,4 +245,228 @@ TEST(EvCmdStage, EveryChooserButtonConfirmedWithStartValuesRenders)
     confirmEveryButton<TFormEvCmdList2>(kBattleButtons, &BattleChooserDialog, project);
 }
 
+// A new name, title, graphic or face shows hero 1's current value; choosing hero 2 shows hero
+// 2's; editing a line shows the line's own value whatever the database holds.
+TEST(EvCmdStage, HeroLooksStartFromTheDatabaseAndFollowTheHero)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    auto name = confirm(ccHeroName, {}, project, [](TFormEvCmdBase& f) {
+        EXPECT_EQ(child<QLineEdit>(f, "EditText")->text(), QStringLiteral("Alex"));
+        child<QComboBox>(f, "ListHero")->setCurrentIndex(1);
+        EXPECT_EQ(child<QLineEdit>(f, "EditText")->text(), QStringLiteral("Brenda"));
+    });
+    EXPECT_EQ(name.Lines[0], L(ccHeroName, 0, "Brenda", {2}));
+    // Only the hero is remembered: the next new one shows hero 2's title as it is now.
+    project.DB.Players().Find(2)->Title = "Reina";
+    EXPECT_EQ(confirm(ccHeroTitle, {}, project).Lines[0], L(ccHeroTitle, 0, "Guerrero", {1}))
+        << "each dialog remembers its own hero";
+    confirm(ccHeroTitle, {}, project, [](TFormEvCmdBase& f) { child<QComboBox>(f, "ListHero")->setCurrentIndex(1); });
+    EXPECT_EQ(confirm(ccHeroTitle, {}, project).Lines[0], L(ccHeroTitle, 0, "Reina", {2}));
+    EXPECT_EQ(confirm(ccHeroName, one({ccHeroName, 0, "Zed", {2}}), project, [](TFormEvCmdBase& f) {
+                  EXPECT_EQ(child<QLineEdit>(f, "EditText")->text(), QStringLiteral("Zed"));
+              }).Lines[0],
+              L(ccHeroName, 0, "Zed", {2}));
+    auto face = confirm(ccHeroFace, {}, project, [](TFormEvCmdBase& f) {
+        child<QComboBox>(f, "ListHero")->setCurrentIndex(1);
+        EXPECT_EQ(child<QPushButton>(f, "ButtonChoose")->text(), QStringLiteral("Caras2-6"));
+    });
+    EXPECT_EQ(face.Lines[0], L(ccHeroFace, 0, "Caras2", {2, 5}));
+    auto graphic = confirm(ccHeroGraphic, {}, project, [](TFormEvCmdBase& f) {
+        child<QComboBox>(f, "ListHero")->setCurrentIndex(1);
+        EXPECT_TRUE(child<QCheckBox>(f, "CheckTransparent")->isChecked());
+    });
+    EXPECT_EQ(graphic.Lines[0], L(ccHeroGraphic, 0, "Actor2", {2, 3, 1}));
+    // The vehicle, the music kind and the transition kind reload the same way.
+    EXPECT_EQ(confirm(ccVehicleGraphic, {}, project, [](TFormEvCmdBase& f) {
+                  child<QComboBox>(f, "ListVehicle")->setCurrentIndex(1);
+              }).Lines[0],
+              L(ccVehicleGraphic, 0, "Barcos", {1, 4}));
+    EXPECT_EQ(confirm(ccSystemMusic, {}, project, [](TFormEvCmdBase& f) {
+                  child<QComboBox>(f, "ListKind")->setCurrentIndex(1);
+              }).Lines[0],
+              L(ccSystemMusic, 0, "Fanfarria", {1, 0, 100, 100, 50}));
+    EXPECT_EQ(confirm(ccTransition, {}, project, [](TFormEvCmdBase& f) {
+                  child<QComboBox>(f, "ListKind")->setCurrentIndex(1);
+                  EXPECT_EQ(child<QComboBox>(f, "ListTransition")->count(), 20) << "the show list";
+              }).Lines[0],
+              L(ccTransition, 0, "", {1, 5}));
+}
+
+// "< Añadir" stops at 100 goods; the same item may be sold twice; "No compra" writes no goods;
+// the trade branches' bodies survive an edit of the header.
+TEST(EvCmdStage, ShopGoodsLimitsAndBranches)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    auto shop = confirm(ccShop, {}, project, [](TFormEvCmdBase& base) {
+        auto& f = dynamic_cast<TFormEvCmd10720&>(base);
+        EXPECT_EQ(f.ListItems()->item(1)->text(), QStringLiteral("Espada                  20"));
+        EXPECT_FALSE(f.ButtonAdd()->isEnabled()) << "no item chosen";
+        f.ListItems()->setCurrentRow(1);
+        f.ButtonAdd()->click();
+        f.ButtonAdd()->click();
+        f.ListItems()->setCurrentRow(0);
+        f.ButtonAdd()->click();
+        EXPECT_EQ(f.GoodCount(), 3);
+    });
+    EXPECT_EQ(shop.Lines[0], L(ccShop, 0, "", {0, 0, 0, 0, 2, 2, 1}));
+
+    auto full = confirm(ccShop, shop, project, [](TFormEvCmdBase& base) {
+        auto& f = dynamic_cast<TFormEvCmd10720&>(base);
+        f.ListItems()->setCurrentRow(2);
+        while (f.ButtonAdd()->isEnabled())
+            f.ButtonAdd()->click();
+        EXPECT_EQ(f.GoodCount(), TFormEvCmd10720::kMaxGoods);
+        f.ListGoods()->setCurrentRow(0);
+        f.ButtonRemove()->click();
+        EXPECT_TRUE(f.ButtonAdd()->isEnabled());
+        f.ButtonAdd()->click();
+        EXPECT_FALSE(f.ButtonAdd()->isEnabled());
+    });
+    EXPECT_EQ(full.Lines[0].ParamCount(), 4 + TFormEvCmd10720::kMaxGoods);
+    EXPECT_EQ(full.Lines[0].Param(4), 2) << "the first good went, the second stays";
+
+    const TVudEventScriptList trading = lines(
+        {{ccShop, 0, "", {0, 1, 1, 0, 1}}, {ccShopTrade, 0}, {ccMessage, 1, "Gracias"}, {10, 1},
+         {ccShopNoTrade, 0}, {10, 1}, {ccShopEnd, 0}});
+    auto sellOnly = confirm(ccShop, trading, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioType2")->setChecked(true);
+        EXPECT_FALSE(child<QListWidget>(f, "ListGoods")->isEnabled());
+    });
+    EXPECT_EQ(sellOnly.Lines, lines({{ccShop, 0, "", {2, 1, 1, 0}}, {ccShopTrade, 0},
+                                                    {ccMessage, 1, "Gracias"}, {10, 1}, {ccShopNoTrade, 0},
+                                                    {10, 1}, {ccShopEnd, 0}})
+                                  .Lines);
+}
+
+// Escape changed from "Condición" to "Permitir" drops the escape branch; the defeat body stays.
+TEST(EvCmdStage, BattleEscapeBranchFollowsTheOption)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    const TVudEventScriptList battle = lines({{ccBattle, 2, "", {0, 2, 0, 2, 1, 0}}, {ccBattleWin, 2}, {10, 3},
+                                         {ccBattleEscape, 2}, {ccMessage, 3, "huiste"}, {10, 3},
+                                         {ccBattleDefeat, 2}, {ccMessage, 3, "perdiste"}, {10, 3},
+                                         {ccBattleEnd, 2}});
+    auto allowed = confirm(ccBattle, battle, project, [](TFormEvCmdBase& f) {
+        EXPECT_EQ(child<QComboBox>(f, "ListTroop")->currentText(), QStringLiteral("Lobos"));
+        child<QAbstractButton>(f, "RadioEscape1")->setChecked(true);
+    });
+    EXPECT_EQ(allowed.Lines, lines({{ccBattle, 0, "", {0, 2, 0, 1, 1, 0}}, {ccBattleWin, 0}, {10, 1},
+                                                   {ccBattleDefeat, 0}, {ccMessage, 1, "perdiste"}, {10, 1},
+                                                   {ccBattleEnd, 0}})
+                                 .Lines);
+    // A troop ID beyond the list shows and stores the first troop.
+    EXPECT_EQ(confirm(ccBattle, one({ccBattle, 0, "", {0, 9}}), project).Lines[0], L(ccBattle, 0, "", {0, 1, 0, 0, 0, 0}));
+}
+
+// "Rotación" and "Onda" are one choice; the attributes show as text; show and move share the
+// picture number and every attribute.
+TEST(EvCmdStage, PicturesShareNumberAndAttributes)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    {
+        TFormEvPictureEx more;
+        more.show();
+        more.CheckRotation()->click();
+        EXPECT_TRUE(more.EditSpeed()->isEnabled());
+        EXPECT_FALSE(more.EditStrength()->isEnabled());
+        more.CheckWave()->click();
+        EXPECT_FALSE(more.CheckRotation()->isChecked());
+        EXPECT_EQ(more.Attributes().Effect, 2);
+        more.CheckWave()->click();
+        EXPECT_EQ(more.Attributes().Effect, 0) << "clicking the checked one leaves no effect";
+    }
+    TModalWatcher watcher([](QWidget* w) {
+        if (auto* more = qobject_cast<TFormEvPictureEx*>(w)) {
+            more->EditTone(0)->setValue(150);
+            more->CheckRotation()->click();
+            more->EditSpeed()->setValue(7);
+            more->accept();
+        }
+    });
+    auto shown = confirm(ccShowPicture, {}, project, [](TFormEvCmdBase& f) {
+        child<QSpinBox>(f, "EditNumber")->setValue(4);
+        child<QSpinBox>(f, "EditX")->setValue(-20);
+        child<QPushButton>(f, "ButtonAttributes")->click();
+        EXPECT_EQ(child<QLabel>(f, "LabelAttributes")->text(),
+                  QStringLiteral("Tono de color (R150,G100,B100,S100)  Rotación (Vel. 7)"));
+    });
+    EXPECT_EQ(shown.Lines[0], L(ccShowPicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 1, 150, 100, 100, 100, 1, 7}));
+    EXPECT_EQ(confirm(ccMovePicture, {}, project).Lines[0],
+              L(ccMovePicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 0, 150, 100, 100, 100, 1, 7, 10, 1}));
+    EXPECT_EQ(confirm(ccErasePicture, {}, project).Lines[0], L(ccErasePicture, 0, "", {4}));
+}
+
+// The preview's clock: frame = ms div 33 - lag; it starts again after the count plus the count
+// clamped to 5..20.
+TEST(EvCmdStage, AnimationPreviewTiming)
+{
+    EXPECT_EQ(AnimationPreviewFrame(0, 10), -10);
+    EXPECT_EQ(AnimationPreviewFrame(329, 10), -1);
+    EXPECT_EQ(AnimationPreviewFrame(330, 10), 0);
+    EXPECT_EQ(AnimationPreviewFrame(1000, 2), 28);
+    EXPECT_FALSE(AnimationPreviewRestarts(39, 20));
+    EXPECT_TRUE(AnimationPreviewRestarts(40, 20));
+    EXPECT_TRUE(AnimationPreviewRestarts(7, 2)) << "at least five frames of pause";
+    EXPECT_FALSE(AnimationPreviewRestarts(6, 2));
+    EXPECT_TRUE(AnimationPreviewRestarts(80, 60)) << "at most twenty";
+
+    evCmdApp();
+    TVudAnimationItem animation; // 20 empty frames
+    TAnimationPreview preview;
+    preview.SetAnimation(&animation, 10);
+    preview.Tick(33 * 15);
+    EXPECT_EQ(preview.Frame(), 5);
+    preview.Tick(33 * 50);
+    EXPECT_EQ(preview.Frame(), 0) << "restarted without lag";
+    preview.Tick(33 * 53);
+    EXPECT_EQ(preview.Frame(), 3);
+}
+
+// Teleport destinations: the place chooser's map and cell; removing one names only the map; the
+// switch is written only when "Activar" is checked.
+TEST(EvCmdStage, TeleportPlacesComeFromThePlaceChooser)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    QString caption;
+    SetPlaceChooser([&](QWidget*, TPlaceRequest& r) {
+        caption = r.Caption;
+        EXPECT_EQ(r.MapID, 1);
+        EXPECT_EQ(r.Cell, QPoint(11, 10)) << "the current place";
+        r.MapID = 1;
+        r.Cell = QPoint(5, 6);
+        return true;
+    });
+    auto add = confirm(ccTeleportPlace, {}, project, [](TFormEvCmdBase& f) {
+        child<QPushButton>(f, "BoxPlace")->click();
+        child<QCheckBox>(f, "CheckSwitch")->setChecked(true);
+    });
+    EXPECT_EQ(caption, QStringLiteral("Cambiar lugar de teletransporte"));
+    EXPECT_EQ(add.Lines[0], L(ccTeleportPlace, 0, "", {0, 1, 5, 6, 1, 1}));
+    auto remove = confirm(ccTeleportPlace, add, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioOperation1")->setChecked(true);
+        child<QCheckBox>(f, "CheckSwitch")->setChecked(false);
+    });
+    EXPECT_EQ(remove.Lines[0], L(ccTeleportPlace, 0, "", {1, 1, 0, 0, 0, 0}));
+    auto vehicle = confirm(ccVehiclePlace, {}, project, [](TFormEvCmdBase& f) {
+        child<QPushButton>(f, "BoxPlace")->click();
+    });
+    EXPECT_EQ(vehicle.Lines[0], L(ccVehiclePlace, 0, "", {0, 0, 1, 5, 6}));
+    SetPlaceChooser({});
+    auto byVariables = confirm(ccVehiclePlace, vehicle, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioPlace1")->setChecked(true);
+    });
+    EXPECT_EQ(byVariables.Lines[0], L(ccVehiclePlace, 0, "", {0, 1, 1, 1, 1}));
+}
+
 } // namespace
+

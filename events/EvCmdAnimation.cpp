@@ -1,0 +1,215 @@
+// Showing a battle animation on a map event (11210) or on the troop (13260), with a preview.
+#include "EvCmdAnimation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "CommandCodes.h"
+#include "DataBase.h"
+#include "EvCmdForms.h"
+#include "EvCmdStageFamilies.h"
+#include "EvCmdStageKit.h"
+#include "EventCode.h"
+#include "LD_Animation.h"
+#include "LD_MonGroup.h"
+#include "Materials.h"
+#include "TextCodec.h"
+
+namespace {
+
+constexpr int kFrameMs = 33;
+constexpr int kPattern = 96;
+constexpr int kPatternColumns = 5;
+
+} // namespace
+
+int AnimationPreviewFrame(int64_t elapsedMs, int lag)
+{
+    return int(elapsedMs / kFrameMs) - lag;
+}
+
+bool AnimationPreviewRestarts(int frame, int frameCount)
+{
+    return frame >= frameCount + std::clamp(frameCount, 5, 20);
+}
+
+// --- TAnimationPreview ---
+
+TAnimationPreview::TAnimationPreview(QWidget* parent) : TPickerPaintBox(FBoard, parent)
+{
+    setObjectName(QStringLiteral("Preview"));
+    FBoard.SetSize(kWidth, kHeight);
+    FCanvas.SetSize(kWidth * 2, kHeight * 2);
+    setFixedSize(kWidth, kHeight);
+    FSheet.Transparent = true;
+    FSheet.AutoSize = true;
+    FTimer.setInterval(kFrameMs);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Tick(FClock.elapsed()); });
+    DrawFrame(-1);
+}
+
+void TAnimationPreview::SetAnimation(const TVudAnimationItem* animation, int lag)
+{
+    FAnimation = animation;
+    FLag = lag;
+    FStart = FClock.isValid() ? FClock.elapsed() : 0;
+    loadGraphic();
+    DrawFrame(-1);
+}
+
+void TAnimationPreview::loadGraphic()
+{
+    const std::string name = FAnimation ? FAnimation->AnimationName : std::string();
+    if (name == FGraphic)
+        return;
+    FGraphic = name;
+    FSheet.FreeImage();
+    if (name.empty())
+        return;
+    const QString file = ResolveMaterialFile(FromCp1252(name), QStringLiteral("Battle"),
+                                             MaterialExtensions(QStringLiteral("Battle")));
+    if (file.isEmpty() || !QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
+        return;
+    try {
+        FSheet.LoadFromFile(QFile::encodeName(file).toStdString(), true);
+    } catch (const std::exception&) {
+        FSheet.FreeImage(); // an unreadable picture previews as nothing
+    }
+}
+
+void TAnimationPreview::Tick(int64_t elapsedMs)
+{
+    int frame = AnimationPreviewFrame(elapsedMs - FStart, FLag);
+    const int count = FAnimation ? FAnimation->FrameCount() : 0;
+    if (AnimationPreviewRestarts(frame, count)) {
+        FStart = elapsedMs;
+        FLag = 0;
+        frame = 0;
+    }
+    if (frame != FFrame)
+        DrawFrame(frame);
+}
+
+void TAnimationPreview::DrawFrame(int frame)
+{
+    FFrame = frame;
+    FCanvas.Clear();
+    const int count = FAnimation ? FAnimation->FrameCount() : 0;
+    if (frame >= 0 && frame < count && FSheet.Width() > 0) {
+        // The target's reference point: the middle, its head or its feet.
+        int originX = kWidth, originY = kHeight;
+        if (FAnimation->Scope == 0 && FAnimation->Position == 0)
+            originY -= kHeight / 2;
+        else if (FAnimation->Position == 2)
+            originY += kHeight / 2;
+        const TVudAnimationPatternItem* pattern = FAnimation->Frames.At(frame);
+        for (int i = 0; pattern && i < pattern->Cells.Count(); ++i) {
+            const TVudAnimationCellItem& cell = *pattern->Cells.At(i);
+            if (!cell.Visible || cell.PatternIndex < 0 || cell.PatternIndex >= 25)
+                continue;
+            const int col = cell.PatternIndex % kPatternColumns, row = cell.PatternIndex / kPatternColumns;
+            FSheet.ColorControl1.SetColor(cell.Red, cell.Green, cell.Blue, cell.Saturation, true);
+            FCanvas.DrawSheetZoomed(originX + cell.X, originY + cell.Y, cell.Zoom / 100.0, kPattern / 2, kPattern / 2,
+                                    {col * kPattern, row * kPattern, col * kPattern + kPattern, row * kPattern + kPattern},
+                                    FSheet);
+        }
+    }
+    // Half size: every second pixel of every second row.
+    for (int y = 0; y < kHeight; ++y) {
+        const uint16_t* from = FCanvas.ScanLine(y * 2);
+        uint16_t* to = FBoard.ScanLine(y);
+        for (int x = 0; x < kWidth; ++x)
+            to[x] = from[x * 2];
+    }
+    update();
+}
+
+void TAnimationPreview::showEvent(QShowEvent* event)
+{
+    TPickerPaintBox::showEvent(event);
+    FClock.start();
+    FStart = 0;
+    FTimer.start();
+}
+
+void TAnimationPreview::hideEvent(QHideEvent* event)
+{
+    FTimer.stop();
+    TPickerPaintBox::hideEvent(event);
+}
+
+namespace {
+
+// 11210, 13260.
+class TFormEvCmdAnimation : public TStageForm {
+public:
+    TFormEvCmdAnimation(const TCommandDialog& d, QWidget* owner) : TStageForm(d, owner)
+    {
+        const bool battle = Code() == ccBattleAnimation;
+        QGridLayout* grid;
+        Group(QStringLiteral("Animación"), &grid);
+        FList = IdCombo("ListAnimation", [this] { return RecordEntries(DataBase()->Animations()); });
+        Row(grid, 0, QStringLiteral("Animación"), FList);
+        BindIds(FList, 0, "animation", 1, 1);
+        QComboBox* target = IdCombo("ListTarget", [this, battle] { return battle ? members() : EventEntries(false); });
+        Row(grid, 1, QStringLiteral("Objetivo"), target);
+        BindIds(target, 1, "target", battle ? -1 : kEventHero, battle ? -1 : kEventHero);
+        grid->addWidget(WaitBox(2), 2, 0, 1, 2);
+        if (!battle) {
+            QCheckBox* whole = Check(QStringLiteral("Abarcar todo el mapa"), "CheckWholeMap");
+            grid->addWidget(whole, 3, 0, 1, 2);
+            BindCheck(whole, 3, "wholeMap", 0);
+        }
+        QGridLayout* view;
+        Group(QStringLiteral("Vista Previa"), &view);
+        FPreview = new TAnimationPreview(this);
+        view->addWidget(FPreview, 0, 0, Qt::AlignCenter);
+        connect(FList, &QComboBox::currentIndexChanged, this, [this] {
+            if (FShown)
+                FPreview->SetAnimation(animation(), TAnimationPreview::kLagOnChange);
+        });
+        AddButtonRow(Body);
+    }
+
+    TAnimationPreview* Preview() const { return FPreview; }
+
+protected:
+    void LoadMore(const TVudEventScriptLine*) override
+    {
+        FPreview->SetAnimation(animation(), TAnimationPreview::kLagOnShow);
+        FShown = true;
+    }
+
+private:
+    const TVudAnimationItem* animation() const { return DataBase()->Animations().Find(FList->currentData().toInt()); }
+    std::vector<TIdEntry> members() const
+    {
+        TEventScriptConverter names;
+        names.DataBase = DataBase();
+        names.MonGroup = MonGroup;
+        std::vector<TIdEntry> entries{{-1, QString::fromStdString(names.TroopMemberName(-1))}};
+        for (int i = 0; MonGroup && i < MonGroup->Members.Count(); ++i)
+            entries.push_back({i, QString::fromStdString(names.TroopMemberName(i))});
+        return entries;
+    }
+
+    QComboBox* FList;
+    TAnimationPreview* FPreview;
+    bool FShown = false;
+};
+
+} // namespace
+
+std::span<const TEvCmdFormEntry> AnimationForms()
+{
+    static const TEvCmdFormEntry kForms[] = {
+        {ccAnimation, &MakeEvCmdForm<TFormEvCmdAnimation>},
+        {ccBattleAnimation, &MakeEvCmdForm<TFormEvCmdAnimation>},
+    };
+    return kForms;
+}
