@@ -153,7 +153,7 @@ public:
         const bool battle = Code() == ccBattleAnimation;
         QGridLayout* grid;
         Group(QStringLiteral("Animación"), &grid);
-        FList = IdCombo("ListAnimation", [this] { return RecordEntries(DataBase()->Animations()); });
+        FList = IdCombo("ListAnimation", [this] { return RecordEntries(Data().Animations()); });
         Row(grid, 0, QStringLiteral("Animación"), FList);
         BindIds(FList, 0, "animation", 1, 1);
         QComboBox* target = IdCombo("ListTarget", [this, battle] { return battle ? members() : EventEntries(false); });
@@ -186,7 +186,7 @@ protected:
     }
 
 private:
-    const TVudAnimationItem* animation() const { return DataBase()->Animations().Find(FList->currentData().toInt()); }
+    const TVudAnimationItem* animation() const { return Data().Animations().Find(FList->currentData().toInt()); }
     std::vector<TIdEntry> members() const
     {
         TEventScriptConverter names;

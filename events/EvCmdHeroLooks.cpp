@@ -57,8 +57,8 @@ protected:
         FShown = true;
     }
 
-    TVudPlayerItem* Hero(int32_t id) const { return DataBase()->Players().Find(id); }
-    TVudSystem& System() const { return DataBase()->System(); }
+    TVudPlayerItem* Hero(int32_t id) const { return Data().Players().Find(id); }
+    TVudSystem& System() const { return Data().System(); }
 
     QComboBox* FSubject = nullptr;
     bool FShown = false;
@@ -69,7 +69,7 @@ class TFormEvCmdHeroText : public TFormEvCmdLooks {
 public:
     TFormEvCmdHeroText(const TCommandDialog& d, QWidget* owner) : TFormEvCmdLooks(d, owner)
     {
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(DataBase()->Players()); });
+        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
         AddSubject(QStringLiteral("Héroe"), hero);
         BindIds(hero, 0, "hero", 1, 1);
         QGridLayout* grid;
@@ -145,7 +145,7 @@ class TFormEvCmdHeroGraphic : public TFormEvCmdLooksFile {
 public:
     TFormEvCmdHeroGraphic(const TCommandDialog& d, QWidget* owner) : TFormEvCmdLooksFile(d, owner)
     {
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(DataBase()->Players()); });
+        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
         AddSubject(QStringLiteral("Héroe"), hero);
         BindIds(hero, 0, "hero", 1, 1);
         AddFileBox(Code() == ccHeroFace ? QStringLiteral("Gráfico de Cara") : QStringLiteral("Gráfico"));

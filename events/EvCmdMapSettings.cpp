@@ -67,7 +67,7 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("ChipSet"), &grid);
-        QComboBox* list = IdCombo("ListChipSet", [this] { return RecordEntries(DataBase()->ChipSets()); });
+        QComboBox* list = IdCombo("ListChipSet", [this] { return RecordEntries(Data().ChipSets()); });
         grid->addWidget(list, 0, 0);
         BindIds(list, 0, "chipset", 1, 1);
         AddButtonRow(Body);
@@ -254,7 +254,7 @@ private:
     void choose(int i, const QString& caption)
     {
         TVudChipSetGraphic graphic;
-        const TVudChipSetItem* record = Map ? DataBase()->ChipSets().Find(Map->ChipSetID) : nullptr;
+        const TVudChipSetItem* record = Map ? Data().ChipSets().Find(Map->ChipSetID) : nullptr;
         try {
             if (record)
                 graphic.SetChipSet(record);

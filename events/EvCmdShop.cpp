@@ -55,7 +55,7 @@ public:
         QGridLayout* troop;
         Group(QStringLiteral("Grupo Enemigo"), &troop);
         FTroopMode = Radios(nullptr, {QStringLiteral("Elegir"), QStringLiteral("Variable")}, "RadioTroop");
-        FTroop = IdCombo("ListTroop", [this] { return RecordEntries(DataBase()->MonGroups()); });
+        FTroop = IdCombo("ListTroop", [this] { return RecordEntries(Data().MonGroups()); });
         FTroopVariable = VariableBox("BoxTroopVariable");
         troop->addWidget(FTroopMode->button(0), 0, 0);
         troop->addWidget(FTroop, 0, 1);
@@ -136,7 +136,7 @@ public:
         FStyle = IdCombo("ListStyle", [this] {
             std::vector<TIdEntry> styles;
             for (int i = 0; i < 2; ++i)
-                styles.push_back({i, InnSample(DataBase()->Vocabulary(), i)});
+                styles.push_back({i, InnSample(Data().Vocabulary(), i)});
             return styles;
         });
         Row(grid, 0, QStringLiteral("Estilo"), FStyle);
@@ -161,7 +161,7 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Héroe"), &grid);
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(DataBase()->Players()); });
+        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
         grid->addWidget(hero, 0, 0, 1, 2);
         BindIds(hero, 0, "hero", 1, 1);
         QGridLayout* page;
@@ -202,7 +202,7 @@ TFormEvCmd10720::TFormEvCmd10720(const TCommandDialog& d, QWidget* owner) : TSta
     QGridLayout* style;
     Group(QStringLiteral("Estilo de tienda"), &style);
     FStyle = IdCombo("ListStyle", [this] {
-        const TVudVocabulary& words = DataBase()->Vocabulary();
+        const TVudVocabulary& words = Data().Vocabulary();
         std::vector<TIdEntry> styles;
         for (int i = 0; i < 3; ++i)
             styles.push_back({i, QStringLiteral("%1:%2").arg(QChar(u'A' + i)).arg(FromCp1252(words.Shops[i].Greeting))});
@@ -261,7 +261,7 @@ void TFormEvCmd10720::LoadMore(const TVudEventScriptLine* given)
 {
     FItems->clear();
     FItemIDs.clear();
-    const TVudItem& items = DataBase()->Items();
+    const TVudItem& items = Data().Items();
     for (int i = 0; i < items.Count(); ++i) {
         FItems->addItem(ShopGoodText(items.At(i)->Name, items.At(i)->Price));
         FItemIDs.push_back(items.At(i)->ID);
@@ -278,7 +278,7 @@ void TFormEvCmd10720::LoadMore(const TVudEventScriptLine* given)
 
 void TFormEvCmd10720::addGood(int32_t id)
 {
-    const TVudItemItem* item = DataBase()->Items().Find(id);
+    const TVudItemItem* item = Data().Items().Find(id);
     FGoods->addItem(item ? ShopGoodText(item->Name, item->Price) : ShopGoodText("?", 0));
     FGoodIDs.push_back(id);
 }

@@ -131,6 +131,19 @@ TStageForm::TStageForm(const TCommandDialog& dialog, QWidget* owner) : TFormEvCm
     Body = new QVBoxLayout(this);
 }
 
+TStageForm::~TStageForm() = default;
+
+TVudDataBase& TStageForm::Data() const
+{
+    if (TVudDataBase* db = DataBase())
+        return *db;
+    if (!FFallback) {
+        FFallback = std::make_unique<TVudDataBase>();
+        FFallback->Reset();
+    }
+    return *FFallback;
+}
+
 QStringList TStageForm::RecordNames(const TCatalog& list)
 {
     QStringList names;

@@ -23,6 +23,7 @@ class QSlider;
 class QSpinBox;
 class QVBoxLayout;
 class TCatalog;
+class TVudDataBase;
 
 // A switch or variable shown as "%.4d:%s"; a click opens its chooser.
 class TRecordBox : public QPushButton {
@@ -73,6 +74,10 @@ class TStageForm : public TFormEvCmdBase {
     Q_OBJECT
 public:
     TStageForm(const TCommandDialog& dialog, QWidget* owner);
+    ~TStageForm() override;
+
+    // The database; an empty one of the dialog's own when there is none at all.
+    TVudDataBase& Data() const;
 
     // The names of a database list, in order (list index + 1 is the ID).
     static QStringList RecordNames(const TCatalog& list);
@@ -143,6 +148,7 @@ protected:
 private:
     std::vector<TBinding> FBindings;
     std::vector<std::pair<QComboBox*, std::function<std::vector<TIdEntry>()>>> FFillers;
+    mutable std::unique_ptr<TVudDataBase> FFallback;
 };
 
 // Entries "Por defecto" then the transitions of that list.
