@@ -65,9 +65,7 @@ void TRecordBox::refresh()
 
 void TRecordBox::Choose()
 {
-    // The chooser opens on its own remembered ID; the box's ID becomes that memory first.
-    const char* memory = FKind == TParamKind::Switch ? "switchChooser" : "variableChooser";
-    Remembered().SetInt(TRememberedValues::kChoosers, memory, FID);
+    // The chooser opens on the ID it last confirmed, wherever it was opened from.
     std::unique_ptr<TFormSelNamedRecord> chooser;
     if (FKind == TParamKind::Switch)
         chooser = std::make_unique<TFormSelSwitch>(FForm, FForm->DataBase());
