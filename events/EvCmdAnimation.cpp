@@ -153,12 +153,13 @@ public:
         const bool battle = Code() == ccBattleAnimation;
         QGridLayout* grid;
         Group(QStringLiteral("Animación"), &grid);
-        FList = IdCombo("ListAnimation", [this] { return RecordEntries(Data().Animations()); });
+        FList = RecordList("ListAnimation", TParamKind::Animation);
         Row(grid, 0, QStringLiteral("Animación"), FList);
-        BindIds(FList, 0, "animation", 1, 1);
-        QComboBox* target = IdCombo("ListTarget", [this, battle] { return battle ? members() : EventEntries(false); });
+        BindList(FList, 0, "animation", 1);
+        QComboBox* target = battle ? FilledCombo("ListTarget", [this](QComboBox* l) { FillTroopMembers(l, *this, true); })
+                                   : EventList("ListTarget", false);
         Row(grid, 1, QStringLiteral("Objetivo"), target);
-        BindIds(target, 1, "target", battle ? -1 : kEventHero, battle ? -1 : kEventHero);
+        BindIds(target, 1, "target", battle ? -1 : kEventHero);
         grid->addWidget(WaitBox(2), 2, 0, 1, 2);
         if (!battle) {
             QCheckBox* whole = Check(QStringLiteral("Abarcar todo el mapa"), "CheckWholeMap");
@@ -186,17 +187,7 @@ protected:
     }
 
 private:
-    const TVudAnimationItem* animation() const { return Data().Animations().Find(FList->currentData().toInt()); }
-    std::vector<TIdEntry> members() const
-    {
-        TEventScriptConverter names;
-        names.DataBase = DataBase();
-        names.MonGroup = MonGroup;
-        std::vector<TIdEntry> entries{{-1, QString::fromStdString(names.TroopMemberName(-1))}};
-        for (int i = 0; MonGroup && i < MonGroup->Members.Count(); ++i)
-            entries.push_back({i, QString::fromStdString(names.TroopMemberName(i))});
-        return entries;
-    }
+    const TVudAnimationItem* animation() const { return Data().Animations().Find(ListID(FList)); }
 
     QComboBox* FList;
     TAnimationPreview* FPreview;

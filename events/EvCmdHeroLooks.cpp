@@ -33,9 +33,10 @@ public:
 
 protected:
     // The chooser of the database entry (hero, vehicle or kind), parameter 0.
-    void AddSubject(const QString& title, QComboBox* list)
+    void AddSubject(const QString& title, QComboBox* list, bool heroes = false)
     {
         FSubject = list;
+        FHeroes = heroes;
         QGridLayout* grid;
         Group(title, &grid);
         grid->addWidget(list, 0, 0);
@@ -44,7 +45,8 @@ protected:
                 FromDataBase(Subject());
         });
     }
-    int32_t Subject() const { return FSubject->currentData().isValid() ? FSubject->currentData().toInt() : FSubject->currentIndex(); }
+    // A hero's ID, or the index of a vehicle or kind.
+    int32_t Subject() const { return FHeroes ? ListID(FSubject) : std::max(0, FSubject->currentIndex()); }
     virtual void FromDataBase(int32_t subject) = 0;
     virtual void FromLine(const TVudEventScriptLine& line) = 0;
 
@@ -61,6 +63,7 @@ protected:
     TVudSystem& System() const { return Data().System(); }
 
     QComboBox* FSubject = nullptr;
+    bool FHeroes = false;
     bool FShown = false;
 };
 
@@ -69,15 +72,12 @@ class TFormEvCmdHeroText : public TFormEvCmdLooks {
 public:
     TFormEvCmdHeroText(const TCommandDialog& d, QWidget* owner) : TFormEvCmdLooks(d, owner)
     {
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
-        AddSubject(QStringLiteral("Héroe"), hero);
-        BindIds(hero, 0, "hero", 1, 1);
+        QComboBox* hero = RecordList("ListHero", TParamKind::Hero);
+        AddSubject(QStringLiteral("Héroe"), hero, true);
+        BindList(hero, 0, "hero", 1);
         QGridLayout* grid;
         Group(Code() == ccHeroName ? QStringLiteral("Nuevo Nombre") : QStringLiteral("Nuevo Título"), &grid);
-        FText = new QLineEdit(this);
-        FText->setObjectName(QStringLiteral("EditText"));
-        FText->setMaxLength(kMaxHeroText);
-        FText->setValidator(new TCp1252Validator(this));
+        FText = TextBox(this, QStringLiteral("EditText"), kMaxHeroText);
         grid->addWidget(FText, 0, 0);
         AddButtonRow(Body);
     }
@@ -145,9 +145,9 @@ class TFormEvCmdHeroGraphic : public TFormEvCmdLooksFile {
 public:
     TFormEvCmdHeroGraphic(const TCommandDialog& d, QWidget* owner) : TFormEvCmdLooksFile(d, owner)
     {
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
-        AddSubject(QStringLiteral("Héroe"), hero);
-        BindIds(hero, 0, "hero", 1, 1);
+        QComboBox* hero = RecordList("ListHero", TParamKind::Hero);
+        AddSubject(QStringLiteral("Héroe"), hero, true);
+        BindList(hero, 0, "hero", 1);
         AddFileBox(Code() == ccHeroFace ? QStringLiteral("Gráfico de Cara") : QStringLiteral("Gráfico"));
         if (Code() == ccHeroGraphic) {
             FTransparent = Check(QStringLiteral("Transp."), "CheckTransparent");

@@ -67,9 +67,9 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("ChipSet"), &grid);
-        QComboBox* list = IdCombo("ListChipSet", [this] { return RecordEntries(Data().ChipSets()); });
+        QComboBox* list = RecordList("ListChipSet", TParamKind::ChipSet);
         grid->addWidget(list, 0, 0);
-        BindIds(list, 0, "chipset", 1, 1);
+        BindList(list, 0, "chipset", 1);
         AddButtonRow(Body);
     }
 };

@@ -131,9 +131,9 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Evento"), &grid);
-        QComboBox* event = IdCombo("ListEvent", [this] { return EventEntries(true); });
+        QComboBox* event = EventList("ListEvent", true);
         grid->addWidget(event, 0, 0);
-        BindIds(event, 0, "event", kEventThis, kEventThis);
+        BindIds(event, 0, "event", kEventThis);
         AddPosition(1, 2, false, false);
         AddButtonRow(Body);
     }
@@ -161,12 +161,12 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Eventos"), &grid);
-        QComboBox* first = IdCombo("ListFirst", [this] { return EventEntries(true); });
-        QComboBox* second = IdCombo("ListSecond", [this] { return EventEntries(true); });
+        QComboBox* first = EventList("ListFirst", true);
+        QComboBox* second = EventList("ListSecond", true);
         Row(grid, 0, QStringLiteral("Evento 1"), first);
         Row(grid, 1, QStringLiteral("Evento 2"), second);
-        BindIds(first, 0, "first", kEventThis, kEventThis);
-        BindIds(second, 1, "second", kEventThis, kEventThis);
+        BindIds(first, 0, "first", kEventThis);
+        BindIds(second, 1, "second", kEventThis);
         AddButtonRow(Body);
     }
 };

@@ -84,9 +84,9 @@ public:
         if (character) {
             QGridLayout* target;
             Group(QStringLiteral("Objetivo"), &target);
-            QComboBox* list = IdCombo("ListTarget", [this] { return EventEntries(false); });
+            QComboBox* list = EventList("ListTarget", false);
             target->addWidget(list, 0, 0);
-            BindIds(list, 0, "target", kEventHero, kEventHero);
+            BindIds(list, 0, "target", kEventHero);
         }
         QGridLayout* grid;
         Group(QStringLiteral("Color"), &grid);

@@ -55,14 +55,14 @@ public:
         QGridLayout* troop;
         Group(QStringLiteral("Grupo Enemigo"), &troop);
         FTroopMode = Radios(nullptr, {QStringLiteral("Elegir"), QStringLiteral("Variable")}, "RadioTroop");
-        FTroop = IdCombo("ListTroop", [this] { return RecordEntries(Data().MonGroups()); });
+        FTroop = RecordList("ListTroop", TParamKind::Troop);
         FTroopVariable = VariableBox("BoxTroopVariable");
         troop->addWidget(FTroopMode->button(0), 0, 0);
         troop->addWidget(FTroop, 0, 1);
         troop->addWidget(FTroopMode->button(1), 1, 0);
         troop->addWidget(FTroopVariable, 1, 1);
         BindGroup(FTroopMode, 0, "troopMode", 0);
-        BindIds(FTroop, 1, "troop", 1, 1, 0, InMode(0));
+        BindList(FTroop, 1, "troop", 1, 0, InMode(0));
         BindRecord(FTroopVariable, 1, "troopVariable", 0, InMode(1));
 
         QGridLayout* back;
@@ -133,18 +133,17 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Posada"), &grid);
-        FStyle = IdCombo("ListStyle", [this] {
-            std::vector<TIdEntry> styles;
+        FStyle = FilledCombo("ListStyle", [this](QComboBox* list) {
+            list->clear();
             for (int i = 0; i < 2; ++i)
-                styles.push_back({i, InnSample(Data().Vocabulary(), i)});
-            return styles;
+                list->addItem(InnSample(Data().Vocabulary(), i), i);
         });
         Row(grid, 0, QStringLiteral("Estilo"), FStyle);
         QSpinBox* price = Spin("EditPrice", 0, 999999);
         Row(grid, 1, QStringLiteral("Precio"), price);
         QCheckBox* branches = Check(QStringLiteral("Crear Condición"), "CheckBranches");
         grid->addWidget(branches, 2, 0, 1, 2);
-        BindIds(FStyle, 0, "style", 0, 0);
+        BindIds(FStyle, 0, "style", 0);
         BindSpin(price, 1, "price", 0);
         BindCheck(branches, 2, "branches", 0);
         AddButtonRow(Body);
@@ -161,9 +160,9 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Héroe"), &grid);
-        QComboBox* hero = IdCombo("ListHero", [this] { return RecordEntries(Data().Players()); });
+        QComboBox* hero = RecordList("ListHero", TParamKind::Hero);
         grid->addWidget(hero, 0, 0, 1, 2);
-        BindIds(hero, 0, "hero", 1, 1);
+        BindList(hero, 0, "hero", 1);
         QGridLayout* page;
         Group(QStringLiteral("Página inicial"), &page);
         BindGroup(Radios(page, {QStringLiteral("Higarana"), QStringLiteral("Katana")}, "RadioPage", 2), 1, "page", 0);
@@ -201,15 +200,14 @@ TFormEvCmd10720::TFormEvCmd10720(const TCommandDialog& d, QWidget* owner) : TSta
     BindGroup(FType, 0, "type", 0);
     QGridLayout* style;
     Group(QStringLiteral("Estilo de tienda"), &style);
-    FStyle = IdCombo("ListStyle", [this] {
+    FStyle = FilledCombo("ListStyle", [this](QComboBox* list) {
         const TVudVocabulary& words = Data().Vocabulary();
-        std::vector<TIdEntry> styles;
+        list->clear();
         for (int i = 0; i < 3; ++i)
-            styles.push_back({i, QStringLiteral("%1:%2").arg(QChar(u'A' + i)).arg(FromCp1252(words.Shops[i].Greeting))});
-        return styles;
+            list->addItem(QStringLiteral("%1:%2").arg(QChar(u'A' + i)).arg(FromCp1252(words.Shops[i].Greeting)), i);
     });
     style->addWidget(FStyle, 0, 0);
-    BindIds(FStyle, 1, "style", 0, 0);
+    BindIds(FStyle, 1, "style", 0);
     QCheckBox* branches = Check(QStringLiteral("No compra lo vendido"), "CheckBranches");
     style->addWidget(branches, 1, 0);
     BindCheck(branches, 2, "branches", 0);

@@ -16,7 +16,6 @@
 #include "EventCode.h"
 #include "LD_Map.h"
 #include "LD_System.h"
-#include "SelSwitch.h"
 #include "TextCodec.h"
 
 namespace {
@@ -39,47 +38,6 @@ bool inMode(uint32_t mask, int32_t mode)
 }
 
 } // namespace
-
-// --- TRecordBox ---
-
-TRecordBox::TRecordBox(TParamKind kind, TFormEvCmdBase* form, QWidget* parent)
-    : QPushButton(parent), FKind(kind), FForm(form)
-{
-    setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
-    connect(this, &QPushButton::clicked, this, &TRecordBox::Choose);
-    refresh();
-}
-
-void TRecordBox::SetID(int id)
-{
-    FID = std::max(1, id);
-    refresh();
-}
-
-void TRecordBox::refresh()
-{
-    const TEventScriptConverter c = converterOf(*FForm);
-    const std::string name = FKind == TParamKind::Switch ? c.SwitchName(FID) : c.VariableName(FID);
-    setText(QString::fromStdString(name));
-}
-
-void TRecordBox::Choose()
-{
-    // The chooser opens on the ID it last confirmed, wherever it was opened from.
-    std::unique_ptr<TFormSelNamedRecord> chooser;
-    if (FKind == TParamKind::Switch)
-        chooser = std::make_unique<TFormSelSwitch>(FForm, FForm->DataBase());
-    else
-        chooser = std::make_unique<TFormSelVariable>(FForm, FForm->DataBase());
-    chooser->MapTree = FForm->MapTree;
-    chooser->Map = FForm->Map;
-    const bool ok = chooser->exec() == QDialog::Accepted;
-    FForm->NamesChanged = FForm->NamesChanged || chooser->NamesChanged;
-    if (ok && chooser->ChosenID() > 0)
-        FID = chooser->ChosenID();
-    refresh();
-    emit Changed();
-}
 
 // --- TPlaceBox ---
 
@@ -142,43 +100,6 @@ TVudDataBase& TStageForm::Data() const
     return *FFallback;
 }
 
-QStringList TStageForm::RecordNames(const TCatalog& list)
-{
-    QStringList names;
-    for (int i = 0; i < list.Count(); ++i)
-        names << FromCp1252(list.Item(i)->Name);
-    return names;
-}
-
-std::vector<TIdEntry> TStageForm::RecordEntries(const TCatalog& list)
-{
-    std::vector<TIdEntry> entries;
-    for (int i = 0; i < list.Count(); ++i)
-        entries.push_back({list.Item(i)->ID, FromCp1252(list.Item(i)->Name)});
-    return entries;
-}
-
-std::vector<TIdEntry> TStageForm::EventEntries(bool thisOnly) const
-{
-    std::vector<TIdEntry> entries;
-    if (thisOnly)
-        entries.push_back({kEventThis, QStringLiteral("Este evento")});
-    else
-        for (int id = kEventHero; id <= kEventThis; ++id)
-            entries.push_back({id, QString::fromStdString(converterOf(*this).EventName(id))});
-    if (Map) {
-        const TEventScriptConverter c = converterOf(*this);
-        std::vector<int32_t> ids;
-        for (int i = 0; i < Map->Events.Count(); ++i)
-            ids.push_back(Map->Events.Item(i)->ID);
-        std::sort(ids.begin(), ids.end());
-        for (int32_t id : ids)
-            if (id >= 1 && id <= 5000)
-                entries.push_back({id, QString::fromStdString(c.EventName(id))});
-    }
-    return entries;
-}
-
 void TStageForm::Bind(TBinding binding)
 {
     FBindings.push_back(std::move(binding));
@@ -201,17 +122,16 @@ void TStageForm::BindCombo(QComboBox* box, int param, const char* name, int32_t 
           modeParam, modeMask});
 }
 
-void TStageForm::BindIds(QComboBox* box, int param, const char* name, int32_t start, int32_t fallback, int modeParam,
-                         uint32_t modeMask)
+void TStageForm::BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam, uint32_t modeMask)
 {
-    Bind({param, name, start, [box, start] { return box->count() ? box->currentData().toInt() : start; },
-          [box, fallback](int32_t v) {
-              int i = box->findData(v);
-              if (i < 0)
-                  i = std::max(0, box->findData(fallback));
-              box->setCurrentIndex(i);
-          },
-          modeParam, modeMask});
+    Bind({param, name, start, [box, start] { return box->count() ? DataID(box) : start; },
+          [box](int32_t v) { SetDataID(box, v); }, modeParam, modeMask});
+}
+
+void TStageForm::BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam, uint32_t modeMask)
+{
+    Bind({param, name, start, [box, start] { return box->count() ? ListID(box) : start; },
+          [box](int32_t v) { SetListID(box, v); }, modeParam, modeMask});
 }
 
 void TStageForm::BindGroup(QButtonGroup* group, int param, const char* name, int32_t start)
@@ -240,9 +160,7 @@ void TStageForm::BindRecord(TRecordBox* box, int param, const char* name, int mo
 
 QSpinBox* TStageForm::Spin(const char* objectName, int min, int max)
 {
-    auto* box = new QSpinBox(this);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setRange(min, max);
+    QSpinBox* box = NumberBox(this, QString::fromLatin1(objectName), min, max);
     RefreshOnChange(box);
     return box;
 }
@@ -257,11 +175,28 @@ QComboBox* TStageForm::Combo(const char* objectName, const QStringList& entries)
     return box;
 }
 
-QComboBox* TStageForm::IdCombo(const char* objectName, std::function<std::vector<TIdEntry>()> entries)
+QComboBox* TStageForm::FilledCombo(const char* objectName, std::function<void(QComboBox*)> fill)
 {
     QComboBox* box = Combo(objectName, {});
-    FFillers.emplace_back(box, std::move(entries));
+    FFillers.emplace_back(box, std::move(fill));
     return box;
+}
+
+QComboBox* TStageForm::RecordList(const char* objectName, TParamKind kind)
+{
+    return FilledCombo(objectName, [this, kind](QComboBox* list) { FillRecordList(list, RecordsOf(*this, kind)); });
+}
+
+QComboBox* TStageForm::EventList(const char* objectName, bool thisOnly)
+{
+    return FilledCombo(objectName, [this, thisOnly](QComboBox* list) {
+        if (thisOnly)
+            FillEventList(list, *this, {{kEventThis, "Este evento"}});
+        else
+            FillEventList(list, *this,
+                          {{kEventHero, "Héroe"}, {kEventBoat, "Bote"}, {kEventShip, "Barco"}, {kEventAirship, "Aeronave"},
+                           {kEventThis, "Este Evento"}});
+    });
 }
 
 QButtonGroup* TStageForm::Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix, int columns,
@@ -292,16 +227,12 @@ QCheckBox* TStageForm::Check(const QString& text, const char* objectName)
 
 TRecordBox* TStageForm::VariableBox(const char* objectName)
 {
-    auto* box = new TRecordBox(TParamKind::Variable, this, this);
-    box->setObjectName(QString::fromLatin1(objectName));
-    return box;
+    return new TRecordBox(TParamKind::Variable, this, this, QString::fromLatin1(objectName));
 }
 
 TRecordBox* TStageForm::SwitchBox(const char* objectName)
 {
-    auto* box = new TRecordBox(TParamKind::Switch, this, this);
-    box->setObjectName(QString::fromLatin1(objectName));
-    return box;
+    return new TRecordBox(TParamKind::Switch, this, this, QString::fromLatin1(objectName));
 }
 
 QGroupBox* TStageForm::Group(const QString& title, QGridLayout** grid)
@@ -348,11 +279,9 @@ void TStageForm::RefreshOnChange(QObject* control)
 
 void TStageForm::LoadValues()
 {
-    for (auto& [box, entries] : FFillers) {
+    for (auto& [box, fill] : FFillers) {
         QSignalBlocker block(box);
-        box->clear();
-        for (const TIdEntry& e : entries())
-            box->addItem(e.Text, e.ID);
+        fill(box);
     }
     const TVudEventScriptLine* given = GivenLine();
     // Mode controls first, so what the others show follows them.

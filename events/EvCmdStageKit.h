@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandTable.h"
+#include "EvCmdControls.h"
 #include "EvCmdBase.h"
 #include "EvCmdKinds.h"
 
@@ -24,25 +25,6 @@ class QSpinBox;
 class QVBoxLayout;
 class TCatalog;
 class TVudDataBase;
-
-// A switch or variable shown as "%.4d:%s"; a click opens its chooser.
-class TRecordBox : public QPushButton {
-    Q_OBJECT
-public:
-    TRecordBox(TParamKind kind, TFormEvCmdBase* form, QWidget* parent);
-    int ID() const { return FID; }
-    void SetID(int id);
-    void Choose();
-
-signals:
-    void Changed();
-
-private:
-    void refresh();
-    TParamKind FKind;
-    TFormEvCmdBase* FForm;
-    int FID = 1;
-};
 
 // A map and cell chosen in the place chooser; shown as the map's name and the cell.
 class TPlaceBox : public QPushButton {
@@ -64,12 +46,6 @@ private:
     TPlaceRequest FPlace;
 };
 
-// Entries of a list with the ID each one stands for.
-struct TIdEntry {
-    int32_t ID;
-    QString Text;
-};
-
 class TStageForm : public TFormEvCmdBase {
     Q_OBJECT
 public:
@@ -78,13 +54,6 @@ public:
 
     // The database; an empty one of the dialog's own when there is none at all.
     TVudDataBase& Data() const;
-
-    // The names of a database list, in order (list index + 1 is the ID).
-    static QStringList RecordNames(const TCatalog& list);
-    static std::vector<TIdEntry> RecordEntries(const TCatalog& list);
-    // "Héroe", "Bote", "Barco", "Aeronave", "Este Evento" and the map's events; `thisOnly` keeps
-    // only "Este evento" before the map's events.
-    std::vector<TIdEntry> EventEntries(bool thisOnly) const;
 
 protected:
     // A parameter as one control holds it. With a mode, the control's value is the parameter
@@ -104,9 +73,11 @@ protected:
     // Entry index + offset is the value.
     void BindCombo(QComboBox* box, int param, const char* name, int32_t start, int32_t offset = 0, int modeParam = -1,
                    uint32_t modeMask = 0);
-    // Each entry's data is its value; a value not in the list becomes `fallback`, else the first.
-    void BindIds(QComboBox* box, int param, const char* name, int32_t start, int32_t fallback = -1,
-                 int modeParam = -1, uint32_t modeMask = 0);
+    // Lists whose entries carry their IDs (events, troop members, styles): an ID not listed
+    // becomes the first entry.
+    void BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1, uint32_t modeMask = 0);
+    // Database lists (entry i is ID i + 1): an ID beyond the list becomes 1.
+    void BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1, uint32_t modeMask = 0);
     void BindGroup(QButtonGroup* group, int param, const char* name, int32_t start);
     void BindCheck(QAbstractButton* box, int param, const char* name, int32_t start, int modeParam = -1,
                    uint32_t modeMask = 0);
@@ -116,7 +87,12 @@ protected:
     QSpinBox* Spin(const char* objectName, int min, int max);
     QComboBox* Combo(const char* objectName, const QStringList& entries);
     // Filled when the dialog shows (the context is given after construction).
-    QComboBox* IdCombo(const char* objectName, std::function<std::vector<TIdEntry>()> entries);
+    QComboBox* FilledCombo(const char* objectName, std::function<void(QComboBox*)> fill);
+    // The database's records of that kind.
+    QComboBox* RecordList(const char* objectName, TParamKind kind);
+    // "Héroe", "Bote", "Barco", "Aeronave", "Este Evento" and the map's events; `thisOnly` keeps
+    // only "Este evento" before them.
+    QComboBox* EventList(const char* objectName, bool thisOnly);
     QButtonGroup* Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix, int columns = 1,
                          int firstRow = 0);
     QCheckBox* Check(const QString& text, const char* objectName);
@@ -147,7 +123,7 @@ protected:
 
 private:
     std::vector<TBinding> FBindings;
-    std::vector<std::pair<QComboBox*, std::function<std::vector<TIdEntry>()>>> FFillers;
+    std::vector<std::pair<QComboBox*, std::function<void(QComboBox*)>>> FFillers;
     mutable std::unique_ptr<TVudDataBase> FFallback;
 };
 

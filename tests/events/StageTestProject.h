@@ -12,6 +12,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
+#include "LD_Monster.h"
 #include "LD_Player.h"
 #include "LD_System.h"
 
@@ -42,6 +43,8 @@ struct TStageProject {
         }
         DB.MonGroups().Obtain(1)->Name = "Limos";
         DB.MonGroups().Obtain(2)->Name = "Lobos";
+        DB.Monsters().Obtain(1)->Name = "Limo";
+        DB.MonGroups().Find(1)->Members.Obtain(1)->MonsterID = 1;
         DB.Animations().Obtain(1)->Name = "Golpe";
         DB.Animations().Obtain(2)->Name = "Fuego";
         DB.ChipSets().Obtain(1)->Name = "Campo";
