@@ -43,6 +43,7 @@ bool AnimationPreviewRestarts(int frame, int frameCount)
 TAnimationPreview::TAnimationPreview(QWidget* parent) : TPickerPaintBox(FBoard, parent)
 {
     setObjectName(QStringLiteral("Preview"));
+    setAccessibleName(QStringLiteral("Vista Previa"));
     FBoard.SetSize(kWidth, kHeight);
     FCanvas.SetSize(kWidth * 2, kHeight * 2);
     setFixedSize(kWidth, kHeight);

@@ -36,6 +36,7 @@ TColourPreview::TColourPreview(QWidget* parent, int width, int height) : TPicker
 {
     FBoard.SetSize(width, height);
     setObjectName(QStringLiteral("Preview"));
+    setAccessibleName(QStringLiteral("Vista Previa"));
     setFixedSize(width, height);
 }
 
