@@ -29,6 +29,9 @@
 #include "EvCmdPictures.h"
 #include "EvCmdShop.h"
 #include "LD_Animation.h"
+#include "LD_Vocabulary.h"
+#include "SelReplChip.h"
+#include "EvCmdControls.h"
 
 namespace {
 
@@ -468,5 +471,71 @@ TEST(EvCmdStage, TeleportPlacesComeFromThePlaceChooser)
     EXPECT_EQ(byVariables.Lines[0], L(ccVehiclePlace, 0, "", {0, 1, 1, 1, 1}));
 }
 
-} // namespace
+// The place variables are one memory: what "Memorizar lugar" confirmed is where a vehicle's
+// place read from variables starts, and the cell queries share x and y.
+TEST(EvCmdStage, PlaceVariablesAreShared)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    confirm(ccMemorizePlace, {}, project, [](TFormEvCmdBase& f) {
+        child<TRecordBox>(f, "BoxMapVariable")->SetID(7);
+        child<TRecordBox>(f, "BoxXVariable")->SetID(8);
+        child<TRecordBox>(f, "BoxYVariable")->SetID(9);
+    });
+    auto vehicle = confirm(ccVehiclePlace, {}, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioPlace1")->setChecked(true);
+    });
+    EXPECT_EQ(vehicle.Lines[0], L(ccVehiclePlace, 0, "", {0, 1, 7, 8, 9}));
+    auto terrain = confirm(ccTerrainID, {}, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioPlace1")->setChecked(true);
+    });
+    EXPECT_EQ(terrain.Lines[0], L(ccTerrainID, 0, "", {1, 8, 9, 1}));
+}
 
+// The tile chooser opens on the layer and tile of the dialog and gives back the chosen tile;
+// the row shows tiles from 1.
+TEST(EvCmdStage, ReplaceTileGoesThroughTheTileChooser)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    QStringList captions;
+    TModalWatcher watcher([&](QWidget* w) {
+        if (auto* tiles = qobject_cast<TFormSelReplChip*>(w)) {
+            captions << tiles->windowTitle();
+            EXPECT_EQ(tiles->Layer, 1);
+            tiles->TileIndex = captions.size() == 1 ? 40 : 7;
+            tiles->accept();
+        }
+    });
+    auto replaced = confirm(ccReplaceTile, {}, project, [](TFormEvCmdBase& f) {
+        child<QAbstractButton>(f, "RadioLayer1")->setChecked(true);
+        child<QPushButton>(f, "ButtonFrom")->click();
+        child<QPushButton>(f, "ButtonTo")->click();
+        EXPECT_EQ(child<QLabel>(f, "LabelFrom")->text(), QStringLiteral("041"));
+    });
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Tile a Reemplazar"), QStringLiteral("Reemplazar con")}));
+    EXPECT_EQ(replaced.Lines[0], L(ccReplaceTile, 0, "", {1, 40, 7}));
+    EXPECT_EQ(project.Names().GetLineText(replaced.Lines[0]), "<>Sustituir Tile: Superior041 reemplazar por 008");
+}
+
+// The inn's styles show their greeting with the price as "x" and the currency.
+TEST(EvCmdStage, InnStylesShowTheirGreeting)
+{
+    evCmdApp();
+    TFreshMemory memory;
+    TStageProject project;
+    TVudVocabularyInn& b = project.DB.Vocabulary().Inns[1];
+    b.GreetingBefore = "Son ";
+    b.GreetingAfter = " la noche.";
+    b.Question = " \xBFTe quedas?";
+    project.DB.Vocabulary().Currency = "G";
+    confirm(ccInn, {}, project, [](TFormEvCmdBase& f) {
+        QComboBox* styles = child<QComboBox>(f, "ListStyle");
+        ASSERT_EQ(styles->count(), 2);
+        EXPECT_EQ(styles->itemText(1), QStringLiteral("B:Son xG la noche. ¿Te quedas?"));
+    });
+}
+
+} // namespace
