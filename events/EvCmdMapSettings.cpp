@@ -47,7 +47,7 @@ class TFormEvCmd11520 : public TFormEvCmdNumber {
 public:
     TFormEvCmd11520(const TCommandDialog& d, QWidget* owner)
         : TFormEvCmdNumber(d, owner, QStringLiteral("Tiempo de Decrecimiento"), QStringLiteral(" milisegundos"), 0,
-                           10000, 5000, 100)
+                           600000, 5000, 100)
     {
     }
 };

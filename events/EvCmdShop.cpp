@@ -269,7 +269,8 @@ void TFormEvCmd10720::LoadMore(const TVudEventScriptLine* given)
     FGoodIDs.clear();
     if (given) {
         FBodies = TBlockBodies::Parse(Lines);
-        for (int i = 4; i < given->ParamCount() && GoodCount() < kMaxGoods; ++i)
+        // A stored line may hold more goods than the dialog adds; none of them is dropped.
+        for (int i = 4; i < given->ParamCount(); ++i)
             addGood(given->Param(i));
     }
 }

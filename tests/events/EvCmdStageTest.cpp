@@ -331,6 +331,13 @@ TEST(EvCmdStage, ShopGoodsLimitsAndBranches)
     });
     EXPECT_EQ(full.Lines[0].ParamCount(), 4 + TFormEvCmd10720::kMaxGoods);
     EXPECT_EQ(full.Lines[0].Param(4), 2) << "the first good went, the second stays";
+    // A stored shop with more goods than the dialog adds keeps them all through an edit.
+    L crowded = full.Lines[0];
+    crowded.Params.push_back(3);
+    EXPECT_EQ(confirm(ccShop, one(crowded), project, [](TFormEvCmdBase& base) {
+                  EXPECT_FALSE(dynamic_cast<TFormEvCmd10720&>(base).ButtonAdd()->isEnabled());
+              }).Lines[0],
+              crowded);
 
     const TVudEventScriptList trading = lines(
         {{ccShop, 0, "", {0, 1, 1, 0, 1}}, {ccShopTrade, 0}, {ccMessage, 1, "Gracias"}, {10, 1},
