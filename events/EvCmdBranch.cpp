@@ -343,13 +343,29 @@ public:
         FHeroValue = form.Value;
         FHeroName = ToCp1252(form.Name);
         showHeroTest();
+        Changed();
+    }
+
+protected:
+    // A hero test on a skill, item or condition needs one to exist.
+    bool CanConfirm() const override
+    {
+        if (FKind->Value() != ikHero || FHeroTest < TFormEvCmdIf2::htSkill)
+            return true;
+        const TCatalog* list = RecordsOf(*this, heroTestKind());
+        return list && list->Count() > 0;
     }
 
 private:
+    TParamKind heroTestKind() const
+    {
+        return FHeroTest == TFormEvCmdIf2::htSkill ? TParamKind::Skill
+             : FHeroTest == TFormEvCmdIf2::htItem  ? TParamKind::Item
+                                                   : TParamKind::Condition;
+    }
     // Values outside their lists or ranges read as the first.
     void normaliseHeroValue()
     {
-        const TParamKind kinds[] = {TParamKind::Skill, TParamKind::Item, TParamKind::Condition};
         switch (FHeroTest) {
         case TFormEvCmdIf2::htLevel:
             FHeroValue = std::clamp(FHeroValue, 1, 50);
@@ -360,7 +376,7 @@ private:
         case TFormEvCmdIf2::htSkill:
         case TFormEvCmdIf2::htItem:
         case TFormEvCmdIf2::htCondition: {
-            const TCatalog* list = RecordsOf(*this, kinds[FHeroTest - TFormEvCmdIf2::htSkill]);
+            const TCatalog* list = RecordsOf(*this, heroTestKind());
             if (FHeroValue < 1 || !list || FHeroValue > list->Count())
                 FHeroValue = 1;
             break;

@@ -216,6 +216,8 @@ void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog, std::initializ
         std::vector<std::pair<int, QString>> events;
         for (int i = 0; i < map->Events.Count(); ++i) {
             const TVudEventItem* e = map->Events.At(i);
+            if (e->ID < 1 || e->ID > kMaxMapEventID)
+                continue;
             const bool edited = dialog.Event && e->ID == dialog.EventID;
             events.emplace_back(e->ID, FromCp1252(edited ? dialog.Event->Name : e->Name));
         }

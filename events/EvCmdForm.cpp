@@ -2,6 +2,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ void TFormEvCmdForm::Changed()
     for (TOptionGroup* g : Groups)
         g->Refresh();
     UpdateOkButton(*this);
+    if (ButtonOk() && !CanConfirm())
+        ButtonOk()->setEnabled(false);
 }
 
 TOptionGroup* TFormEvCmdForm::NewOptions()

@@ -28,6 +28,8 @@ protected:
 
     // The controls' enabled states and "Aceptar" after any change.
     void Changed();
+    // Beyond the lists' own check (UpdateOkButton): whether the values make a line.
+    virtual bool CanConfirm() const { return true; }
     TOptionGroup* NewOptions();
     QGroupBox* AddGroup(const QString& title, QBoxLayout* into = nullptr);
     // Radio buttons in a row, values 0, 1, ...; remembered as `name`.

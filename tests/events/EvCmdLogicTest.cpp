@@ -106,6 +106,7 @@ TEST_F(EvCmdLogic, EveryCodeStartsWritesAndRendersItsLineAndGivesAnUnchangedLine
 {
     for (const TRow& row : rows()) {
         SCOPED_TRACE(row.Code);
+        EXPECT_TRUE(EvCmdDialogAvailable(row.Code)) << "no longer the pending message";
         const TEvCmdContext context = row.Battle ? World.BattleContext() : World.MapContext();
         Remembered().Reset();
         TVudEventScriptList made = World.Run(row.Code, context, {});
@@ -392,6 +393,12 @@ TEST_F(EvCmdLogic, AnEmptyDatabaseListDisablesAceptarForKindsThatNeedIt)
     World.DataBase.Players().Clear();
     auto none = World.Open(ccExperience, World.MapContext(), given({L(ccExperience, 0, {}, {1, 1, 0, 0, 5, 0})}));
     EXPECT_FALSE(none->ButtonOk()->isEnabled());
+    World.DataBase.Skills().Clear();
+    World.DataBase.Players().Obtain(1);
+    auto skill = World.Open(ccIf, World.MapContext(), given({L(ccIf, 0, {}, {5, 1, 4, 1, 0, 0})}));
+    EXPECT_FALSE(skill->ButtonOk()->isEnabled());
+    auto level = World.Open(ccIf, World.MapContext(), given({L(ccIf, 0, {}, {5, 1, 2, 9, 0, 0})}));
+    EXPECT_TRUE(level->ButtonOk()->isEnabled());
 }
 
 // A key input line of the older five-parameter layout: one flag for all four directions, no
