@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "BlankingSpinBox.h"
@@ -93,11 +95,8 @@ QRadioButton* TOptionGroup::Add(int value, const QString& text, QWidget* parent,
     button->setObjectName(QStringLiteral("Radio%1").arg(text).remove(QLatin1Char(' ')));
     button->setAutoExclusive(false); // exclusive across pages and layouts, by hand
     FOptions.push_back({value, button, std::move(controls)});
-    connect(button, &QAbstractButton::clicked, this, [this, value] {
-        SetValue(value);
-        if (OnChanged)
-            OnChanged();
-    });
+    connect(button, &QAbstractButton::clicked, this, [this, value] { choose(value); });
+    button->installEventFilter(this);
     Refresh();
     return button;
 }
@@ -108,6 +107,48 @@ void TOptionGroup::Attach(int value, QWidget* control)
         if (o.Value == value)
             o.Controls.push_back(control);
     Refresh();
+}
+
+namespace {
+
+// Brings the tab holding the widget to the front.
+void showPageOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+            if (const int i = tabs->indexOf(w); i >= 0)
+                tabs->setCurrentIndex(i);
+}
+
+} // namespace
+
+void TOptionGroup::choose(int value)
+{
+    SetValue(value);
+    if (OnChanged)
+        OnChanged();
+}
+
+bool TOptionGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1 : (key == Qt::Key_Up || key == Qt::Key_Left) ? -1 : 0;
+    const auto at = std::find_if(FOptions.begin(), FOptions.end(), [watched](const TOption& o) { return o.Button == watched; });
+    if (step == 0 || at == FOptions.end())
+        return false;
+    const int n = int(FOptions.size());
+    for (int i = 1; i < n; ++i) {
+        const TOption& o = FOptions[size_t((int(at - FOptions.begin()) + step * i + n) % n)];
+        if (o.Button->isEnabled() && !o.Button->isHidden()) {
+            showPageOf(o.Button);
+            o.Button->setFocus();
+            choose(o.Value);
+            return true;
+        }
+    }
+    return true;
 }
 
 int TOptionGroup::Value() const

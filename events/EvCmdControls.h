@@ -44,7 +44,8 @@ private:
 };
 
 // Radio buttons of one choice, each with the controls that only it uses: those are enabled only
-// while it is checked (and itself enabled, so groups nest).
+// while it is checked (and itself enabled, so groups nest). The arrow keys move the choice to the
+// next usable button, as in any radio group, even across pages and boxes.
 class TOptionGroup : public QObject {
 public:
     explicit TOptionGroup(QObject* parent);
@@ -61,7 +62,11 @@ public:
     void Refresh();
     std::function<void()> OnChanged;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void choose(int value);
     struct TOption {
         int Value;
         QRadioButton* Button;

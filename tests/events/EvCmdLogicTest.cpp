@@ -476,6 +476,21 @@ TEST_F(EvCmdLogic, SwitchBoxChoosesThroughTheSwitchChooser)
     EXPECT_EQ(f->Lines.Line(0)->Params, (std::vector<int32_t>{0, 1, 1, 0}));
 }
 
+// The arrow keys move the choice across the tabs' buttons, skipping the hidden ones.
+TEST_F(EvCmdLogic, ArrowKeysMoveTheChoice)
+{
+    auto f = World.Open(ccIf, World.MapContext(), given({L(ccIf, 0, {}, {3, 0, 0, 0, 0, 1})}));
+    QTest::keyClick(f->findChild<QRadioButton*>(QStringLiteral("RadioDinero")), Qt::Key_Down);
+    EXPECT_TRUE(f->findChild<QRadioButton*>(QStringLiteral("RadioObjeto"))->isChecked());
+    EXPECT_FALSE(f->findChild<QRadioButton*>(QStringLiteral("RadioDinero"))->isChecked());
+    EXPECT_EQ(f->findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex(), 1);
+    auto battle = World.Open(ccVariable, World.BattleContext(), given({L(ccVariable, 0, {}, {0, 1, 1, 0, 8, 0, 0})}));
+    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandEnemy")), Qt::Key_Up);
+    EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandGame"))->isChecked());
+    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandGame")), Qt::Key_Up);
+    EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandHero"))->isChecked()) << "the event row is hidden";
+}
+
 // The enemy commands share the chosen member; HP and MP may name the whole troop.
 TEST_F(EvCmdLogic, EnemyCommandsShareTheMember)
 {
