@@ -49,6 +49,15 @@ int main(int argc, char** argv)
     auto battle = world.Open(10220, world.BattleContext(), {});
     ok &= save(app, *battle, out, QStringLiteral("evcmd-variable-battle.png"));
 
+    // A few more of the family, as a new command shows them.
+    const std::pair<int, const char*> more[] = {{10230, "evcmd-timer.png"},      {10450, "evcmd-equipment.png"},
+                                                {10500, "evcmd-damage.png"},     {11610, "evcmd-key-input.png"},
+                                                {12330, "evcmd-call-event.png"}, {13110, "evcmd-enemy-hp.png"}};
+    for (const auto& [code, file] : more) {
+        auto form = world.Open(code, code > 13000 ? world.BattleContext() : world.MapContext(), {});
+        ok &= save(app, *form, out, QString::fromLatin1(file));
+    }
+
     TFormEvCmdIf2 hero(condition.get());
     hero.Test = TFormEvCmdIf2::htSkill;
     hero.Value = 2;
