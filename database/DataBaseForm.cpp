@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -14,6 +15,7 @@
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "MessageService.h"
+#include "SelMusic.h"
 
 namespace {
 int rememberedTab = 0;
@@ -49,6 +51,14 @@ TFormDataBase::TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::
     layout->addWidget(FFoundation, 1);
 
     auto* buttons = new QHBoxLayout;
+    FMenuButtonMusic = new QToolButton(this);
+    FMenuButtonMusic->setObjectName(QStringLiteral("MenuButtonMusic"));
+    FMenuButtonMusic->setAutoRaise(true);
+    FMenuButtonMusic->setText(QStringLiteral("♪"));
+    FMenuButtonMusic->setToolTip(QStringLiteral("Reproducir Música"));
+    FMenuButtonMusic->setAccessibleName(QStringLiteral("Reproducir Música"));
+    connect(FMenuButtonMusic, &QToolButton::clicked, this, [this] { TFormSelMusic(this).ExecuteListenOnly(); });
+    buttons->addWidget(FMenuButtonMusic);
     buttons->addStretch(1);
     FButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
     FButtonOk->setObjectName(QStringLiteral("ButtonOk"));

@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QTabBar;
+class QToolButton;
 class QWidget;
 class TFormDataBaseBase;
 class TVudDataBase;
@@ -37,6 +38,7 @@ public:
     QPushButton* ButtonCancel() const { return FButtonCancel; }
     QPushButton* ButtonApply() const { return FButtonApply; }
     QPushButton* ButtonHelp() const { return FButtonHelp; }
+    QToolButton* MenuButtonMusic() const { return FMenuButtonMusic; }
 
     // The tab chosen last in this run of the editor.
     static int RememberedTab();
@@ -69,5 +71,6 @@ private:
     QWidget* FFoundation;
     QPointer<TFormDataBaseBase> FPage;
     QPushButton *FButtonOk, *FButtonCancel, *FButtonApply, *FButtonHelp;
+    QToolButton* FMenuButtonMusic;
     bool FClosing = false;
 };

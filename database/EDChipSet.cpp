@@ -320,6 +320,9 @@ TFormEDChipSet::TFormEDChipSet(QWidget* owner) : TFormDataRecordPage(owner, "chi
     auto* terrainRow = new QFormLayout;
     FTerrain = new QComboBox(modes);
     FTerrain->setObjectName(QStringLiteral("ComboTerrain"));
+    // Sized by a fixed length: measuring thousands of terrain names would hold up the page.
+    FTerrain->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FTerrain->setMinimumContentsLength(18);
     terrainRow->addRow(QStringLiteral("Terreno "), FTerrain);
     modeLayout->addLayout(terrainRow);
     FGroundAll = new QPushButton(QStringLiteral("Transformar todo en..."), modes);
@@ -410,8 +413,11 @@ void TFormEDChipSet::fillTerrains()
 {
     FTerrain->clear();
     const TCatalog& grounds = DataBase->Grounds();
+    QStringList names;
+    names.reserve(grounds.Count());
     for (int i = 0; i < grounds.Count(); ++i)
-        FTerrain->addItem(RecordCaption(grounds, i));
+        names << RecordCaption(grounds, i);
+    FTerrain->addItems(names);
     FTerrain->setCurrentIndex(std::clamp(FGrid->Terrain - 1, 0, std::max(0, grounds.Count() - 1)));
 }
 

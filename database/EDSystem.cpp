@@ -261,6 +261,8 @@ void TFormEDSystem::Setup()
     for (int k = 0; k < 4; ++k) {
         FParty[size_t(k)] = new QComboBox(party);
         FParty[size_t(k)]->setObjectName(QStringLiteral("ComboParty%1").arg(k));
+        FParty[size_t(k)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        FParty[size_t(k)]->setMinimumContentsLength(20);
         partyLayout->addRow(QString::fromUtf8(slotCaptions[k]), FParty[size_t(k)]);
         connect(FParty[size_t(k)], &QComboBox::activated, this, [this, k](int row) { partyChosen(k, row); });
     }
@@ -333,12 +335,18 @@ void TFormEDSystem::fillParty()
     const int heroes = DataBase->Players().Count();
     for (int k = 0; k < 4; ++k) {
         QComboBox* box = FParty[size_t(k)];
+        std::vector<int>& ids = FPartyIDs[size_t(k)];
+        ids = PartySlotChoices(s, heroes, k);
+        ids.insert(ids.begin(), 0);
+        QStringList names;
+        names.reserve(qsizetype(ids.size()));
+        names << QStringLiteral("(Nada)");
+        for (size_t i = 1; i < ids.size(); ++i)
+            names << RecordCaption(DataBase->Players(), ids[i] - 1);
         box->clear();
-        box->addItem(QStringLiteral("(Nada)"), 0);
-        for (int id : PartySlotChoices(s, heroes, k))
-            box->addItem(RecordCaption(DataBase->Players(), id - 1), id);
-        const int member = s.PartyMember(k);
-        box->setCurrentIndex(std::max(0, box->findData(member)));
+        box->addItems(names);
+        const auto at = std::find(ids.begin(), ids.end(), s.PartyMember(k));
+        box->setCurrentIndex(at == ids.end() ? 0 : int(at - ids.begin()));
         box->setEnabled(PartySlotEnabled(s, k));
     }
     FFilling = false;
@@ -348,7 +356,10 @@ void TFormEDSystem::partyChosen(int slot, int row)
 {
     if (FFilling)
         return;
-    ChoosePartySlot(DataBase->System(), slot, FParty[size_t(slot)]->itemData(row).toInt());
+    const std::vector<int>& ids = FPartyIDs[size_t(slot)];
+    if (row < 0 || size_t(row) >= ids.size())
+        return;
+    ChoosePartySlot(DataBase->System(), slot, ids[size_t(row)]);
     fillParty();
     Modified();
 }

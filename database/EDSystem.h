@@ -32,6 +32,8 @@ public:
     explicit TFormEDSystem(QWidget* owner = nullptr);
 
     QComboBox* PartySlot(int k) const { return FParty[size_t(k)]; }
+    // The hero ID of each row of a slot's list (0 for "(Nada)").
+    const std::vector<int>& PartySlotIDs(int k) const { return FPartyIDs[size_t(k)]; }
     QComboBox* Transition(int k) const { return FTransitions[size_t(k)]; }
     QLabel* VehiclePreview(int k) const { return FVehicles[size_t(k)].Preview; }
     int VehicleStep() const { return FStep; }
@@ -58,6 +60,7 @@ private:
 
     std::array<TVehicle, 3> FVehicles;
     std::array<QComboBox*, 4> FParty{};
+    std::array<std::vector<int>, 4> FPartyIDs;
     std::array<QComboBox*, 6> FTransitions{};
     QLabel *FTitle = nullptr, *FGameOver = nullptr, *FSystem = nullptr;
     QTimer FTimer;

@@ -14,12 +14,11 @@ TFormEDSystem* systemPage(TFormDataBase& form)
     return page;
 }
 
-QList<int> offered(QComboBox* box)
+QList<int> offered(TFormEDSystem* page, int slot)
 {
-    QList<int> ids;
-    for (int i = 0; i < box->count(); ++i)
-        ids << box->itemData(i).toInt();
-    return ids;
+    EXPECT_EQ(size_t(page->PartySlot(slot)->count()), page->PartySlotIDs(slot).size());
+    const std::vector<int>& ids = page->PartySlotIDs(slot);
+    return QList<int>(ids.begin(), ids.end());
 }
 } // namespace
 
@@ -51,18 +50,18 @@ TEST(SystemPage, StartingPartySlotsFollowTheParty)
     EXPECT_TRUE(page->PartySlot(1)->isEnabled());
     EXPECT_FALSE(page->PartySlot(2)->isEnabled());
     EXPECT_FALSE(page->PartySlot(3)->isEnabled());
-    EXPECT_EQ(page->PartySlot(0)->currentData().toInt(), 2);
-    EXPECT_EQ(offered(page->PartySlot(1)), QList<int>({0, 1, 3, 4, 5}));
-    EXPECT_EQ(offered(page->PartySlot(0)), QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(page->PartySlot(0)->currentText(), QStringLiteral("0002:h2"));
+    EXPECT_EQ(offered(page, 1), QList<int>({0, 1, 3, 4, 5}));
+    EXPECT_EQ(offered(page, 0), QList<int>({0, 1, 2, 3, 4, 5}));
 
     // Setting slot 2 grows the party and opens slot 3.
-    const int row = page->PartySlot(1)->findData(4);
+    const int row = page->PartySlot(1)->findText(QStringLiteral("0004:h4"));
     page->PartySlot(1)->setCurrentIndex(row);
     emit page->PartySlot(1)->activated(row);
     EXPECT_EQ(s.PartySize(), 2);
     EXPECT_EQ(s.PartyMember(1), 4);
     EXPECT_TRUE(page->PartySlot(2)->isEnabled());
-    EXPECT_EQ(offered(page->PartySlot(2)), QList<int>({0, 1, 3, 5}));
+    EXPECT_EQ(offered(page, 2), QList<int>({0, 1, 3, 5}));
     EXPECT_TRUE(form->ButtonApply()->isEnabled());
 
     // "(Nada)" in slot 1 cuts the party to nothing.
