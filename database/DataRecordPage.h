@@ -43,14 +43,27 @@ protected:
         Modified();
     }
 
+    // A stored text longer than the field's limit is shown whole; it shortens only when edited.
+    static void ShowText(QLineEdit* edit, const QString& text)
+    {
+        bool ok = false;
+        int limit = edit->property("limit").toInt(&ok);
+        if (!ok) {
+            limit = edit->maxLength();
+            edit->setProperty("limit", limit);
+        }
+        edit->setMaxLength(std::max(limit, int(text.size())));
+        edit->setText(text);
+    }
+
     void BindName(QLineEdit* edit)
     {
-        FShows.push_back([edit](Item& r) { edit->setText(FromCp1252(r.Name)); });
+        FShows.push_back([edit](Item& r) { ShowText(edit, FromCp1252(r.Name)); });
         QObject::connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { NameEdited(t); });
     }
     void BindText(QLineEdit* edit, std::string Item::*field)
     {
-        FShows.push_back([edit, field](Item& r) { edit->setText(FromCp1252(r.*field)); });
+        FShows.push_back([edit, field](Item& r) { ShowText(edit, FromCp1252(r.*field)); });
         QObject::connect(edit, &QLineEdit::textEdited, this,
                          [this, field](const QString& t) { Edit([&](Item& r) { r.*field = ToCp1252(t); }); });
     }

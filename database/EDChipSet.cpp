@@ -359,6 +359,7 @@ TFormEDChipSet::TFormEDChipSet(QWidget* owner) : TFormDataRecordPage(owner, "chi
     auto* right = new QVBoxLayout;
     FLayers = new QTabBar(Fields());
     FLayers->setObjectName(QStringLiteral("TabLayers"));
+    FLayers->setUsesScrollButtons(false);
     FLayers->addTab(QStringLiteral("Edición Inferior"));
     FLayers->addTab(QStringLiteral("Edición Superior"));
     right->addWidget(FLayers);

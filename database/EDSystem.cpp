@@ -184,6 +184,7 @@ void TFormEDSystem::Setup()
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(QStringLiteral("Sistema"), this), 0, 0);
+    grid->setRowStretch(3, 1);
 
     // Vehicles.
     auto* vehicles = new QGroupBox(QStringLiteral("Gráfico de Vehículo "), this);
@@ -196,15 +197,13 @@ void TFormEDSystem::Setup()
         v.Preview->setObjectName(QStringLiteral("VehiclePreview%1").arg(k));
         v.Preview->setFixedSize(64, 64);
         vehicleLayout->addWidget(v.Preview, 1, k);
-        v.Name = new QLabel(vehicles);
-        vehicleLayout->addWidget(v.Name, 2, k);
+        v.Name = v.Preview;
         auto* choose = new QPushButton(QStringLiteral("Elegir..."), vehicles);
         choose->setObjectName(QStringLiteral("ButtonVehicle%1").arg(k));
         connect(choose, &QPushButton::clicked, this, [this, k] { chooseVehicle(k); });
-        vehicleLayout->addWidget(choose, 3, k);
+        vehicleLayout->addWidget(choose, 2, k);
         loadVehicle(k);
     }
-    grid->addWidget(vehicles, 1, 0);
 
     // Pictures.
     auto* pictures = new QGroupBox(QStringLiteral("Gráficos"), this);
@@ -213,7 +212,7 @@ void TFormEDSystem::Setup()
         const char* caption;
         QLabel** label;
         QSize size;
-    } pics[] = {{"Gráfico de Título", &FTitle, {160, 120}}, {"Gráfico de Game Over ", &FGameOver, {160, 120}},
+    } pics[] = {{"Gráfico de Título", &FTitle, {106, 80}}, {"Gráfico de Game Over ", &FGameOver, {106, 80}},
                 {"Gráfico del Sistema ", &FSystem, {160, 80}}};
     int column = 0;
     for (const auto& p : pics) {
@@ -252,7 +251,7 @@ void TFormEDSystem::Setup()
         });
         ++column;
     }
-    grid->addWidget(pictures, 2, 0);
+    grid->addWidget(pictures, 2, 1);
 
     // Starting party and transitions.
     auto* party = new QGroupBox(QStringLiteral("Grupo Inicial "), this);
@@ -288,11 +287,12 @@ void TFormEDSystem::Setup()
                                                transitions), k, 1);
         transitionLayout->addWidget(box, k, 2);
     }
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(party);
-    middle->addWidget(transitions);
-    middle->addStretch(1);
-    grid->addLayout(middle, 1, 1, 2, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(vehicles);
+    left->addWidget(party);
+    left->addStretch(1);
+    grid->addLayout(left, 1, 0, 2, 1);
+    grid->addWidget(transitions, 1, 1);
 
     // Music and sounds.
     auto* music = new QGroupBox(QStringLiteral("Música del sistema"), this);
@@ -300,18 +300,25 @@ void TFormEDSystem::Setup()
     for (int k = 0; k < 8; ++k)
         musicLayout->addRow(QString::fromUtf8(kMusicCaptions[k]), musicButton(k));
     auto* sounds = new QGroupBox(QStringLiteral("Sonidos del Sistema "), this);
-    auto* soundLayout = new QFormLayout(sounds);
-    for (int k = 0; k < 12; ++k)
-        soundLayout->addRow(QString::fromUtf8(kSoundCaptions[k]), soundButton(k));
+    // Two columns of six, so the column of music and sounds fits the page.
+    auto* soundLayout = new QGridLayout(sounds);
+    soundLayout->setVerticalSpacing(1);
+    for (int k = 0; k < 12; ++k) {
+        soundLayout->addWidget(new QLabel(QString::fromUtf8(kSoundCaptions[k]), sounds), k % 6, (k / 6) * 2);
+        soundLayout->addWidget(soundButton(k), k % 6, (k / 6) * 2 + 1);
+    }
     auto* right = new QVBoxLayout;
     right->addWidget(music);
     right->addWidget(sounds);
     right->addStretch(1);
-    grid->addLayout(right, 0, 2, 3, 1);
+    grid->addLayout(right, 0, 2, 4, 1);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* l = qobject_cast<QFormLayout*>(w->layout()))
             l->setVerticalSpacing(1);
 
+    pictures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    vehicles->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    party->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fillParty();
     showPictures();
     FTimer.start();
@@ -372,7 +379,7 @@ void TFormEDSystem::loadVehicle(int k)
     const TVudSystem& s = DataBase->System();
     const std::string& name = s.*kVehicleFields[k].Name;
     loadSheet(v.Sheet, name, "CharSet");
-    v.Name->setText(QStringLiteral("%1 (%2)").arg(FromCp1252(name)).arg(s.*kVehicleFields[k].Index));
+    v.Name->setToolTip(QStringLiteral("%1 (%2)").arg(FromCp1252(name)).arg(s.*kVehicleFields[k].Index));
     drawVehicle(k);
 }
 

@@ -172,8 +172,12 @@ void TFormEDVocabulary::build(int page)
             for (int id : r.IDs) {
                 QLineEdit* edit = NewTextEdit(holder, TVudVocabulary::MaxLength(id), QStringLiteral("EditText%1").arg(id));
                 edit->setAccessibleName(QString::fromUtf8(r.Caption));
-                if (std::string* text = words.Text(id))
-                    edit->setText(FromCp1252(*text));
+                // A stored text longer than the limit is shown whole, never cut by showing it.
+                if (std::string* text = words.Text(id)) {
+                    const QString shown = FromCp1252(*text);
+                    edit->setMaxLength(std::max(edit->maxLength(), int(shown.size())));
+                    edit->setText(shown);
+                }
                 connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& t) {
                     if (std::string* text = DataBase->Vocabulary().Text(id)) {
                         *text = ToCp1252(t);

@@ -335,3 +335,22 @@ TEST(DataBaseWindow, OkWithAFailingSaveKeepsTheWindowAndTheEdits)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(f.OnDisk()->Attribs().Find(1)->RateA, 44);
 }
+
+TEST(DataBaseWindow, StoredNamesLongerThanTheLimitAreShownWhole)
+{
+    TDataBaseFixture f;
+    setAttribCount(f.DataBase, 2);
+    f.DataBase.Attribs().Find(2)->Name = "Electricidad"; // twelve characters, the field takes eight
+    auto form = f.Open(TFormDataBase::tabAttributes);
+    auto* page = attribPage(*form);
+    selectRow(page, 1);
+    EXPECT_EQ(page->EditName()->text(), QStringLiteral("Electricidad"));
+    EXPECT_FALSE(form->ButtonApply()->isEnabled());
+    QTest::keyClick(page->EditName(), Qt::Key_Backspace);
+    EXPECT_EQ(f.DataBase.Attribs().Find(2)->Name, "Electricida");
+    // Another record gets the field's own limit back.
+    selectRow(page, 0);
+    page->EditName()->selectAll();
+    QTest::keyClicks(page->EditName(), "Relampagos");
+    EXPECT_EQ(f.DataBase.Attribs().Find(1)->Name, "Relampag");
+}
