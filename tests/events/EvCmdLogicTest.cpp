@@ -491,6 +491,17 @@ TEST_F(EvCmdLogic, ArrowKeysMoveTheChoice)
     EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandHero"))->isChecked()) << "the event row is hidden";
 }
 
+// "Borrar" removes the face; side and mirroring stay as chosen.
+TEST_F(EvCmdLogic, FaceCanBeRemoved)
+{
+    auto f = World.Open(ccFace, World.MapContext(), given({L(ccFace, 0, "Cara", {3, 1, 1})}));
+    EXPECT_EQ(box<QLineEdit>(f.get(), "EditFace")->text(), QStringLiteral("Cara - 4"));
+    f->findChild<QPushButton*>(QStringLiteral("ButtonErase"))->click();
+    f->ButtonOk()->click();
+    EXPECT_EQ(*f->Lines.Line(0), L(ccFace, 0, {}, {0, 1, 1}));
+    EXPECT_EQ(World.Text(*f->Lines.Line(0), World.MapContext()), "<>Gráfico de Cara: Borrar");
+}
+
 // The enemy commands share the chosen member; HP and MP may name the whole troop.
 TEST_F(EvCmdLogic, EnemyCommandsShareTheMember)
 {
