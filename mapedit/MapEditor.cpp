@@ -5,6 +5,7 @@
 #include "LD_MapTree.h"
 #include "MapDraw.h"
 #include "MessageService.h"
+#include "PrivateClipboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +21,6 @@
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Esta función todavía no está disponible.");
-
 int floorDiv(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -29,6 +28,14 @@ int floorDiv(int a, int b) {
 bool layerMode(int mode) {
   return mode == emLower || mode == emUpper;
 }
+
+// The event clipboard formats on the system clipboard.
+class TSystemEventClipboard : public TEventClipboard {
+public:
+  std::vector<std::uint8_t> Get(int format) const override { return ClipboardBlock(format); }
+  bool Has(int format) const override { return ClipboardHasFormat(format); }
+  void Set(int format, const std::vector<std::uint8_t>& block) override { SetClipboardBlock(format, block); }
+};
 
 }  // namespace
 
@@ -44,8 +51,11 @@ bool MimeHasTileBlock(const QMimeData* mime) {
 }
 
 TFormMapEditor::TFormMapEditor(QWidget* parent)
-    : TFormMapViewer(parent), FEngine(std::make_unique<TMapPaintEngine>(FNoMap)) {
+    : TFormMapViewer(parent), FEngine(std::make_unique<TMapPaintEngine>(FNoMap)),
+      FEvClipboard(std::make_unique<TSystemEventClipboard>()),
+      FEvents(std::make_unique<TVudEventManager>(nullptr, nullptr, *FEvClipboard)) {
   setObjectName(QStringLiteral("FormMapEditor"));
+  FEvents->OnChange = [this] { eventsEdited(); };
   FPickTimer = new QTimer(this);
   FPickTimer->setSingleShot(true);
   FPickTimer->setInterval(150);
@@ -68,6 +78,7 @@ TFormMapEditor::~TFormMapEditor() {
 void TFormMapEditor::UseDocument(TMapUndoHistory* history) {
   FDocHistory = history;
   FEngine->SetHistory(history);
+  FEvents->SetHistory(&FEngine->History());
 }
 
 QColor TFormMapEditor::ModeColor(int mode) {
@@ -160,6 +171,9 @@ void TFormMapEditor::ReloadMap() {
       map->OnCellsChanged = [this](int x, int y, int w, int h) { cellsChanged(x, y, w, h); };
     FEngine->Reload();
   }
+  FEvents->SetMapTree(MapTree());
+  FEvents->SetMap(map);
+  FEvents->SetHistory(map ? &FEngine->History() : nullptr);
   FStroking = FSelecting = FDraggingSel = FPicking = FEventDrag = false;
   FBrushRect = {};
   TFormMapViewer::ReloadMap();
@@ -561,25 +575,42 @@ void TFormMapEditor::eventMouseUp(QMouseEvent* event) {
     return;
   }
   Map()->Modified = true;
+  FEvents->MapChanged();
   EventsChanged();
   selectEventCell(to);
 }
 
-void TFormMapEditor::notAvailable() {
-  cancelStroke();
-  Messages().Information(kNotAvailable);
+void TFormMapEditor::eventsEdited() {
+  EventsChanged();
+  if (OnCursorMoved) OnCursorMoved(this);
 }
 
-void TFormMapEditor::setPartyStart() {
+void TFormMapEditor::runOnCell(bool (TVudEventManager::*op)(int, int)) {
   cancelStroke();
-  if (!MapTree() || !cellInMap(FSelCell)) return;
-  FEngine->History().Edit(*Map(), "Posición inicial del grupo", [&] {
-    TVudMapStartPosition& sp = MapTree()->StartPosition;
-    sp.PartyMapID = MapTree()->ActiveMapID ? MapTree()->ActiveMapID : Map()->ID;
-    sp.PartyX = FSelCell.x(), sp.PartyY = FSelCell.y();
-  });
-  Map()->Modified = true;
-  EventsChanged();
+  if (!cellInMap(FSelCell)) return;
+  ((*FEvents).*op)(FSelCell.x(), FSelCell.y());
+}
+
+void TFormMapEditor::EventCreateOrEdit() {
+  cancelStroke();
+  if (!cellInMap(FSelCell)) return;
+  // A new event shows the upper-layer tile chosen in the palette.
+  const int tile = Brush(emUpper).At(0, 0);
+  const int index = tile >= kUpperFirst ? std::clamp(tile - kUpperFirst, 0, kPlainTileCount - 1) : 0;
+  FEvents->EditAt(FSelCell.x(), FSelCell.y(), index);
+  // The editor's owner repaints at once when it closes.
+  PaintBox()->repaint();
+}
+
+void TFormMapEditor::EventCut() { runOnCell(&TVudEventManager::CutAt); }
+void TFormMapEditor::EventCopy() { runOnCell(&TVudEventManager::CopyAt); }
+void TFormMapEditor::EventPaste() { runOnCell(&TVudEventManager::PasteAt); }
+void TFormMapEditor::EventDelete() { runOnCell(&TVudEventManager::DeleteAt); }
+void TFormMapEditor::EventTeleport() { runOnCell(&TVudEventManager::CreateTeleportAt); }
+void TFormMapEditor::EventVehicleStart() { runOnCell(&TVudEventManager::SetVehicleStartAt); }
+
+void TFormMapEditor::setPartyStart() {
+  runOnCell(&TVudEventManager::SetPartyStartAt);
 }
 
 void TFormMapEditor::playFromHere() {
@@ -613,18 +644,17 @@ void TFormMapEditor::buildMenus() {
   auto add = [this](const char* text, auto slot) {
     return FEventMenu->addAction(QString::fromUtf8(text), this, slot);
   };
-  auto na = [this] { notAvailable(); };
-  FActCreate = add("Crear &evento...", na);
-  FActEdit = add("Editar &evento...", na);
+  FActCreate = add("Crear &evento...", [this] { EventCreateOrEdit(); });
+  FActEdit = add("Editar &evento...", [this] { EventCreateOrEdit(); });
   FEventMenu->addSeparator();
-  FActEvCut = add("C&ortar", na);
-  FActEvCopy = add("&Copiar", na);
-  FActEvPaste = add("&Pegar", na);
-  FActEvDelete = add("&Eliminar", na);
+  FActEvCut = add("C&ortar", [this] { EventCut(); });
+  FActEvCopy = add("&Copiar", [this] { EventCopy(); });
+  FActEvPaste = add("&Pegar", [this] { EventPaste(); });
+  FActEvDelete = add("&Eliminar", [this] { EventDelete(); });
   FEventMenu->addSeparator();
-  FActTeleport = add("Crear un evento de &teletransporte...", na);
+  FActTeleport = add("Crear un evento de &teletransporte...", [this] { EventTeleport(); });
   FActParty = add("Configurar como po&sición inicial del grupo", [this] { setPartyStart(); });
-  FActVehicle = add("Configurar como posición inicial de ve&hículo...", na);
+  FActVehicle = add("Configurar como posición inicial de ve&hículo...", [this] { EventVehicleStart(); });
   FEventMenu->addSeparator();
   FActPlayHere = add("Probar desde aquí", [this] { playFromHere(); });
   FActCreate->setShortcut(QKeySequence(Qt::Key_Return));
@@ -654,8 +684,7 @@ void TFormMapEditor::UpdateEventMenu() {
   FActEvCut->setEnabled(something);
   FActEvCopy->setEnabled(something);
   FActEvDelete->setEnabled(something);
-  const QMimeData* mime = QApplication::clipboard()->mimeData();
-  FActEvPaste->setEnabled(!something && mime && mime->hasFormat(QStringLiteral("application/x-taleforge-563")));
+  FActEvPaste->setEnabled(!something && FEvents->CanPaste());
   FActTeleport->setEnabled(!something);
   FActParty->setEnabled(!something);
   FActVehicle->setEnabled(!something);

@@ -3,6 +3,7 @@
 // selection, event dragging and event menu. The drawing itself is the paint engine's.
 #pragma once
 
+#include "EventManager.h"
 #include "MapPaint.h"
 #include "MapViewer.h"
 
@@ -40,6 +41,17 @@ public:
   void HideBrush();
 
   TMapPaintEngine& Engine() { return *FEngine; }
+  // What the event menu acts through; the owner installs its dialogs (editor, teleport place,
+  // vehicle) as the manager's hooks.
+  TVudEventManager& EventManager() { return *FEvents; }
+  // The event menu's entries on the selected cell.
+  void EventCreateOrEdit();
+  void EventCut();
+  void EventCopy();
+  void EventPaste();
+  void EventDelete();
+  void EventTeleport();
+  void EventVehicleStart();
   // The owner's map document reports the map's cell changes here (through MapCellsChanged)
   // and owns the undo history the tools record into; without one the editor listens to the
   // map itself and keeps its own history.
@@ -109,7 +121,8 @@ private:
   void eventMouseUp(QMouseEvent* event);
   void selectEventCell(QPoint cell);
   bool keyPress(QKeyEvent* event);
-  void notAvailable();
+  void eventsEdited();
+  void runOnCell(bool (TVudEventManager::*op)(int, int));
   void setPartyStart();
   void playFromHere();
   void buildMenus();
@@ -118,6 +131,8 @@ private:
 
   TVudMap FNoMap;  // the engine's map until the owner sets one; made before the engine, gone after it
   std::unique_ptr<TMapPaintEngine> FEngine;
+  std::unique_ptr<TEventClipboard> FEvClipboard;
+  std::unique_ptr<TVudEventManager> FEvents;
   TMapUndoHistory* FDocHistory = nullptr;
   int FMode = emNone;
   int FTool = mtPen;

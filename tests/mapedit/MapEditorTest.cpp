@@ -253,7 +253,7 @@ TEST_F(MapEditorTest, SelectAllLiftsTheWholeMap) {
   EXPECT_TRUE(editor->Engine().SelectionLiftedNotMoved());
 }
 
-TEST_F(MapEditorTest, EventModeSelectsDragsAndNamesWhatIsNotAvailable) {
+TEST_F(MapEditorTest, EventModeSelectsDragsEditsCopiesAndPastes) {
   TVudEventItem* e = map.Events.Obtain(3);
   ASSERT_TRUE(e);
   e->X = 2, e->Y = 2;
@@ -269,10 +269,30 @@ TEST_F(MapEditorTest, EventModeSelectsDragsAndNamesWhatIsNotAvailable) {
   EXPECT_EQ(editor->EventMap().EventAt(6, 5), 3);
   EXPECT_TRUE(map.Modified);
 
-  ScopedMessageService messages;
-  key(Qt::Key_Return);  // edit the event: the event editor is not there yet
-  ASSERT_EQ(messages.fake.shown.size(), 1);
-  EXPECT_EQ(messages.fake.shown[0].text, QString::fromUtf8("Esta función todavía no está disponible."));
+  // Enter opens the owner's event editor on the dragged event, where it went.
+  int editedID = 0;
+  editor->EventManager().OnEdit = [&](TVudEventItem& copy, int id, bool isNew, const auto& apply) {
+    editedID = id;
+    EXPECT_FALSE(isNew);
+    copy.Name = "Movido";
+    apply(copy);
+  };
+  key(Qt::Key_Return);
+  EXPECT_EQ(editedID, 3);
+  EXPECT_EQ(e->Name, "Movido");
+  // Copy and paste through the system clipboard: the copy takes the lowest free ID.
+  key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-taleforge-563")));
+  key(Qt::Key_Right);
+  key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(map.Events.Find(1));
+  EXPECT_EQ(map.Events.Find(1)->Name, "Movido");
+  EXPECT_EQ(editor->EventMap().EventAt(7, 5), 1);
+  key(Qt::Key_Delete);
+  EXPECT_FALSE(map.Events.Find(1));
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(map.Events.Find(1));
+  EXPECT_EQ(editor->EventMap().EventAt(7, 5), 1);
 
   // The party start position is set directly and shows in the event map.
   press({9, 9}, Qt::RightButton);
