@@ -25,7 +25,7 @@ bool EvCmdDialogAvailable(int32_t code)
     case TDialogKind::Immediate:
         return true;
     case TDialogKind::Picker:
-        return code != ccMoveRoute;
+        return true;
     default:
         return formMaker(code) != nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include "BlockBodies.h"
 #include "CommandCodes.h"
+#include "ED_MoveRoute.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MessageService.h"
@@ -74,11 +75,27 @@ bool TFormEvCmdPicker::Execute()
         return sound();
     case ccBattleBackdrop:
         return backdrop();
+    case ccMoveRoute:
+        return moveRoute();
     default:
-        // The move route editor is still to come.
         Messages().Information(PendingDialogText(Dialog()));
         return false;
     }
+}
+
+bool TFormEvCmdPicker::moveRoute()
+{
+    TFormEDMoveRoute editor(pickerOwner());
+    editor.setWindowTitle(windowTitle());
+    editor.Context = Context();
+    editor.LoadLine(GivenLine());
+    const bool ok = editor.Execute();
+    if (editor.NamesChanged)
+        NamesChanged = true;
+    if (!ok)
+        return false;
+    setSingleLine(Lines, editor.MakeLine());
+    return true;
 }
 
 bool TFormEvCmdPicker::systemGraphic()

@@ -32,6 +32,7 @@ private:
     bool music();
     bool sound();
     bool backdrop();
+    bool moveRoute();
     QWidget* pickerOwner() const;
 };
 

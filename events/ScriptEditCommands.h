@@ -29,6 +29,8 @@ public:
     QAction* UndoAction() const { return FUndo; }
     QAction* RedoAction() const { return FRedo; }
     const TScriptHistory& History() const { return FHistory; }
+    // Another script is edited through the same list (the editor showed another page).
+    void SetEditing(TScriptEditing* editing) { FEditing = editing; }
     // The enabling step run each time the menu opens.
     void UpdateActions();
 

@@ -26,6 +26,9 @@ public:
     int Direction = 2; // 0 up, 1 right, 2 down, 3 left
     int Pattern = 1; // 0 left, 1 middle, 2 right
 
+    // Opens at this offset from the owner's client origin instead of centred on it.
+    void SetPlacementOffset(QPoint offset) { PlacementOffset = offset; }
+
     static constexpr int kTilePages = 3;
     static constexpr int kTilesPerPage = 48;
 

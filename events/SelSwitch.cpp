@@ -258,7 +258,7 @@ void TFormSelNamedRecord::selectID(int id)
 
 void TFormSelNamedRecord::showEvent(QShowEvent* event)
 {
-    selectID(Remembered().Int(TRememberedValues::kChoosers, memoryName(), 1));
+    selectID(StartID > 0 ? StartID : Remembered().Int(TRememberedValues::kChoosers, memoryName(), 1));
     TFormVudBase::showEvent(event);
 }
 

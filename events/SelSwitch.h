@@ -25,6 +25,8 @@ public:
     // Where "Buscar usos" looks: the project's maps (the edited one as it is in memory).
     TVudMapTree* MapTree = nullptr;
     const TVudMap* Map = nullptr;
+    // The entry selected on showing; 0 selects the one chosen last.
+    int StartID = 0;
 
     // The chosen ID after "Aceptar"; 0 when there is none to choose.
     int ChosenID() const { return FChosen; }

@@ -22,6 +22,9 @@
 #include "VudError.h"
 #include "WorkRecovery.h"
 #include "DataBase.h"
+#ifdef TF_HAVE_EVENTS
+#include "EventDialogHooks.h"
+#endif
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "LoadProblems.h"
@@ -196,6 +199,9 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     FMapEditor->OnLayerToggled = [this](TFormMapEditor*) { LayerToggled(); };
     FMapEditor->OnPlayFromHere = [this](TFormMapEditor*, int mapID, int x, int y) { testPlay(*this, mapID, x, y); };
     FMapEditor->OnScaleChanged = [this](TFormMapViewer*) { ScaleChanged(); };
+#ifdef TF_HAVE_EVENTS
+    InstallEventEditing(*this);
+#endif
 
     QWidget* left = createLeftPanel();
     FMainSplitter = new QSplitter(Qt::Horizontal, this);

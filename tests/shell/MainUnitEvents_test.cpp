@@ -1,0 +1,129 @@
+// Events end to end through the main window: a double click in event mode opens the event
+// editor on a new event, a message goes into its script through the command chooser, and after
+// applying and saving the map file holds it, as the command-line tool shows.
+#include "MainUnit.h"
+#include "MainUnitFixture.h"
+#include "MapEditor.h"
+#include "ProgramFolder.h"
+#include "ProjManager.h"
+#include "ScratchFolder.h"
+#include "Settings.h"
+#include "ShellFixture.h"
+#include "TestSandbox.h"
+#include "LD_Map.h"
+#include "CommandCodes.h"
+#include "CommandDialogs.h"
+#include "ED_Event.h"
+#include "EvCmd10110.h"
+#include "EvCmdList.h"
+#include "FixedMemo.h"
+#include "ScriptListBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class MainEventsTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        base = Path("projects/");
+        QDir().mkpath(base);
+        WriteProjectBasePath(base);
+        WriteTemplates(Path("program"));
+        ASSERT_TRUE(ResetScratchFolder());
+    }
+    QString base;
+};
+
+// Acts on every modal window as it opens (nested ones included), until the test ends.
+class ModalSteps {
+public:
+    explicit ModalSteps(std::function<void(QWidget*)> act) : FAct(std::move(act))
+    {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            FSeen.removeAll(QPointer<QWidget>());
+            if (!w || FSeen.contains(w))
+                return;
+            FSeen << w;
+            QTimer::singleShot(0, w, [this, w] { FAct(w); });
+        });
+        FTimer.start();
+    }
+
+private:
+    std::function<void(QWidget*)> FAct;
+    QTimer FTimer;
+    QList<QPointer<QWidget>> FSeen;
+};
+
+TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Eventos"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.MapMode(3);
+    TFormMapEditor* editor = w.MapEditor();
+    const QPoint cell(3, 4);
+    const QPoint p = editor->CellRectToPixels(QRect(cell, QSize(1, 1))).center();
+
+    bool editorSeen = false;
+    ModalSteps steps([&](QWidget* modal) {
+        if (auto* form = qobject_cast<TFormEDEvent*>(modal)) {
+            editorSeen = true;
+            EXPECT_EQ(form->EditName()->text(), QStringLiteral("EV0001"));
+            form->ScriptList()->SetCursorRow(0);
+            form->ScriptCommands()->UpdateActions();
+            form->ScriptCommands()->InsertAction()->trigger(); // the chooser and the dialog, below
+            EXPECT_EQ(form->Event.Pages.At(0)->Script.Count(), 2);
+            form->ButtonApply()->click();
+            form->findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        } else if (auto* chooser = qobject_cast<TFormEvCmdList*>(modal)) {
+            chooser->Button(FindCommandDialog(ccMessage)->ChooserIndex)->click();
+        } else if (auto* message = qobject_cast<TFormEvCmd10110*>(modal)) {
+            message->Memo()->SetLines({QStringLiteral("Hola desde el evento")});
+            message->ButtonOk()->click();
+        }
+    });
+    QTest::mouseMove(editor->PaintBox(), p);
+    QTest::mousePress(editor->PaintBox(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(editor->PaintBox(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(editor->PaintBox(), Qt::LeftButton, Qt::NoModifier, p);
+    ASSERT_TRUE(editorSeen);
+    const TVudEventItem* e = w.Map().Events.Find(1);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->X, 3);
+    EXPECT_EQ(e->Y, 4);
+    EXPECT_EQ(editor->EventMap().EventAt(3, 4), 1);
+    w.UpdateActions();
+    ASSERT_TRUE(w.Action_MapSave->isEnabled());
+    w.Action_MapSave->trigger();
+
+    const QString mapFile = base + "Eventos/Map0001.lmu";
+    TVudMap saved;
+    saved.LoadFromFileStrict(ToStoragePath(mapFile));
+    ASSERT_TRUE(saved.Events.Find(1));
+    EXPECT_EQ(saved.Events.Find(1)->Pages.At(0)->Script.Line(0)->Text, "Hola desde el evento");
+#ifdef TF_TFDATA
+    QProcess tfdata;
+    tfdata.start(QStringLiteral(TF_TFDATA),
+                 {QStringLiteral("script"), mapFile, QStringLiteral("--event"), QStringLiteral("1")});
+    ASSERT_TRUE(tfdata.waitForFinished(30000));
+    EXPECT_EQ(tfdata.exitCode(), 0) << tfdata.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(tfdata.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Hola desde el evento"))) << out.toStdString();
+#endif
+}
+
+} // namespace
