@@ -813,13 +813,15 @@ void TFormEDEvent::drawPreview()
     const TVudEventPageItem& p = Page();
     if (p.CharSetName.empty()) {
         if (ChipSet) {
+            // The map view shares the tile set graphic: its drawing state is put back after.
             const bool oldMode = ChipSet->TransparentMode();
+            const int oldOpacity = ChipSet->Sheet().Opacity, oldDimmed = ChipSet->DimmedSheet().Opacity;
             ChipSet->SetTransparentMode(true);
-            if (p.Transparent)
-                ChipSet->SetOpacityLevel(3);
+            ChipSet->SetOpacityLevel(p.Transparent ? 3 : 0);
             ChipSet->DrawTile(FPreview, 12, 16, kUpperFirst + std::clamp(p.CharSetIndex, 0, kPlainTileCount - 1), 0,
                               false, 32);
-            ChipSet->SetOpacityLevel(0);
+            ChipSet->Sheet().Opacity = oldOpacity;
+            ChipSet->DimmedSheet().Opacity = oldDimmed;
             ChipSet->SetTransparentMode(oldMode);
         }
     } else if (FSheetLoaded) {

@@ -131,9 +131,10 @@ int TVudEventManager::LowestFreeID() const {
 // --- Changing -------------------------------------------------------------------------------
 
 void TVudEventManager::edit(const char* text, const std::function<void()>& change) {
+  // Marked first: the history's listeners ask whether the map waits to be saved.
+  FMap->Modified = true;
   if (FHistory) FHistory->Edit(*FMap, text, change);
   else change();
-  FMap->Modified = true;
   FIndexValid = false;
   if (OnChange) OnChange();
 }

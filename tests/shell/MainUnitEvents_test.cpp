@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -106,11 +107,10 @@ TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
     EXPECT_EQ(e->X, 3);
     EXPECT_EQ(e->Y, 4);
     EXPECT_EQ(editor->EventMap().EventAt(3, 4), 1);
-    w.UpdateActions();
-    ASSERT_TRUE(w.Action_MapSave->isEnabled());
+    ASSERT_TRUE(w.Action_MapSave->isEnabled()) << "the new event waits to be saved";
     w.Action_MapSave->trigger();
 
-    const QString mapFile = base + "Eventos/Map0001.lmu";
+    const QString mapFile = base + "Proyecto1/Map0001.lmu";
     TVudMap saved;
     saved.LoadFromFileStrict(ToStoragePath(mapFile));
     ASSERT_TRUE(saved.Events.Find(1));
