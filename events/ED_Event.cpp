@@ -767,6 +767,9 @@ void TFormEDEvent::loadCharSheet()
     if (!QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
         return;
     try {
+        // The file is read into a sheet of a character set's size (two rows of four characters).
+        FSheet.SetSize(72 * 4, 128 * 2);
+        FSheet.Clear();
         FSheet.LoadFromFile(QFile::encodeName(file).toStdString(), true);
         FSheetLoaded = true;
     } catch (const std::exception&) {
@@ -809,8 +812,14 @@ void TFormEDEvent::Tick()
 
 void TFormEDEvent::drawPreview()
 {
-    PickerDraw::FillBoard(FPreview, 0);
     const TVudEventPageItem& p = Page();
+    // The graphic's own background colour behind it, as the graphic chooser shows it.
+    std::uint16_t back = 0;
+    if (p.CharSetName.empty() && ChipSet)
+        back = ChipSet->Sheet().ColorTable[0];
+    else if (!p.CharSetName.empty() && FSheetLoaded)
+        back = FSheet.ColorTable[0];
+    PickerDraw::FillBoard(FPreview, back);
     if (p.CharSetName.empty()) {
         if (ChipSet) {
             // The map view shares the tile set graphic: its drawing state is put back after.

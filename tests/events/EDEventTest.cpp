@@ -25,6 +25,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MessageService.h"
+#include "PickerTestProject.h"
 #include "ScriptListBox.h"
 #include "SelSwitch.h"
 #include "VudError.h"
@@ -254,6 +255,22 @@ TEST(EDEvent, ThePreviewAnimatesAtTheSpeedsPace)
         f.Form.Tick();
     }
     EXPECT_EQ(f.Form.FrameRow(), 3) << "the direction's row";
+}
+
+// The preview draws the chosen character's frame at twice its size from the project's file.
+TEST(EDEvent, ThePreviewShowsTheCharacterFromItsFile)
+{
+    PickerTestProject project;
+    project.Picture(false, QStringLiteral("CharSet"), QStringLiteral("Hero.png"), 288, 256, 7);
+    TEditorFixture f;
+    TVudEventPageItem& p = *f.Form.Event.Pages.At(0);
+    p.CharSetName = "Hero";
+    p.CharSetIndex = 5;
+    f.Show();
+    EXPECT_EQ(f.Form.Preview().ScanLine(32)[28], TestColor(7));
+    EXPECT_EQ(f.Form.Preview().ScanLine(32)[1], TestColor(0)) << "outside the frame: the background";
+    f.Form.CheckTransparent()->click();
+    EXPECT_NE(f.Form.Preview().ScanLine(32)[28], TestColor(7)) << "semi-transparent";
 }
 
 // Through the manager, as the map editor opens it: a new event is created by "Aplicar" at once,
