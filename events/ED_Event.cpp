@@ -849,6 +849,11 @@ void TFormEDEvent::drawPreview()
 bool TFormEDEvent::ButtonApplyClick()
 {
     nameLeft();
+    // A command dialog may have renamed switches or variables and then been cancelled.
+    if (FSource->NamesChanged()) {
+        FSource->ClearNamesChanged();
+        NamesChanged = true;
+    }
     if (OnApply)
         OnApply(Event);
     if (NamesChanged && SaveDataBase) {
@@ -887,6 +892,8 @@ void TFormEDEvent::done(int result)
     if (parentWidget())
         parentWidget()->repaint();
     // Name changes neither applied nor confirmed go: the database as it is on disk.
+    if (FSource->NamesChanged())
+        NamesChanged = true;
     if (NamesChanged && ReloadDataBase) {
         NamesChanged = false;
         try {
