@@ -94,7 +94,14 @@ TFormEDEvent::TFormEDEvent(QWidget* owner) : TFormVudBase(owner)
     buildForm();
 }
 
-TFormEDEvent::~TFormEDEvent() = default;
+TFormEDEvent::~TFormEDEvent()
+{
+    // A form destroyed while shown loses the focus and its children go: none of their signals
+    // may reach this half-destroyed form.
+    FTimer->stop();
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 TVudDataBase* TFormEDEvent::dataBase() const
 {

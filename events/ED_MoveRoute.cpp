@@ -141,6 +141,13 @@ TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
     connect(help, &QPushButton::clicked, this, [this] { ShowHelp(PageMode ? kPageHelp : kSetMoveRouteCode); });
 }
 
+TFormEDMoveRoute::~TFormEDMoveRoute()
+{
+    // The list's rows go with it: their signals must not reach this half-destroyed form.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 TVudDataBase* TFormEDMoveRoute::dataBase() const
 {
     return Context.DataBase ? Context.DataBase : TVudDataBase::Instance();

@@ -26,6 +26,7 @@ public:
     static const char* const kButtonTexts[kButtonCount];
 
     explicit TFormEDMoveRoute(QWidget* owner = nullptr);
+    ~TFormEDMoveRoute() override;
 
     // Set before showing, read back after "Aceptar".
     bool PageMode = false;
