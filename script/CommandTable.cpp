@@ -74,6 +74,14 @@ TParamKind TParamDef::KindIn(const TVudEventScriptLine& line) const
     return (v >= 0 && v < VariantCount) ? Variants[size_t(v)] : TParamKind::Unused;
 }
 
+bool TParamDef::variantBit(uint16_t bits, const TVudEventScriptLine& line) const
+{
+    if (Resolve)
+        return false;
+    const int32_t v = Selector < 0 ? 0 : line.Param(Selector);
+    return v >= 0 && v < 16 && ((bits >> v) & 1) != 0;
+}
+
 TParamKind TCommandInfo::ParamKind(const TVudEventScriptLine& line, int i) const
 {
     if (i < 0)

@@ -77,9 +77,21 @@ struct TParamDef {
     // This position ends a range that the one before it starts (both of the same kind): every
     // ID from that one to this one is named.
     bool EndsRange = false;
+    // Bit v: with selector value v (bit 0 for a fixed kind) the line changes the switch or
+    // variable this position names.
+    uint16_t WritesVariants = 0;
+    // Bit v: with selector value v the position holds a variable whose value is the ID of the
+    // switch or variable the line changes (of the kind of variant 0).
+    uint16_t IndirectVariants = 0;
 
     // The meaning of this position in that line; Unused for a selector value with no meaning.
     TParamKind KindIn(const TVudEventScriptLine& line) const;
+    // Whether that line changes what this position names, or changes one named indirectly.
+    bool WritesIn(const TVudEventScriptLine& line) const { return variantBit(WritesVariants, line); }
+    bool WritesIndirectlyIn(const TVudEventScriptLine& line) const { return variantBit(IndirectVariants, line); }
+
+private:
+    bool variantBit(uint16_t bits, const TVudEventScriptLine& line) const;
 };
 
 constexpr TParamDef Param(const char* name, TParamKind kind)
@@ -107,6 +119,14 @@ constexpr TParamDef ParamResolved(const char* name, TParamKind (*resolve)(const 
     d.Name = name;
     d.Kind = TParamKind::Unused;
     d.Resolve = resolve;
+    return d;
+}
+
+// A position whose switch or variable the line changes (see WritesVariants, IndirectVariants).
+constexpr TParamDef Writing(TParamDef d, uint16_t variants = 1, uint16_t indirect = 0)
+{
+    d.WritesVariants = variants;
+    d.IndirectVariants = indirect;
     return d;
 }
 

@@ -50,7 +50,7 @@ constexpr TParamDef kDamage[] = {
     Param("spiritEffect", Number),
     Param("variance", Number),
     Param("storeDamage", Flag),
-    ParamBy("variable", 6, {Unused, Variable}),
+    Writing(ParamBy("variable", 6, {Unused, Variable}), 0b10),
 };
 
 constexpr TParamDef kHeroOnly[] = {Param("hero", Hero)};

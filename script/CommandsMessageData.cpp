@@ -16,17 +16,17 @@ constexpr TParamDef kMessageOptions[] = {
 constexpr TParamDef kFace[] = {Param("index", Number), Param("side", Choice), Param("mirrored", Flag)};
 constexpr TParamDef kChoices[] = {Param("cancel", Choice)}; // 0 none, 1-4 as that choice, 5 own branch
 constexpr TParamDef kChoiceBranch[] = {Param("branch", Choice)}; // 0-3 a choice, 4 cancel
-constexpr TParamDef kInputNumber[] = {Param("digits", Number), Param("variable", Variable)};
+constexpr TParamDef kInputNumber[] = {Param("digits", Number), Writing(Param("variable", Variable))};
 constexpr TParamDef kSwitch[] = {
     Param("target", Mode), // 0 one, 1 a range, 2 the switch named by a variable
-    ParamBy("first", 0, {Switch, Switch, Variable}),
-    RangeEnd(ParamBy("last", 0, {Switch, Switch, Unused})),
+    Writing(ParamBy("first", 0, {Switch, Switch, Variable}), 0b011, 0b100),
+    RangeEnd(Writing(ParamBy("last", 0, {Switch, Switch, Unused}), 0b011)),
     Param("operation", Choice), // 0 on, 1 off, 2 toggle
 };
 constexpr TParamDef kVariable[] = {
     Param("target", Mode),
-    ParamBy("first", 0, {Variable, Variable, Variable}),
-    RangeEnd(ParamBy("last", 0, {Variable, Variable, Unused})),
+    Writing(ParamBy("first", 0, {Variable, Variable, Variable}), 0b011, 0b100),
+    RangeEnd(Writing(ParamBy("last", 0, {Variable, Variable, Unused}), 0b011)),
     Param("operation", Choice), // set, add, subtract, multiply, divide, remainder
     Param("operand", Mode),
     ParamBy("value", 4, {Number, Variable, Variable, Number, Item, Hero, Event, Choice, TroopMember}),

@@ -25,6 +25,10 @@ constexpr TParamDef kShop[] = {
 constexpr TParamDef kInn[] = {Param("style", Choice), Param("price", Number), Param("branches", Flag)};
 constexpr TParamDef kEnterName[] = {Param("hero", Hero), Param("page", Choice), Param("showCurrent", Flag)};
 constexpr TParamDef kPlace[] = {Param("map", Map), Param("x", MapX), Param("y", MapY)};
+constexpr TParamDef kMemorizePlace[] = {
+    Writing(Param("mapVariable", Variable)), Writing(Param("xVariable", Variable)),
+    Writing(Param("yVariable", Variable)),
+};
 constexpr TParamDef kVariables3[] = {
     Param("mapVariable", Variable), Param("xVariable", Variable), Param("yVariable", Variable),
 };
@@ -42,7 +46,7 @@ constexpr TParamDef kEventPlace[] = {
 constexpr TParamDef kSwapEvents[] = {Param("first", Event), Param("second", Event)};
 constexpr TParamDef kCellQuery[] = {
     Param("cellMode", Mode), ParamBy("x", 0, {MapX, Variable}), ParamBy("y", 0, {MapY, Variable}),
-    Param("variable", Variable),
+    Writing(Param("variable", Variable)),
 };
 
 constexpr TBlockShape kBattleShape = Shape(false, ccBattleWin, ccBattleEscape, ccBattleDefeat, ccBattleEnd);
@@ -85,7 +89,7 @@ constexpr TCommandInfo kEntries[] = {
         r << "<>Teletransporte";
         r.Place(r.P(0), r.P(1), r.P(2));
     }),
-    Command(ccMemorizePlace, kVariables3, [](TLineRender& r) {
+    Command(ccMemorizePlace, kMemorizePlace, [](TLineRender& r) {
         r << "<>Memorizar Lugar:" << " [";
         r.Padded(r.P(0), 4) << "],[";
         r.Padded(r.P(1), 4) << "],[";

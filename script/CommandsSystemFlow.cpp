@@ -9,7 +9,7 @@ using T = TTextKind;
 namespace {
 
 constexpr TParamDef kKeyInput[] = {
-    Param("variable", Variable),
+    Writing(Param("variable", Variable)),
     Param("wait", Flag),
     // Lines of the older layout (five parameters or fewer) hold one flag for all four arrows here.
     ParamResolved("arrows", [](const TVudEventScriptLine& l) { return l.ParamCount() <= 5 ? Flag : Unused; }),
@@ -34,11 +34,11 @@ constexpr TParamDef kTeleportPlace[] = {
     ParamBy("x", 0, {MapX, Unused}),
     ParamBy("y", 0, {MapY, Unused}),
     Param("setSwitch", Flag),
-    ParamBy("switch", 4, {Unused, Switch}),
+    Writing(ParamBy("switch", 4, {Unused, Switch}), 0b10),
 };
 constexpr TParamDef kEscapePlace[] = {
     Param("map", Map), Param("x", MapX), Param("y", MapY), Param("setSwitch", Flag),
-    ParamBy("switch", 3, {Unused, Switch}),
+    Writing(ParamBy("switch", 3, {Unused, Switch}), 0b10),
 };
 constexpr TParamDef kAllow[] = {Param("allow", Choice)};
 constexpr TParamDef kIf[] = {

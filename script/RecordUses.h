@@ -15,14 +15,18 @@ class TVudMap;
 class TVudMapTree;
 
 struct TRecordUse {
-    enum class TPlace : uint8_t { Map, Common, Troop };
+    // A map (its events, or the map's own fields: OwnerID 0), a common event, a troop's battle
+    // event pages, a database record's fields, a node of the map tree, or a database section
+    // that is one record (system, vocabulary).
+    enum class TPlace : uint8_t { Map, Common, Troop, Record, Tree, System };
     TPlace Place = TPlace::Map;
     int32_t MapID = 0; // map events only
     std::string MapName; // as stored (Windows-1252)
-    int32_t OwnerID = 0; // the event, common event or troop
+    std::string List; // records and sections: the section's name ("Items")
+    int32_t OwnerID = 0; // the event, common event, troop, record or tree node
     int32_t Page = 0; // page ID; 0 for a common event
     int32_t Line = 0; // 1-based; 0 for a start condition or a trigger switch
-    std::string Text; // UTF-8: the line as the script list shows it (without its indent)
+    std::string Text; // UTF-8: the line as the script list shows it (without its indent), or the field
 };
 
 // The project's map `id` to search: `scratch` filled from its file, or a map already in memory

@@ -57,9 +57,51 @@ public:
 
 class TCatalogBaseItem;
 
+// What a field names, for the project's reference index: a record of another list, a switch or
+// variable, a map, or a material file.
+enum class TRefKind : uint8_t {
+    None,
+    Switch,
+    Variable,
+    Item,
+    Skill,
+    Hero,
+    Enemy,
+    Troop,
+    Condition,
+    Attribute,
+    Animation,
+    CommonEvent,
+    ChipSet,
+    Terrain,
+    Map,
+    MapEvent,
+    Material,
+};
+
+// How the field holds what it names: one ID (or a material name), an array of IDs (0 none), or
+// one flag per ID (entry n−1 set names ID n).
+enum class TRefShape : uint8_t { Value, IdArray, FlagArray };
+
+struct TFieldRef {
+    TRefKind Kind = TRefKind::None;
+    TRefShape Shape = TRefShape::Value;
+    bool Writes = false; // a switch the record turns on
+    const char* Folder = nullptr; // materials
+    // Whether the record uses the field at all (an item's switch only for a switch item); null:
+    // always. On a nested field it decides whether the nested record is looked into.
+    bool (*Applies)(const TCatalogBaseItem&) = nullptr;
+};
+
 // One line of a record's field table: chunk ID, name (also the JSON key of our tools), kind,
 // where the field lives, and its write default.
 struct TFieldDef {
+    TFieldDef() = default;
+    TFieldDef(int id, const char* name, TVarKind kind, void* (*addr)(TCatalogBaseItem&), uint32_t size = 0)
+        : ID(id), Name(name), Kind(kind), Addr(addr), Size(size)
+    {
+    }
+
     int ID = 0;
     const char* Name = "";
     TVarKind Kind = vkNone;
@@ -73,6 +115,7 @@ struct TFieldDef {
     bool SkipIfEmpty = false;
     // Kinds 1/2: width of one element (1, 2 or 4) so tools can show the values.
     uint8_t ElemSize = 1;
+    TFieldRef Ref;
 };
 
 class TFieldTable {
@@ -332,5 +375,44 @@ inline TFieldDef Custom(int id, const char* name, TVarKind kind, uint8_t elemSiz
 {
     TFieldDef f{id, name, kind, nullptr};
     f.ElemSize = elemSize;
+    return f;
+}
+
+// ---- What a field names --------------------------------------------------------------------
+using TFieldApplies = bool (*)(const TCatalogBaseItem&);
+
+inline TFieldDef Names(TFieldDef f, TRefKind kind, TFieldApplies applies = nullptr)
+{
+    f.Ref.Kind = kind;
+    f.Ref.Applies = applies;
+    return f;
+}
+
+// A switch the record turns on.
+inline TFieldDef SetsSwitch(TFieldDef f, TFieldApplies applies = nullptr)
+{
+    f = Names(f, TRefKind::Switch, applies);
+    f.Ref.Writes = true;
+    return f;
+}
+
+inline TFieldDef NamesEach(TFieldDef f, TRefKind kind, TRefShape shape = TRefShape::IdArray)
+{
+    f.Ref.Kind = kind;
+    f.Ref.Shape = shape;
+    return f;
+}
+
+inline TFieldDef MaterialIn(TFieldDef f, const char* folder, TFieldApplies applies = nullptr)
+{
+    f = Names(f, TRefKind::Material, applies);
+    f.Ref.Folder = folder;
+    return f;
+}
+
+// A nested record looked into only when the record uses it.
+inline TFieldDef OnlyIf(TFieldDef f, TFieldApplies applies)
+{
+    f.Ref.Applies = applies;
     return f;
 }

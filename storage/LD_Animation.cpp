@@ -77,7 +77,7 @@ using A = TVudAnimationItem;
 
 const TFieldTable TVudAnimationItem::Table = {
     String<&A::Name>(1, "Name", true),
-    String<&A::AnimationName>(2, "AnimationName", true),
+    MaterialIn(String<&A::AnimationName>(2, "AnimationName", true), "Battle"),
     Nested<&A::Timings>(6, "Timings"),
     Bytes<&A::Scope>(9, "Scope"),
     Bytes<&A::Position>(10, "Position"),

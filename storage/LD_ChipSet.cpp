@@ -4,8 +4,8 @@
 
 const TFieldTable TVudChipSetItem::Table = {
     String<&TVudChipSetItem::Name>(1, "Name", true),
-    String<&TVudChipSetItem::ChipSetName>(2, "ChipSetName", true),
-    Bytes<&TVudChipSetItem::TerrainIDs>(3, "TerrainIDs"),
+    MaterialIn(String<&TVudChipSetItem::ChipSetName>(2, "ChipSetName", true), "ChipSet"),
+    NamesEach(Bytes<&TVudChipSetItem::TerrainIDs>(3, "TerrainIDs"), TRefKind::Terrain),
     Bytes<&TVudChipSetItem::LowerFlags>(4, "LowerFlags"),
     Bytes<&TVudChipSetItem::UpperFlags>(5, "UpperFlags"),
     Integer<&TVudChipSetItem::WaterSequence>(11, "WaterSequence", 0),

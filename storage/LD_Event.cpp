@@ -146,14 +146,18 @@ void TVudBaseEventPageItem::SaveToStream(TWriter& s) const
 
 // ---- page condition ----------------------------------------------------------------------
 
+namespace {
+bool conditionOn(const TCatalogBaseItem& r, int flag) { return (static_cast<const TVudEventCondition&>(r).Flags & flag) != 0; }
+} // namespace
+
 const TFieldTable TVudEventCondition::Table = {
     Bytes<&TVudEventCondition::Flags>(1, "Flags"),
-    Integer<&TVudEventCondition::SwitchAID>(2, "SwitchAID", 1),
-    Integer<&TVudEventCondition::SwitchBID>(3, "SwitchBID", 1),
-    Integer<&TVudEventCondition::VariableID>(4, "VariableID", 1),
+    Names(Integer<&TVudEventCondition::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchA); }),
+    Names(Integer<&TVudEventCondition::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchB); }),
+    Names(Integer<&TVudEventCondition::VariableID>(4, "VariableID", 1), TRefKind::Variable, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfVariable); }),
     Integer<&TVudEventCondition::VariableValue>(5, "VariableValue", 0),
-    Integer<&TVudEventCondition::ItemID>(6, "ItemID", 1),
-    Integer<&TVudEventCondition::HeroID>(7, "HeroID", 0),
+    Names(Integer<&TVudEventCondition::ItemID>(6, "ItemID", 1), TRefKind::Item, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfItem); }),
+    Names(Integer<&TVudEventCondition::HeroID>(7, "HeroID", 0), TRefKind::Hero, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfHero); }),
     Integer<&TVudEventCondition::TimerSeconds>(8, "TimerSeconds", 0),
 };
 
@@ -173,7 +177,7 @@ void TVudEventCondition::Clear()
 
 const TFieldTable TVudEventPageItem::Table = {
     Nested<&TVudEventPageItem::Condition>(2, "Condition"),
-    String<&TVudEventPageItem::CharSetName>(21, "CharSetName", true),
+    MaterialIn(String<&TVudEventPageItem::CharSetName>(21, "CharSetName", true), "CharSet"),
     Integer<&TVudEventPageItem::CharSetIndex>(22, "CharSetIndex", 0),
     Bytes<&TVudEventPageItem::Direction>(23, "Direction"),
     Integer<&TVudEventPageItem::Pattern>(24, "Pattern", 1),

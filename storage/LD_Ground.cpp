@@ -4,7 +4,7 @@ const TFieldTable TVudGroundItem::Table = {
     String<&TVudGroundItem::Name>(1, "Name", true),
     Integer<&TVudGroundItem::Damage>(2, "Damage", 0),
     Integer<&TVudGroundItem::EncounterRate>(3, "EncounterRate", 100),
-    String<&TVudGroundItem::BattleBackName>(4, "BattleBackName", true),
+    MaterialIn(String<&TVudGroundItem::BattleBackName>(4, "BattleBackName", true), "Backdrop"),
     Byte<&TVudGroundItem::BoatPass>(5, "BoatPass", 0),
     Byte<&TVudGroundItem::ShipPass>(6, "ShipPass", 0),
     Byte<&TVudGroundItem::AirshipPass>(7, "AirshipPass", 1),

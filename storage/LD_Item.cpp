@@ -2,6 +2,13 @@
 
 using T = TVudItemItem;
 
+namespace {
+uint8_t typeOf(const TCatalogBaseItem& r) { return static_cast<const T&>(r).ItemType; }
+bool isWeapon(const TCatalogBaseItem& r) { return typeOf(r) == 1; }
+bool usesSkill(const TCatalogBaseItem& r) { return typeOf(r) == 7 || typeOf(r) == 9; }
+bool isSwitch(const TCatalogBaseItem& r) { return typeOf(r) == 10; }
+} // namespace
+
 const TFieldTable TVudItemItem::Table = {
     String<&T::Name>(1, "Name", true),
     String<&T::Description>(2, "Description", true),
@@ -16,7 +23,7 @@ const TFieldTable TVudItemItem::Table = {
     Integer<&T::MpCost>(16, "MpCost", 0),
     Integer<&T::HitRate>(17, "HitRate", 90),
     Integer<&T::CriticalRate>(18, "CriticalRate", 0),
-    Integer<&T::AnimationID>(20, "AnimationID", 1),
+    Names(Integer<&T::AnimationID>(20, "AnimationID", 1), TRefKind::Animation, isWeapon),
     Byte<&T::FirstStrike>(21, "FirstStrike", 0),
     Byte<&T::DoubleAttack>(22, "DoubleAttack", 0),
     Byte<&T::AttackAll>(23, "AttackAll", 0),
@@ -39,16 +46,16 @@ const TFieldTable TVudItemItem::Table = {
     Integer<&T::SpiritGain>(45, "SpiritGain", 0),
     Integer<&T::AgilityGain>(46, "AgilityGain", 0),
     Bytes<&T::UseMessage>(51, "UseMessage"),
-    Integer<&T::SkillID>(53, "SkillID", 1),
-    Integer<&T::SwitchID>(55, "SwitchID", 1),
+    Names(Integer<&T::SkillID>(53, "SkillID", 1), TRefKind::Skill, usesSkill),
+    SetsSwitch(Integer<&T::SwitchID>(55, "SwitchID", 1), isSwitch),
     Byte<&T::UsableOnMap>(57, "UsableOnMap", 1),
     Byte<&T::UsableInBattle>(58, "UsableInBattle", 0),
     Custom(61, "HeroCount", vkInteger),
     Custom(62, "HeroUsable", vkBlock),
     Custom(63, "ConditionCount", vkInteger),
-    Custom(64, "Conditions", vkBlock),
+    NamesEach(Custom(64, "Conditions", vkBlock), TRefKind::Condition, TRefShape::FlagArray),
     Custom(65, "AttributeCount", vkInteger),
-    Custom(66, "Attributes", vkBlock),
+    NamesEach(Custom(66, "Attributes", vkBlock), TRefKind::Attribute, TRefShape::FlagArray),
     Integer<&T::ConditionChance>(67, "ConditionChance", 0),
 };
 

@@ -219,12 +219,12 @@ void TVudBaseMapUnit::DeleteWork(int id)
 // ---- map ---------------------------------------------------------------------------------
 
 const TFieldTable TVudMap::Table = {
-    Integer<&TVudMap::ChipSetID>(1, "ChipSetID", 1),
+    Names(Integer<&TVudMap::ChipSetID>(1, "ChipSetID", 1), TRefKind::ChipSet),
     Integer<&TVudMap::Width>(2, "Width", 20),
     Integer<&TVudMap::Height>(3, "Height", 15),
     Bytes<&TVudMap::ScrollType>(11, "ScrollType"),
     Byte<&TVudMap::UsePanorama>(31, "UsePanorama", 0),
-    String<&TVudMap::PanoramaName>(32, "PanoramaName", true),
+    MaterialIn(String<&TVudMap::PanoramaName>(32, "PanoramaName", true), "Panorama", [](const TCatalogBaseItem& r) { return static_cast<const TVudMap&>(r).UsePanorama != 0; }),
     Byte<&TVudMap::PanoramaHScroll>(33, "PanoramaHScroll", 0),
     Byte<&TVudMap::PanoramaVScroll>(34, "PanoramaVScroll", 0),
     Byte<&TVudMap::PanoramaHAuto>(35, "PanoramaHAuto", 0),

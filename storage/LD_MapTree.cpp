@@ -13,8 +13,12 @@ namespace fs = std::filesystem;
 
 // ---- records -----------------------------------------------------------------------------
 
+namespace {
+const TVudMapTreeItem& node(const TCatalogBaseItem& r) { return static_cast<const TVudMapTreeItem&>(r); }
+} // namespace
+
 const TFieldTable TVudEncountItem::Table = {
-    Integer<&TVudEncountItem::TroopID>(1, "TroopID", 0),
+    Names(Integer<&TVudEncountItem::TroopID>(1, "TroopID", 0), TRefKind::Troop),
 };
 
 const TFieldTable TVudMapTreeItem::Table = {
@@ -26,9 +30,9 @@ const TFieldTable TVudMapTreeItem::Table = {
     Integer<&TVudMapTreeItem::ScrollY>(6, "ScrollY", 0),
     Byte<&TVudMapTreeItem::Expanded>(7, "Expanded", 0),
     Bytes<&TVudMapTreeItem::MusicType>(11, "MusicType"),
-    Nested<&TVudMapTreeItem::Music>(12, "Music"),
+    OnlyIf(Nested<&TVudMapTreeItem::Music>(12, "Music"), [](const TCatalogBaseItem& r) { return node(r).MusicType == 2; }),
     Bytes<&TVudMapTreeItem::BattleBackType>(21, "BattleBackType"),
-    String<&TVudMapTreeItem::BattleBackName>(22, "BattleBackName", true),
+    MaterialIn(String<&TVudMapTreeItem::BattleBackName>(22, "BattleBackName", true), "Backdrop", [](const TCatalogBaseItem& r) { return node(r).BattleBackType == 2; }),
     Bytes<&TVudMapTreeItem::Teleport>(31, "Teleport"),
     Bytes<&TVudMapTreeItem::Escape>(32, "Escape"),
     Bytes<&TVudMapTreeItem::Save>(33, "Save"),
@@ -49,16 +53,16 @@ void TVudMapTreeItem::Clear()
 }
 
 const TFieldTable TVudMapStartPosition::Table = {
-    Integer<&TVudMapStartPosition::PartyMapID>(1, "PartyMapID", 0),
+    Names(Integer<&TVudMapStartPosition::PartyMapID>(1, "PartyMapID", 0), TRefKind::Map),
     Integer<&TVudMapStartPosition::PartyX>(2, "PartyX", 0),
     Integer<&TVudMapStartPosition::PartyY>(3, "PartyY", 0),
-    Integer<&TVudMapStartPosition::BoatMapID>(11, "BoatMapID", 0),
+    Names(Integer<&TVudMapStartPosition::BoatMapID>(11, "BoatMapID", 0), TRefKind::Map),
     Integer<&TVudMapStartPosition::BoatX>(12, "BoatX", 0),
     Integer<&TVudMapStartPosition::BoatY>(13, "BoatY", 0),
-    Integer<&TVudMapStartPosition::ShipMapID>(21, "ShipMapID", 0),
+    Names(Integer<&TVudMapStartPosition::ShipMapID>(21, "ShipMapID", 0), TRefKind::Map),
     Integer<&TVudMapStartPosition::ShipX>(22, "ShipX", 0),
     Integer<&TVudMapStartPosition::ShipY>(23, "ShipY", 0),
-    Integer<&TVudMapStartPosition::AirshipMapID>(31, "AirshipMapID", 0),
+    Names(Integer<&TVudMapStartPosition::AirshipMapID>(31, "AirshipMapID", 0), TRefKind::Map),
     Integer<&TVudMapStartPosition::AirshipX>(32, "AirshipX", 0),
     Integer<&TVudMapStartPosition::AirshipY>(33, "AirshipY", 0),
 };

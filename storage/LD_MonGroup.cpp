@@ -3,7 +3,7 @@
 // ---- troop member ------------------------------------------------------------------------
 
 const TFieldTable TVudMonGroupMonsterItem::Table = {
-    Integer<&TVudMonGroupMonsterItem::MonsterID>(1, "MonsterID", 1),
+    Names(Integer<&TVudMonGroupMonsterItem::MonsterID>(1, "MonsterID", 1), TRefKind::Enemy),
     Integer<&TVudMonGroupMonsterItem::X>(2, "X", 0),
     Integer<&TVudMonGroupMonsterItem::Y>(3, "Y", 0),
     Byte<&TVudMonGroupMonsterItem::Invisible>(4, "Invisible", 0),
@@ -21,11 +21,15 @@ void TVudMonGroupMonsterItem::Clear()
 
 using G = TVudBattleEventTrigger;
 
+namespace {
+bool flagged(const TCatalogBaseItem& r, int flag) { return (static_cast<const G&>(r).Flags & flag) != 0; }
+} // namespace
+
 const TFieldTable TVudBattleEventTrigger::Table = {
     Bytes<&G::Flags>(1, "Flags"),
-    Integer<&G::SwitchAID>(2, "SwitchAID", 1),
-    Integer<&G::SwitchBID>(3, "SwitchBID", 1),
-    Integer<&G::VariableID>(4, "VariableID", 1),
+    Names(Integer<&G::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchA); }),
+    Names(Integer<&G::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchB); }),
+    Names(Integer<&G::VariableID>(4, "VariableID", 1), TRefKind::Variable, [](const TCatalogBaseItem& r) { return flagged(r, G::tfVariable); }),
     Integer<&G::VariableValue>(5, "VariableValue", 0),
     Integer<&G::TurnA>(6, "TurnA", 0),
     Integer<&G::TurnB>(7, "TurnB", 0),
@@ -34,7 +38,7 @@ const TFieldTable TVudBattleEventTrigger::Table = {
     Integer<&G::EnemyIndex>(10, "EnemyIndex", 0),
     Integer<&G::EnemyHpMin>(11, "EnemyHpMin", 0),
     Integer<&G::EnemyHpMax>(12, "EnemyHpMax", 100),
-    Integer<&G::HeroID>(13, "HeroID", 1),
+    Names(Integer<&G::HeroID>(13, "HeroID", 1), TRefKind::Hero, [](const TCatalogBaseItem& r) { return flagged(r, G::tfHeroHp); }),
     Integer<&G::HeroHpMin>(14, "HeroHpMin", 0),
     Integer<&G::HeroHpMax>(15, "HeroHpMax", 100),
 };

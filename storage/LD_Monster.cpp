@@ -2,19 +2,23 @@
 
 using A = TVudMonsterActItem;
 
+namespace {
+const A& act(const TCatalogBaseItem& r) { return static_cast<const A&>(r); }
+} // namespace
+
 const TFieldTable TVudMonsterActItem::Table = {
     Bytes<&A::ActionKind>(1, "ActionKind"),
     Bytes<&A::BasicAction>(2, "BasicAction"),
-    Integer<&A::SkillID>(3, "SkillID", 1),
-    Integer<&A::TransformID>(4, "TransformID", 1),
+    Names(Integer<&A::SkillID>(3, "SkillID", 1), TRefKind::Skill, [](const TCatalogBaseItem& r) { return act(r).ActionKind == 1; }),
+    Names(Integer<&A::TransformID>(4, "TransformID", 1), TRefKind::Enemy, [](const TCatalogBaseItem& r) { return act(r).ActionKind == 2; }),
     Bytes<&A::ConditionType>(5, "ConditionType"),
     Integer<&A::ConditionMin>(6, "ConditionMin", 0),
     Integer<&A::ConditionMax>(7, "ConditionMax", 0),
-    Integer<&A::ConditionSwitchID>(8, "ConditionSwitchID", 1),
+    Names(Integer<&A::ConditionSwitchID>(8, "ConditionSwitchID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return act(r).ConditionType == 1; }),
     Byte<&A::SwitchOn>(9, "SwitchOn", 0),
-    Integer<&A::SwitchOnID>(10, "SwitchOnID", 1),
+    SetsSwitch(Integer<&A::SwitchOnID>(10, "SwitchOnID", 1), [](const TCatalogBaseItem& r) { return act(r).SwitchOn != 0; }),
     Byte<&A::SwitchOff>(11, "SwitchOff", 0),
-    Integer<&A::SwitchOffID>(12, "SwitchOffID", 1),
+    SetsSwitch(Integer<&A::SwitchOffID>(12, "SwitchOffID", 1), [](const TCatalogBaseItem& r) { return act(r).SwitchOff != 0; }),
     Integer<&A::Rating>(13, "Rating", 50),
 };
 
@@ -39,7 +43,7 @@ using M = TVudMonsterItem;
 
 const TFieldTable TVudMonsterItem::Table = {
     String<&M::Name>(1, "Name", true),
-    String<&M::BattlerName>(2, "BattlerName", true),
+    MaterialIn(String<&M::BattlerName>(2, "BattlerName", true), "Monster"),
     Integer<&M::Hue>(3, "Hue", 0),
     Integer<&M::MaxHp>(4, "MaxHp", 10),
     Integer<&M::MaxMp>(5, "MaxMp", 10),
@@ -50,7 +54,7 @@ const TFieldTable TVudMonsterItem::Table = {
     Byte<&M::Transparent>(10, "Transparent", 0),
     Integer<&M::Exp>(11, "Exp", 0),
     Integer<&M::Gold>(12, "Gold", 0),
-    Integer<&M::DropItemID>(13, "DropItemID", 0),
+    Names(Integer<&M::DropItemID>(13, "DropItemID", 0), TRefKind::Item),
     Integer<&M::DropChance>(14, "DropChance", 100),
     Byte<&M::CriticalEnabled>(21, "CriticalEnabled", 0),
     Integer<&M::CriticalRate>(22, "CriticalRate", 30),

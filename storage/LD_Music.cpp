@@ -1,7 +1,7 @@
 #include "LD_Music.h"
 
 const TFieldTable TVudMusic::Table = {
-    String<&TVudMusic::Name>(1, "Name"),
+    MaterialIn(String<&TVudMusic::Name>(1, "Name"), "Music"),
     Integer<&TVudMusic::FadeIn>(2, "FadeIn", 0),
     Integer<&TVudMusic::Volume>(3, "Volume", 100),
     Integer<&TVudMusic::Tempo>(4, "Tempo", 100),
@@ -32,7 +32,7 @@ void TVudMusic::Assign(const TCatalogBaseItem& source)
 }
 
 const TFieldTable TVudSound::Table = {
-    String<&TVudSound::Name>(1, "Name"),
+    MaterialIn(String<&TVudSound::Name>(1, "Name"), "Sound"),
     Integer<&TVudSound::Volume>(3, "Volume", 100),
     Integer<&TVudSound::Tempo>(4, "Tempo", 100),
     Integer<&TVudSound::Balance>(5, "Balance", 50),

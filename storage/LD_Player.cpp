@@ -75,7 +75,7 @@ void DefineIdArrayBlock(TCatalogVarData& vd, TVudIdArray& array)
 
 const TFieldTable TVudPlayerLearningItem::Table = {
     Integer<&TVudPlayerLearningItem::Level>(1, "Level", 1),
-    Integer<&TVudPlayerLearningItem::SkillID>(2, "SkillID", 1),
+    Names(Integer<&TVudPlayerLearningItem::SkillID>(2, "SkillID", 1), TRefKind::Skill),
 };
 
 void TVudPlayerLearningItem::Clear()
@@ -113,14 +113,14 @@ constexpr uint16_t kDefaultCurves[3][TVudPlayerItem::LevelCount] = {
 const TFieldTable TVudPlayerItem::Table = {
     String<&TVudPlayerItem::Name>(1, "Name", true),
     String<&TVudPlayerItem::Title>(2, "Title", true),
-    String<&TVudPlayerItem::CharSetName>(3, "CharSetName", true),
+    MaterialIn(String<&TVudPlayerItem::CharSetName>(3, "CharSetName", true), "CharSet"),
     Integer<&TVudPlayerItem::CharSetIndex>(4, "CharSetIndex", 0),
     Byte<&TVudPlayerItem::Transparent>(5, "Transparent", 0),
     Integer<&TVudPlayerItem::InitialLevel>(7, "InitialLevel", 1),
     Integer<&TVudPlayerItem::MaxLevel>(8, "MaxLevel", 50),
     Byte<&TVudPlayerItem::CriticalEnabled>(9, "CriticalEnabled", 1),
     Integer<&TVudPlayerItem::CriticalRate>(10, "CriticalRate", 30),
-    String<&TVudPlayerItem::FaceName>(15, "FaceName", true),
+    MaterialIn(String<&TVudPlayerItem::FaceName>(15, "FaceName", true), "FaceSet"),
     Integer<&TVudPlayerItem::FaceIndex>(16, "FaceIndex", 0),
     Byte<&TVudPlayerItem::TwoWeapons>(21, "TwoWeapons", 0),
     Byte<&TVudPlayerItem::FixedEquipment>(22, "FixedEquipment", 0),
@@ -130,8 +130,8 @@ const TFieldTable TVudPlayerItem::Table = {
     Integer<&TVudPlayerItem::ExpBase>(41, "ExpBase", 30),
     Integer<&TVudPlayerItem::ExpExtra>(42, "ExpExtra", 30),
     Integer<&TVudPlayerItem::ExpCorrection>(43, "ExpCorrection", 0),
-    Bytes<&TVudPlayerItem::InitialEquipment>(51, "InitialEquipment"),
-    Integer<&TVudPlayerItem::UnarmedAnimation>(56, "UnarmedAnimation", 1),
+    NamesEach(Bytes<&TVudPlayerItem::InitialEquipment>(51, "InitialEquipment"), TRefKind::Item),
+    Names(Integer<&TVudPlayerItem::UnarmedAnimation>(56, "UnarmedAnimation", 1), TRefKind::Animation),
     Nested<&TVudPlayerItem::Learning>(63, "Learning"),
     Byte<&TVudPlayerItem::CustomCommand>(66, "CustomCommand", 0),
     String<&TVudPlayerItem::CommandName>(67, "CommandName", true),

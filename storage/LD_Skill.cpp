@@ -2,6 +2,13 @@
 
 using T = TVudSkillItem;
 
+namespace {
+uint8_t typeOf(const TCatalogBaseItem& r) { return static_cast<const T&>(r).SkillType; }
+bool isNormal(const TCatalogBaseItem& r) { return typeOf(r) == 0; }
+bool playsSound(const TCatalogBaseItem& r) { return typeOf(r) >= 1; }
+bool isSwitch(const TCatalogBaseItem& r) { return typeOf(r) == 3; }
+} // namespace
+
 const TFieldTable TVudSkillItem::Table = {
     String<&T::Name>(1, "Name", true),
     String<&T::Description>(2, "Description", true),
@@ -11,9 +18,9 @@ const TFieldTable TVudSkillItem::Table = {
     Bytes<&T::SkillType>(8, "SkillType"),
     Integer<&T::MpCost>(11, "MpCost", 0),
     Bytes<&T::Scope>(12, "Scope"),
-    Integer<&T::SwitchID>(13, "SwitchID", 1),
-    Integer<&T::AnimationID>(14, "AnimationID", 1),
-    Nested<&T::Sound>(16, "Sound"),
+    SetsSwitch(Integer<&T::SwitchID>(13, "SwitchID", 1), isSwitch),
+    Names(Integer<&T::AnimationID>(14, "AnimationID", 1), TRefKind::Animation, isNormal),
+    OnlyIf(Nested<&T::Sound>(16, "Sound"), playsSound),
     Byte<&T::UsableOnMap>(18, "UsableOnMap", 1),
     Byte<&T::UsableInBattle>(19, "UsableInBattle", 0),
     Integer<&T::AttackInfluence>(21, "AttackInfluence", 0),
@@ -30,9 +37,9 @@ const TFieldTable TVudSkillItem::Table = {
     Byte<&T::Absorb>(37, "Absorb", 0),
     Byte<&T::IgnoreDefense>(38, "IgnoreDefense", 0),
     Custom(41, "ConditionCount", vkInteger),
-    Custom(42, "Conditions", vkBlock),
+    NamesEach(Custom(42, "Conditions", vkBlock), TRefKind::Condition, TRefShape::FlagArray),
     Custom(43, "AttributeCount", vkInteger),
-    Custom(44, "Attributes", vkBlock),
+    NamesEach(Custom(44, "Attributes", vkBlock), TRefKind::Attribute, TRefShape::FlagArray),
     Byte<&T::AffectAttrDefense>(45, "AffectAttrDefense", 0),
 };
 

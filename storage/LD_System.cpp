@@ -19,13 +19,13 @@ const char* const kShowTransitions[20] = {
 // ---- TVudTestPlayerItem ------------------------------------------------------------------
 
 const TFieldTable TVudTestPlayerItem::Table = {
-    Integer<&TVudTestPlayerItem::HeroID>(1, "HeroID", 1),
+    Names(Integer<&TVudTestPlayerItem::HeroID>(1, "HeroID", 1), TRefKind::Hero),
     Integer<&TVudTestPlayerItem::Level>(2, "Level", 1),
-    Integer<&TVudTestPlayerItem::Weapon>(11, "Weapon", 0),
-    Integer<&TVudTestPlayerItem::Shield>(12, "Shield", 0),
-    Integer<&TVudTestPlayerItem::Armor>(13, "Armor", 0),
-    Integer<&TVudTestPlayerItem::Helmet>(14, "Helmet", 0),
-    Integer<&TVudTestPlayerItem::Accessory>(15, "Accessory", 0),
+    Names(Integer<&TVudTestPlayerItem::Weapon>(11, "Weapon", 0), TRefKind::Item),
+    Names(Integer<&TVudTestPlayerItem::Shield>(12, "Shield", 0), TRefKind::Item),
+    Names(Integer<&TVudTestPlayerItem::Armor>(13, "Armor", 0), TRefKind::Item),
+    Names(Integer<&TVudTestPlayerItem::Helmet>(14, "Helmet", 0), TRefKind::Item),
+    Names(Integer<&TVudTestPlayerItem::Accessory>(15, "Accessory", 0), TRefKind::Item),
 };
 
 void TVudTestPlayerItem::Clear()
@@ -63,17 +63,17 @@ void TVudTestPlayer::LoadFromStream(TReader& s)
 // ---- TVudSystem --------------------------------------------------------------------------
 
 const TFieldTable TVudSystem::Table = {
-    String<&TVudSystem::BoatCharSet>(11, "BoatCharSet", true),
-    String<&TVudSystem::ShipCharSet>(12, "ShipCharSet", true),
-    String<&TVudSystem::AirshipCharSet>(13, "AirshipCharSet", true),
+    MaterialIn(String<&TVudSystem::BoatCharSet>(11, "BoatCharSet", true), "CharSet"),
+    MaterialIn(String<&TVudSystem::ShipCharSet>(12, "ShipCharSet", true), "CharSet"),
+    MaterialIn(String<&TVudSystem::AirshipCharSet>(13, "AirshipCharSet", true), "CharSet"),
     Integer<&TVudSystem::BoatCharIndex>(14, "BoatCharIndex", 0),
     Integer<&TVudSystem::ShipCharIndex>(15, "ShipCharIndex", 0),
     Integer<&TVudSystem::AirshipCharIndex>(16, "AirshipCharIndex", 0),
-    String<&TVudSystem::TitleName>(17, "TitleName", true),
-    String<&TVudSystem::GameOverName>(18, "GameOverName", true),
-    String<&TVudSystem::SystemName>(19, "SystemName", true),
+    MaterialIn(String<&TVudSystem::TitleName>(17, "TitleName", true), "Title"),
+    MaterialIn(String<&TVudSystem::GameOverName>(18, "GameOverName", true), "GameOver"),
+    MaterialIn(String<&TVudSystem::SystemName>(19, "SystemName", true), "System"),
     Integer<&TVudSystem::StoredPartySize>(21, "PartySize", 1),
-    Block<&TVudSystem::PartyMembers>(22, "PartyMembers", 2),
+    NamesEach(Block<&TVudSystem::PartyMembers>(22, "PartyMembers", 2), TRefKind::Hero),
     Nested<&TVudSystem::TitleMusic>(31, "TitleMusic"),
     Nested<&TVudSystem::BattleMusic>(32, "BattleMusic"),
     Nested<&TVudSystem::VictoryMusic>(33, "VictoryMusic"),
@@ -104,7 +104,7 @@ const TFieldTable TVudSystem::Table = {
     Integer<&TVudSystem::Font>(72, "Font", 0),
     Integer<&TVudSystem::AnimPreviewEnemy>(81, "AnimPreviewEnemy", 1),
     Bytes<&TVudSystem::AnimSnapToGrid>(82, "AnimSnapToGrid"),
-    String<&TVudSystem::BattleTestBackdrop>(84, "BattleTestBackdrop", true),
+    MaterialIn(String<&TVudSystem::BattleTestBackdrop>(84, "BattleTestBackdrop", true), "Backdrop"),
     Nested<&TVudSystem::BattleTestParty>(85, "BattleTestParty"),
     Integer<&TVudSystem::SaveCount>(91, "SaveCount", 0),
 };
