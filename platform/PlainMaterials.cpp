@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "PlainIni.h"
+
 namespace fs = std::filesystem;
+
+namespace {
+const char* const kEditorKey = "Software\\Halvane\\Taleforge";
+const char* const kSharedKey = "Software\\Corvel\\Taleforge";
+
+std::string withSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+} // namespace
 
 const std::vector<std::string>& PlainMaterialFolders()
 {
@@ -66,4 +80,20 @@ fs::path FindFileIgnoringCase(const fs::path& dir, const std::string& fileName)
         return {};
     // Of several spellings the first in name order wins, whatever order the disk lists them in.
     return dir / *std::min_element(matches.begin(), matches.end());
+}
+
+std::string InstalledRuntimePackage()
+{
+    // Read only: the game never writes the editor's settings. Without a stored path the editor
+    // adopts the RTP folder beside itself, and it records where it lives at every start.
+    std::string path = ReadPlainRegistryString(TPlainHive::User, kSharedKey, "RuntimePackagePath").value_or("");
+    if (path.empty()) {
+        const std::string editor =
+            ReadPlainRegistryString(TPlainHive::User, kEditorKey, "ApplicationPath").value_or("");
+        const std::string beside = withSlash(editor) + "RTP";
+        std::error_code ec;
+        if (!editor.empty() && fs::is_directory(beside, ec))
+            path = beside;
+    }
+    return withSlash(path);
 }

@@ -15,3 +15,6 @@ bool IsPlainBareName(const std::string& name);
 std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& dir, const std::string& fileName);
 // Lower-cases ASCII and the UTF-8 two-byte Latin-1 letters, enough to compare material names.
 std::string FoldNameCase(const std::string& utf8);
+// The run-time package the editor uses (its stored path, else the RTP folder beside the editor
+// that last ran), with a trailing '/'; empty when there is none.
+std::string InstalledRuntimePackage();

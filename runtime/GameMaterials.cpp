@@ -10,8 +10,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-const char* const kEditorKey = "Software\\Halvane\\Taleforge";
-const char* const kSharedKey = "Software\\Corvel\\Taleforge";
 
 TGameMaterialRoots& roots()
 {
@@ -40,22 +38,6 @@ std::string resolveUnder(const std::string& base, const std::string& folder, con
 
 constexpr long long kMaxGamePixels = 4096 * 4096;
 } // namespace
-
-std::string InstalledRuntimePackage()
-{
-    // Read only: the game never writes the editor's settings. Without a stored path the editor
-    // adopts the RTP folder beside itself, and it records where it lives at every start.
-    std::string path = ReadPlainRegistryString(TPlainHive::User, kSharedKey, "RuntimePackagePath").value_or("");
-    if (path.empty()) {
-        const std::string editor =
-            ReadPlainRegistryString(TPlainHive::User, kEditorKey, "ApplicationPath").value_or("");
-        const std::string beside = withSlash(editor) + "RTP";
-        std::error_code ec;
-        if (!editor.empty() && fs::is_directory(beside, ec))
-            path = beside;
-    }
-    return withSlash(path);
-}
 
 TGameMaterialRoots GameMaterialRootsOf(const std::string& projectFolder)
 {

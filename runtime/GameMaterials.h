@@ -6,6 +6,7 @@
 // Paths and names here are UTF-8.
 #pragma once
 #include "Canvas.h"
+#include "PlainMaterials.h"
 
 #include <string>
 
@@ -14,9 +15,6 @@ struct TGameMaterialRoots {
     std::string RuntimePackage;  // with a trailing '/', empty when not used
 };
 
-// The run-time package the editor uses (its stored path, else the RTP folder beside the editor
-// that last ran); empty when there is none.
-std::string InstalledRuntimePackage();
 // Reads TFPLAY.ini of the project and the settings the editor shares with the game.
 TGameMaterialRoots GameMaterialRootsOf(const std::string& projectFolder);
 

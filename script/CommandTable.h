@@ -80,15 +80,17 @@ struct TParamDef {
     // Bit v: with selector value v (bit 0 for a fixed kind) the line changes the switch or
     // variable this position names.
     uint16_t WritesVariants = 0;
-    // Bit v: with selector value v the position holds a variable whose value is the ID of the
-    // switch or variable the line changes (of the kind of variant 0).
+    // Bit v: with selector value v (bit 0 for a fixed kind) the position holds a variable whose
+    // value is the ID of an IndirectKind (a switch or variable the line changes, a map it goes to).
     uint16_t IndirectVariants = 0;
+    TParamKind IndirectKind = TParamKind::Unused;
 
     // The meaning of this position in that line; Unused for a selector value with no meaning.
     TParamKind KindIn(const TVudEventScriptLine& line) const;
-    // Whether that line changes what this position names, or changes one named indirectly.
+    // Whether that line changes what this position names; whether the position names an
+    // IndirectKind through a variable's value.
     bool WritesIn(const TVudEventScriptLine& line) const { return variantBit(WritesVariants, line); }
-    bool WritesIndirectlyIn(const TVudEventScriptLine& line) const { return variantBit(IndirectVariants, line); }
+    bool IndirectIn(const TVudEventScriptLine& line) const { return variantBit(IndirectVariants, line); }
 
 private:
     bool variantBit(uint16_t bits, const TVudEventScriptLine& line) const;
@@ -122,11 +124,18 @@ constexpr TParamDef ParamResolved(const char* name, TParamKind (*resolve)(const 
     return d;
 }
 
-// A position whose switch or variable the line changes (see WritesVariants, IndirectVariants).
-constexpr TParamDef Writing(TParamDef d, uint16_t variants = 1, uint16_t indirect = 0)
+// A position whose switch or variable the line changes (see WritesVariants).
+constexpr TParamDef Writing(TParamDef d, uint16_t variants = 1)
 {
     d.WritesVariants = variants;
-    d.IndirectVariants = indirect;
+    return d;
+}
+
+// A position that, with those selector values, names a `kind` through a variable's value.
+constexpr TParamDef Indirect(TParamDef d, TParamKind kind, uint16_t variants = 1)
+{
+    d.IndirectKind = kind;
+    d.IndirectVariants = variants;
     return d;
 }
 

@@ -19,13 +19,13 @@ constexpr TParamDef kChoiceBranch[] = {Param("branch", Choice)}; // 0-3 a choice
 constexpr TParamDef kInputNumber[] = {Param("digits", Number), Writing(Param("variable", Variable))};
 constexpr TParamDef kSwitch[] = {
     Param("target", Mode), // 0 one, 1 a range, 2 the switch named by a variable
-    Writing(ParamBy("first", 0, {Switch, Switch, Variable}), 0b011, 0b100),
+    Indirect(Writing(ParamBy("first", 0, {Switch, Switch, Variable}), 0b011), Switch, 0b100),
     RangeEnd(Writing(ParamBy("last", 0, {Switch, Switch, Unused}), 0b011)),
     Param("operation", Choice), // 0 on, 1 off, 2 toggle
 };
 constexpr TParamDef kVariable[] = {
     Param("target", Mode),
-    Writing(ParamBy("first", 0, {Variable, Variable, Variable}), 0b011, 0b100),
+    Indirect(Writing(ParamBy("first", 0, {Variable, Variable, Variable}), 0b011), Variable, 0b100),
     RangeEnd(Writing(ParamBy("last", 0, {Variable, Variable, Unused}), 0b011)),
     Param("operation", Choice), // set, add, subtract, multiply, divide, remainder
     Param("operand", Mode),

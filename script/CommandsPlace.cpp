@@ -30,12 +30,12 @@ constexpr TParamDef kMemorizePlace[] = {
     Writing(Param("yVariable", Variable)),
 };
 constexpr TParamDef kVariables3[] = {
-    Param("mapVariable", Variable), Param("xVariable", Variable), Param("yVariable", Variable),
+    Indirect(Param("mapVariable", Variable), Map), Param("xVariable", Variable), Param("yVariable", Variable),
 };
 constexpr TParamDef kVehiclePlace[] = {
     Param("vehicle", Choice),
     Param("placeMode", Mode),
-    ParamBy("map", 1, {Map, Variable}),
+    Indirect(ParamBy("map", 1, {Map, Variable}), Map, 0b10),
     ParamBy("x", 1, {MapX, Variable}),
     ParamBy("y", 1, {MapY, Variable}),
 };

@@ -7,6 +7,7 @@
 #include "EventCode.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "LD_MoveRoute.h"
 #include "MaterialLookup.h"
 #include "ScriptWords.h"
 
@@ -55,6 +56,10 @@ public:
 
     void record(TCatalogBaseItem& rec, const std::string& path, int skipField = 0)
     {
+        if (auto* route = dynamic_cast<TVudMoveRoute*>(&rec)) {
+            moveRoute(route->Commands, 0, [&] { return path; });
+            return;
+        }
         const TFieldTable* table = rec.Fields();
         if (!table)
             return;
@@ -125,8 +130,8 @@ private:
         const int n = std::max(info.ParamCount(), line.ParamCount());
         for (int i = 0; i < n; ++i) {
             const TParamDef* def = i < info.ParamCount() ? &info.Params[size_t(i)] : nullptr;
-            if (def && def->WritesIndirectlyIn(line))
-                Index.IndirectWrites[size_t(scriptRefKind(def->Variants[0]))] = true;
+            if (def && def->IndirectIn(line))
+                Index.Indirect[size_t(scriptRefKind(def->IndirectKind))] = true;
             const TRefKind kind = scriptRefKind(info.ParamKind(line, i));
             const int32_t value = line.Param(i);
             if (kind == TRefKind::None || value <= 0)
@@ -152,6 +157,8 @@ private:
                 ref.Access = def && def->WritesIn(line) ? TRefAccess::Writes : TRefAccess::Reads;
             add(std::move(ref), number, textOnce());
         }
+        if (info.HasTail() && info.Tail == TParamKind::RouteByte)
+            routeLine(line, info, number, textOnce);
         if (const char* folder = MaterialFolder(info.Text); folder && NamesMaterial(line.Text)) {
             TReference ref;
             ref.Kind = TRefKind::Material;
@@ -159,6 +166,45 @@ private:
             ref.Name = line.Text;
             add(std::move(ref), number, textOnce());
         }
+    }
+
+    // The switches a route turns on or off, the graphics and sounds it names.
+    template <class Text>
+    void moveRoute(const std::vector<TVudMoveRouteItem>& commands, int32_t line, Text text)
+    {
+        for (const TVudMoveRouteItem& c : commands) {
+            TReference ref;
+            if (c.Code == mrSwitchOn || c.Code == mrSwitchOff) {
+                ref.Kind = TRefKind::Switch;
+                ref.ID = c.Value;
+                ref.Access = TRefAccess::Writes;
+                if (ref.ID <= 0)
+                    continue;
+            } else if ((c.Code == mrChangeGraphic && NamesMaterial(c.CharSetName)) ||
+                       (c.Code == mrPlaySound && NamesMaterial(c.SoundName))) {
+                ref.Kind = TRefKind::Material;
+                ref.Folder = c.Code == mrChangeGraphic ? "CharSet" : "Sound";
+                ref.Name = c.Code == mrChangeGraphic ? c.CharSetName : c.SoundName;
+            } else {
+                continue;
+            }
+            add(std::move(ref), line, text());
+        }
+    }
+
+    template <class Text>
+    void routeLine(const TVudEventScriptLine& line, const TCommandInfo& info, int32_t number, Text text)
+    {
+        std::vector<uint8_t> bytes;
+        for (int i = info.ParamCount(); i < line.ParamCount(); ++i)
+            bytes.push_back(uint8_t(line.Param(i)));
+        TVudMoveRoute route;
+        try {
+            route.SetFromBytes(bytes);
+        } catch (const EVudError&) {
+            return; // a broken line; the check names it
+        }
+        moveRoute(route.Commands, number, text);
     }
 
     void nested(TCatalogBaseItem& rec, const TFieldDef& f, const std::string& name)
@@ -388,13 +434,12 @@ std::vector<const TReference*> TReferenceIndex::UsesOf(TRefKind kind, int32_t id
     return out;
 }
 
-std::vector<const TReference*> TReferenceIndex::UsesOfMaterial(const std::string& folder, const std::string& name) const
+std::vector<const TReference*> TReferenceIndex::UsesOfMaterial(const std::string& folder, const std::string& utf8Name) const
 {
     std::vector<const TReference*> out;
-    const std::string wanted = utf8(name);
     for (const TReference& r : Refs)
         if (r.Kind == TRefKind::Material && SameFileNameNoCase(r.Folder, folder) &&
-            SameFileNameNoCase(utf8(r.Name), wanted))
+            SameFileNameNoCase(utf8(r.Name), utf8Name))
             out.push_back(&r);
     return out;
 }

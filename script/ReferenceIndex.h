@@ -56,13 +56,14 @@ public:
     std::vector<int32_t> Unread; // maps the loader could not read
     // Per map read: its event IDs (for references to map events).
     std::vector<std::pair<int32_t, std::vector<int32_t>>> MapEvents;
-    // Per kind: a line changes switches or variables chosen by a variable's value.
-    std::array<bool, KindCount> IndirectWrites{};
+    // Per kind: a line names one through a variable's value (changes a switch or variable, goes
+    // to a map), so which ones it names is only known while the game runs.
+    std::array<bool, KindCount> Indirect{};
 
     // The references to `id` of `kind` (for map events, `id` on map `eventMap`).
     std::vector<const TReference*> UsesOf(TRefKind kind, int32_t id, int32_t eventMap = 0) const;
-    // The references to a material; names compare without regard to letter case.
-    std::vector<const TReference*> UsesOfMaterial(const std::string& folder, const std::string& name) const;
+    // The references to a material (its name in UTF-8); names compare without regard to letter case.
+    std::vector<const TReference*> UsesOfMaterial(const std::string& folder, const std::string& utf8Name) const;
 };
 
 // The kind of record a script parameter of that meaning names; None for the others.

@@ -1,47 +1,57 @@
 #include "UsesCommand.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
-#include "AtomicFile.h"
-#include "ScriptWords.h"
-#include "DataBase.h"
 #include "LD_Map.h"
-#include "LD_MapTree.h"
-#include "RecordUses.h"
-#include "VudError.h"
+#include "ProjectFiles.h"
+#include "ReferenceIndex.h"
+#include "ScriptWords.h"
 
 namespace fs = std::filesystem;
 
 const TCommandHelp kUsesHelp = {
-    "uses CARPETA --switch ID | --variable ID",
-    "lista dónde se lee o cambia ese interruptor o variable: una fila por\n"
-    "uso, \"MAPA|common|troop<TAB>ID<TAB>PÁGINA<TAB>LÍNEA<TAB>texto\" (línea 0:\n"
-    "condición de la página o interruptor del evento común; página 0:\n"
-    "evento común); sale con 0 también si no hay ningún uso"};
+    "uses CARPETA --TIPO ID | --event MAPA ID | --material CARPETA NOMBRE",
+    "lista dónde se usa ese registro, mapa, evento o material; TIPO es switch,\n"
+    "variable, item, skill, hero, enemy, troop, condition, attribute,\n"
+    "animation, common-event, chipset, terrain o map. Una fila por uso:\n"
+    "\"LUGAR<TAB>ID<TAB>PÁGINA<TAB>LÍNEA<TAB>texto\"; LUGAR es el nombre del\n"
+    "mapa, common, troop, tree, System o la lista del registro (Items ...);\n"
+    "línea 0: una condición o un campo, que el texto nombra; sale con 0\n"
+    "también si no hay ningún uso"};
 
 namespace {
 
-constexpr uint64_t kMaxFileSize = uint64_t(512) << 20;
-
-struct TUsesFailure {
-    std::string Message;
+const struct {
+    const char* Option;
+    TRefKind Kind;
+} kKinds[] = {
+    {"--switch", TRefKind::Switch},     {"--variable", TRefKind::Variable},
+    {"--item", TRefKind::Item},         {"--skill", TRefKind::Skill},
+    {"--hero", TRefKind::Hero},         {"--enemy", TRefKind::Enemy},
+    {"--troop", TRefKind::Troop},       {"--condition", TRefKind::Condition},
+    {"--attribute", TRefKind::Attribute}, {"--animation", TRefKind::Animation},
+    {"--common-event", TRefKind::CommonEvent}, {"--chipset", TRefKind::ChipSet},
+    {"--terrain", TRefKind::Terrain},   {"--map", TRefKind::Map},
 };
 
 struct TUsesOptions {
     fs::path Project;
-    TParamKind Kind = TParamKind::Unused;
+    TRefKind Kind = TRefKind::None;
     int32_t ID = 0;
+    int32_t EventMap = 0;
+    std::string Folder, Name; // materials, UTF-8
 };
 
-int32_t parseID(const std::string& option, const std::string& text)
+const std::string& valueAfter(const std::vector<std::string>& args, size_t& i)
 {
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) ||
-        std::stol(text) == 0)
-        throw TUsesFailure{option + " necesita un número entero positivo y no \"" + text + "\""};
-    return int32_t(std::stol(text));
+    if (i + 1 >= args.size())
+        throw TToolFailure{"falta el valor de " + args[i]};
+    return args[++i];
+}
+
+void chooseKind(TUsesOptions& o, TRefKind kind)
+{
+    if (o.Kind != TRefKind::None)
+        throw TToolFailure{"indique solo una cosa que buscar"};
+    o.Kind = kind;
 }
 
 TUsesOptions parseOptions(const std::vector<std::string>& args)
@@ -50,37 +60,35 @@ TUsesOptions parseOptions(const std::vector<std::string>& args)
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--switch" || a == "--variable") {
-            if (i + 1 >= args.size())
-                throw TUsesFailure{"falta el valor de " + a};
-            if (o.Kind != TParamKind::Unused)
-                throw TUsesFailure{"indique solo uno de --switch y --variable"};
-            o.Kind = a == "--switch" ? TParamKind::Switch : TParamKind::Variable;
-            o.ID = parseID(a, args[++i]);
+        bool known = false;
+        for (const auto& k : kKinds)
+            if (a == k.Option) {
+                chooseKind(o, k.Kind);
+                o.ID = ParsePositiveID(a, valueAfter(args, i));
+                known = true;
+            }
+        if (known)
+            continue;
+        if (a == "--event") {
+            chooseKind(o, TRefKind::MapEvent);
+            o.EventMap = ParsePositiveID("--event", valueAfter(args, i));
+            o.ID = ParsePositiveID("--event", valueAfter(args, i));
+        } else if (a == "--material") {
+            chooseKind(o, TRefKind::Material);
+            o.Folder = valueAfter(args, i);
+            o.Name = valueAfter(args, i);
         } else if (a.size() > 1 && a[0] == '-') {
-            throw TUsesFailure{"opción desconocida \"" + a + "\""};
+            throw TToolFailure{"opción desconocida \"" + a + "\""};
         } else {
             positional.push_back(a);
         }
     }
     if (positional.size() != 1)
-        throw TUsesFailure{"la orden uses necesita la CARPETA del proyecto"};
-    if (o.Kind == TParamKind::Unused)
-        throw TUsesFailure{"indique --switch ID o --variable ID"};
+        throw TToolFailure{"la orden uses necesita la CARPETA del proyecto"};
+    if (o.Kind == TRefKind::None)
+        throw TToolFailure{"indique qué buscar, por ejemplo --switch ID o --material CARPETA NOMBRE"};
     o.Project = positional[0];
     return o;
-}
-
-template <class Load>
-void loadFile(const fs::path& file, const char* what, Load load)
-{
-    const auto bytes = ReadWholeFile(file, kMaxFileSize);
-    TReader r(bytes);
-    try {
-        load(r);
-    } catch (const EVudError& e) {
-        throw TUsesFailure{file.string() + ": " + what + " dañado o ilegible (" + e.what() + ")"};
-    }
 }
 
 std::string utf8(const std::string& cp1252)
@@ -93,36 +101,35 @@ std::string utf8(const std::string& cp1252)
 std::string placeColumn(const TRecordUse& use)
 {
     switch (use.Place) {
-    case TRecordUse::TPlace::Common:
-        return "common";
-    case TRecordUse::TPlace::Troop:
-        return "troop";
-    default:
-        return use.MapName.empty() ? MapFileName(use.MapID) : utf8(use.MapName);
+    case TRecordUse::TPlace::Common: return "common";
+    case TRecordUse::TPlace::Troop: return "troop";
+    case TRecordUse::TPlace::Tree: return "tree";
+    case TRecordUse::TPlace::Record:
+    case TRecordUse::TPlace::System: return use.List;
+    default: return use.MapName.empty() ? MapFileName(use.MapID) : utf8(use.MapName);
     }
 }
 
 int run(const TUsesOptions& o, std::ostream& out, std::ostream& err)
 {
-    std::error_code ec;
-    if (!fs::is_directory(o.Project, ec))
-        throw TUsesFailure{o.Project.string() + ": no es una carpeta"};
-    const fs::path dbFile = o.Project / TVudDataBase::FileName;
-    const fs::path treeFile = o.Project / kMapTreeFileName;
-    if (!fs::is_regular_file(dbFile, ec) || !fs::is_regular_file(treeFile, ec))
-        throw TUsesFailure{o.Project.string() + ": no es un proyecto (faltan " + TVudDataBase::FileName + " o " +
-                           kMapTreeFileName + ")"};
-    TVudDataBase db;
-    loadFile(dbFile, "base de datos", [&](TReader& r) { db.LoadFromStream(r); });
-    TVudMapTree tree;
-    loadFile(treeFile, "árbol de mapas", [&](TReader& r) { tree.LoadTreeFromStream(r); });
-
+    TProjectFiles project;
+    project.Load(o.Project);
+    std::vector<TRecordUse> uses;
     std::vector<int32_t> unread;
-    // The project as saved: work copies belong to a running editor.
-    auto load = [&](int32_t id, TVudMap& map) -> const TVudMap* {
-        return LoadProjectMap(o.Project, {}, tree, id, map) ? &map : nullptr;
-    };
-    for (const TRecordUse& use : FindRecordUses(db, tree, load, o.Kind, o.ID, &unread))
+    if (o.Kind == TRefKind::Switch || o.Kind == TRefKind::Variable) {
+        // The editor's switch and variable search, in its order.
+        uses = FindRecordUses(project.DataBase, project.Tree, project.SavedMaps(),
+                              o.Kind == TRefKind::Switch ? TParamKind::Switch : TParamKind::Variable, o.ID, &unread);
+    } else {
+        TReferenceIndex index;
+        index.Build(project.DataBase, project.Tree, project.SavedMaps());
+        const auto found = o.Kind == TRefKind::Material ? index.UsesOfMaterial(o.Folder, o.Name)
+                                                        : index.UsesOf(o.Kind, o.ID, o.EventMap);
+        for (const TReference* r : found)
+            uses.push_back(r->Where);
+        unread = index.Unread;
+    }
+    for (const TRecordUse& use : uses)
         out << placeColumn(use) << '\t' << use.OwnerID << '\t' << use.Page << '\t' << use.Line << '\t' << use.Text
             << '\n';
     out.flush();
@@ -135,16 +142,5 @@ int run(const TUsesOptions& o, std::ostream& out, std::ostream& err)
 
 int RunUsesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    try {
-        return run(parseOptions(args), out, err);
-    } catch (const TUsesFailure& f) {
-        err << "tfdata: " << f.Message << "\n";
-    } catch (const EVudError& e) {
-        err << "tfdata: " << e.what() << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "tfdata: memoria insuficiente\n";
-    } catch (const std::exception& e) {
-        err << "tfdata: " << e.what() << "\n";
-    }
-    return 1;
+    return RunToolCommand(err, [&] { return run(parseOptions(args), out, err); });
 }

@@ -1,4 +1,5 @@
-// tfdata uses: every place of a project that reads or writes a switch or a variable.
+// tfdata uses: every place of a project that names a record, switch, variable, map, map event
+// or material.
 #pragma once
 
 #include "CommandHelp.h"

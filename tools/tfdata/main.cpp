@@ -18,6 +18,7 @@
 #include "PackCommand.h"
 #endif
 #ifdef TF_TFDATA_SCRIPT
+#include "CheckCommand.h"
 #include "ScriptCommand.h"
 #include "UsesCommand.h"
 #endif
@@ -160,6 +161,7 @@ int main(int argc, char** argv)
 #ifdef TF_TFDATA_SCRIPT
         text += FormatCommandHelp(kScriptHelp);
         text += FormatCommandHelp(kUsesHelp);
+        text += FormatCommandHelp(kCheckHelp);
 #endif
         text += FormatCommandHelp(kHelpHelp);
         text += kHelpFoot;
@@ -177,6 +179,8 @@ int main(int argc, char** argv)
         return RunScriptCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "uses")
         return RunUsesCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (cmd == "check")
+        return RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
 #endif
 #ifdef TF_TFDATA_PACK
     if (cmd == "pack")
