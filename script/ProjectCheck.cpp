@@ -94,7 +94,7 @@ private:
     std::string mapPlace(int32_t id) const
     {
         const TVudMapTreeItem* node = Tree.Find(id);
-        return "MAP" + id4(id) + (node ? " " + utf8(node->Name) : std::string());
+        return "MAP" + id4(id) + (node && !node->Name.empty() ? " " + utf8(node->Name) : std::string());
     }
 
     bool recordExists(TRefKind kind, int32_t id) const
@@ -175,7 +175,7 @@ private:
             // An event without commands is an empty slot, not a forgotten one.
             const bool hasCommands = e.Script.Count() > 1;
             if (hasCommands && e.Trigger == TVudCommonEventItem::ctCall && !called.count(e.ID))
-                warning("CommonEvents " + std::to_string(e.ID) + " " + utf8(e.Name),
+                warning("CommonEvents " + std::to_string(e.ID) + (e.Name.empty() ? "" : " " + utf8(e.Name)),
                         "el evento común no se llama ni se inicia nunca");
         }
     }

@@ -264,6 +264,7 @@ private:
         }
         const std::span<const uint8_t> bytes = bytesOf(rec, f);
         const size_t elem = f.Ref.Shape == TRefShape::FlagArray ? 1 : std::max<size_t>(f.ElemSize, 1);
+        std::vector<int32_t> seen; // a tile set names the same terrain for many tiles: once is enough
         for (size_t i = 0; i + elem <= bytes.size(); i += elem) {
             int32_t v = 0;
             if (elem == 1)
@@ -273,8 +274,9 @@ private:
             else
                 std::memcpy(&v, &bytes[i], 4);
             const int32_t id = f.Ref.Shape == TRefShape::FlagArray ? (v ? int32_t(i) + 1 : 0) : v;
-            if (id <= 0)
+            if (id <= 0 || std::find(seen.begin(), seen.end(), id) != seen.end())
                 continue;
+            seen.push_back(id);
             TReference one = ref;
             one.ID = id;
             add(std::move(one), 0, name + "[" + std::to_string(i / elem + 1) + "]");

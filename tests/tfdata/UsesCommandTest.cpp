@@ -8,45 +8,11 @@
 #include "DataBase.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readText(const fs::path& f)
-{
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct TRun {
-    int rc = -1;
-    std::string out, err;
-};
-
-fs::path workDir()
-{
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const fs::path dir = fs::path(testing::TempDir()) / ("tfdata-uses-" + test);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-TRun tfdata(const fs::path& dir, const std::string& args)
-{
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
-                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
-    TRun r;
-    if (std::system(cmd.c_str()) != 0)
-        return r;
-    r.rc = std::stoi(readText(dir / "rc"));
-    r.out = readText(dir / "out");
-    r.err = readText(dir / "err");
-    return r;
-}
 
 // A project where switch 7 and variable 3 are used in each kind of place, and near misses.
 fs::path makeProject(const fs::path& dir)
@@ -115,9 +81,9 @@ fs::path makeProject(const fs::path& dir)
 
 TEST(TfDataUses, FindsEveryPlaceThatReadsOrWritesASwitch)
 {
-    const fs::path dir = workDir();
+    const fs::path dir = ToolTestDir("tfdata-uses-");
     const fs::path project = makeProject(dir);
-    const TRun r = tfdata(dir, "uses '" + project.string() + "' --switch 7");
+    const TToolRun r = RunTfData(dir, "uses '" + project.string() + "' --switch 7");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "Pueblo\t2\t1\t0\tCondición: Interruptor [0007:Luz]\n"
@@ -129,35 +95,35 @@ TEST(TfDataUses, FindsEveryPlaceThatReadsOrWritesASwitch)
 
 TEST(TfDataUses, FindsVariablesAndSaysNothingForAnUnusedOne)
 {
-    const fs::path dir = workDir();
+    const fs::path dir = ToolTestDir("tfdata-uses-");
     const fs::path project = makeProject(dir);
-    const TRun v = tfdata(dir, "uses '" + project.string() + "' --variable 3");
+    const TToolRun v = RunTfData(dir, "uses '" + project.string() + "' --variable 3");
     EXPECT_EQ(v.rc, 0) << v.err;
     EXPECT_EQ(v.out, "Pueblo\t2\t1\t0\tCondición: Variable [0003:Pasos] >= 4\n"
                      "Pueblo\t2\t2\t1\t<>Condiciones:Variable[?]V[0003] Igual\n"
                      "common\t1\t0\t1\t<>Variable:[0003:Pasos] Suma->1\n");
-    const TRun none = tfdata(dir, "uses '" + project.string() + "' --variable 99");
+    const TToolRun none = RunTfData(dir, "uses '" + project.string() + "' --variable 99");
     EXPECT_EQ(none.rc, 0);
     EXPECT_EQ(none.out, "");
 }
 
 TEST(TfDataUses, RefusesBadArgumentsAndDamagedProjects)
 {
-    const fs::path dir = workDir();
+    const fs::path dir = ToolTestDir("tfdata-uses-");
     const fs::path project = makeProject(dir);
     for (const std::string& args : std::vector<std::string>{"uses", "uses '" + project.string() + "'",
                                    "uses '" + project.string() + "' --switch 0",
                                    "uses '" + project.string() + "' --switch x",
                                    "uses '" + project.string() + "' --switch 1 --variable 1",
                                    "uses '" + (dir / "nada").string() + "' --switch 1"}) {
-        const TRun r = tfdata(dir, args);
+        const TToolRun r = RunTfData(dir, args);
         EXPECT_EQ(r.rc, 1) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_NE(r.err.find("tfdata: "), std::string::npos) << args;
     }
     // A damaged map is named; the rest of the project is still searched.
     SaveFileAtomic(project / MapFileName(1), std::vector<uint8_t>{1, 2, 3});
-    const TRun r = tfdata(dir, "uses '" + project.string() + "' --switch 7");
+    const TToolRun r = RunTfData(dir, "uses '" + project.string() + "' --switch 7");
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("Map0001.lmu"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("common\t1\t0\t0\t"), std::string::npos) << r.out;
