@@ -20,67 +20,17 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MessageService.h"
+#include "ProjectUses.h"
 #include "RecordUses.h"
 #include "RememberedValues.h"
 #include "TextCodec.h"
 
 namespace {
-
-std::function<void(int)>& openMapHandler()
-{
-    static std::function<void(int)> handler;
-    return handler;
-}
-
 QString id4(int id)
 {
     return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
 }
-
-// The uses of one switch or variable, one row each; a double click on a map's row opens it.
-void showUses(QWidget* owner, const QString& what, const std::vector<TRecordUse>& uses)
-{
-    QDialog dialog(owner);
-    dialog.setWindowTitle(QStringLiteral("Usos de %1").arg(what));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QTreeWidget(&dialog);
-    list->setObjectName(QStringLiteral("UsesList"));
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({QStringLiteral("Mapa"), QStringLiteral("Evento"), QStringLiteral("Página"),
-                           QStringLiteral("Línea"), QStringLiteral("Texto")});
-    for (const TRecordUse& u : uses) {
-        QString place = u.Place == TRecordUse::TPlace::Common ? QStringLiteral("Evento común")
-                      : u.Place == TRecordUse::TPlace::Troop  ? QStringLiteral("Grupo enemigo")
-                                                              : id4(u.MapID) + QLatin1Char(':') + FromCp1252(u.MapName);
-        auto* row = new QTreeWidgetItem(list, {place, QString::number(u.OwnerID), QString::number(u.Page),
-                                               u.Line ? QString::number(u.Line) : QStringLiteral("Condición"),
-                                               QString::fromUtf8(u.Text)});
-        row->setData(0, Qt::UserRole, u.Place == TRecordUse::TPlace::Map ? u.MapID : 0);
-    }
-    if (uses.empty())
-        new QTreeWidgetItem(list, {QStringLiteral("No se usa en ninguna parte.")});
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, [&dialog](QTreeWidgetItem* item) {
-        const int map = item->data(0, Qt::UserRole).toInt();
-        if (map > 0 && openMapHandler()) {
-            dialog.accept();
-            openMapHandler()(map);
-        }
-    });
-    layout->addWidget(list);
-    auto* close = new QPushButton(QStringLiteral("Cerrar"), &dialog);
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    dialog.resize(640, 320);
-    dialog.exec();
-}
-
 } // namespace
-
-void SetOpenMapHandler(std::function<void(int mapID)> handler)
-{
-    openMapHandler() = std::move(handler);
-}
 
 TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWidget* owner)
     : TFormVudBase(owner), FKind(kind), FDataBase(db ? db : TVudDataBase::Instance())
@@ -353,5 +303,5 @@ void TFormSelNamedRecord::ButtonUsesClick()
         };
         uses = FindRecordUses(*FDataBase, tree, load, FKind, FChosen);
     }
-    showUses(this, entryText(FChosen), uses);
+    ShowUsesDialog(this, entryText(FChosen), uses);
 }

@@ -96,6 +96,5 @@ public:
     explicit TFormSelVariable(QWidget* owner = nullptr, TVudDataBase* db = nullptr);
 };
 
-// Opens a map in the editor (installed by the main window); "Buscar usos" calls it on a double
-// click.
-void SetOpenMapHandler(std::function<void(int mapID)> handler);
+// SetOpenMapHandler: the map a double click on a use opens.
+#include "ProjectUses.h"

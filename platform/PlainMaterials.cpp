@@ -97,3 +97,13 @@ std::string InstalledRuntimePackage()
     }
     return withSlash(path);
 }
+
+bool PlainMaterialExists(const fs::path& root, const std::string& folder, const std::string& name)
+{
+    if (root.empty() || !IsPlainBareName(name))
+        return false;
+    for (const std::string& ext : PlainMaterialExtensions(folder))
+        if (!FindFileIgnoringCase(root / folder, name + '.' + ext).empty())
+            return true;
+    return false;
+}

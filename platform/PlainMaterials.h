@@ -18,3 +18,6 @@ std::string FoldNameCase(const std::string& utf8);
 // The run-time package the editor uses (its stored path, else the RTP folder beside the editor
 // that last ran), with a trailing '/'; empty when there is none.
 std::string InstalledRuntimePackage();
+// Whether material `name` (UTF-8) of `folder` exists under `root` (a project or a run-time
+// package) with one of the folder's extensions; false for an empty root or a name that is not bare.
+bool PlainMaterialExists(const std::filesystem::path& root, const std::string& folder, const std::string& name);

@@ -63,14 +63,15 @@ public:
     std::vector<TProblem> Run()
     {
         for (int32_t map : Index.Unread)
-            error(mapPlace(map), "no se pudo leer el mapa; no se comprobó");
+            error(mapPlace(map), "no se pudo leer el mapa; no se comprobó", map);
         for (const TReference& r : Index.Refs)
             reference(r);
         for (const TBadLine& bad : Index.BadLines) {
             if (bad.Unknown)
-                warning(DescribePlace(bad.Where), "comando desconocido (" + bad.Where.Text + ")");
+                warning(DescribePlace(bad.Where), "comando desconocido (" + bad.Where.Text + ")", mapOf(bad.Where));
             else
-                error(DescribePlace(bad.Where), std::string("la línea no se puede leer (") + kBrokenLineText + ")");
+                error(DescribePlace(bad.Where), std::string("la línea no se puede leer (") + kBrokenLineText + ")",
+                      mapOf(bad.Where));
         }
         switchesAndVariables(TRefKind::Switch);
         switchesAndVariables(TRefKind::Variable);
@@ -88,8 +89,15 @@ private:
     std::map<std::pair<std::string, std::string>, bool> Materials;
     std::vector<TProblem> Problems;
 
-    void error(std::string where, std::string message) { Problems.push_back({true, std::move(where), std::move(message)}); }
-    void warning(std::string where, std::string message) { Problems.push_back({false, std::move(where), std::move(message)}); }
+    void error(std::string where, std::string message, int32_t map = 0)
+    {
+        Problems.push_back({true, std::move(where), std::move(message), map});
+    }
+    void warning(std::string where, std::string message, int32_t map = 0)
+    {
+        Problems.push_back({false, std::move(where), std::move(message), map});
+    }
+    static int32_t mapOf(const TRecordUse& w) { return w.Place == TRecordUse::TPlace::Map ? w.MapID : 0; }
 
     std::string mapPlace(int32_t id) const
     {
@@ -117,13 +125,13 @@ private:
             if (added)
                 it->second = MaterialExists(r.Folder, name);
             if (!it->second)
-                error(where, "falta el material " + r.Folder + "/" + name);
+                error(where, "falta el material " + r.Folder + "/" + name, mapOf(r.Where));
             return;
         }
         if (r.Kind == TRefKind::MapEvent) {
             const auto map = MapEvents.find(r.EventMapID);
             if (map != MapEvents.end() && !map->second.count(r.ID))
-                error(where, "el evento " + std::to_string(r.ID) + " no existe en ese mapa");
+                error(where, "el evento " + std::to_string(r.ID) + " no existe en ese mapa", mapOf(r.Where));
             return;
         }
         const TKindWords words = wordsOf(r.Kind);
@@ -138,7 +146,7 @@ private:
         std::string message = std::string(words.One) + " " + std::to_string(missing) + " no existe";
         if (count > 1)
             message += " (ni otros " + std::to_string(count - 1) + " del intervalo)";
-        error(where, message);
+        error(where, message, mapOf(r.Where));
     }
 
     void switchesAndVariables(TRefKind kind)
@@ -156,11 +164,11 @@ private:
         for (const auto& [id, r] : firstRead)
             if (!firstWrite.count(id) && !someChangedByValue && recordExists(kind, id))
                 warning(DescribePlace(r->Where), std::string(one) + " " + std::to_string(id) +
-                                                     " se consulta pero nada lo cambia");
+                                                     " se consulta pero nada lo cambia", mapOf(r->Where));
         for (const auto& [id, r] : firstWrite)
             if (!firstRead.count(id) && recordExists(kind, id))
                 warning(DescribePlace(r->Where), std::string(one) + " " + std::to_string(id) +
-                                                     " se cambia pero nada lo consulta");
+                                                     " se cambia pero nada lo consulta", mapOf(r->Where));
     }
 
     void commonEvents()
@@ -192,7 +200,7 @@ private:
         for (int32_t id : Tree.Order) {
             const TVudMapTreeItem* node = Tree.Find(id);
             if (node && node->NodeType == ntMap && !reached.count(id))
-                warning(mapPlace(id), "nada lleva a este mapa");
+                warning(mapPlace(id), "nada lleva a este mapa", id);
         }
     }
 };

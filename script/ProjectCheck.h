@@ -12,6 +12,7 @@ struct TProblem {
     bool Error = false; // otherwise a warning
     std::string Where; // UTF-8
     std::string Message; // UTF-8
+    int32_t MapID = 0; // the map the problem is on, if any
 };
 
 // Whether material `utf8Name` of `folder` exists (in the project or the run-time package).

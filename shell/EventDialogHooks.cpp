@@ -1,21 +1,53 @@
 #include "EventDialogHooks.h"
 
+#include <QMenu>
+
 #include "CommandCodes.h"
 #include "DataBase.h"
 #include "ED_Event.h"
 #include "EvCmdBase.h"
 #include "MainUnit.h"
+#include "MapDocument.h"
 #include "MapEditor.h"
 #include "MapShipPos.h"
 #include "MapTreeView.h"
 #include "PlaceChooserHook.h"
 #include "ProgramFolder.h"
 #include "Project.h"
+#include "ProjectCheckDialog.h"
 #include "SelSwitch.h"
 #include "Settings.h"
 
+namespace {
+
+// "Comprobar proyecto..." joins the tool menu; it is usable whenever a project is open, as the
+// music selector is.
+void addProjectCheck(TFormVudMain& window)
+{
+    QMenu* tools = window.findChild<QMenu*>(QStringLiteral("MenuTools"));
+    if (!tools)
+        return;
+    auto* check = new QAction(QStringLiteral("&Comprobar proyecto..."), &window);
+    check->setObjectName(QStringLiteral("Action_ToolCheck"));
+    check->setStatusTip(QStringLiteral("Busca referencias rotas y lo que nada usa en todo el proyecto"));
+    tools->addAction(check);
+    QAction* music = window.Action_ToolSelectMusic;
+    check->setEnabled(music->isEnabled());
+    QObject::connect(music, &QAction::changed, check, [check, music] { check->setEnabled(music->isEnabled()); });
+    QObject::connect(check, &QAction::triggered, &window, [&window] {
+        TProjectSources sources{&window.Project().DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()};
+        TFormProjectCheck dialog(sources, &window);
+        dialog.show();
+        if (dialog.Check())
+            dialog.exec();
+    });
+}
+
+} // namespace
+
 void InstallEventDialogHooks(TFormVudMain& window)
 {
+    addProjectCheck(window);
     InstallPlaceChooser();
     SetOpenMapHandler([&window](int mapID) {
         if (window.MapTreeView())

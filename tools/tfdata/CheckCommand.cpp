@@ -52,16 +52,6 @@ TCheckOptions parseOptions(const std::vector<std::string>& args)
     return o;
 }
 
-bool materialIn(const fs::path& root, const std::string& folder, const std::string& name)
-{
-    if (root.empty() || !IsPlainBareName(name))
-        return false;
-    for (const std::string& ext : PlainMaterialExtensions(folder))
-        if (!FindFileIgnoringCase(root / folder, name + '.' + ext).empty())
-            return true;
-    return false;
-}
-
 int run(const TCheckOptions& o, std::ostream& out)
 {
     TProjectFiles project;
@@ -72,7 +62,7 @@ int run(const TCheckOptions& o, std::ostream& out)
     index.Build(project.DataBase, project.Tree, project.SavedMaps(), options);
     const fs::path rtp = o.RuntimePackage;
     auto exists = [&](const std::string& folder, const std::string& name) {
-        return materialIn(o.Project, folder, name) || materialIn(rtp, folder, name);
+        return PlainMaterialExists(o.Project, folder, name) || PlainMaterialExists(rtp, folder, name);
     };
     bool anyError = false;
     for (const TProblem& p : CheckProject(index, project.DataBase, project.Tree, exists)) {
