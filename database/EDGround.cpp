@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "DataBase.h"
+#include "PagePictures.h"
 #include "SelBackdrop.h"
 
 TFormEDGround::TFormEDGround(QWidget* owner) : TFormDataRecordPage(owner, "ground", CF_TERRAINS)
@@ -28,6 +29,11 @@ TFormEDGround::TFormEDGround(QWidget* owner) : TFormDataRecordPage(owner, "groun
     backdropRow->addWidget(FBackdrop, 1);
     backdropRow->addWidget(choose);
     form->addRow(QStringLiteral("Fondo de Batalla "), backdropRow);
+    FPreview = new QLabel(Fields());
+    FPreview->setObjectName(QStringLiteral("BackdropPreview"));
+    FPreview->setFixedSize(160, 120);
+    FPreview->setFrameShape(QFrame::StyledPanel);
+    form->addRow(QString(), FPreview);
     layout->addLayout(form);
 
     auto* vehicles = new QGroupBox(QStringLiteral("Permiso de los vehículos "), Fields());
@@ -74,6 +80,8 @@ TCatalog& TFormEDGround::Catalog() const
 void TFormEDGround::ShowMore(TVudGroundItem& r)
 {
     FBackdrop->setText(FromCp1252(r.BattleBackName));
+    // The backdrop at half its size.
+    FPreview->setPixmap(PicturePreview(r.BattleBackName, "Backdrop", FPreview->size()));
 }
 
 void TFormEDGround::chooseBackdrop()

@@ -25,6 +25,7 @@ private:
 
     QLineEdit* FName;
     QLabel* FBackdrop;
+    QLabel* FPreview;
     QSpinBox *FDamage, *FEncounter;
     QComboBox* FTransparency;
 };

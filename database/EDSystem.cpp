@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "DataBase.h"
+#include "PagePictures.h"
 #include "GR_ChipSet.h"
 #include "SelChar.h"
 #include "SelGameOver.h"
@@ -64,39 +65,6 @@ QPoint VehicleFrameOffset(int step)
 }
 
 namespace {
-
-// A part of an indexed sheet as a picture.
-QImage sheetImage(const TVireoSheet& sheet, QRect part)
-{
-    part = part.intersected(QRect(0, 0, sheet.Width(), sheet.Height()));
-    QImage image(part.size(), QImage::Format_RGB32);
-    for (int y = 0; y < part.height(); ++y) {
-        const uint8_t* row = sheet.ScanLine(part.top() + y) + part.left();
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            const TVireoPaletteEntry& e = sheet.Palette[row[x]];
-            out[x] = qRgb(e.Red, e.Green, e.Blue);
-        }
-    }
-    return image;
-}
-
-void loadSheet(TVireoSheet& sheet, const std::string& name, const char* folder)
-{
-    sheet.AutoSize = true;
-    const std::filesystem::path file = name.empty() ? std::filesystem::path() : ResolveMaterial(name, folder);
-    sheet.LoadFromFile(file, false);
-}
-
-QPixmap picturePreview(const std::string& name, const char* folder, QSize size)
-{
-    TVireoSheet sheet;
-    loadSheet(sheet, name, folder);
-    if (sheet.Width() == 0)
-        return {};
-    return QPixmap::fromImage(sheetImage(sheet, QRect(0, 0, sheet.Width(), sheet.Height()))
-                                  .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-}
 
 struct TVehicleFields {
     std::string TVudSystem::*Name;
@@ -327,9 +295,9 @@ void TFormEDSystem::Setup()
 void TFormEDSystem::showPictures()
 {
     const TVudSystem& s = DataBase->System();
-    FTitle->setPixmap(picturePreview(s.TitleName, "Title", FTitle->size()));
-    FGameOver->setPixmap(picturePreview(s.GameOverName, "GameOver", FGameOver->size()));
-    FSystem->setPixmap(picturePreview(s.SystemName, "System", FSystem->size()));
+    FTitle->setPixmap(PicturePreview(s.TitleName, "Title", FTitle->size()));
+    FGameOver->setPixmap(PicturePreview(s.GameOverName, "GameOver", FGameOver->size()));
+    FSystem->setPixmap(PicturePreview(s.SystemName, "System", FSystem->size()));
     FTitle->setToolTip(FromCp1252(s.TitleName));
     FGameOver->setToolTip(FromCp1252(s.GameOverName));
     FSystem->setToolTip(FromCp1252(s.SystemName));
@@ -378,7 +346,7 @@ void TFormEDSystem::loadVehicle(int k)
     TVehicle& v = FVehicles[size_t(k)];
     const TVudSystem& s = DataBase->System();
     const std::string& name = s.*kVehicleFields[k].Name;
-    loadSheet(v.Sheet, name, "CharSet");
+    LoadPageSheet(v.Sheet, name, "CharSet");
     v.Name->setToolTip(QStringLiteral("%1 (%2)").arg(FromCp1252(name)).arg(s.*kVehicleFields[k].Index));
     drawVehicle(k);
 }
@@ -395,7 +363,7 @@ void TFormEDSystem::drawVehicle(int k)
         const QPoint block((index % 4) * 72, (index / 4) * 128);
         const QPoint cell = block + VehicleFrameOffset(FStep);
         QPainter p(&canvas);
-        p.drawImage(QRect(8, 0, 48, 64), sheetImage(v.Sheet, QRect(cell, QSize(24, 32))));
+        p.drawImage(QRect(8, 0, 48, 64), SheetImage(v.Sheet, QRect(cell, QSize(24, 32))));
     }
     v.Preview->setPixmap(canvas);
 }

@@ -10,6 +10,8 @@
 #include "ChipSetEdit.h"
 #include "DataBaseTestKit.h"
 #include "EDChipSet.h"
+#include "GameWorld.h"
+#include "LD_Map.h"
 
 namespace {
 
@@ -164,4 +166,31 @@ TEST(ChipSetPage, TerrainPaintingAndTransformAllTouchOnlyTheLowerTiles)
     for (int k = 0; k < 162; ++k)
         ASSERT_EQ(chips.TerrainID(k), 4) << k;
     EXPECT_EQ(std::vector<uint8_t>(chips.UpperFlags, chips.UpperFlags + 144), upper);
+}
+
+TEST(ChipSetPage, ASavedPassabilityChangeStopsTheHeroInTheRunTime)
+{
+    TDataBaseFixture f;
+    auto form = f.Open(TFormDataBase::tabChipSets);
+    auto* page = chipPage(*form);
+    page->SelectMode(cmBlock);
+    // Plain tile 1 (ID 5001, lower cell 19) goes from the circle to the cross.
+    ASSERT_EQ(f.DataBase.ChipSets().Find(1)->LowerFlag(19), 0x0F);
+    clickCell(page->Grid(), 19, {16, 16});
+    form->ButtonOk()->click();
+
+    const auto disk = f.OnDisk();
+    EXPECT_EQ(disk->ChipSets().Find(1)->LowerFlag(19), 0x00);
+    TVudMap map;
+    map.SetWidth(3);
+    map.SetHeight(1);
+    for (int x = 0; x < 3; ++x) {
+        map.SetCell(0, x, 0, uint16_t(x == 1 ? 5001 : 5000));
+        map.SetCell(1, x, 0, 10000);
+    }
+    TVudChipSetItem before;
+    before.SetLowerFlag(18, 0x0F);
+    before.SetLowerFlag(19, 0x0F);
+    EXPECT_TRUE(TGameWorld(map, &before).CanStep({0, 0}, TDir::Right));
+    EXPECT_FALSE(TGameWorld(map, disk->ChipSets().Find(1)).CanStep({0, 0}, TDir::Right));
 }
