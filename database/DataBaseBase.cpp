@@ -19,6 +19,7 @@
 
 #include "DataBase.h"
 #include "DataMaxChange.h"
+#include "ProjectUses.h"
 #include "DataMultiCopy.h"
 #include "Hourglass.h"
 #include "TextCodec.h"
@@ -65,6 +66,25 @@ QString RecordCaption(const TCatalog& catalog, int index)
 }
 
 namespace {
+
+// The kind of record a page's transfer format carries.
+TRefKind refKindOf(int format)
+{
+    switch (format) {
+    case CF_HEROES: return TRefKind::Hero;
+    case CF_SKILLS: return TRefKind::Skill;
+    case CF_ITEMS: return TRefKind::Item;
+    case CF_ENEMIES: return TRefKind::Enemy;
+    case CF_TROOPS: return TRefKind::Troop;
+    case CF_TERRAINS: return TRefKind::Terrain;
+    case CF_ATTRIBUTES: return TRefKind::Attribute;
+    case CF_CONDITIONS: return TRefKind::Condition;
+    case CF_ANIMATIONS: return TRefKind::Animation;
+    case CF_CHIPSETS: return TRefKind::ChipSet;
+    case CF_COMMONEVENTS: return TRefKind::CommonEvent;
+    default: return TRefKind::None;
+    }
+}
 QString nameIn(const TCatalog& catalog, int id)
 {
     const TCatalogItem* item = catalog.FindByID(id);
@@ -213,6 +233,8 @@ TFormDataListPage::TFormDataListPage(QWidget* owner, const char* key, int format
     FCut = add(QStringLiteral("C&ortar"), QKeySequence(Qt::CTRL | Qt::Key_X), &TFormDataListPage::DataCut);
     FCut->setVisible(false);
     FMultiCopy = add(QStringLiteral("Copia &múltiple..."), {}, &TFormDataListPage::DataMultiCopy);
+    FMenu->addSeparator();
+    FFindUses = add(QStringLiteral("Buscar &usos..."), {}, &TFormDataListPage::DataFindUses);
 
     connect(FButtonMax, &QPushButton::clicked, this, &TFormDataListPage::ButtonMaxClick);
     connect(FFilter, &QLineEdit::textEdited, this, &TFormDataListPage::filterEdited);
@@ -352,6 +374,16 @@ void TFormDataListPage::SelectNext()
     QApplication::sendEvent(FDataList, &key);
 }
 
+void TFormDataListPage::DataFindUses()
+{
+    const int index = SelectedIndex();
+    const TCatalogItem* record = index >= 0 ? Catalog().Item(index) : nullptr;
+    if (!record)
+        return;
+    ShowRecordUses(this, {DataBase, MapTree, CurrentMap}, refKindOf(FFormat), record->ID,
+                   FromCp1252(TCatalog::DisplayName(*record)));
+}
+
 void TFormDataListPage::ButtonMaxClick()
 {
     TFormDataMaxChange dialog(this);
@@ -361,6 +393,9 @@ void TFormDataListPage::ButtonMaxClick()
     const int from = Catalog().Count();
     const int to = dialog.Count;
     if (to == from)
+        return;
+    // Nothing is renumbered: what uses a record past the new end would point at nothing.
+    if (to < from && !ConfirmShrinkList(this, {DataBase, MapTree, CurrentMap}, refKindOf(FFormat), to))
         return;
     {
         HourglassGuard hourglass;

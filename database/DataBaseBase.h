@@ -122,6 +122,8 @@ public:
     void DataClear();
     void DataCut();
     void DataMultiCopy();
+    // "Buscar usos...": where the project uses the selected record.
+    void DataFindUses();
     // Enables "Pegar" by the clipboard's contents, as opening the menu does.
     void UpdateMenu();
 
@@ -156,7 +158,7 @@ private:
     QPushButton* FButtonMax;
     QWidget* FFields;
     QMenu* FMenu;
-    QAction *FCopy, *FPaste, *FClear, *FCut, *FMultiCopy;
+    QAction *FCopy, *FPaste, *FClear, *FCut, *FMultiCopy, *FFindUses;
     TCatalogItem* FShown = nullptr;
 };
 

@@ -123,11 +123,12 @@ void OpenMapInEditor(int mapID)
 
 bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenceIndex& index, bool findBadLines)
 {
-    if (!project.DataBase || !project.Tree)
+    if (!project.DataBase)
         return false;
     // Read on this thread: the worker must not touch the editor's globals.
     const std::filesystem::path folder = ProjectFolder(), work = ScratchFolder();
-    const TVudMapTree& tree = *project.Tree;
+    static const TVudMapTree noMaps;
+    const TVudMapTree& tree = project.Tree ? *project.Tree : noMaps;
     const TVudMap* open = project.OpenMap;
     TMapLoader load = [&](int32_t id, TVudMap& scratch) -> const TVudMap* {
         if (open && open->ID == id)
@@ -179,6 +180,8 @@ void ShowRecordUses(QWidget* owner, const TProjectSources& project, TRefKind kin
 
 bool ConfirmShrinkList(QWidget* owner, const TProjectSources& project, TRefKind kind, int newCount)
 {
+    if (!project.DataBase || kind == TRefKind::None)
+        return true;
     TReferenceIndex index;
     if (!BuildProjectIndex(owner, project, index))
         return false;
@@ -196,6 +199,8 @@ bool ConfirmShrinkList(QWidget* owner, const TProjectSources& project, TRefKind 
 
 bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID)
 {
+    if (!project.DataBase)
+        return true;
     TReferenceIndex index;
     if (!BuildProjectIndex(owner, project, index))
         return false;

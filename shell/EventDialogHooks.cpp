@@ -48,6 +48,11 @@ void addProjectCheck(TFormVudMain& window)
 void InstallEventDialogHooks(TFormVudMain& window)
 {
     addProjectCheck(window);
+    if (TFormMapTree* tree = window.MapTreeView())
+        tree->ConfirmDelete = [&window](int mapID) {
+            return ConfirmDeleteMap(&window, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()},
+                                    mapID);
+        };
     InstallPlaceChooser();
     SetOpenMapHandler([&window](int mapID) {
         if (window.MapTreeView())

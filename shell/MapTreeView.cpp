@@ -748,6 +748,8 @@ void TFormMapTree::DeleteNode()
     const QString text = QString::fromUtf8("Se eliminará \"%1\". ¿Continuar?").arg(FromCp1252(entry->Name));
     if (!Messages().Question(text))
         return;
+    if (entry->NodeType == ntMap && ConfirmDelete && !ConfirmDelete(id))
+        return;
     QTreeWidgetItem* item = itemOf(id);
     QTreeWidgetItem* parent = item ? item->parent() : nullptr;
     if (parent) {

@@ -64,6 +64,8 @@ public:
     void RefreshNames();
     TVudMapTree* MapTree() const { return FTree; }
     TVudMap* Map() const { return FMap; }
+    // Asked before a map is deleted, after the author confirmed; false keeps the map.
+    std::function<bool(int mapID)> ConfirmDelete;
     void SetShowAreas(bool show) { FShowAreas = show; }
     // Read-only views have no menus, no dragging and never write the control back into the tree.
     void SetReadOnly(bool readOnly);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "DataBaseTestKit.h"
 #include "DataMaxChange.h"
@@ -161,6 +162,38 @@ TEST(DataBaseWindow, RecordCountGrowsAndShrinksAfterAsking)
     EXPECT_EQ(f.DataBase.Attribs().Count(), 5);
     EXPECT_EQ(page->ListModel().rowCount(), 5);
     EXPECT_EQ(page->SelectedRecord()->ID, 1);
+}
+
+TEST(DataBaseWindow, ShrinkingPastAUsedRecordShowsItsUsesFirst)
+{
+    TDataBaseFixture f;
+    setAttribCount(f.DataBase, 8);
+    TVudItemItem* sword = f.DataBase.Items().Obtain(1);
+    sword->ItemType = 1;
+    sword->Attributes.SetCount(7);
+    sword->Attributes.Set(7, 1);
+    auto form = f.Open(TFormDataBase::tabAttributes);
+    auto* page = attribPage(*form);
+    for (const QString& answer : {QStringLiteral("&No"), QStringLiteral("&Sí")}) {
+        f.Boxes.fake.answers = {MessageAnswer::Yes};
+        QStringList rows;
+        TModalWatcher watcher([&](QWidget* w) {
+            if (auto* d = qobject_cast<TFormDataMaxChange*>(w)) {
+                d->EditCount()->setValue(5);
+                d->ButtonOk()->click();
+                return;
+            }
+            if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("UsesList")))
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(4);
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == answer)
+                    b->click();
+        });
+        page->ButtonMaxClick();
+        EXPECT_EQ(rows, QStringList{QStringLiteral("Items|Attributes[7]")});
+        EXPECT_EQ(f.DataBase.Attribs().Count(), answer == QStringLiteral("&No") ? 8 : 5);
+    }
 }
 
 TEST(DataBaseWindow, MultiCopyOffersTheRecordsToTheEndAndPasteStopsAt5000)
