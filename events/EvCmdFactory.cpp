@@ -46,6 +46,6 @@ std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner)
     default:
         if (TEvCmdFormMaker m = formMaker(code))
             return m(*d, owner);
-        return MakeEvCmdForm<TFormEvCmdPending>(*d, owner);
+        return nullptr;
     }
 }

@@ -45,18 +45,6 @@ bool TFormEvCmd12210::Execute()
     return true;
 }
 
-QString PendingDialogText(const TCommandDialog& dialog)
-{
-    return QStringLiteral("El diálogo \"%1\" todavía no está disponible en esta versión del editor.")
-        .arg(QString::fromUtf8(dialog.Caption));
-}
-
-bool TFormEvCmdPending::Execute()
-{
-    Messages().Information(PendingDialogText(Dialog()));
-    return false;
-}
-
 QWidget* TFormEvCmdPicker::pickerOwner() const
 {
     return parentWidget();
@@ -78,7 +66,6 @@ bool TFormEvCmdPicker::Execute()
     case ccMoveRoute:
         return moveRoute();
     default:
-        Messages().Information(PendingDialogText(Dialog()));
         return false;
     }
 }
@@ -162,7 +149,8 @@ bool TFormEvCmdPicker::backdrop()
 bool TFormEvCmdPicker::teleport()
 {
     if (!placeChooser()) {
-        Messages().Information(PendingDialogText(Dialog()));
+        // Only the editor's main window can show its map tree to choose from.
+        Messages().Information(QStringLiteral("No se puede elegir un lugar sin el árbol de mapas del proyecto."));
         return false;
     }
     TPlaceRequest place = CurrentPlace(Context(), false);

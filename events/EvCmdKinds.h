@@ -36,16 +36,6 @@ private:
     QWidget* pickerOwner() const;
 };
 
-// A dialog still to come: says so, and gives nothing back.
-class TFormEvCmdPending : public TFormEvCmdBase {
-public:
-    using TFormEvCmdBase::TFormEvCmdBase;
-    bool Execute() override;
-};
-
-// The message shown for a dialog that does not exist yet.
-QString PendingDialogText(const TCommandDialog& dialog);
-
 // The place chooser, installed by the application (it lives above this layer). It is given the
 // caption, the map tree, the map being edited and the place to start from, and gives back the
 // chosen map and cell.

@@ -65,11 +65,10 @@ void pressEveryButton(int count, const TCommandDialog* (*dialogOf)(int))
         // Cancelled: the chooser waits for another choice.
         EXPECT_FALSE(closed) << d.Code;
         EXPECT_TRUE(chooser.isVisible()) << d.Code;
-        if (!EvCmdDialogAvailable(d.Code)) {
-            ASSERT_EQ(messages.fake.shown.size(), 1) << d.Code;
-            EXPECT_EQ(messages.fake.shown[0].text, PendingDialogText(d));
-            EXPECT_TRUE(watcher.Seen.isEmpty()) << d.Code;
-        } else if (d.Code == ccTeleport) {
+        // Every command has its dialog now.
+        ASSERT_TRUE(EvCmdDialogAvailable(d.Code)) << d.Code;
+        EXPECT_TRUE(messages.fake.shown.isEmpty()) << d.Code;
+        if (d.Code == ccTeleport) {
             EXPECT_EQ(places.Captions.value(0), caption);
         } else {
             EXPECT_EQ(watcher.Seen, QStringList{caption}) << d.Code;
