@@ -25,3 +25,10 @@ add_executable(mainunit_screenshot MainUnitScreenshot.cpp ShellFixture.cpp MainU
 target_link_libraries(mainunit_screenshot PRIVATE shellmain Qt6::Test)
 target_include_directories(mainunit_screenshot PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 set_target_properties(mainunit_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# Not a test: "Comprobar proyecto" on a small project with problems, as a picture (under Xvfb).
+if(TARGET events)
+  add_executable(projectcheck_screenshot ProjectCheckScreenshot.cpp)
+  target_link_libraries(projectcheck_screenshot PRIVATE shellmain)
+  set_target_properties(projectcheck_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()
