@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string utf8(const std::string& cp1252)
-{
-    std::string out;
-    AppendCp1252AsUtf8(out, cp1252);
-    return out;
-}
-
 struct TKindWords {
     const char* One; // "el interruptor"
     int Section; // the database list, 0 for none
@@ -102,7 +95,7 @@ private:
     std::string mapPlace(int32_t id) const
     {
         const TVudMapTreeItem* node = Tree.Find(id);
-        return "MAP" + id4(id) + (node && !node->Name.empty() ? " " + utf8(node->Name) : std::string());
+        return "MAP" + id4(id) + (node && !node->Name.empty() ? " " + Cp1252AsUtf8(node->Name) : std::string());
     }
 
     bool recordExists(TRefKind kind, int32_t id) const
@@ -120,7 +113,7 @@ private:
     {
         const std::string where = DescribePlace(r.Where);
         if (r.Kind == TRefKind::Material) {
-            const std::string name = utf8(r.Name);
+            const std::string name = Cp1252AsUtf8(r.Name);
             auto [it, added] = Materials.try_emplace({r.Folder, name}, false);
             if (added)
                 it->second = MaterialExists(r.Folder, name);
@@ -183,7 +176,7 @@ private:
             // An event without commands is an empty slot, not a forgotten one.
             const bool hasCommands = e.Script.Count() > 1;
             if (hasCommands && e.Trigger == TVudCommonEventItem::ctCall && !called.count(e.ID))
-                warning("CommonEvents " + std::to_string(e.ID) + (e.Name.empty() ? "" : " " + utf8(e.Name)),
+                warning("CommonEvents " + std::to_string(e.ID) + (e.Name.empty() ? "" : " " + Cp1252AsUtf8(e.Name)),
                         "el evento común no se llama ni se inicia nunca");
         }
     }
@@ -213,7 +206,7 @@ std::string DescribePlace(const TRecordUse& w)
     std::string s;
     switch (w.Place) {
     case P::Map:
-        s = "MAP" + id4(w.MapID) + (w.MapName.empty() ? "" : " " + utf8(w.MapName));
+        s = "MAP" + id4(w.MapID) + (w.MapName.empty() ? "" : " " + Cp1252AsUtf8(w.MapName));
         if (w.OwnerID)
             s += ", evento " + std::to_string(w.OwnerID) + ", página " + std::to_string(w.Page);
         break;

@@ -34,13 +34,6 @@ TRefKind scriptRefKind(TParamKind kind)
 
 bool switchOrVariable(TRefKind k) { return k == TRefKind::Switch || k == TRefKind::Variable; }
 
-std::string utf8(const std::string& cp1252)
-{
-    std::string out;
-    AppendCp1252AsUtf8(out, cp1252);
-    return out;
-}
-
 // The generic look into a record's fields, and the scripts of events, common events and troops.
 class TIndexer {
 public:
@@ -441,7 +434,7 @@ std::vector<const TReference*> TReferenceIndex::UsesOfMaterial(const std::string
     std::vector<const TReference*> out;
     for (const TReference& r : Refs)
         if (r.Kind == TRefKind::Material && SameFileNameNoCase(r.Folder, folder) &&
-            SameFileNameNoCase(utf8(r.Name), utf8Name))
+            SameFileNameNoCase(Cp1252AsUtf8(r.Name), utf8Name))
             out.push_back(&r);
     return out;
 }

@@ -46,6 +46,13 @@ std::string_view EraseTransitionName(int32_t n) { return word(kErase, int64_t(n)
 std::string_view ShowTransitionName(int32_t n) { return word(kShow, int64_t(n) + 1); }
 std::string_view MoveCommandName(int32_t code) { return word(kMoves, code); }
 
+std::string Cp1252AsUtf8(std::string_view bytes)
+{
+    std::string out;
+    AppendCp1252AsUtf8(out, bytes);
+    return out;
+}
+
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes)
 {
     for (char ch : bytes) {

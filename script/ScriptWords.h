@@ -14,3 +14,5 @@ void AppendPadded(std::string& out, int64_t v, int digits);
 
 // Appends Windows-1252 text to UTF-8 text; line breaks become blanks.
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
+// The same as a new string: a stored name or text as one line of UTF-8.
+std::string Cp1252AsUtf8(std::string_view bytes);

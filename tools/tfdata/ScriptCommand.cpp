@@ -87,13 +87,6 @@ std::vector<uint8_t> readProjectFile(const fs::path& file)
     return ReadWholeFile(file, kMaxFileSize);
 }
 
-std::string utf8(const std::string& cp1252)
-{
-    std::string out;
-    AppendCp1252AsUtf8(out, cp1252);
-    return out;
-}
-
 // The names of the project: its database and map tree when they are there. False when there is
 // no database (a new one would name record 1 of every list with an empty name).
 bool loadNames(const fs::path& project, TVudDataBase* db, TVudMapTree& tree)
@@ -137,7 +130,7 @@ void printHeader(std::ostream& out, const std::string& what, int32_t id, const s
 {
     out << "# " << what << ' ' << id;
     if (!name.empty())
-        out << ' ' << utf8(name);
+        out << ' ' << Cp1252AsUtf8(name);
     if (page)
         out << " page " << *page;
     out << '\n';

@@ -91,13 +91,6 @@ TUsesOptions parseOptions(const std::vector<std::string>& args)
     return o;
 }
 
-std::string utf8(const std::string& cp1252)
-{
-    std::string out;
-    AppendCp1252AsUtf8(out, cp1252);
-    return out;
-}
-
 std::string placeColumn(const TRecordUse& use)
 {
     switch (use.Place) {
@@ -106,7 +99,7 @@ std::string placeColumn(const TRecordUse& use)
     case TRecordUse::TPlace::Tree: return "tree";
     case TRecordUse::TPlace::Record:
     case TRecordUse::TPlace::System: return use.List;
-    default: return use.MapName.empty() ? MapFileName(use.MapID) : utf8(use.MapName);
+    default: return use.MapName.empty() ? MapFileName(use.MapID) : Cp1252AsUtf8(use.MapName);
     }
 }
 
