@@ -21,9 +21,9 @@
 
 namespace {
 
-std::function<void(int)>& openMapHandler()
+std::function<void(int, int)>& openMapHandler()
 {
-    static std::function<void(int)> handler;
+    static std::function<void(int, int)> handler;
     return handler;
 }
 
@@ -54,7 +54,10 @@ QTreeWidget* usesList(QWidget* parent, const std::vector<TRecordUse>& uses)
         auto* row = new QTreeWidgetItem(list, {placeText(u), QString::number(u.OwnerID), QString::number(u.Page),
                                                u.Line ? QString::number(u.Line) : QStringLiteral("-"),
                                                QString::fromUtf8(u.Text)});
-        row->setData(0, Qt::UserRole, u.Place == TRecordUse::TPlace::Map ? u.MapID : 0);
+        if (u.Place == TRecordUse::TPlace::Map) {
+            row->setData(0, Qt::UserRole, u.MapID);
+            row->setData(0, Qt::UserRole + 1, u.OwnerID);
+        }
     }
     if (uses.empty())
         new QTreeWidgetItem(list, {QStringLiteral("No se usa en ninguna parte.")});
@@ -79,7 +82,7 @@ bool usesDialog(QWidget* owner, const QString& title, const QString& question,
         const int map = item->data(0, Qt::UserRole).toInt();
         if (map > 0 && openMapHandler() && !ask) {
             dialog.accept();
-            openMapHandler()(map);
+            openMapHandler()(map, item->data(0, Qt::UserRole + 1).toInt());
         }
     });
     layout->addWidget(list);
@@ -113,12 +116,15 @@ std::vector<TRecordUse> placesOf(const std::vector<const TReference*>& refs)
 
 } // namespace
 
-void SetOpenMapHandler(std::function<void(int mapID)> handler) { openMapHandler() = std::move(handler); }
+void SetOpenMapHandler(std::function<void(int mapID, int eventID)> handler)
+{
+    openMapHandler() = std::move(handler);
+}
 
-void OpenMapInEditor(int mapID)
+void OpenMapInEditor(int mapID, int eventID)
 {
     if (openMapHandler())
-        openMapHandler()(mapID);
+        openMapHandler()(mapID, eventID);
 }
 
 bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenceIndex& index, bool findBadLines)

@@ -37,8 +37,8 @@ bool ConfirmShrinkList(QWidget* owner, const TProjectSources& project, TRefKind 
 // Before map `mapID` is deleted: the same for the uses of the map and its events from elsewhere.
 bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID);
 
-// Opens a map in the editor (installed by the main window); the uses lists call it on a double
-// click.
-void SetOpenMapHandler(std::function<void(int mapID)> handler);
+// Opens a map in the editor and selects event `eventID` on it when not 0 (installed by the main
+// window); the uses lists call it on a double click.
+void SetOpenMapHandler(std::function<void(int mapID, int eventID)> handler);
 // Calls that handler; nothing when none is installed.
-void OpenMapInEditor(int mapID);
+void OpenMapInEditor(int mapID, int eventID = 0);

@@ -526,6 +526,17 @@ void TFormMapEditor::selectEventCell(QPoint cell) {
   if (OnCursorMoved) OnCursorMoved(this);
 }
 
+bool TFormMapEditor::SelectEvent(int id) {
+  const TVudEventItem* item = Map() ? Map()->Events.Find(id) : nullptr;
+  if (!item) return false;
+  const QPoint cell(item->X, item->Y);
+  selectEventCell(cell);
+  const QRect pixels = CellRectToPixels(QRect(cell, QSize(1, 1)));
+  const QSize client = ClientSize();
+  SetScrollPos(pixels.center().x() - client.width() / 2, pixels.center().y() - client.height() / 2);
+  return true;
+}
+
 void TFormMapEditor::eventMouseDown(QMouseEvent* event) {
   const QPoint cell = CellAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;

@@ -64,6 +64,9 @@ public:
   QPoint CursorCell() const { return FCursor; }
   // The selected cell of event mode (-1, -1 for none).
   QPoint SelectedCell() const { return FSelCell; }
+  // Selects the cell of event `id` of the open map and scrolls it into the middle of the view;
+  // false when the map has no such event.
+  bool SelectEvent(int id);
   bool Stroking() const { return FStroking; }
   // A right button held this long picks a brush instead of opening the menu.
   bool PickArmed() const { return FPickArmed; }

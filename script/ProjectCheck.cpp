@@ -43,6 +43,11 @@ std::string id4(int32_t id)
     return buf;
 }
 
+// Where a problem leads on a double click: a map, and an event of it.
+struct TAt {
+    int32_t Map = 0, Event = 0;
+};
+
 class TChecker {
 public:
     TChecker(const TReferenceIndex& index, const TVudDataBase& db, const TVudMapTree& tree,
@@ -56,7 +61,7 @@ public:
     std::vector<TProblem> Run()
     {
         for (int32_t map : Index.Unread)
-            error(mapPlace(map), "no se pudo leer el mapa; no se comprobó", map);
+            error(mapPlace(map), "no se pudo leer el mapa; no se comprobó", {map});
         for (const TReference& r : Index.Refs)
             reference(r);
         for (const TBadLine& bad : Index.BadLines) {
@@ -82,15 +87,21 @@ private:
     std::map<std::pair<std::string, std::string>, bool> Materials;
     std::vector<TProblem> Problems;
 
-    void error(std::string where, std::string message, int32_t map = 0)
+    void error(std::string where, std::string message, TAt at = {})
     {
-        Problems.push_back({true, std::move(where), std::move(message), map});
+        Problems.push_back({true, std::move(where), std::move(message), at.Map, at.Event});
     }
-    void warning(std::string where, std::string message, int32_t map = 0)
+    void warning(std::string where, std::string message, TAt at = {})
     {
-        Problems.push_back({false, std::move(where), std::move(message), map});
+        Problems.push_back({false, std::move(where), std::move(message), at.Map, at.Event});
     }
-    static int32_t mapOf(const TRecordUse& w) { return w.Place == TRecordUse::TPlace::Map ? w.MapID : 0; }
+    // A map's event rows lead to the event; the map's own fields (owner 0) to the map.
+    static TAt mapOf(const TRecordUse& w)
+    {
+        if (w.Place != TRecordUse::TPlace::Map)
+            return {};
+        return {w.MapID, w.OwnerID};
+    }
 
     std::string mapPlace(int32_t id) const
     {
@@ -193,7 +204,7 @@ private:
         for (int32_t id : Tree.Order) {
             const TVudMapTreeItem* node = Tree.Find(id);
             if (node && node->NodeType == ntMap && !reached.count(id))
-                warning(mapPlace(id), "nada lleva a este mapa", id);
+                warning(mapPlace(id), "nada lleva a este mapa", {id});
         }
     }
 };

@@ -13,6 +13,7 @@ struct TProblem {
     std::string Where; // UTF-8
     std::string Message; // UTF-8
     int32_t MapID = 0; // the map the problem is on, if any
+    int32_t EventID = 0; // and its event, if any
 };
 
 // Whether material `utf8Name` of `folder` exists (in the project or the run-time package).

@@ -54,9 +54,16 @@ void InstallEventDialogHooks(TFormVudMain& window)
                                     mapID);
         };
     InstallPlaceChooser();
-    SetOpenMapHandler([&window](int mapID) {
-        if (window.MapTreeView())
-            window.MapTreeView()->SelectNode(mapID);
+    SetOpenMapHandler([&window](int mapID, int eventID) {
+        if (!window.MapTreeView())
+            return;
+        window.MapTreeView()->SelectNode(mapID);
+        // A use inside an event: show the event layer with that event selected.
+        const TVudMap* open = window.MapEditor()->Map();
+        if (eventID > 0 && open && open->ID == mapID && open->Events.Find(eventID)) {
+            window.MapMode(3);
+            window.MapEditor()->SelectEvent(eventID);
+        }
     });
 }
 

@@ -29,7 +29,7 @@ TFormProjectCheck::TFormProjectCheck(const TProjectSources& project, QWidget* ow
     connect(FList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int map = item->data(0, Qt::UserRole).toInt();
         if (map > 0)
-            OpenMapInEditor(map);
+            OpenMapInEditor(map, item->data(0, Qt::UserRole + 1).toInt());
     });
     layout->addWidget(FList);
     auto* buttons = new QHBoxLayout;
@@ -61,6 +61,7 @@ bool TFormProjectCheck::Check()
         auto* row = new QTreeWidgetItem(FList, {p.Error ? QStringLiteral("Error") : QStringLiteral("Aviso"),
                                                 QString::fromStdString(p.Where), QString::fromStdString(p.Message)});
         row->setData(0, Qt::UserRole, p.MapID);
+        row->setData(0, Qt::UserRole + 1, p.EventID);
         ++(p.Error ? errors : warnings);
     }
     FSummary->setText(errors + warnings == 0

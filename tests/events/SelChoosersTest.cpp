@@ -185,8 +185,8 @@ TEST(SelSwitch, FindsTheUsesOfTheChosenSwitch)
     map.ID = 4;
     TVudEventItem* door = map.Events.Obtain(6);
     door->Pages.ItemByID(1)->Script.Lines = {{11410, 0, "", {5}}, {12010, 0, "", {0, 7, 0, 0, 0, 0}}, {0, 0}};
-    int opened = 0;
-    SetOpenMapHandler([&](int id) { opened = id; });
+    int opened = 0, event = 0;
+    SetOpenMapHandler([&](int id, int eventID) { opened = id, event = eventID; });
 
     TFormSelSwitch form(nullptr, &f.DataBase);
     form.MapTree = &tree;
@@ -209,6 +209,7 @@ TEST(SelSwitch, FindsTheUsesOfTheChosenSwitch)
     form.ButtonUsesClick();
     EXPECT_EQ(rows, QStringList({"0004:Cueva/6/1/2", QStringLiteral("Evento común/3/0/1")}));
     EXPECT_EQ(opened, 4);
+    EXPECT_EQ(event, 6);
     SetOpenMapHandler({});
 }
 

@@ -18,6 +18,8 @@
 #include "EvCmdList.h"
 #include "FixedMemo.h"
 #include "ScriptListBox.h"
+#include "ProjectUses.h"
+#include "EventDialogHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +126,16 @@ TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
     const QString out = QString::fromUtf8(tfdata.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("Hola desde el evento"))) << out.toStdString();
 #endif
+
+    // A double click on a use of the event (uses lists, project check) leads back to it.
+    InstallEventDialogHooks(w);
+    w.MapMode(1);
+    OpenMapInEditor(1, 1);
+    EXPECT_EQ(editor->EditMode(), emEvents);
+    EXPECT_EQ(editor->SelectedCell(), cell);
+    OpenMapInEditor(1, 99); // gone meanwhile: the map opens, nothing else changes
+    EXPECT_EQ(editor->SelectedCell(), cell);
+    SetOpenMapHandler({});
 }
 
 } // namespace

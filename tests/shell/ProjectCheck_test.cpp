@@ -44,8 +44,8 @@ TEST_F(ProjectCheckTest, ListsEachProblemAndOpensItsMap)
     map.Clear();
     map.ID = 3;
     map.Events.Obtain(1)->Pages.ItemByID(1)->Script.Lines = {{10320, 0, "", {0, 0, 57, 0, 1}}, {0, 0}};
-    int opened = 0;
-    SetOpenMapHandler([&](int id) { opened = id; });
+    int opened = 0, event = 0;
+    SetOpenMapHandler([&](int id, int eventID) { opened = id, event = eventID; });
 
     TFormProjectCheck dialog({&db, &tree, &map});
     dialog.show();
@@ -60,6 +60,7 @@ TEST_F(ProjectCheckTest, ListsEachProblemAndOpensItsMap)
               QStringLiteral("1 error y 0 avisos. Haga doble clic en una fila de un mapa para abrirlo."));
     emit list->itemActivated(row, 0);
     EXPECT_EQ(opened, 3);
+    EXPECT_EQ(event, 1);
 
     map.Events.At(0)->Pages.ItemByID(1)->Script.Lines = {{10320, 0, "", {0, 0, 1, 0, 1}}, {0, 0}};
     ASSERT_TRUE(dialog.Check());
