@@ -15,22 +15,6 @@ int32_t clampTo(int64_t v, int64_t lo, int64_t hi)
 }
 } // namespace
 
-int32_t ExperienceForLevel(int base, int increment, int correction, int level)
-{
-    if (level <= 1)
-        return 0;
-    double c = base, d = 1.5 + increment * 0.01;
-    int64_t sum = 0;
-    for (int step = 0; step < level - 1; ++step) {
-        sum += int64_t(std::trunc(c)) + correction;
-        c *= d;
-        d = (level * 0.002 + 0.8) * (d - 1) + 1;
-        if (sum > 999999)
-            return 1000000;
-    }
-    return int32_t(sum);
-}
-
 TGameState::TGameState(const TVudDataBase& db, uint32_t seed)
     : FDb(db), FSwitches(kStateIDLimit + 1, 0), FRandom(seed)
 {

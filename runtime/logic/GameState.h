@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PlayerGrowth.h"
+
 class TVudDataBase;
 class TVudPlayerItem;
 
@@ -22,8 +24,6 @@ inline constexpr int kPartyLimit = 4;
 // make the game allocate or loop for ever.
 inline constexpr int kStateIDLimit = 5000;
 
-// Total experience needed to reach `level` with the hero's curve.
-int32_t ExperienceForLevel(int base, int increment, int correction, int level);
 
 struct TGameHero {
     enum TStat { stMaxHp, stMaxMp, stAttack, stDefence, stSpirit, stAgility, StatCount };
