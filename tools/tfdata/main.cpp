@@ -8,6 +8,7 @@
 #include "AtomicFile.h"
 #include "CommandHelp.h"
 #include "FileKinds.h"
+#include "HeroesCommand.h"
 #include "RecordJson.h"
 #include "VudError.h"
 #ifdef TF_TFDATA_PAINT
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
         std::string text = kHelpHead;
         for (const TCommandHelp& h : kCoreHelp)
             text += FormatCommandHelp(h);
+        text += FormatCommandHelp(kHeroesHelp);
 #ifdef TF_TFDATA_PAINT
         text += FormatCommandHelp(kPaintHelp);
         text += FormatCommandHelp(kRenderHelp);
@@ -168,6 +170,8 @@ int main(int argc, char** argv)
         std::fputs(text.c_str(), stdout);
         return 0;
     }
+    if (cmd == "heroes")
+        return RunHeroesCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
 #ifdef TF_TFDATA_PAINT
     if (cmd == "paint")
         return RunPaintCommand({args.begin() + 1, args.end()}, std::cerr);
