@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int kFrameMs = 33;
-constexpr int kPattern = 96;
-constexpr int kPatternColumns = 5;
 
 } // namespace
 
@@ -47,8 +45,6 @@ TAnimationPreview::TAnimationPreview(QWidget* parent) : TPickerPaintBox(FBoard, 
     FBoard.SetSize(kWidth, kHeight);
     FCanvas.SetSize(kWidth * 2, kHeight * 2);
     setFixedSize(kWidth, kHeight);
-    FSheet.Transparent = true;
-    FSheet.AutoSize = true;
     FTimer.setInterval(kFrameMs);
     connect(&FTimer, &QTimer::timeout, this, [this] { Tick(FClock.elapsed()); });
     DrawFrame(-1);
@@ -65,21 +61,11 @@ void TAnimationPreview::SetAnimation(const TVudAnimationItem* animation, int lag
 
 void TAnimationPreview::loadGraphic()
 {
-    const std::string name = FAnimation ? FAnimation->AnimationName : std::string();
-    if (name == FGraphic)
-        return;
-    FGraphic = name;
-    FSheet.FreeImage();
-    if (name.empty())
-        return;
-    const QString file = ResolveMaterialFile(FromCp1252(name), QStringLiteral("Battle"),
-                                             MaterialExtensions(QStringLiteral("Battle")));
-    if (file.isEmpty() || !QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
-        return;
     try {
-        FSheet.LoadFromFile(QFile::encodeName(file).toStdString(), true);
+        FGraphic.SetAnimation(FAnimation, false);
     } catch (const std::exception&) {
-        FSheet.FreeImage(); // an unreadable picture previews as nothing
+        // An unreadable picture previews as nothing.
+        FGraphic.ReloadGraphic();
     }
 }
 
@@ -101,24 +87,14 @@ void TAnimationPreview::DrawFrame(int frame)
     FFrame = frame;
     FCanvas.Clear();
     const int count = FAnimation ? FAnimation->FrameCount() : 0;
-    if (frame >= 0 && frame < count && FSheet.Width() > 0) {
+    if (frame >= 0 && frame < count) {
         // The target's reference point: the middle, its head or its feet.
         int originX = kWidth, originY = kHeight;
         if (FAnimation->Scope == 0 && FAnimation->Position == 0)
             originY -= kHeight / 2;
         else if (FAnimation->Position == 2)
             originY += kHeight / 2;
-        const TVudAnimationPatternItem* pattern = FAnimation->Frames.At(frame);
-        for (int i = 0; pattern && i < pattern->Cells.Count(); ++i) {
-            const TVudAnimationCellItem& cell = *pattern->Cells.At(i);
-            if (!cell.Visible || cell.PatternIndex < 0 || cell.PatternIndex >= 25)
-                continue;
-            const int col = cell.PatternIndex % kPatternColumns, row = cell.PatternIndex / kPatternColumns;
-            FSheet.ColorControl1.SetColor(cell.Red, cell.Green, cell.Blue, cell.Saturation, true);
-            FCanvas.DrawSheetZoomed(originX + cell.X, originY + cell.Y, cell.Zoom / 100.0, kPattern / 2, kPattern / 2,
-                                    {col * kPattern, row * kPattern, col * kPattern + kPattern, row * kPattern + kPattern},
-                                    FSheet);
-        }
+        FGraphic.DrawFrame(FCanvas, originX, originY, frame);
     }
     // Half size: every second pixel of every second row.
     for (int y = 0; y < kHeight; ++y) {

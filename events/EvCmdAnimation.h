@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "GR_Animation.h"
 #include "SelMaterial.h"
 #include "VireoSheet.h"
 
@@ -44,8 +45,7 @@ private:
 
     TVireoBoard FBoard;
     TVireoBoard FCanvas; // twice the area, scaled down into it
-    TVireoSheet FSheet;
-    std::string FGraphic;
+    TVudAnimationGraphic FGraphic;
     const TVudAnimationItem* FAnimation = nullptr;
     QTimer FTimer;
     QElapsedTimer FClock;

@@ -26,6 +26,11 @@
 #include "MessageService.h"
 #include "StageTestProject.h"
 #include "EvCmdAnimation.h"
+#include "GR_ChipSet.h"
+#include "VireoImageFile.h"
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
 #include "EvCmdPictures.h"
 #include "EvCmdShop.h"
 #include "LD_Animation.h"
@@ -438,6 +443,37 @@ TEST(EvCmdStage, AnimationPreviewTiming)
     EXPECT_EQ(preview.Frame(), 0) << "restarted without lag";
     preview.Tick(33 * 53);
     EXPECT_EQ(preview.Frame(), 3);
+}
+
+// The preview draws through the animation renderer: the chosen frame's cells, centred for a
+// whole-screen animation, at half size; black before the first frame.
+TEST(EvCmdStage, AnimationPreviewDrawsTheFramesCells)
+{
+    evCmdApp();
+    QTemporaryDir dir;
+    const std::filesystem::path project = dir.path().toStdString();
+    std::filesystem::create_directories(project / "Battle");
+    TVireoBitmap graphic(480, 480, 8);
+    graphic.Palette[1] = {255, 0, 0, 0};
+    for (int y = 0; y < 96; ++y)
+        std::fill(graphic.ScanLine(y), graphic.ScanLine(y) + 96, uint8_t(1));
+    SaveImageFile(graphic, project / "Battle" / "Fire.png");
+    SetMaterialResolver([&](const std::string& name, const std::string& folder) { return ResolveMaterialIn(project, name, folder); });
+    TVudAnimationItem animation;
+    animation.AnimationName = "fire";
+    animation.Scope = 1;
+    animation.Position = 1;
+    animation.Frames.At(0)->Cells.Append();
+    TAnimationPreview preview;
+    preview.SetAnimation(&animation, 10);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0) << "the pause before the first frame";
+    preview.DrawFrame(0);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0xF800);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80 + 23], 0xF800);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80 + 24], 0) << "96 pixels drawn as 48";
+    preview.DrawFrame(1);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0);
+    SetMaterialResolver({});
 }
 
 // Teleport destinations: the place chooser's map and cell; removing one names only the map; the
