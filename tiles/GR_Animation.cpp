@@ -12,12 +12,6 @@ std::uint16_t BoardColor(int red, int green, int blue) {
                        (std::clamp(green, 0, 255) >> 2) << 5 | (std::clamp(blue, 0, 255) >> 3));
 }
 
-void FillBoardRect(TVireoBoard& board, TVireoRect rect, std::uint16_t color) {
-  const int left = std::max(rect.Left, 0), right = std::min(rect.Right, board.Width());
-  const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, board.Height());
-  for (int y = top; y < bottom; ++y) std::fill(board.ScanLine(y) + left, board.ScanLine(y) + right, color);
-}
-
 TVudAnimationGraphic::TVudAnimationGraphic() {
   FSheet.Transparent = true;
   FSheet.AutoSize = true;

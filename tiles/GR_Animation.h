@@ -123,6 +123,5 @@ void DrawDimmedEnemy(TVireoBoard& board, TVireoSheet& enemy, int x, int y);
 void DrawEditingCells(TVireoBoard& board, TVudAnimationGraphic& graphic, int originX,
                       int originY, int frame);
 
-// Fills a rectangle of the board (clipped) with a 5-6-5 colour.
-void FillBoardRect(TVireoBoard& board, TVireoRect rect, std::uint16_t color);
+// A 5-6-5 board colour (FillBoardRect of EventMap.h fills with one).
 std::uint16_t BoardColor(int red, int green, int blue);
