@@ -18,6 +18,9 @@
 #ifdef TF_TFDATA_PACK
 #include "PackCommand.h"
 #endif
+#ifdef TF_TFDATA_ANIMATION
+#include "AnimationCommand.h"
+#endif
 #ifdef TF_TFDATA_SCRIPT
 #include "CheckCommand.h"
 #include "ScriptCommand.h"
@@ -157,6 +160,9 @@ int main(int argc, char** argv)
         text += FormatCommandHelp(kPaintHelp);
         text += FormatCommandHelp(kRenderHelp);
 #endif
+#ifdef TF_TFDATA_ANIMATION
+        text += FormatCommandHelp(kAnimationHelp);
+#endif
 #ifdef TF_TFDATA_PACK
         text += FormatCommandHelp(kPackHelp);
 #endif
@@ -177,6 +183,10 @@ int main(int argc, char** argv)
         return RunPaintCommand({args.begin() + 1, args.end()}, std::cerr);
     if (cmd == "render")
         return RunRenderCommand({args.begin() + 1, args.end()}, std::cerr);
+#endif
+#ifdef TF_TFDATA_ANIMATION
+    if (cmd == "animation")
+        return RunAnimationCommand({args.begin() + 1, args.end()}, std::cerr);
 #endif
 #ifdef TF_TFDATA_SCRIPT
     if (cmd == "script")
