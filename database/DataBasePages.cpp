@@ -1,6 +1,7 @@
 #include "DataBasePages.h"
 
 #include "DataBaseForm.h"
+#include "EDAnimation.h"
 #include "EDAttrib.h"
 #include "EDChipSet.h"
 #include "EDCommonEvent.h"
@@ -16,6 +17,8 @@ TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
         return new TFormEDAttrib(parent);
     case TFormDataBase::tabConditions:
         return new TFormEDStatus(parent);
+    case TFormDataBase::tabAnimations:
+        return new TFormEDAnimation(parent);
     case TFormDataBase::tabTerrains:
         return new TFormEDGround(parent);
     case TFormDataBase::tabChipSets:

@@ -3,6 +3,9 @@
 //   database_screenshot <output folder>
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "AnimationCanvas.h"
+#include "EDAnimation.h"
+#include "EDAnimationDialogs.h"
 #include "EDChipSet.h"
 #include "EDCommonEvent.h"
 #include "GR_ChipSet.h"
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QCheckBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,6 +57,26 @@ int main(int argc, char** argv)
     db.LoadFromFile(ToStoragePath(QStringLiteral(TF_PROGRAM_DIR "/TFPLAY.ldb.dat")));
     db.SaveToProject(ToStoragePath(project.path()));
 
+    // The animation page's record "Fuego" gets a second cell in frames 4 and 5 and two more
+    // timeline entries.
+    TVudAnimationItem& fire = *db.Animations().Find(3);
+    for (int f = 3; f <= 4; ++f) {
+        TVudAnimationCellItem* c = fire.Frames.At(f)->Cells.Append();
+        c->PatternIndex = 6 + f;
+        c->X = 40 + 8 * f;
+        c->Y = -24;
+        c->Zoom = 60;
+        c->Red = 150;
+    }
+    TVudAnimationTimingItem* t = fire.Timings.Append();
+    t->Frame = 5;
+    t->FlashScope = 2;
+    t->FlashRed = 31, t->FlashGreen = 8, t->FlashBlue = 0, t->FlashStrength = 12;
+    t = fire.Timings.Append();
+    t->Frame = 9;
+    t->Sound.Name = "Fuego";
+    fire.Timings.SortTimeline();
+
     TFormDataBase form(nullptr, db, ToStoragePath(project.path()));
     form.show();
     app.processEvents();
@@ -79,6 +104,46 @@ int main(int argc, char** argv)
     chips->SelectLayer(false);
     chips->SelectMode(cmEncounter);
     ok &= save(app, form, TFormDataBase::tabChipSets, out, QStringLiteral("database-chipset-upper.png"));
+    // The animation page on "Fuego": two cells in the current frame (the second selected), the
+    // previous frame's cells in blue, a timeline of three entries; then its dialogs.
+    form.SelectTab(TFormDataBase::tabAnimations);
+    auto* anim = qobject_cast<TFormEDAnimation*>(form.Page());
+    anim->SelectID(3);
+    anim->SetCurrentFrame(4);
+    anim->SelectPattern(9);
+    form.activateWindow();
+    anim->View()->setFocus();
+    anim->View()->SelectItem(1);
+    ok &= save(app, form, TFormDataBase::tabAnimations, out, QStringLiteral("database-animations.png"));
+
+    auto dialog = [&](QDialog& d, const char* file) {
+        d.show();
+        for (int i = 0; i < 5; ++i)
+            app.processEvents();
+        const bool saved = d.grab().save(QDir(out).filePath(QString::fromLatin1(file)));
+        std::printf("%s %s\n", file, saved ? "saved" : "FAILED");
+        ok &= saved;
+        d.hide();
+    };
+    TFormEDAnimationFrameMax frameMax(&form, fire.FrameCount());
+    dialog(frameMax, "animation-frame-count.png");
+    TFormEDAnimationFrameTool frameTool(&form, fire);
+    dialog(frameTool, "animation-frame-tool.png");
+    TFormEDAnimationComplement complement(&form, fire);
+    dialog(complement, "animation-complement.png");
+    TFormEDAnimationManyCell many(&form, fire);
+    many.FrameList()->item(3)->setCheckState(Qt::Checked);
+    many.FrameList()->item(4)->setCheckState(Qt::Checked);
+    many.CellChecks()[1]->setChecked(true);
+    many.CheckColours()->setChecked(true);
+    many.Levels()[0].SetValue(160);
+    dialog(many, "animation-many-cells.png");
+    TFormEDAnimationTiming timing(&form, fire.FrameCount());
+    timing.SetTiming(*fire.Timings.At(1));
+    dialog(timing, "animation-timing.png");
+    TFormEDAnimationCell cell(&form);
+    cell.SetCell(*fire.Frames.At(4)->Cells.At(1));
+    dialog(cell, "animation-cell.png");
     SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;
 }
