@@ -6,6 +6,7 @@
 #include "EDChipSet.h"
 #include "EDCommonEvent.h"
 #include "EDGround.h"
+#include "EDMonGroup.h"
 #include "EDStatus.h"
 #include "EDSystem.h"
 #include "EDVocabulary.h"
@@ -13,6 +14,8 @@
 TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
 {
     switch (tab) {
+    case TFormDataBase::tabTroops:
+        return new TFormEDMonGroup(parent);
     case TFormDataBase::tabAttributes:
         return new TFormEDAttrib(parent);
     case TFormDataBase::tabConditions:

@@ -8,6 +8,10 @@
 #include "EDAnimationDialogs.h"
 #include "EDChipSet.h"
 #include "EDCommonEvent.h"
+#include "EDMonGroup.h"
+#include "EDMonGroupLayout.h"
+#include "EDMonGroupTrigger.h"
+#include "CommandCodes.h"
 #include "GR_ChipSet.h"
 #include "Materials.h"
 #include "ProgramFolder.h"
@@ -16,6 +20,7 @@
 #include "TextCodec.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +149,39 @@ int main(int argc, char** argv)
     TFormEDAnimationCell cell(&form);
     cell.SetCell(*fire.Frames.At(4)->Cells.At(1));
     dialog(cell, "animation-cell.png");
+    // The troop page: four members, the second battle event page with its conditions and script.
+    {
+        TVudMonGroupItem& troop = *db.MonGroups().Find(1);
+        troop.Members.Clear();
+        for (int id : {1, 3, 1, 4})
+            troop.Members.Append()->MonsterID = id;
+        TVudBattleEventPageItem* page = troop.Pages.Obtain(2);
+        page->Trigger.Flags = TVudBattleEventTrigger::tfTurn | TVudBattleEventTrigger::tfEnemyHp;
+        page->Trigger.TurnA = 2;
+        page->Trigger.EnemyIndex = 1;
+        page->Trigger.EnemyHpMax = 50;
+        page->Script.Lines.insert(page->Script.Lines.begin(),
+                                  {TVudEventScriptLine(ccMessage, 0, "¡No os dejaré pasar!"),
+                                   TVudEventScriptLine(ccWait, 0, "", {10})});
+        for (auto& line : page->Script.Lines)
+            line.Text = ToCp1252(QString::fromUtf8(line.Text.c_str()));
+        form.SelectTab(TFormDataBase::tabTroops);
+        auto* troops = qobject_cast<TFormEDMonGroup*>(form.Page());
+        troops->AlignMembers();
+        troops->AutoName();
+        troops->PageTabs()->setCurrentIndex(1);
+        troops->Layout()->SetSelected(1);
+        ok &= save(app, form, TFormDataBase::tabTroops, out, QStringLiteral("database-troops.png"));
+
+        TFormEDMonGroupBattleEventTrigger trigger(&form, db, troop);
+        trigger.SetTrigger(page->Trigger);
+        trigger.show();
+        for (int i = 0; i < 5; ++i)
+            app.processEvents();
+        const bool saved = trigger.grab().save(QDir(out).filePath(QStringLiteral("database-troop-trigger.png")));
+        std::printf("database-troop-trigger.png %s\n", saved ? "saved" : "FAILED");
+        ok &= saved;
+    }
     SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;
 }
