@@ -17,11 +17,11 @@ void restore(const fs::path& folder)
 {
     const fs::path backup = folder / kBattleTestBackupName;
     const fs::path none = folder / kBattleTestNoFileName;
-    if (fs::exists(backup)) {
+    if (fs::is_regular_file(backup)) {
         SaveFileAtomic(dataBaseFile(folder), ReadWholeFile(backup));
         fs::remove(backup);
         fs::remove(none); // not expected beside a backup; the backup wins
-    } else if (fs::exists(none)) {
+    } else if (fs::is_regular_file(none)) {
         fs::remove(dataBaseFile(folder));
         fs::remove(none);
     }
@@ -47,7 +47,8 @@ bool backUp(const fs::path& folder)
 
 bool RecoverBattleTestBackup(const fs::path& projectFolder)
 {
-    if (!fs::exists(projectFolder / kBattleTestBackupName) && !fs::exists(projectFolder / kBattleTestNoFileName))
+    if (!fs::is_regular_file(projectFolder / kBattleTestBackupName) &&
+        !fs::is_regular_file(projectFolder / kBattleTestNoFileName))
         return false;
     restore(projectFolder);
     return true;
@@ -64,26 +65,21 @@ TBattleTestOutcome RunBattleTestSequence(const fs::path& projectFolder, const TB
         return TBattleTestOutcome::BackupFailed;
     }
     bool released = false;
-    bool saving = false;
     try {
         steps.ReleaseSound();
         released = true;
-        saving = true;
         steps.SaveDataBase(projectFolder);
         const bool started = steps.RunGame();
-        saving = false;
         restore(projectFolder);
         released = false;
         steps.RecreateSound();
         return started ? TBattleTestOutcome::Played : TBattleTestOutcome::StartFailed;
     } catch (...) {
         // Undo what was begun, in reverse order, then pass the error on.
-        if (saving || fs::exists(projectFolder / kBattleTestBackupName) || fs::exists(projectFolder / kBattleTestNoFileName)) {
-            try {
-                restore(projectFolder);
-            } catch (...) {
-                // The backup stays beside the file; opening the project puts it back.
-            }
+        try {
+            restore(projectFolder);
+        } catch (...) {
+            // The backup stays beside the file; opening the project puts it back.
         }
         if (released) {
             try {

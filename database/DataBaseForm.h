@@ -31,6 +31,7 @@ public:
     ~TFormDataBase() override;
 
     TVudDataBase& DataBase() const { return FDataBase; }
+    const std::filesystem::path& ProjectFolder() const { return FFolder; }
     QTabBar* TabControl() const { return FTabs; }
     QWidget* Foundation() const { return FFoundation; }
     TFormDataBaseBase* Page() const { return FPage; }

@@ -13,6 +13,7 @@
 #include "ClickBox.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "EDMonGroupBattleTest.h"
 #include "EDMonGroupLayout.h"
 #include "EDMonGroupTrigger.h"
 #include "EvCmdSource.h"
@@ -451,6 +452,14 @@ void TFormEDMonGroup::TriggerBoxClick()
 
 void TFormEDMonGroup::BattleTestClick()
 {
+    const TVudMonGroupItem* r = Record();
+    if (!r)
+        return;
+    TFormEDMonGroupBattleTest dialog(owner(), *DataBase, r->ID, DataBaseForm ? DataBaseForm->ProjectFolder() : std::filesystem::path());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // A test run wrote the party into the system record too, so Apply can save it.
+    if (accepted || dialog.TestRun())
+        Modified();
 }
 
 void TFormEDMonGroup::scriptEdited()

@@ -1,9 +1,12 @@
 #include "MainUnit.h"
 
+#include <QPointer>
+
 #include "AboutBox.h"
 #include "AudioCoordinator.h"
 #include "DamageReport.h"
 #include "DataBaseForm.h"
+#include "EDMonGroupBattleTest.h"
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "Materials.h"
@@ -170,6 +173,22 @@ int ModeTagOfStoredMode(int stored)
     return stored == 1 ? 2 : stored == 2 ? 3 : 1;
 }
 
+namespace {
+// The battle test runs the game as test play does, in the same wait box.
+void installBattleTest(QAction* fullScreen)
+{
+    TBattleTestHooks& hooks = BattleTestHooks();
+    hooks.RunGame = [](QWidget* owner, const QString& folder, const QStringList& arguments, const QString& caption) {
+        return RunGameAndWait(owner, folder, arguments, caption);
+    };
+    hooks.ReleaseSound = [] { SystemPreviewSound().Release(); };
+    hooks.RecreateSound = [] { SystemPreviewSound().Recreate(); };
+    hooks.FullScreen = [action = QPointer<QAction>(fullScreen)] {
+        return action ? action->isChecked() : ReadFullScreenFlag();
+    };
+}
+} // namespace
+
 TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(parent)
 {
     initResources();
@@ -224,6 +243,7 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
 
     Action_GameFullScreen->setChecked(ReadFullScreenFlag());
     Action_GameShowTitle->setChecked(ReadShowTitleFlag());
+    installBattleTest(Action_GameFullScreen);
 
     setMinimumSize(720, 573);
     resize(800, 600);
@@ -720,6 +740,8 @@ void TFormVudMain::OnCreateProject(TProjectManager&, const QString& title, bool&
 void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
 {
     repaint();
+    // A battle test the editor did not live to finish left the author's database beside it.
+    RecoverBattleTest(ToStoragePath(CurrentProjectFolder()));
     FMapEditor->CharSetGraphic().ClearAll();
     ForgetDamagedFiles();
     FToldDamaged.clear();

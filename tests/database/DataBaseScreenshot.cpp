@@ -9,6 +9,7 @@
 #include "EDChipSet.h"
 #include "EDCommonEvent.h"
 #include "EDMonGroup.h"
+#include "EDMonGroupBattleTest.h"
 #include "EDMonGroupLayout.h"
 #include "EDMonGroupTrigger.h"
 #include "CommandCodes.h"
@@ -181,6 +182,16 @@ int main(int argc, char** argv)
         const bool saved = trigger.grab().save(QDir(out).filePath(QStringLiteral("database-troop-trigger.png")));
         std::printf("database-troop-trigger.png %s\n", saved ? "saved" : "FAILED");
         ok &= saved;
+
+        TFormEDMonGroupBattleTest test(&form, db, troop.ID, ToStoragePath(project.path()));
+        test.SetPartySize(3);
+        test.SlotTabs()->setCurrentIndex(1);
+        test.show();
+        for (int i = 0; i < 5; ++i)
+            app.processEvents();
+        const bool testSaved = test.grab().save(QDir(out).filePath(QStringLiteral("database-battle-test.png")));
+        std::printf("database-battle-test.png %s\n", testSaved ? "saved" : "FAILED");
+        ok &= testSaved;
     }
     SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;

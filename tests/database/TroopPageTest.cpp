@@ -348,3 +348,25 @@ TEST(TroopPage, TerrainsAndTheBackdrop)
     EXPECT_EQ(f.DataBase.System().BattleTestBackdrop, "Bosque");
     EXPECT_TRUE(form->ButtonApply()->isEnabled());
 }
+
+TEST(TroopPage, BattleTestDialogOpensForTheTroopAndItsOkCountsAsAChange)
+{
+    TDataBaseFixture f;
+    f.DataBase.MonGroups().Obtain(1);
+    f.DataBase.System().BattleTestParty.Clear();
+    auto form = f.Open(TFormDataBase::tabTroops);
+    auto* page = troopPage(*form);
+    EXPECT_FALSE(form->ButtonApply()->isEnabled());
+    TModalWatcher watcher([](QWidget* w) {
+        auto* ok = w->findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+        auto* one = w->findChild<QAbstractButton*>(QStringLiteral("RadioSize1"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(one, nullptr);
+        one->click();
+        ok->click();
+    });
+    page->ButtonBattleTest()->click();
+    EXPECT_EQ(watcher.Seen, QStringList({QStringLiteral("Probar batalla")}));
+    EXPECT_EQ(f.DataBase.System().BattleTestParty.Count(), 1);
+    EXPECT_TRUE(form->ButtonApply()->isEnabled());
+}

@@ -27,3 +27,17 @@ target_include_directories(test_testplay_main PRIVATE ${CMAKE_SOURCE_DIR}/tests/
 target_compile_definitions(test_testplay_main PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}"
   TF_FAKE_GAME="$<TARGET_FILE:testplay_fake_game>")
 add_dependencies(test_testplay_main testplay_fake_game)
+
+# "Probar batalla" of the troop page, with the same stand-in game.
+if(TARGET database)
+  tf_add_gtest(test_battletest
+    SOURCES
+      ${CMAKE_SOURCE_DIR}/tests/platform/TestSandbox.cpp
+      TestPlayFixture.cpp
+      BattleTest_test.cpp
+    LIBS shelltestplay database Qt6::Test)
+  target_include_directories(test_battletest PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(test_battletest PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}"
+    TF_FAKE_GAME="$<TARGET_FILE:testplay_fake_game>")
+  add_dependencies(test_battletest testplay_fake_game)
+endif()
