@@ -9,7 +9,9 @@
 #include "ShellFixture.h"
 #include "TestSandbox.h"
 
+#include "BattleTestRun.h"
 #include "ChipSetEdit.h"
+#include "MessageService.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
 #include "EDChipSet.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,4 +90,42 @@ TEST_F(MainDataBaseTest, TerrainNameAndPassabilityReachTheFileOnOk)
     EXPECT_EQ(db["ChipSets"].toArray()[0].toObject()["LowerFlags"].toArray()[18].toInt(), flagBefore & ~0x3F);
     // The editor's database is the file's again.
     EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
+}
+
+TEST_F(MainDataBaseTest, OpeningAProjectAfterAKilledBattleTestPutsTheDatabaseBack)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Base"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    const QString folder = base + "Proyecto1/";
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray author = read(folder + "TFPLAY.ldb");
+    ASSERT_FALSE(author.isEmpty());
+    w.Action_ProjectClose->trigger();
+    ASSERT_FALSE(w.ProjectManager().Opened());
+
+    // What an editor killed while the game ran leaves: the test's database, the author's beside it.
+    ASSERT_TRUE(QFile::copy(folder + "TFPLAY.ldb", folder + kBattleTestBackupName));
+    {
+        TVudDataBase test;
+        test.LoadFromProject(ToStoragePath(folder));
+        test.Grounds().Find(1)->Name = "Prueba";
+        test.SaveToProject(ToStoragePath(folder));
+    }
+    ASSERT_NE(read(folder + "TFPLAY.ldb"), author);
+
+    ScopedMessageService boxes;
+    OpenFirstProjectThroughDialog(w);
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    EXPECT_EQ(read(folder + "TFPLAY.ldb"), author);
+    EXPECT_FALSE(QFile::exists(folder + kBattleTestBackupName));
+    EXPECT_NE(w.DataBase().Grounds().Find(1)->Name, "Prueba");
+    QStringList texts;
+    for (const auto& shown : boxes.fake.shown)
+        texts << shown.text;
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(kBattleTestRecovered))) << texts.join('|').toStdString();
 }
