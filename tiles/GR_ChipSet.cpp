@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,21 @@ std::filesystem::path ResolveMaterialIn(const std::filesystem::path& project,
 
 // --- TVudChipSetGraphic ---------------------------------------------------------------------
 
+// For cells of 4 and 8 pixels and each sheet (plain, dimmed): per tile slot, the sheet index
+// every pixel of the cell shows, or kSkip where the scaled draw leaves the board alone. A slot
+// is one tile ID and animation frame; its first entry is kUnset until it is first drawn.
+struct TVudChipSetGraphic::TSmallTiles {
+  static constexpr std::uint16_t kSkip = 0xFFFF, kUnset = 0xFFFE;
+  // Water IDs × 3 frames, animated IDs × 4 frames, autotiles, plain and upper tiles.
+  static constexpr int kWaterSlots = 3000 * 3, kAnimatedSlots = 150 * 4;
+  static constexpr int kSlotCount =
+      kWaterSlots + kAnimatedSlots + (kAutotileEnd - kAutotileFirst) + 2 * kPlainTileCount;
+  std::vector<std::uint16_t> Cells[2][2];  // [cell 8][dimmed]
+  TVireoBoard Scratch;
+};
+
+TVudChipSetGraphic::~TVudChipSetGraphic() = default;
+
 TVudChipSetGraphic::TVudChipSetGraphic() {
   FSheet.SetSize(ImageWidth, ImageHeight);
   FDimmed.SetSize(ImageWidth, ImageHeight);
@@ -275,6 +291,7 @@ void TVudChipSetGraphic::SetOpacityLevel(int level) {
 }
 
 void TVudChipSetGraphic::ComputeProperties() {
+  FSmall.reset();
   for (int k = 0; k < kPlainTileCount; ++k) {
     const TVireoPoint p = PlainTileOrigin(k), u = UpperTileOrigin(k);
     FPlainTransparent[k] = FSheet.IsAllTransparent({p.X, p.Y, p.X + 16, p.Y + 16});
@@ -340,6 +357,95 @@ void TVudChipSetGraphic::drawPieces(TVireoBoard& board, int x, int y,
 
 void TVudChipSetGraphic::DrawTile(TVireoBoard& board, int x, int y, int tileID, int counter,
                                   bool dimmed, int cellSize) {
+  if (SmallTileCache && (cellSize == 4 || cellSize == 8) &&
+      drawSmallTile(board, x, y, tileID, counter, dimmed, cellSize))
+    return;
+  drawTileScaled(board, x, y, tileID, counter, dimmed, cellSize);
+}
+
+// The table's path: whole cells of opaque sheets only (clipping and blending stay with the
+// scaled draw). False when it does not apply.
+bool TVudChipSetGraphic::drawSmallTile(TVireoBoard& board, int x, int y, int tileID,
+                                       int counter, bool dimmed, int cellSize) {
+  TVireoSheet& sheet = dimmed ? FDimmed : FSheet;
+  if (sheet.Opacity < 255 || x < 0 || y < 0 || x + cellSize > board.Width() ||
+      y + cellSize > board.Height())
+    return false;
+  using S = TSmallTiles;
+  int slot = 0;
+  switch (TileKindOf(tileID)) {
+    case TTileKind::None: return true;
+    case TTileKind::Water: {
+      const int speed = FChipSet ? FChipSet->WaterSpeed : 0;
+      const int sequence = FChipSet ? FChipSet->WaterSequence : 0;
+      slot = tileID * 3 + WaterFrame(counter, speed, sequence);
+      break;
+    }
+    case TTileKind::Animated:
+      slot = S::kWaterSlots + (tileID - kAnimatedFirst) * 4 + AnimatedFrame(counter);
+      break;
+    case TTileKind::Autotile:
+      slot = S::kWaterSlots + S::kAnimatedSlots + tileID - kAutotileFirst;
+      break;
+    case TTileKind::Plain: {
+      const int tile = tileID - kPlainFirst;
+      if (sheet.Transparent && PlainTransparent(tile)) return true;
+      slot = S::kSlotCount - 2 * kPlainTileCount + tile;
+      break;
+    }
+    case TTileKind::Upper: {
+      const int tile = std::min(tileID - kUpperFirst, kPlainTileCount - 1);
+      if (sheet.Transparent && UpperTransparent(tile)) return true;
+      slot = S::kSlotCount - kPlainTileCount + tile;
+      break;
+    }
+  }
+  const std::uint16_t* cell = smallTile(slot, tileID, counter, dimmed, cellSize);
+  sheet.SetBrightness(board.Brightness);  // as every draw does
+  const std::uint16_t* colors = sheet.ColorTable.data();
+  const bool transparent = sheet.Transparent;
+  for (int row = 0; row < cellSize; ++row) {
+    std::uint16_t* out = board.ScanLine(y + row) + x;
+    for (int i = 0; i < cellSize; ++i, ++cell) {
+      const std::uint16_t p = *cell;
+      if (p == S::kSkip || (transparent && p == 0)) continue;
+      out[i] = colors[p];
+    }
+  }
+  return true;
+}
+
+// Fills a slot on first use: the scaled draw onto a scratch cell through an identity colour
+// table, so the table holds exactly what that draw would show.
+const std::uint16_t* TVudChipSetGraphic::smallTile(int slot, int tileID, int counter,
+                                                   bool dimmed, int cellSize) {
+  using S = TSmallTiles;
+  if (!FSmall) FSmall = std::make_unique<S>();
+  std::vector<std::uint16_t>& cells = FSmall->Cells[cellSize == 8][dimmed];
+  const std::size_t area = std::size_t(cellSize) * cellSize;
+  if (cells.empty()) cells.assign(area * S::kSlotCount, S::kUnset);
+  std::uint16_t* cell = cells.data() + area * std::size_t(slot);
+  if (*cell != S::kUnset) return cell;
+  TVireoSheet& sheet = dimmed ? FDimmed : FSheet;
+  const auto colors = sheet.ColorTable;
+  const bool transparent = sheet.Transparent;
+  for (int i = 0; i < 256; ++i) sheet.ColorTable[std::size_t(i)] = std::uint16_t(i);
+  sheet.Transparent = false;
+  TVireoBoard& scratch = FSmall->Scratch;
+  if (scratch.Width() != cellSize) scratch.SetSize(cellSize, cellSize);
+  scratch.Brightness = sheet.Brightness();  // no rebuild of the identity table
+  for (int row = 0; row < cellSize; ++row)
+    std::fill_n(scratch.ScanLine(row), cellSize, S::kSkip);
+  drawTileScaled(scratch, 0, 0, tileID, counter, dimmed, cellSize);
+  sheet.ColorTable = colors;
+  sheet.Transparent = transparent;
+  for (int row = 0; row < cellSize; ++row)
+    std::copy_n(scratch.ScanLine(row), cellSize, cell + std::size_t(row) * cellSize);
+  return cell;
+}
+
+void TVudChipSetGraphic::drawTileScaled(TVireoBoard& board, int x, int y, int tileID,
+                                        int counter, bool dimmed, int cellSize) {
   TVireoSheet& sheet = dimmed ? FDimmed : FSheet;
   const TTileKind kind = TileKindOf(tileID);
   auto drawSquare = [&](TVireoPoint o) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TVudChipSetItem;
@@ -98,6 +99,7 @@ public:
   static constexpr int ImageHeight = 256;
 
   TVudChipSetGraphic();
+  ~TVudChipSetGraphic();
   TVudChipSetGraphic(const TVudChipSetGraphic&) = delete;
   TVudChipSetGraphic& operator=(const TVudChipSetGraphic&) = delete;
 
@@ -123,6 +125,9 @@ public:
 
   void DrawTile(TVireoBoard& board, int x, int y, int tileID, int counter, bool dimmed,
                 int cellSize);
+  // Zoomed-out cells (4 and 8 pixels) come from a table of the sheet pixels each tile shows;
+  // off, every tile is scaled afresh (the same picture; for comparing).
+  bool SmallTileCache = true;
 
   TVireoSheet& Sheet() { return FSheet; }
   TVireoSheet& DimmedSheet() { return FDimmed; }
@@ -130,7 +135,13 @@ public:
   void ComputeProperties();
 
 private:
+  struct TSmallTiles;
   void loadInto(const std::filesystem::path& file);
+  void drawTileScaled(TVireoBoard& board, int x, int y, int tileID, int counter, bool dimmed,
+                      int cellSize);
+  bool drawSmallTile(TVireoBoard& board, int x, int y, int tileID, int counter, bool dimmed,
+                     int cellSize);
+  const std::uint16_t* smallTile(int slot, int tileID, int counter, bool dimmed, int cellSize);
   void drawPieces(TVireoBoard& board, int x, int y, const TQuarterPieces& pieces, int originX,
                   int originY, TVireoSheet& sheet, int cellSize);
 
@@ -141,4 +152,5 @@ private:
   std::array<bool, kPlainTileCount> FPlainTransparent{};
   std::array<bool, kPlainTileCount> FUpperTransparent{};
   std::array<int, kAutotileCount> FMergeTarget{};  // block index 0..11, -1 none
+  std::unique_ptr<TSmallTiles> FSmall;  // emptied whenever the sheets' pixels change
 };

@@ -34,6 +34,8 @@ void drawViewport(TVireoBoard& board, TMapDrawContext& c, int sx, int sy, int w,
 
 void BM_RepaintViewport(benchmark::State& state) {
   TBenchMap& m = benchMap();
+  // Second argument 0: zoomed-out cells scaled afresh, as before their table existed.
+  m.Chips.SmallTileCache = state.range(1) != 0;
   TMapDrawContext c;
   c.Map = &m.Map;
   c.Chips = &m.Chips;
@@ -44,9 +46,12 @@ void BM_RepaintViewport(benchmark::State& state) {
     drawViewport(board, c, 3200, 3200, 1920, 1080);
     benchmark::DoNotOptimize(board.ScanLine(0)[0]);
   }
-  state.SetLabel("cell " + std::to_string(c.CellSize));
+  state.SetLabel("cell " + std::to_string(c.CellSize) + (state.range(1) ? "" : ", no table"));
+  m.Chips.SmallTileCache = true;
 }
-BENCHMARK(BM_RepaintViewport)->Arg(32)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintViewport)
+    ->Args({32, 1})->Args({16, 1})->Args({8, 1})->Args({4, 1})->Args({8, 0})->Args({4, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // One 16-pixel scroll step at zoom 1/1: copy the board and draw the exposed column strip.
 void BM_ScrollStep(benchmark::State& state) {

@@ -307,3 +307,49 @@ TEST(CharSetCache, AcquireFindAndPurge) {
 }
 
 }  // namespace
+
+// Zoomed-out cells drawn from the table must be the scaled draw's exact pixels: every tile kind
+// and animation frame, a board brightness, the dimmed sheet, cells cut by the board's edge, and
+// again after the sheet's pixels change.
+TEST(ChipSetGraphic, SmallCellTableDrawsTheScaledPixels) {
+  TVudMap map;
+  MakeSampleMap(map, 40, 30);
+  TVudChipSetItem record;
+  record.WaterSpeed = 1, record.WaterSequence = 1;
+  TVudChipSetGraphic chips;
+  chips.SetChipSet(&record);  // empty name: keeps the pixels below
+  chips.Sheet().LoadFromBitmap(MakeTestChipSet());
+  chips.DimmedSheet().LoadFromBitmap(MakeTestChipSet());
+  chips.ComputeProperties();
+  TMapDrawContext c;
+  c.Map = &map;
+  c.Chips = &chips;
+  auto picture = [&](bool table, int brightness) {
+    chips.SmallTileCache = table;
+    TVireoBoard board;
+    board.Brightness = brightness;
+    DrawMapPicture(board, c);
+    // Dimmed tiles, and tiles half outside the board, over what is there.
+    for (int i = 0; i < 40; ++i)
+      chips.DrawTile(board, (i * 7) % board.Width() - c.CellSize / 2, -c.CellSize / 2 + i,
+                     map.LowerLayer().Get(i, i % 30), c.Counter, i % 2, c.CellSize);
+    std::vector<std::uint16_t> pixels;
+    for (int y = 0; y < board.Height(); ++y)
+      pixels.insert(pixels.end(), board.ScanLine(y), board.ScanLine(y) + board.Width());
+    return pixels;
+  };
+  for (int size : {8, 4})
+    for (int counter : {0, 13, 24, 36}) {
+      c.CellSize = size, c.Counter = counter;
+      for (int brightness : {100, 60}) {
+        const auto scaled = picture(false, brightness);
+        EXPECT_EQ(picture(true, brightness), scaled) << size << " " << counter << " " << brightness;
+      }
+    }
+  c.CellSize = 8, c.Counter = 0;
+  picture(true, 100);
+  const TVireoPoint p = PlainTileOrigin(0);
+  for (int y = 0; y < 16; ++y) std::fill_n(chips.Sheet().ScanLine(p.Y + y) + p.X, 16, 7);
+  chips.ComputeProperties();
+  EXPECT_EQ(picture(true, 100), picture(false, 100));
+}
