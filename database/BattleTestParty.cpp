@@ -4,6 +4,7 @@
 
 #include "LD_Player.h"
 #include "LD_System.h"
+#include "PlayerGrowth.h"
 
 TTestParty ReadTestParty(const TVudTestPlayer& stored)
 {
@@ -39,8 +40,7 @@ TTestSlot InitialTestSlot(const TVudPlayer& heroes, int heroID)
     s.HeroID = heroID;
     if (const TVudPlayerItem* hero = heroID > 0 ? heroes.Find(heroID) : nullptr) {
         s.Level = hero->InitialLevel;
-        for (int k = 0; k < 5; ++k)
-            s.Equipment[size_t(k)] = hero->Equipment(k);
+        s.Equipment = InitialEquipmentOf(*hero);
     }
     return s;
 }

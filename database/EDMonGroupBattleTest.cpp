@@ -6,7 +6,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +20,8 @@
 #include "DataBase.h"
 #include "GameRunTime.h"
 #include "MessageService.h"
+#include "PlayerEquipment.h"
+#include "PlayerGrowth.h"
 #include "Settings.h"
 #include "TextCodec.h"
 
@@ -81,6 +85,34 @@ TFormEDMonGroupBattleTest::TFormEDMonGroupBattleTest(QWidget* owner, TVudDataBas
     levelRow->addWidget(FInitial);
     levelRow->addStretch(1);
     slotForm->addRow(QStringLiteral("Nivel "), levelRow);
+
+    auto* gear = new QHBoxLayout;
+    auto* equipmentBox = new QGroupBox(QStringLiteral("Equipamiento "), FSlotGroup);
+    auto* equipmentForm = new QFormLayout(equipmentBox);
+    for (int k = 0; k < 5; ++k) {
+        FEquipmentLabels[size_t(k)] = new QLabel(equipmentBox);
+        FEquipment[size_t(k)] = new QComboBox(equipmentBox);
+        FEquipment[size_t(k)]->setObjectName(QStringLiteral("ComboEquipment%1").arg(k));
+        FEquipment[size_t(k)]->setMinimumWidth(150);
+        equipmentForm->addRow(FEquipmentLabels[size_t(k)], FEquipment[size_t(k)]);
+        connect(FEquipment[size_t(k)], &QComboBox::activated, this, [this, k](int row) { equipmentChosen(k, row); });
+    }
+    gear->addWidget(equipmentBox);
+    auto* parameterBox = new QGroupBox(QStringLiteral("Parámetros  "), FSlotGroup);
+    auto* parameterGrid = new QGridLayout(parameterBox);
+    const char* names[] = {"PV Máx", "PM Máx", "Ataque", "Defesa", "Espiritu", "Agilidad"};
+    for (int c = 0; c < 6; ++c) {
+        auto* name = new QLabel(QString::fromUtf8(names[c]), parameterBox);
+        FParameters[size_t(c)] = new QLabel(parameterBox);
+        FParameters[size_t(c)]->setObjectName(QStringLiteral("LabelParameter%1").arg(c));
+        FParameters[size_t(c)]->setAccessibleName(name->text());
+        FParameters[size_t(c)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FParameters[size_t(c)]->setMinimumWidth(40);
+        parameterGrid->addWidget(name, c, 0);
+        parameterGrid->addWidget(FParameters[size_t(c)], c, 1);
+    }
+    gear->addWidget(parameterBox);
+    slotForm->addRow(gear);
     layout->addWidget(FSlotGroup);
 
     auto* bottom = new QHBoxLayout;
@@ -172,6 +204,42 @@ void TFormEDMonGroupBattleTest::showSlot()
     FLevel->setRange(low, hero ? std::clamp(int(hero->MaxLevel), low, 50) : 50);
     FLevel->setValue(slot->Level);
     FFilling = false;
+    showEquipment();
+}
+
+void TFormEDMonGroupBattleTest::showEquipment()
+{
+    const TTestSlot* slot = currentSlot();
+    const TVudPlayerItem* hero = slot ? FDataBase.Players().Find(slot->HeroID) : nullptr;
+    const TVudItem& items = FDataBase.Items();
+    const char* captions[] = {"Arma:", "Escudo:", "Armadura:", "Casco:", "Otros:"};
+    for (int k = 0; k < 5; ++k) {
+        QComboBox* box = FEquipment[size_t(k)];
+        const bool secondWeapon = k == 1 && hero && EquipmentSlotKind(*hero, 1) == ikWeapon;
+        FEquipmentLabels[size_t(k)]->setText(QString::fromUtf8(secondWeapon ? "Arma:" : captions[k]));
+        box->clear();
+        if (!hero)
+            continue;
+        const int shown = ShownEquipment(*hero, items, k, slot->Equipment[size_t(k)]);
+        for (int id : EquipmentChoices(*hero, items, k)) {
+            box->addItem(id == 0 ? QStringLiteral("(Nada)") : FromCp1252(items.Find(id)->Name), id);
+            if (id == shown)
+                box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    for (int c = 0; c < 6; ++c)
+        FParameters[size_t(c)]->setText(
+            hero ? QString::number(HeroParameter(*hero, items, c, slot->Level, slot->Equipment)) : QString());
+}
+
+void TFormEDMonGroupBattleTest::equipmentChosen(int k, int row)
+{
+    TTestSlot* slot = currentSlot();
+    if (!slot || row < 0)
+        return;
+    // A two-handed weapon empties the other hand, as on the hero page.
+    ChooseEquipment(slot->Equipment, k, FEquipment[size_t(k)]->itemData(row).toInt(), FDataBase.Items());
+    showEquipment();
 }
 
 void TFormEDMonGroupBattleTest::heroChosen(int row)
@@ -185,8 +253,10 @@ void TFormEDMonGroupBattleTest::heroChosen(int row)
 
 void TFormEDMonGroupBattleTest::levelChanged(int level)
 {
-    if (TTestSlot* slot = currentSlot(); slot && !FFilling)
+    if (TTestSlot* slot = currentSlot(); slot && !FFilling) {
         slot->Level = level;
+        showEquipment();
+    }
 }
 
 void TFormEDMonGroupBattleTest::initialState()

@@ -49,6 +49,11 @@ public:
     QComboBox* ComboHero() const { return FHero; }
     QSpinBox* EditLevel() const { return FLevel; }
     QPushButton* ButtonInitial() const { return FInitial; }
+    // Weapon, shield (or second weapon), armour, helmet, accessory; the label says which.
+    QComboBox* ComboEquipment(int slot) const { return FEquipment[size_t(slot)]; }
+    QLabel* EquipmentLabel(int slot) const { return FEquipmentLabels[size_t(slot)]; }
+    // Max HP, max MP, attack, defense, spirit, agility at the chosen level with the equipment.
+    QLabel* Parameter(int curve) const { return FParameters[size_t(curve)]; }
     QPushButton* ButtonStart() const { return FStart; }
     QPushButton* ButtonOk() const { return FOk; }
 
@@ -71,6 +76,8 @@ private:
     void heroChosen(int row);
     void levelChanged(int level);
     void initialState();
+    void equipmentChosen(int slot, int row);
+    void showEquipment();
     TTestSlot* currentSlot();
     void writeBack();
 
@@ -86,4 +93,7 @@ private:
     QComboBox* FHero;
     QSpinBox* FLevel;
     QPushButton *FInitial, *FStart, *FOk;
+    std::array<QComboBox*, 5> FEquipment{};
+    std::array<QLabel*, 5> FEquipmentLabels{};
+    std::array<QLabel*, 6> FParameters{};
 };

@@ -3,7 +3,10 @@
 #include "BattleTestRun.h"
 #include "DataBase.h"
 #include "EDMonGroupBattleTest.h"
+#include "LD_Item.h"
 #include "MessageService.h"
+#include "PlayerEquipment.h"
+#include "PlayerGrowth.h"
 #include "ProgramFolder.h"
 #include "TestPlayFixture.h"
 
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -252,4 +256,57 @@ TEST_F(BattleTestTest, PartySizeSlotsAndLevels)
     EXPECT_TRUE(dialog.SizeGroup()->button(2)->isEnabled());
     EXPECT_EQ(dialog.Party().Size, 2);
     EXPECT_TRUE(dialog.SizeGroup()->button(2)->isChecked());
+}
+
+TEST_F(BattleTestTest, EquipmentListsTheTwoHandedRuleAndTheParameters)
+{
+    ScopedMessageService boxes;
+    TVudItem& items = db.Items();
+    items.Clear();
+    auto item = [&](int id, const char* name, int kind, int attack, bool twoHanded = false) {
+        TVudItemItem* i = items.Obtain(id);
+        i->Name = name;
+        i->ItemType = uint8_t(kind);
+        i->AttackBonus = attack;
+        i->TwoHanded = twoHanded ? 1 : 0;
+    };
+    item(1, "Espada", ikWeapon, 5);
+    item(2, "Hacha", ikWeapon, 12, true);
+    item(3, "Escudo", ikShield, 1);
+    item(4, "Casco", ikHelmet, 0);
+    TVudPlayerItem& hero = *db.Players().Find(1);
+    hero.SetCurve(cvAttack, 2, 20);
+    db.System().BattleTestParty.Clear();
+    TVudTestPlayerItem* stored = db.System().BattleTestParty.Append();
+    stored->HeroID = 1;
+    stored->Level = 2;
+    stored->SetEquipment(0, 1);
+    stored->SetEquipment(1, 3);
+
+    TFormEDMonGroupBattleTest dialog(nullptr, db, 5, folder());
+    EXPECT_EQ(dialog.EquipmentLabel(1)->text(), QStringLiteral("Escudo:"));
+    QStringList weapons;
+    for (int i = 0; i < dialog.ComboEquipment(0)->count(); ++i)
+        weapons << dialog.ComboEquipment(0)->itemText(i);
+    EXPECT_EQ(weapons, QStringList({"(Nada)", "Espada", "Hacha"}));
+    EXPECT_EQ(dialog.ComboEquipment(1)->currentText(), QStringLiteral("Escudo"));
+    EXPECT_EQ(dialog.Parameter(cvAttack)->text(), QString::number(20 + 5 + 1));
+
+    // The two-handed axe empties the shield hand.
+    dialog.ComboEquipment(0)->setCurrentIndex(2);
+    emit dialog.ComboEquipment(0)->activated(2);
+    EXPECT_EQ(dialog.Party().Slots[0].Equipment[0], 2);
+    EXPECT_EQ(dialog.Party().Slots[0].Equipment[1], 0);
+    EXPECT_EQ(dialog.ComboEquipment(1)->currentText(), QStringLiteral("(Nada)"));
+    EXPECT_EQ(dialog.Parameter(cvAttack)->text(), QString::number(20 + 12));
+    // "Estado Inicial" gives the hero's own equipment back.
+    dialog.ButtonInitial()->click();
+    EXPECT_EQ(dialog.Party().Slots[0].Equipment, InitialEquipmentOf(hero));
+    EXPECT_EQ(dialog.Party().Slots[0].Level, hero.InitialLevel);
+
+    // With two weapons the second hand lists weapons and says so.
+    hero.TwoWeapons = 1;
+    TFormEDMonGroupBattleTest twoWeapons(nullptr, db, 5, folder());
+    EXPECT_EQ(twoWeapons.EquipmentLabel(1)->text(), QStringLiteral("Arma:"));
+    EXPECT_EQ(twoWeapons.ComboEquipment(1)->count(), 3);
 }
