@@ -7,6 +7,10 @@
 #include "EDCommonEvent.h"
 #include "EDGround.h"
 #include "EDMonGroup.h"
+#include "EDItem.h"
+#include "EDMonster.h"
+#include "EDPlayer.h"
+#include "EDSkill.h"
 #include "EDStatus.h"
 #include "EDSystem.h"
 #include "EDVocabulary.h"
@@ -16,6 +20,14 @@ TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
     switch (tab) {
     case TFormDataBase::tabTroops:
         return new TFormEDMonGroup(parent);
+    case TFormDataBase::tabHeroes:
+        return new TFormEDPlayer(parent);
+    case TFormDataBase::tabSkills:
+        return new TFormEDSkill(parent);
+    case TFormDataBase::tabItems:
+        return new TFormEDItem(parent);
+    case TFormDataBase::tabEnemies:
+        return new TFormEDMonster(parent);
     case TFormDataBase::tabAttributes:
         return new TFormEDAttrib(parent);
     case TFormDataBase::tabConditions:

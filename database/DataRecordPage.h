@@ -2,6 +2,7 @@
 // copies its field into its control when a record is shown, and writes the control back (and
 // calls Modified) when the user changes it.
 #pragma once
+#include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,13 @@ protected:
     {
         FShows.push_back([edit, field](Item& r) { edit->setValue(int(r.*field)); });
         QObject::connect(edit, &QSpinBox::valueChanged, this,
+                         [this, field](int v) { Edit([&](Item& r) { r.*field = V(v); }); });
+    }
+    template <class V>
+    void BindSlider(QAbstractSlider* slider, V Item::*field)
+    {
+        FShows.push_back([slider, field](Item& r) { slider->setValue(int(r.*field)); });
+        QObject::connect(slider, &QAbstractSlider::valueChanged, this,
                          [this, field](int v) { Edit([&](Item& r) { r.*field = V(v); }); });
     }
     template <class V>

@@ -18,6 +18,21 @@ QImage SheetImage(const TVireoSheet& sheet, QRect part)
     return image;
 }
 
+QImage SheetImageKeyed(const TVireoSheet& sheet, QRect part)
+{
+    part = part.intersected(QRect(0, 0, sheet.Width(), sheet.Height()));
+    QImage image(part.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < part.height(); ++y) {
+        const uint8_t* row = sheet.ScanLine(part.top() + y) + part.left();
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            const TVireoPaletteEntry& e = sheet.Palette[row[x]];
+            out[x] = row[x] == 0 ? qRgba(0, 0, 0, 0) : qRgb(e.Red, e.Green, e.Blue);
+        }
+    }
+    return image;
+}
+
 void LoadPageSheet(TVireoSheet& sheet, const std::string& name, const char* folder)
 {
     sheet.AutoSize = true;

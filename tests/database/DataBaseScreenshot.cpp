@@ -13,6 +13,8 @@
 #include "EDMonGroupLayout.h"
 #include "EDMonGroupTrigger.h"
 #include "CommandCodes.h"
+#include "EDPlayerGrowth.h"
+#include "LD_Player.h"
 #include "GR_ChipSet.h"
 #include "Materials.h"
 #include "ProgramFolder.h"
@@ -96,7 +98,10 @@ int main(int argc, char** argv)
                  {TFormDataBase::tabVocabulary, "database-vocabulary.png"},
                  {TFormDataBase::tabSystem, "database-system.png"},
                  {TFormDataBase::tabCommonEvents, "database-common-events.png"},
-                 {TFormDataBase::tabHeroes, "database-pending.png"}};
+                 {TFormDataBase::tabHeroes, "database-heroes.png"},
+                 {TFormDataBase::tabSkills, "database-skills.png"},
+                 {TFormDataBase::tabItems, "database-items.png"},
+                 {TFormDataBase::tabEnemies, "database-enemies.png"}};
     for (const auto& p : pages)
         ok &= save(app, form, p.tab, out, QString::fromLatin1(p.file));
 
@@ -193,6 +198,17 @@ int main(int argc, char** argv)
         std::printf("database-battle-test.png %s\n", testSaved ? "saved" : "FAILED");
         ok &= testSaved;
     }
+
+    // The hero page's growth dialogs over the first hero.
+    const TVudPlayerItem& hero = *db.Players().At(0);
+    TFormEDPlayerExp exp(&form);
+    exp.SetValues(hero.ExpBase, hero.ExpExtra, hero.ExpCorrection);
+    dialog(exp, "database-hero-experience.png");
+    TFormEDPlayerParameter curves(&form);
+    curves.SetCurves(hero, cvAttack);
+    dialog(curves, "database-hero-curves.png");
+    TFormEDPlayerBalance balance(&form, db);
+    dialog(balance, "database-hero-balance.png");
     SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "DataMultiCopy.h"
 #include "EDAttrib.h"
 #include "EDGround.h"
+#include "EDPlayer.h"
 #include "HelpService.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(DataBaseWindow, TabsCaptionsAndTheRememberedTabAndRecord)
         ASSERT_EQ(form->TabControl()->count(), 13);
         EXPECT_EQ(form->TabControl()->tabText(0), QStringLiteral("Héroes"));
         EXPECT_EQ(form->TabControl()->tabText(12), QStringLiteral("Eventos comunes"));
-        EXPECT_NE(form->Page()->findChild<QLabel*>(QStringLiteral("LabelPending")), nullptr);
+        EXPECT_NE(qobject_cast<TFormEDPlayer*>(form->Page()), nullptr);
         EXPECT_FALSE(form->ButtonApply()->isEnabled());
         // Ctrl+Shift+Tab on the first tab goes to the last, Ctrl+Tab back to the first.
         form->PreviousTab();
