@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "AnimationArea.h"
+#include "EvCmdAnimation.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
 #include "LD_Animation.h"
@@ -137,13 +137,14 @@ QWidget* TFormEDItem::buildMiddle()
     auto* a = new QVBoxLayout(attack);
     FAnimation = new QComboBox(attack);
     FAnimation->setObjectName(QStringLiteral("ComboAnimation"));
-    FPreview = new TAnimationArea(attack);
+    FPreview = new TAnimationPreview(attack);
+    FPreview->setObjectName(QStringLiteral("PreviewAnimation"));
     a->addWidget(FAnimation);
     a->addWidget(FPreview, 0, Qt::AlignHCenter);
     v->addWidget(attack);
     connect(FAnimation, &QComboBox::activated, this, [this](int row) {
         Edit([row](T& r) { r.AnimationID = row + 1; });
-        FPreview->SetAnimation(DataBase->Animations().At(row), TAnimationArea::kLagOnChange);
+        FPreview->SetAnimation(DataBase->Animations().At(row), TAnimationPreview::kLagOnChange);
     });
 
     auto flagGroup = [&](unsigned mask, std::initializer_list<std::pair<const char*, uint8_t T::*>> flags) {
@@ -298,7 +299,7 @@ void TFormEDItem::ShowMore(TVudItemItem& r)
     FAnimation->setCurrentIndex(r.AnimationID >= 1 && r.AnimationID <= FAnimation->count() ? r.AnimationID - 1 : -1);
     FSkill->setCurrentIndex(r.SkillID >= 1 && r.SkillID <= FSkill->count() ? r.SkillID - 1 : -1);
     FPreview->SetAnimation(r.ItemType == ikWeapon ? DataBase->Animations().Find(r.AnimationID) : nullptr,
-                           TAnimationArea::kLagOnShow);
+                           TAnimationPreview::kLagOnShow);
     FHeroes->ShowMarks(r.HeroUsable);
     FConditions->ShowMarks(r.Conditions);
     FAttributes->ShowMarks(r.Attributes);

@@ -11,7 +11,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class TAnimationArea;
+class TAnimationPreview;
 class TMarkList;
 
 class TFormEDItem : public TFormDataRecordPage<TVudItemItem> {
@@ -31,7 +31,7 @@ public:
     QGroupBox* GroupAttributes() const { return FAttributeGroup; }
     QGroupBox* GroupSkill() const { return FSkillGroup; }
     QLabel* LabelChance() const { return FChanceLabel; }
-    TAnimationArea* Preview() const { return FPreview; }
+    TAnimationPreview* Preview() const { return FPreview; }
     // The page's groups, by caption, with the kinds (bit k: kind k) that show them.
     const std::vector<std::pair<QWidget*, unsigned>>& KindGroups() const { return FKindGroups; }
 
@@ -58,6 +58,6 @@ private:
     QLabel* FChanceLabel;
     QSpinBox* FChance;
     QPushButton* FSwitch;
-    TAnimationArea* FPreview;
+    TAnimationPreview* FPreview;
     std::vector<std::pair<QWidget*, unsigned>> FKindGroups;
 };

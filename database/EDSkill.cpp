@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "AnimationArea.h"
+#include "EvCmdAnimation.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
 #include "LD_Animation.h"
@@ -153,14 +153,15 @@ QWidget* TFormEDSkill::buildMiddle()
     auto* anim = new QVBoxLayout;
     FAnimation = new QComboBox(column);
     FAnimation->setObjectName(QStringLiteral("ComboAnimation"));
-    FPreview = new TAnimationArea(column);
+    FPreview = new TAnimationPreview(column);
+    FPreview->setObjectName(QStringLiteral("PreviewAnimation"));
     anim->addWidget(FAnimation);
     anim->addWidget(FPreview, 0, Qt::AlignHCenter);
     FAnimationGroup = boxed(column, QStringLiteral("Animación de batalla"), anim);
     v->addWidget(FAnimationGroup);
     connect(FAnimation, &QComboBox::activated, this, [this](int row) {
         Edit([row](T& r) { r.AnimationID = row + 1; });
-        FPreview->SetAnimation(DataBase->Animations().At(row), TAnimationArea::kLagOnChange);
+        FPreview->SetAnimation(DataBase->Animations().At(row), TAnimationPreview::kLagOnChange);
     });
 
     FEffects = new QGroupBox(QString(), column);
@@ -263,7 +264,7 @@ void TFormEDSkill::ShowMore(TVudSkillItem& r)
     if (r.AnimationID < 1 || r.AnimationID > FAnimation->count())
         r.AnimationID = 1;
     FAnimation->setCurrentIndex(FAnimation->count() > 0 ? r.AnimationID - 1 : -1);
-    FPreview->SetAnimation(DataBase->Animations().Find(r.AnimationID), TAnimationArea::kLagOnShow);
+    FPreview->SetAnimation(DataBase->Animations().Find(r.AnimationID), TAnimationPreview::kLagOnShow);
     FKind->setCurrentIndex(std::min<int>(r.SkillType, 3));
     FConditions->ShowMarks(r.Conditions);
     FAttributes->ShowMarks(r.Attributes);

@@ -10,7 +10,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSlider;
-class TAnimationArea;
+class TAnimationPreview;
 class TMarkList;
 
 // The use message the preset buttons write: "¡" + name + the suffix, with "!" only while the
@@ -40,7 +40,7 @@ public:
     QPushButton* ButtonSwitch() const { return FSwitch; }
     TMarkList* ListConditions() const { return FConditions; }
     TMarkList* ListAttributes() const { return FAttributes; }
-    TAnimationArea* Preview() const { return FPreview; }
+    TAnimationPreview* Preview() const { return FPreview; }
 
     void Setup() override;
     void PresetClick(int preset);
@@ -65,5 +65,5 @@ private:
     QCheckBox* FDefense;
     QPushButton *FSwitch, *FSound;
     TMarkList *FConditions, *FAttributes;
-    TAnimationArea* FPreview;
+    TAnimationPreview* FPreview;
 };

@@ -14,6 +14,8 @@
 #include "EDMonGroupTrigger.h"
 #include "CommandCodes.h"
 #include "EDPlayerGrowth.h"
+#include "EDSkill.h"
+#include "EvCmdAnimation.h"
 #include "LD_Player.h"
 #include "GR_ChipSet.h"
 #include "Materials.h"
@@ -198,6 +200,15 @@ int main(int argc, char** argv)
         std::printf("database-battle-test.png %s\n", testSaved ? "saved" : "FAILED");
         ok &= testSaved;
     }
+
+    // The skill page with its preview on a frame of the skill's animation.
+    form.SelectTab(TFormDataBase::tabSkills);
+    for (int i = 0; i < 5; ++i)
+        app.processEvents();
+    qobject_cast<TFormEDSkill*>(form.Page())->Preview()->DrawFrame(4);
+    const bool skillSaved = form.grab().save(QDir(out).filePath(QStringLiteral("database-skills.png")));
+    std::printf("database-skills.png %s\n", skillSaved ? "saved" : "FAILED");
+    ok &= skillSaved;
 
     // The hero page's growth dialogs over the first hero.
     const TVudPlayerItem& hero = *db.Players().At(0);

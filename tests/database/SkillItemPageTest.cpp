@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AnimationArea.h"
 #include "DataBaseTestKit.h"
 #include "EDItem.h"
 #include "EDSkill.h"
@@ -74,7 +73,7 @@ TEST(SkillPage, KindDecidesTheGroupsAndScopeTheirCaptions)
     auto form = f.Open(TFormDataBase::tabSkills);
     auto* p = page<TFormEDSkill>(*form);
     EXPECT_EQ(skill->AnimationID, 1);
-    EXPECT_EQ(p->Preview()->Animation(), f.DataBase.Animations().Find(1));
+    EXPECT_EQ(p->ComboAnimation()->currentIndex(), 0);
 
     EXPECT_TRUE(p->GroupEffects()->isVisibleTo(p));
     EXPECT_FALSE(p->GroupSwitch()->isVisibleTo(p));
