@@ -1,9 +1,9 @@
 #include "ScriptListAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
+#include "AccessibleItems.h"
 #include "ScriptListBox.h"
 
 namespace {
@@ -78,38 +78,12 @@ private:
     int Row;
 };
 
-class TScriptListAccessible : public QAccessibleWidget {
+class TScriptListAccessible : public TAccessibleItems {
 public:
-    explicit TScriptListAccessible(TScriptListBox* box) : QAccessibleWidget(box, QAccessible::List) {}
-    ~TScriptListAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(Rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit TScriptListAccessible(TScriptListBox* box) : TAccessibleItems(box, QAccessible::List) {}
 
     TScriptListBox* box() const { return static_cast<TScriptListBox*>(widget()); }
     int childCount() const override { return box()->Model().Count(); }
-
-    // Row items are made when asked for and kept, so each row keeps its identity.
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (auto it = Rows.constFind(index); it != Rows.constEnd())
-            return QAccessible::accessibleInterface(*it);
-        auto* row = new TScriptRowAccessible(box(), index);
-        Rows.insert(index, QAccessible::registerAccessibleInterface(row));
-        return row;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (auto it = Rows.constBegin(); it != Rows.constEnd(); ++it)
-            if (it.value() == id)
-                return it.key();
-        return -1;
-    }
 
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -124,8 +98,8 @@ public:
         return box()->hasFocus() ? child(box()->Model().ItemIndex()) : nullptr;
     }
 
-private:
-    mutable QHash<int, QAccessible::Id> Rows;
+protected:
+    QAccessibleInterface* MakeItem(int index) const override { return new TScriptRowAccessible(box(), index); }
 };
 
 } // namespace
