@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 bool isControl(QChar c)
@@ -22,13 +21,12 @@ bool isReserved(QChar c)
 
 QString ApplicationsFolder()
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation));
+    return QString::fromStdString(UserApplicationsFolder());
 }
 
 QString UninstallerFolder()
 {
-    // The XDG place for a user's own programs; QStandardPaths has no name for it.
-    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/bin"));
+    return QString::fromStdString(UserProgramFolder());
 }
 
 bool HasControlCharacter(const QString& text)

@@ -1,12 +1,12 @@
-// Where an installed game leaves its traces on this system, shared by Setup and Sweeper: the
-// per-user folder that holds the uninstaller, the applications folder that holds the menu
-// shortcuts, the uninstall keys, and the checks that keep names from the game disk inside them.
+// Where an installed game leaves its traces, as Setup names them: the per-user folder that holds
+// the uninstaller, the applications folder that holds the menu shortcuts, the uninstall keys, and
+// the checks that keep names from the game disk inside them.
 #pragma once
+#include "UserPlaces.h"
+
 #include <QString>
 
-// "Software\Microsoft\Windows\CurrentVersion\Uninstall\" — every uninstall key lies below it.
-inline const QString kUninstallKeyPrefix =
-    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+inline const QString kUninstallKeyPrefix = QString::fromLatin1(kUninstallKeyRoot);
 // The shortcut folder under the applications folder, "Taleforge Studio/Juegos".
 inline const QString kShortcutFolder = QStringLiteral("Taleforge Studio/Juegos");
 

@@ -1,187 +1,237 @@
 #include "Sweeper.h"
 
-#include "FolderTree.h"
-#include "IniFile.h"
-#include "InstallPlaces.h"
-#include "RegistryStore.h"
+#include "Cp1252.h"
+#include "PlainIni.h"
+#include "UserPlaces.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
-const QString kSection = QStringLiteral("Install Data");
+const char kSection[] = "Install Data";
 
-bool sameOrInside(const QString& path, const QString& folder)
+bool startsWith(const std::string& text, const std::string& prefix)
 {
-    return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + '/');
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string> split(const std::string& text, char sep, bool keepEmpty)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(sep, start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (keepEmpty || !part.empty())
+            parts.push_back(part);
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string parentOf(const std::string& path)
+{
+    return fs::path(path).parent_path().string();
+}
+
+bool sameOrInside(const std::string& path, const std::string& folder)
+{
+    return path == folder || startsWith(path, folder == "/" ? folder : folder + '/');
 }
 
 // Folders whose whole tree belongs to the system.
-bool isSystemTree(const QString& folder)
+bool isSystemTree(const std::string& folder)
 {
-    static const QStringList trees = {"bin", "boot", "dev", "etc", "lib", "lib32", "lib64",
-                                      "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
-    const QStringList parts = folder.split('/', Qt::SkipEmptyParts);
-    return parts.size() < 2 || trees.contains(parts.front());
+    static const char* const trees[] = {"bin", "boot", "dev", "etc", "lib", "lib32", "lib64",
+                                        "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
+    const std::vector<std::string> parts = split(folder, '/', false);
+    return parts.size() < 2 || std::find(std::begin(trees), std::end(trees), parts.front()) != std::end(trees);
 }
 
 // The user's own folders, and every folder that holds one of them.
-bool isUserPlace(const QString& folder)
+bool isUserPlace(const std::string& folder)
 {
-    QStringList places = {QDir::homePath(), ApplicationsFolder(), UninstallerFolder()};
-    for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-                          QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
-                          QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,
-                          QStandardPaths::TempLocation, QStandardPaths::GenericConfigLocation,
-                          QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation})
-        places << QStandardPaths::writableLocation(location);
-    for (const QString& place : places) {
-        const QFileInfo info(place);
-        const QString clean = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(place);
-        if (!clean.isEmpty() && sameOrInside(clean, folder))
+    for (const std::string& place : UserPlaces()) {
+        std::error_code ec;
+        std::string clean = place;
+        if (fs::exists(place, ec)) {
+            const fs::path canonical = fs::canonical(place, ec);
+            if (!ec)
+                clean = canonical.string();
+        }
+        if (!clean.empty() && sameOrInside(clean, folder))
             return true;
     }
     return false;
 }
 
-// The shortcut named by the record, or empty with `why` set when it leaves the applications folder.
-QString shortcutPath(const QString& name, QString& why)
+bool isLink(const std::string& path)
 {
-    const QString relative = QString(name).replace('\\', '/');
-    const QStringList parts = relative.split('/');
-    const bool bad = relative.startsWith('/') ||
-                     std::any_of(parts.begin(), parts.end(), [](const QString& p) {
-                         return p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..");
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// The shortcut named by the record, or empty with `why` set when it leaves the applications folder.
+std::string shortcutPath(const std::string& name, std::string& why)
+{
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const std::vector<std::string> parts = split(relative, '/', true);
+    const bool bad = startsWith(relative, "/") || std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
+                         return p.empty() || p == "." || p == "..";
                      });
-    if (bad || !relative.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) {
-        why = QStringLiteral("shortcut outside the applications folder: ") + name;
+    const std::string suffix = ".desktop";
+    if (bad || relative.size() < suffix.size() ||
+        !equalNoCase(relative.substr(relative.size() - suffix.size()), suffix)) {
+        why = "shortcut outside the applications folder: " + name;
         return {};
     }
     // A linked folder on the way could lead anywhere.
-    QString path = ApplicationsFolder();
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+    std::string path = UserApplicationsFolder();
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         path += '/' + parts[i];
-        if (QFileInfo(path).isSymLink()) {
-            why = QStringLiteral("shortcut folder is a link: ") + path;
+        if (isLink(path)) {
+            why = "shortcut folder is a link: " + path;
             return {};
         }
     }
     return path + '/' + parts.back();
 }
 
-bool validUninstallKey(const QString& key)
+bool validUninstallKey(const std::string& key)
 {
-    if (!key.startsWith(kUninstallKeyPrefix, Qt::CaseInsensitive))
+    const std::string prefix = kUninstallKeyRoot;
+    if (key.size() < prefix.size() || !equalNoCase(key.substr(0, prefix.size()), prefix))
         return false;
-    const QString name = key.mid(kUninstallKeyPrefix.size());
-    return !name.trimmed().isEmpty() && !name.contains('\\') && !name.contains('/') &&
-           name != QLatin1String(".") && name != QLatin1String("..");
+    const std::string name = key.substr(prefix.size());
+    const bool blank = std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return !blank && name.find('\\') == std::string::npos && name.find('/') == std::string::npos && name != "." &&
+           name != "..";
 }
 
-std::optional<TSweepPlan> refuse(QString* why, const QString& reason)
+std::optional<TSweepPlan> refuse(std::string* why, const std::string& reason)
 {
     if (why)
         *why = reason;
     return std::nullopt;
 }
 
+bool removeEmptyFolder(const std::string& folder)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec) && !ec &&
+           fs::remove(folder, ec);
+}
+
 // Removes the folder that held the shortcut, then its parent, while they are empty and below
 // the applications folder.
-void removeEmptyFolders(const QString& shortcut)
+void removeEmptyFolders(const std::string& shortcut)
 {
-    const QString apps = ApplicationsFolder();
-    QString folder = QFileInfo(shortcut).absolutePath();
-    for (int i = 0; i < 2 && folder.startsWith(apps + '/'); ++i) {
-        if (!QDir().rmdir(folder))
+    const std::string apps = UserApplicationsFolder();
+    std::string folder = parentOf(shortcut);
+    for (int i = 0; i < 2 && startsWith(folder, apps + '/'); ++i) {
+        if (!removeEmptyFolder(folder))
             return;
-        folder = QFileInfo(folder).absolutePath();
+        folder = parentOf(folder);
     }
 }
 
 // Removes the folders that held the key's file while they are empty, up to the hive's root.
-void removeEmptyKeyFolders(const QString& keyFile)
+void removeEmptyKeyFolders(const std::string& keyFile)
 {
-    const QString root = QDir::cleanPath(RegistryStore::Root(RegistryStore::Hive::Machine));
-    QString folder = QFileInfo(keyFile).absolutePath();
-    while (folder.startsWith(root + '/') && QDir().rmdir(folder))
-        folder = QFileInfo(folder).absolutePath();
+    const std::string root = PlainRegistryRoot(TPlainHive::Machine).lexically_normal().string();
+    std::string folder = parentOf(keyFile);
+    while (startsWith(folder, root + '/') && removeEmptyFolder(folder))
+        folder = parentOf(folder);
+}
+
+std::string recordText(const std::string& ind, const char* key)
+{
+    return Cp1252ToUtf8(ReadIniString(ind, kSection, key, std::string()));
 }
 } // namespace
 
-std::optional<TSweepPlan> ReadSweepPlan(const QString& indPath, QString* why)
+std::optional<TSweepPlan> ReadSweepPlan(const std::string& indPath, std::string* why)
 {
     if (why)
         why->clear();
-    const QFileInfo ind(indPath);
-    if (!ind.isFile())
+    std::error_code ec;
+    if (!fs::is_regular_file(indPath, ec))
         return std::nullopt;
-    const IniFile record(indPath);
     TSweepPlan plan;
-    plan.Title = record.ReadString(kSection, QStringLiteral("Title"), QString());
-    if (plan.Title.isEmpty())
+    plan.Title = recordText(indPath, "Title");
+    if (plan.Title.empty())
         return std::nullopt;
     // Only Setup's record speaks for a game folder.
-    if (ind.fileName().compare(QLatin1String("TFPLAY.ind"), Qt::CaseInsensitive) != 0)
-        return refuse(why, QStringLiteral("not an install record: ") + indPath);
-    plan.GameFolder = ind.canonicalPath();
-    if (plan.GameFolder.isEmpty() || isSystemTree(plan.GameFolder) || isUserPlace(plan.GameFolder))
-        return refuse(why, QStringLiteral("refusing to delete the folder ") + ind.absolutePath());
+    const fs::path ind = fs::absolute(indPath, ec);
+    if (!equalNoCase(ind.filename().string(), "TFPLAY.ind"))
+        return refuse(why, "not an install record: " + indPath);
+    const fs::path folder = fs::canonical(ind.parent_path(), ec);
+    plan.GameFolder = ec ? std::string() : folder.string();
+    if (plan.GameFolder.empty() || isSystemTree(plan.GameFolder) || isUserPlace(plan.GameFolder))
+        return refuse(why, "refusing to delete the folder " + ind.parent_path().string());
 
-    const QString shortcut = record.ReadString(kSection, QStringLiteral("ShortcutName"), QString());
-    if (!shortcut.isEmpty()) {
-        QString reason;
-        plan.ShortcutFile = shortcutPath(shortcut, reason);
-        if (plan.ShortcutFile.isEmpty())
+    for (auto [key, target] : {std::pair{"ShortcutName", &plan.ShortcutFile},
+                               std::pair{"UninstallShortcutName", &plan.UninstallShortcutFile}}) {
+        const std::string name = recordText(indPath, key);
+        if (name.empty())
+            continue;
+        std::string reason;
+        *target = shortcutPath(name, reason);
+        if (target->empty())
             return refuse(why, reason);
     }
-    const QString uninstallEntry = record.ReadString(kSection, QStringLiteral("UninstallShortcutName"), QString());
-    if (!uninstallEntry.isEmpty()) {
-        QString reason;
-        plan.UninstallShortcutFile = shortcutPath(uninstallEntry, reason);
-        if (plan.UninstallShortcutFile.isEmpty())
-            return refuse(why, reason);
-    }
-    plan.UninstallKey = record.ReadString(kSection, QStringLiteral("UninstallKeyName"), QString());
-    if (!plan.UninstallKey.isEmpty() && !validUninstallKey(plan.UninstallKey))
-        return refuse(why, QStringLiteral("uninstall key outside the uninstall list: ") +
-                               plan.UninstallKey);
+    plan.UninstallKey = recordText(indPath, "UninstallKeyName");
+    if (!plan.UninstallKey.empty() && !validUninstallKey(plan.UninstallKey))
+        return refuse(why, "uninstall key outside the uninstall list: " + plan.UninstallKey);
     return plan;
 }
 
 void ExecuteSweepPlan(const TSweepPlan& plan)
 {
-    DeleteFolderTree(plan.GameFolder);
-    for (const QString& entry : {plan.ShortcutFile, plan.UninstallShortcutFile}) {
-        if (!entry.isEmpty()) {
-            QFile::remove(entry);
+    std::error_code ec;
+    // remove_all takes links away without following them.
+    if (!plan.GameFolder.empty())
+        fs::remove_all(plan.GameFolder, ec);
+    for (const std::string& entry : {plan.ShortcutFile, plan.UninstallShortcutFile}) {
+        if (!entry.empty()) {
+            fs::remove(entry, ec);
             removeEmptyFolders(entry);
         }
     }
-    if (!plan.UninstallKey.isEmpty()) {
-        const QString file = RegistryStore(RegistryStore::Hive::Machine, plan.UninstallKey).FilePath();
-        RegistryStore::DeleteKey(RegistryStore::Hive::Machine, plan.UninstallKey);
-        removeEmptyKeyFolders(file);
+    if (!plan.UninstallKey.empty()) {
+        const fs::path file = PlainRegistryFile(TPlainHive::Machine, plan.UninstallKey);
+        fs::remove(file, ec);
+        removeEmptyKeyFolders(file.string());
     }
 }
 
-int SweeperRun(const QStringList& args, const TSweepQuestion& ask)
+int SweeperRun(const std::vector<std::string>& args, const TSweepQuestion& ask)
 {
-    if (args.isEmpty()) {
+    if (args.empty()) {
         std::fprintf(stderr, "%s\n", kSweeperUsage);
         return 2;
     }
-    QString why;
+    std::string why;
     const std::optional<TSweepPlan> plan = ReadSweepPlan(args.front(), &why);
     if (!plan) {
-        if (!why.isEmpty())
-            std::fprintf(stderr, "sweeper: %s\n", qPrintable(why));
+        if (!why.empty())
+            std::fprintf(stderr, "sweeper: %s\n", why.c_str());
         return 0;
     }
-    if (!ask(QStringLiteral("Are you sure you want to uninstall?"),
-             QStringLiteral("Are you sure you want to uninstall %1?").arg(plan->Title)))
+    if (!ask("Are you sure you want to uninstall?", "Are you sure you want to uninstall " + plan->Title + "?"))
         return 0;
     ExecuteSweepPlan(*plan);
     return 0;

@@ -162,8 +162,11 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
 
     // Uninstall with the record: the game, its shortcut and its key go; the other game stays.
     QString asked;
-    EXPECT_EQ(SweeperRun({game + "TFPLAY.ind"},
-                         [&](const QString&, const QString& text) { asked = text; return true; }),
+    EXPECT_EQ(SweeperRun({(game + "TFPLAY.ind").toStdString()},
+                         [&](const std::string&, const std::string& text) {
+                             asked = QString::fromStdString(text);
+                             return true;
+                         }),
               0);
     EXPECT_EQ(asked, "Are you sure you want to uninstall La Aventura: ¿Quién??");
     EXPECT_FALSE(QFileInfo::exists(game));
@@ -177,7 +180,7 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     // Alone in the menu and the uninstall list, nothing of the game is left there, folders included.
     ASSERT_TRUE(QFile::remove(apps + "/Taleforge Studio/Juegos/Otro.desktop"));
     ASSERT_TRUE(RunSetup(disk, Settings(disk), base, {true, true}));
-    EXPECT_EQ(SweeperRun({game + "TFPLAY.ind"}, [](const QString&, const QString&) { return true; }), 0);
+    EXPECT_EQ(SweeperRun({(game + "TFPLAY.ind").toStdString()}, [](const std::string&, const std::string&) { return true; }), 0);
     EXPECT_FALSE(QFileInfo::exists(apps + "/Taleforge Studio"));
     EXPECT_TRUE(QFileInfo::exists(apps));
     const QString machine = RegistryStore::Root(RegistryStore::Hive::Machine);

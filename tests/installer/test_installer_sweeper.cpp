@@ -43,8 +43,11 @@ protected:
     }
     int Run(const QStringList& args)
     {
-        return SweeperRun(args, [this](const QString& caption, const QString& text) {
-            questions << caption + " | " + text;
+        std::vector<std::string> plain;
+        for (const QString& a : args)
+            plain.push_back(a.toStdString());
+        return SweeperRun(plain, [this](const std::string& caption, const std::string& text) {
+            questions << QString::fromStdString(caption + " | " + text);
             return answer;
         });
     }
@@ -118,9 +121,9 @@ TEST_F(test_installer_Sweeper, RefusesRecordsThatReachOutsideTheirPlace)
         Install();
         WriteFile(Path("fuera/x.desktop"), "outside");
         writeRecord(c.record, "Juego", c.key, c.shortcut);
-        QString why;
-        EXPECT_FALSE(ReadSweepPlan(c.record, &why).has_value()) << c.what;
-        EXPECT_FALSE(why.isEmpty()) << c.what;
+        std::string why;
+        EXPECT_FALSE(ReadSweepPlan(c.record.toStdString(), &why).has_value()) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
         Run({c.record});
         EXPECT_TRUE(questions.isEmpty()) << c.what;
         EXPECT_TRUE(QFileInfo::exists(c.record)) << c.what;
@@ -178,4 +181,21 @@ TEST_F(test_installer_Sweeper, WithoutItsArgumentItSaysHowItIsUsedAndOtherwiseEn
             EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(Home() + "/TFPLAY.ind"));
+}
+
+TEST_F(test_installer_Sweeper, WithoutADisplayTheAnswerIsNo)
+{
+    // The real uninstaller cannot ask: the game stays.
+    const QString game = Install();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    p.setProcessEnvironment(env);
+    p.start(TF_SWEEPER_PROGRAM, {game + "/TFPLAY.ind"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("sweeper: "));
+    EXPECT_TRUE(QFileInfo::exists(game + "/Music/Tema.mid"));
+    EXPECT_TRUE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath()));
 }
