@@ -1,24 +1,30 @@
 #include "SweeperQuestion.h"
 
-#include "Widgets.h"
-
 #include <cstdio>
+
+TSweeperQuestion MakeSweeperQuestion(const std::string& caption, const std::string& text,
+                                     std::function<void(TMessageResult)> done)
+{
+    // Measured on a common screen first, then centred in a window with a margin around it.
+    const TPRect measured = MakeMessageBox(caption, text, TMessageButtons::YesNo, 1024, 768, done)->Rect;
+    TSweeperQuestion q;
+    q.Width = measured.W + 40;
+    q.Height = measured.H + 40;
+    q.Box = MakeMessageBox(caption, text, TMessageButtons::YesNo, q.Width, q.Height, std::move(done));
+    return q;
+}
 
 bool AskOnScreen(const std::string& caption, const std::string& text)
 {
     TMessageResult answer = TMessageResult::None;
-    auto done = [&](TMessageResult r) { answer = r; };
-    // Measured on a common screen first, then centred in a window with a margin around it.
-    const TPRect box0 = MakeMessageBox(caption, text, TMessageButtons::YesNo, 1024, 768, done)->Rect;
-    const int width = box0.W + 40, height = box0.H + 40;
-    std::unique_ptr<TDialog> box = MakeMessageBox(caption, text, TMessageButtons::YesNo, width, height, done);
+    TSweeperQuestion q = MakeSweeperQuestion(caption, text, [&](TMessageResult r) { answer = r; });
     TPlayerWindow window;
     std::string error;
-    if (!window.Open(caption, width, height, false, false, error)) {
+    if (!window.Open(caption, q.Width, q.Height, false, false, error)) {
         std::fprintf(stderr, "sweeper: %s\n", error.c_str());
         return false;
     }
-    const TCanvas background(width, height, dialog_look::Edge);
-    RunDialog(window, background, *box, [&] { return answer != TMessageResult::None; });
+    const TCanvas background(q.Width, q.Height, kSweeperMargin);
+    RunDialog(window, background, *q.Box, [&] { return answer != TMessageResult::None; });
     return answer == TMessageResult::Yes;
 }

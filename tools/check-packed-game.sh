@@ -2,7 +2,8 @@
 # A game as a player gets it: the sample project made like the editor makes a new one, packed with
 # "tfdata pack", its archive extracted into a game folder as Setup does, and then every
 # player-side program checked with check-player-libs.sh (a library neither in the game folder nor
-# in the baseline fails, with its name). Everything happens in a temporary folder.
+# in the baseline fails, with its name). The uninstaller is checked where Setup leaves it, in
+# ~/.local/bin, with no game folder beside it. Everything happens in a temporary folder.
 #   check-packed-game.sh BUILD_DIR [PROGRAM_ON_DISK...]
 # PROGRAM_ON_DISK are extra file names on the disk to check as well (e.g. Setup.exe).
 set -eu
@@ -25,6 +26,9 @@ mkdir "$work/game"
 for f in lib/soundfont.sf2 lib/soundfont-LICENSE.txt lib/DejaVuSans.ttf lib/DejaVu-LICENSE.txt; do
   [ -f "$work/game/$f" ] || { echo "el juego instalado no lleva $f"; exit 1; }
 done
-set -- "$work/game/TFPLAY.exe" "$work/disk/UNLHA32.DLL" $(for p in "$@"; do echo "$work/disk/$p"; done)
+mkdir -p "$HOME/.local/bin"
+cp "$build/installer/sweeper.exe" "$HOME/.local/bin/sweeper.exe"
+set -- "$work/game/TFPLAY.exe" "$work/disk/UNLHA32.DLL" "$HOME/.local/bin/sweeper.exe" \
+  $(for p in "$@"; do echo "$work/disk/$p"; done)
 "$here/check-player-libs.sh" "$work/game" "$@"
 echo "bibliotecas del jugador: correcto"
