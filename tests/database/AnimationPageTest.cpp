@@ -428,3 +428,54 @@ TEST(AnimationFrameTools, TheFrameCountKeepsTimingEntriesOfRemovedFrames)
     EXPECT_EQ(p->FrameList()->count(), 10);
     EXPECT_EQ(f.anim().Timings.At(0)->Frame, 15);
 }
+
+// The timing dialog through the page: the empty row makes a new entry at the frame last shown,
+// sorted in and selected; the flash colours are off for "Nada"; at 500 entries nothing is added.
+TEST(AnimationPage, TimingEntriesAreEditedInTheirDialogAndSortedIn)
+{
+    TAnimationFixture f;
+    auto form = f.Open(TFormDataBase::tabAnimations);
+    TFormEDAnimation* p = f.page(*form);
+    TFormEDAnimationTiming::LastFrame() = 3;
+    bool levelsOffForNothing = false;
+    auto answer = [&](int frame, int scope) {
+        QTimer::singleShot(0, [&, frame, scope] {
+            auto* d = qobject_cast<TFormEDAnimationTiming*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->EditFrame()->value(), 3) << "a new entry starts at the frame last shown";
+            d->ScopeGroup()->button(0)->click();
+            levelsOffForNothing = !d->Levels()[0].Slider->isEnabled();
+            d->ScopeGroup()->button(scope)->click();
+            d->EditFrame()->setValue(frame);
+            d->findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        });
+    };
+    p->TimingList()->setCurrentItem(p->TimingList()->topLevelItem(1)); // the empty row
+    answer(2, 2);
+    p->TimingEdit();
+    ASSERT_EQ(f.anim().Timings.Count(), 2);
+    EXPECT_TRUE(levelsOffForNothing);
+    EXPECT_EQ(f.anim().Timings.At(1)->Frame, 2);
+    EXPECT_EQ(f.anim().Timings.At(1)->FlashScope, 2);
+    EXPECT_EQ(p->TimingList()->currentItem()->text(2), QStringLiteral("Pantalla (R31,G31,B31,V31)"));
+    TFormEDAnimationTiming::LastFrame() = 3;
+    p->TimingList()->setCurrentItem(p->TimingList()->topLevelItem(2));
+    answer(1, 1);
+    p->TimingEdit();
+    ASSERT_EQ(f.anim().Timings.Count(), 3);
+    EXPECT_EQ(f.anim().Timings.At(1)->Frame, 1) << "frame 1 without sound sorts after \"Boom\"";
+    EXPECT_EQ(f.anim().Timings.At(1)->Sound.Name, "(OFF)");
+    EXPECT_EQ(p->TimingList()->indexOfTopLevelItem(p->TimingList()->currentItem()), 1);
+    form.reset();
+    while (f.anim().Timings.Count() < 500)
+        f.anim().Timings.Append()->Frame = 5;
+    f.Save();
+    form = f.Open(TFormDataBase::tabAnimations);
+    p = f.page(*form);
+    ASSERT_EQ(p->TimingList()->topLevelItemCount(), 501);
+    p->TimingList()->setCurrentItem(p->TimingList()->topLevelItem(500));
+    p->UpdateMenus();
+    EXPECT_FALSE(p->TimingMenu()->actions()[0]->isEnabled()) << "E&ditar... on the empty row at 500";
+    p->TimingEdit();
+    EXPECT_EQ(f.anim().Timings.Count(), 500);
+}
