@@ -694,7 +694,6 @@ void TFormEDAnimation::viewPress(QMouseEvent* e)
         // Cancels the drag: the frame as it was before the press.
         c->Assign(FDragCopy);
         FDragging = false;
-        FCaptured = false;
         FRightPressed = false;
         RedrawView();
         return;
@@ -733,7 +732,6 @@ void TFormEDAnimation::viewPress(QMouseEvent* e)
 
 void TFormEDAnimation::beginCapture(const QPoint& at, bool drag)
 {
-    FCaptured = true;
     FDragging = drag;
     FLastX = at.x();
     FLastY = at.y();
@@ -770,7 +768,7 @@ void TFormEDAnimation::viewRelease(QMouseEvent* e)
     }
     hideHint();
     const bool dragged = FDragging;
-    FCaptured = FDragging = false;
+    FDragging = false;
     if (dragged || e->button() != Qt::RightButton || !FRightPressed)
         return;
     FRightPressed = false;

@@ -161,7 +161,7 @@ private:
     // Drag state: the frame's cells before the press, the pointer's last origin-relative point.
     TVudAnimationCell FDragCopy;
     int FLastX = 0, FLastY = 0;
-    bool FCaptured = false, FDragging = false, FRightPressed = false, FSkipPress = false;
+    bool FDragging = false, FRightPressed = false;
     QPoint FPaste;
     QPoint FPanFrom;
     bool FPanning = false;
