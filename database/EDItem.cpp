@@ -138,6 +138,7 @@ QWidget* TFormEDItem::buildMiddle()
     FAnimation = new QComboBox(attack);
     FAnimation->setObjectName(QStringLiteral("ComboAnimation"));
     FPreview = new TAnimationPreview(attack);
+    FPreview->OnlyTargetsMove = true;
     FPreview->setObjectName(QStringLiteral("PreviewAnimation"));
     a->addWidget(FAnimation);
     a->addWidget(FPreview, 0, Qt::AlignHCenter);

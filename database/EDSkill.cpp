@@ -154,6 +154,7 @@ QWidget* TFormEDSkill::buildMiddle()
     FAnimation = new QComboBox(column);
     FAnimation->setObjectName(QStringLiteral("ComboAnimation"));
     FPreview = new TAnimationPreview(column);
+    FPreview->OnlyTargetsMove = true;
     FPreview->setObjectName(QStringLiteral("PreviewAnimation"));
     anim->addWidget(FAnimation);
     anim->addWidget(FPreview, 0, Qt::AlignHCenter);

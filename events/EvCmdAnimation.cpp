@@ -92,7 +92,7 @@ void TAnimationPreview::DrawFrame(int frame)
         int originX = kWidth, originY = kHeight;
         if (FAnimation->Scope == 0 && FAnimation->Position == 0)
             originY -= kHeight / 2;
-        else if (FAnimation->Position == 2)
+        else if (FAnimation->Position == 2 && (FAnimation->Scope == 0 || !OnlyTargetsMove))
             originY += kHeight / 2;
         FGraphic.DrawFrame(FCanvas, originX, originY, frame);
     }

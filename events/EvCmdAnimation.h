@@ -35,6 +35,9 @@ public:
     const TVireoBoard& Board() const { return FBoard; }
     // Draws one frame (below 0 or past the end: black).
     void DrawFrame(int frame);
+    // The command dialogs move a whole-screen animation down for a bottom reference too; the
+    // skill and item pages move only animations aimed at a target.
+    bool OnlyTargetsMove = false;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -473,6 +473,19 @@ TEST(EvCmdStage, AnimationPreviewDrawsTheFramesCells)
     EXPECT_EQ(preview.Board().ScanLine(60)[80 + 24], 0) << "96 pixels drawn as 48";
     preview.DrawFrame(1);
     EXPECT_EQ(preview.Board().ScanLine(60)[80], 0);
+
+    // A bottom reference moves the dialogs' whole-screen animation down half the area; the
+    // skill and item pages move only animations aimed at a target.
+    animation.Position = 2;
+    preview.DrawFrame(0);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0);
+    EXPECT_EQ(preview.Board().ScanLine(70)[80], 0xF800);
+    preview.OnlyTargetsMove = true;
+    preview.DrawFrame(0);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0xF800);
+    animation.Scope = 0;
+    preview.DrawFrame(0);
+    EXPECT_EQ(preview.Board().ScanLine(60)[80], 0);
     SetMaterialResolver({});
 }
 
