@@ -2,12 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include "AccessibleItems.h"
 #include "AnimationEdit.h"
 #include "EventMap.h"
 #include "GR_Animation.h"
@@ -189,42 +189,19 @@ private:
     int Index;
 };
 
-class TCanvasAccessible : public QAccessibleWidget {
+class TCanvasAccessible : public TAccessibleItems {
 public:
-    explicit TCanvasAccessible(TBoardCanvas* canvas) : QAccessibleWidget(canvas, QAccessible::List) {}
-    ~TCanvasAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(Items))
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit TCanvasAccessible(TBoardCanvas* canvas) : TAccessibleItems(canvas, QAccessible::List) {}
     TBoardCanvas* canvas() const { return static_cast<TBoardCanvas*>(widget()); }
     int childCount() const override { return canvas()->ItemCount ? canvas()->ItemCount() : 0; }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (auto it = Items.constFind(index); it != Items.constEnd())
-            return QAccessible::accessibleInterface(*it);
-        auto* item = new TCanvasItemAccessible(canvas(), index);
-        Items.insert(index, QAccessible::registerAccessibleInterface(item));
-        return item;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (auto it = Items.constBegin(); it != Items.constEnd(); ++it)
-            if (it.value() == id)
-                return it.key();
-        return -1;
-    }
     QAccessibleInterface* focusChild() const override
     {
         const int selected = canvas()->SelectedItem ? canvas()->SelectedItem() : -1;
         return canvas()->hasFocus() && selected >= 0 ? child(selected) : nullptr;
     }
 
-private:
-    mutable QHash<int, QAccessible::Id> Items;
+protected:
+    QAccessibleInterface* MakeItem(int index) const override { return new TCanvasItemAccessible(canvas(), index); }
 };
 
 QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject* object)
