@@ -116,6 +116,24 @@ std::vector<TRecordUse> placesOf(const std::vector<const TReference*>& refs)
 
 } // namespace
 
+bool ConfirmDeleteMaterial(QWidget* owner, const TProjectSources& project, const QString& folder,
+                           const QString& name)
+{
+    if (!project.DataBase)
+        return true;
+    TReferenceIndex index;
+    if (!BuildProjectIndex(owner, project, index))
+        return false;
+    const std::vector<const TReference*> used = index.UsesOfMaterial(folder.toStdString(), name.toStdString());
+    if (used.empty())
+        return true;
+    return usesDialog(owner, QStringLiteral("Material en uso"),
+                      QStringLiteral("El material \"%1\" se usa en estos lugares; las referencias quedarán rotas. "
+                                     "¿Eliminar el archivo de todos modos?")
+                          .arg(name),
+                      placesOf(used), true);
+}
+
 void SetOpenMapHandler(std::function<void(int mapID, int eventID)> handler)
 {
     openMapHandler() = std::move(handler);

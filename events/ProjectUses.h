@@ -37,6 +37,10 @@ bool ConfirmShrinkList(QWidget* owner, const TProjectSources& project, TRefKind 
 // Before map `mapID` is deleted: the same for the uses of the map and its events from elsewhere.
 bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID);
 
+// Before the last file of material `name` in `folder` goes: the same for the material's uses.
+bool ConfirmDeleteMaterial(QWidget* owner, const TProjectSources& project, const QString& folder,
+                           const QString& name);
+
 // Opens a map in the editor and selects event `eventID` on it when not 0 (installed by the main
 // window); the uses lists call it on a double click.
 void SetOpenMapHandler(std::function<void(int mapID, int eventID)> handler);

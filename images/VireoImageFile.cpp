@@ -54,6 +54,16 @@ void LoadImageFile(TVireoBitmap& bitmap, const std::filesystem::path& fileName) 
   VireoDecodeImage(bitmap, data.data(), data.size());
 }
 
+void LoadImportImageFile(TVireoBitmap& bitmap, const std::filesystem::path& fileName) {
+  std::vector<std::uint8_t> data = VireoReadFile(fileName);
+  if (VireoFormatOfData(data.data(), data.size()) == TVireoImageFormat::Png) {
+    VireoDecodePngWithAlpha(bitmap, data.data(), data.size());
+    if (bitmap.Empty()) throw EInvalidGraphic(VireoMsg::EmptyBitmap);
+  } else {
+    VireoDecodeImage(bitmap, data.data(), data.size());
+  }
+}
+
 void SaveImageFile(const TVireoBitmap& bitmap, const std::filesystem::path& fileName) {
   VireoWriteFileAtomic(fileName, VireoEncodeImage(bitmap, VireoFormatOfName(fileName)));
 }

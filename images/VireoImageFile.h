@@ -17,5 +17,7 @@ void VireoDecodeImage(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_
 std::vector<std::uint8_t> VireoEncodeImage(const TVireoBitmap& bitmap, TVireoImageFormat format);
 
 void LoadImageFile(TVireoBitmap& bitmap, const std::filesystem::path& fileName);
+// As LoadImageFile, but a PNG with alpha is read too (as 32 bits), for pictures being imported.
+void LoadImportImageFile(TVireoBitmap& bitmap, const std::filesystem::path& fileName);
 // Written beside the target and renamed over it.
 void SaveImageFile(const TVireoBitmap& bitmap, const std::filesystem::path& fileName);

@@ -81,8 +81,8 @@ void unfilterRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t lengt
 
 class TPngDecoder {
 public:
-  TPngDecoder(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size)
-      : FBitmap(bitmap), FReader(data, size) {}
+  TPngDecoder(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size, bool acceptAlpha)
+      : FBitmap(bitmap), FReader(data, size), FAcceptAlpha(acceptAlpha) {}
 
   void Run() {
     if (std::memcmp(FReader.Take(8), PngSignature, 8) != 0) invalid();
@@ -114,16 +114,17 @@ private:
     std::uint32_t width = std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
     std::uint32_t height = std::uint32_t(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
     int depth = p[8], colourType = p[9], interlace = p[12];
-    if (depth != 8 || (colourType != 2 && colourType != 3) || interlace != 0)
+    const bool alpha = colourType == 6 && FAcceptAlpha;
+    if (depth != 8 || (colourType != 2 && colourType != 3 && !alpha) || interlace != 0)
       throw EInvalidGraphic(VireoMsg::PngUnsupported);
     if (width > std::uint32_t(VireoMaxSide) || height > std::uint32_t(VireoMaxSide) ||
         std::uint64_t(width) * height > std::uint64_t(VireoMaxPixels))
       throw EInvalidGraphic(VireoMsg::PngUnsupported);
-    FBpp = colourType == 2 ? 3 : 1;
+    FBpp = alpha ? 4 : colourType == 2 ? 3 : 1;
     FRowBytes = std::size_t(width) * FBpp;
     std::uint64_t raw = std::uint64_t(height) * (FRowBytes + 1);
     if (raw > MaxInflateRatio * FReader.Size() + 1024) invalid();
-    FBitmap.SetFormat(int(width), int(height), FBpp == 3 ? 24 : 8);
+    FBitmap.SetFormat(int(width), int(height), FBpp == 1 ? 8 : FBpp * 8);
     if (FBpp == 1) FBitmap.Palette.assign(256, TVireoPaletteEntry{});
     FCurrent.assign(FRowBytes + 1, 0);
     FPrevious.assign(FRowBytes + 1, 0);
@@ -165,11 +166,12 @@ private:
     unfilterRow(FCurrent.data(), FPrevious.data(), FRowBytes, FBpp);
     std::uint8_t* out = FBitmap.ScanLine(FRow);
     const std::uint8_t* in = FCurrent.data() + 1;
-    if (FBpp == 3) {
-      for (std::size_t i = 0; i < FRowBytes; i += 3) {
+    if (FBpp >= 3) {
+      for (std::size_t i = 0; i < FRowBytes; i += FBpp) {
         out[i] = in[i + 2];
         out[i + 1] = in[i + 1];
         out[i + 2] = in[i];
+        if (FBpp == 4) out[i + 3] = in[i + 3];
       }
     } else {
       std::memcpy(out, in, FRowBytes);
@@ -187,6 +189,7 @@ private:
   int FBpp = 1;
   int FRow = 0;
   bool FStreamEnded = false;
+  bool FAcceptAlpha = false;
 };
 
 void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data,
@@ -258,7 +261,11 @@ private:
 }  // namespace
 
 void VireoDecodePng(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
-  TPngDecoder(bitmap, data, size).Run();
+  TPngDecoder(bitmap, data, size, false).Run();
+}
+
+void VireoDecodePngWithAlpha(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
+  TPngDecoder(bitmap, data, size, true).Run();
 }
 
 std::vector<std::uint8_t> VireoEncodePng(const TVireoBitmap& source) {

@@ -14,6 +14,9 @@ inline constexpr const char* PngUnsupported = "Imagen PNG no soportada";
 
 // Decodes a whole PNG file held in memory into an 8-bit palette or 24-bit picture.
 void VireoDecodePng(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
+// The same, also reading 8-bit truecolour with alpha (colour type 6) into a 32-bit picture: only
+// the material import takes such pictures, and reduces them to 256 colours itself.
+void VireoDecodePngWithAlpha(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
 // Encodes a copy at 8 bits with palette (from 1, 4, 8 bits) or at 24 bits (from 24, 32).
 std::vector<std::uint8_t> VireoEncodePng(const TVireoBitmap& bitmap);
 

@@ -76,12 +76,16 @@ QStringList MaterialExtensions(const QString& folder)
 void ListMaterials(QStringList& target, const QString& folder, const QStringList& extensions)
 {
     HourglassGuard hourglass;
+    target = MaterialList(CurrentProjectFolder(), RuntimePackagePath(), folder, extensions);
+}
+
+QStringList MaterialList(const QString& project, const QString& rtp, const QString& folder,
+                         const QStringList& extensions)
+{
     QStringList lower;
     for (const QString& e : extensions)
         lower << e.toLower();
-    const QString project = CurrentProjectFolder();
-    const QString rtp = RuntimePackagePath();
-    target = collect(project.isEmpty() ? QString() : project + folder, lower);
+    QStringList target = collect(project.isEmpty() ? QString() : project + folder, lower);
     QSet<QString> inProject;
     for (const QString& n : target)
         inProject.insert(n.toCaseFolded());
@@ -89,6 +93,7 @@ void ListMaterials(QStringList& target, const QString& folder, const QStringList
         if (!inProject.contains(n.toCaseFolded()))
             target << n + kRtpMark;
     }
+    return target;
 }
 
 bool IsRtpMaterial(const QString& name)

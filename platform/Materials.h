@@ -13,6 +13,10 @@ QStringList MaterialExtensions(const QString& folder);
 // Project names, then run-time package names the project lacks, marked " <RTP>"; each part in
 // natural order. Shows the hourglass while it runs.
 void ListMaterials(QStringList& target, const QString& folder, const QStringList& extensions);
+// The same list for the given project and run-time package folders (each with its trailing
+// separator, or empty), without the hourglass: safe to run off the window's thread.
+QStringList MaterialList(const QString& project, const QString& package, const QString& folder,
+                         const QStringList& extensions);
 
 inline const QString kRtpMark = QStringLiteral(" <RTP>");
 bool IsRtpMaterial(const QString& name);

@@ -48,6 +48,10 @@ void addProjectCheck(TFormVudMain& window)
 void InstallEventDialogHooks(TFormVudMain& window)
 {
     addProjectCheck(window);
+    window.ConfirmMaterialDelete = [&window](QWidget* owner, const QString& folder, const QString& name) {
+        return ConfirmDeleteMaterial(
+            owner, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()}, folder, name);
+    };
     if (TFormMapTree* tree = window.MapTreeView())
         tree->ConfirmDelete = [&window](int mapID) {
             return ConfirmDeleteMap(&window, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()},

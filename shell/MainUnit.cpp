@@ -13,6 +13,7 @@
 #include "MapDocument.h"
 #include "Project.h"
 #include "MapEditor.h"
+#include "MaterialBase.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
@@ -378,14 +379,13 @@ void TFormVudMain::createActions()
         *scaleActions[i] = a;
     }
 
-    // The material manager is not built yet: present, never enabled.
     Action_ToolDataBase = makeAction("Action_ToolDataBase", QStringLiteral("&Base de Datos..."),
                                      QStringLiteral("Base de Datos | Crear Personajes, ChipSet, Items, Armas, Magias, etc."),
                                      "database", [this] { ToolDataBase(); });
     Action_ToolDataBase->setShortcut(QKeySequence(Qt::Key_F8));
     Action_ToolMaterial = makeAction("Action_ToolMaterial", QStringLiteral("Gestor de &Archivos..."),
                                      QStringLiteral("Organiza el material de tu proyecto, importar, exportar, etc"),
-                                     "material", nullptr);
+                                     "material", [this] { ToolMaterial(); });
     Action_ToolSelectMusic = makeAction("Action_ToolSelectMusic", QStringLiteral("&Selector de Musica ..."),
                                         QStringLiteral("Prueba la música de tu proyecto"), "music",
                                         [this] { ToolSelectMusic(); });
@@ -666,7 +666,7 @@ void TFormVudMain::UpdateActions()
     for (QAction* a : FScaleGroup->actions())
         a->setEnabled(open);
     Action_ToolDataBase->setEnabled(open);
-    Action_ToolMaterial->setEnabled(false);
+    Action_ToolMaterial->setEnabled(open);
     Action_ToolSelectMusic->setEnabled(open);
     Action_GameTestPlay->setEnabled(open);
     Action_GameFullScreen->setEnabled(open);
@@ -992,6 +992,25 @@ void TFormVudMain::ToolDataBase()
     }
     // Tile sets may have changed, and the database was read again: the view and the palette
     // draw from the new records.
+    FMapEditor->KeepPosition = true;
+    FMapEditor->ReloadMap();
+    FMapEditor->KeepPosition = false;
+    refreshPalette();
+    update();
+}
+
+void TFormVudMain::ToolMaterial()
+{
+    {
+        TFormMaterialBase form(this);
+        if (ConfirmMaterialDelete)
+            form.ConfirmDelete = [this, &form](const QString& folder, const QString& name) {
+                return ConfirmMaterialDelete(&form, folder, name);
+            };
+        form.exec();
+    }
+    // Tile sets, characters and pictures may have been replaced: the view and the palette draw
+    // from the files again.
     FMapEditor->KeepPosition = true;
     FMapEditor->ReloadMap();
     FMapEditor->KeepPosition = false;

@@ -102,7 +102,11 @@ public:
     void MapScale(int tag);
     void MapTool(int tag);
     void ToolDataBase();
+    void ToolMaterial();
     void ToolSelectMusic();
+    // Asked by the material manager before a used material's last file goes (installed with the
+    // event dialogs, which know where things are used); true to delete.
+    std::function<bool(QWidget* owner, const QString& folder, const QString& name)> ConfirmMaterialDelete;
     void HelpContents();
     void HelpAbout();
 

@@ -15,7 +15,7 @@ TESTS=(
   test_images_sheet test_images_png test_images_codecs test_images_qt
   test_archiver test_archiver_dll
   test_platform test_runtime test_runtime_scenes test_playerui test_rtp test_installer
-  test_controls test_pickers test_events test_database
+  test_controls test_pickers test_material test_material_core test_events test_database
   test_sound_midi test_sound_wave test_sound_coordinator test_sound_output test_sound_pickers
   ChipSelectorTest
   AreaTest EDMapEncountTest EDMapTest MapEditorPaintCommandTest MapEditorTest MapPaintTest MapShiftTest

@@ -1,10 +1,11 @@
 // libFuzzer target for the picture decoders. FUZZ_DECODER picks the entry point: the loader
 // that goes by signature (all three formats), or one codec directly. Only the codecs' own
 // errors may escape a decode; anything else (a crash, another exception, a huge allocation)
-// is a finding. Decoded pictures go through the writers and the sheet as well.
+// is a finding. Decoded pictures go through the writers, the colour reduction and the sheet as well.
 #include "VireoBmp.h"
 #include "VireoImageFile.h"
 #include "VireoPng.h"
+#include "VireoQuantize.h"
 #include "VireoSheet.h"
 #include "VireoXyz.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 void decode(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
 #if defined(FUZZ_PNG)
-  VireoDecodePng(bitmap, data, size);
+  // The import's reader: every PNG kind the plain one reads, and truecolour with alpha.
+  VireoDecodePngWithAlpha(bitmap, data, size);
 #elif defined(FUZZ_XYZ)
   VireoDecodeXyz(bitmap, data, size);
 #elif defined(FUZZ_BMP)
@@ -32,6 +34,8 @@ void exercise(const TVireoBitmap& bitmap) {
   TVireoBitmap back;
   VireoDecodePng(back, png.data(), png.size());
   if (back.Width() != bitmap.Width() || back.Height() != bitmap.Height()) std::abort();
+  const TVireoBitmap reduced = VireoReduceTo256Colours(bitmap);
+  if (reduced.BitCount() != 8 || reduced.Width() != bitmap.Width()) std::abort();
   if (bitmap.IsPaletted()) {
     TVireoSheet sheet;
     sheet.AutoSize = true;

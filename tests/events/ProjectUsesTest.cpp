@@ -84,4 +84,16 @@ TEST(ProjectUses, DeletingAMapAsksOnlyForUsesFromElsewhere)
     EXPECT_TRUE(no.Rows.isEmpty());
 }
 
+TEST(ProjectUses, DeletingAMaterialListsWhereItsNameIsUsed)
+{
+    TUsesProject p;
+    p.Map.Events.Obtain(1)->Pages.ItemByID(1)->CharSetName = "Heroe";
+    TAnswer no(QStringLiteral("&No"));
+    EXPECT_FALSE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("CharSet"), QStringLiteral("HEROE")));
+    EXPECT_EQ(no.Rows.size(), 1);
+    no.Rows.clear();
+    EXPECT_TRUE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("FaceSet"), QStringLiteral("Heroe")));
+    EXPECT_TRUE(no.Rows.isEmpty());
+}
+
 } // namespace

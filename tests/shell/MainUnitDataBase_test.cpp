@@ -16,6 +16,7 @@
 #include "DataBaseForm.h"
 #include "EDChipSet.h"
 #include "EDGround.h"
+#include "MaterialBase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,4 +129,31 @@ TEST_F(MainDataBaseTest, OpeningAProjectAfterAKilledBattleTestPutsTheDatabaseBac
     for (const auto& shown : boxes.fake.shown)
         texts << shown.text;
     EXPECT_TRUE(texts.contains(QString::fromUtf8(kBattleTestRecovered))) << texts.join('|').toStdString();
+}
+
+TEST_F(MainDataBaseTest, TheToolMenuOpensTheMaterialManagerOnlyWithAProject)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    w.UpdateActions();
+    EXPECT_FALSE(w.Action_ToolMaterial->isEnabled());
+    CreateProjectThroughDialog(w, QStringLiteral("Materiales"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.UpdateActions();
+    ASSERT_TRUE(w.Action_ToolMaterial->isEnabled());
+    bool asked = false;
+    w.ConfirmMaterialDelete = [&](QWidget*, const QString&, const QString&) { return asked = true; };
+    bool ran = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* form = qobject_cast<TFormMaterialBase*>(modal);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Gestor de Archivos");
+        ASSERT_TRUE(static_cast<bool>(form->ConfirmDelete));
+        form->ConfirmDelete("CharSet", "Heroe");
+        ran = true;
+        form->reject();
+    });
+    w.Action_ToolMaterial->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(asked);
 }

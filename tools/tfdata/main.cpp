@@ -21,6 +21,9 @@
 #ifdef TF_TFDATA_ANIMATION
 #include "AnimationCommand.h"
 #endif
+#ifdef TF_TFDATA_MATERIAL
+#include "MaterialCommand.h"
+#endif
 #ifdef TF_TFDATA_SCRIPT
 #include "CheckCommand.h"
 #include "ScriptCommand.h"
@@ -171,6 +174,10 @@ int main(int argc, char** argv)
         text += FormatCommandHelp(kUsesHelp);
         text += FormatCommandHelp(kCheckHelp);
 #endif
+#ifdef TF_TFDATA_MATERIAL
+        text += FormatCommandHelp(kImportHelp);
+        text += FormatCommandHelp(kExportHelp);
+#endif
         text += FormatCommandHelp(kHelpHelp);
         text += kHelpFoot;
         std::fputs(text.c_str(), stdout);
@@ -195,6 +202,12 @@ int main(int argc, char** argv)
         return RunUsesCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "check")
         return RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+#endif
+#ifdef TF_TFDATA_MATERIAL
+    if (cmd == "import")
+        return RunImportCommand({args.begin() + 1, args.end()}, std::cerr);
+    if (cmd == "export")
+        return RunExportCommand({args.begin() + 1, args.end()}, std::cerr);
 #endif
 #ifdef TF_TFDATA_PACK
     if (cmd == "pack")
