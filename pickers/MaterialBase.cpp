@@ -64,6 +64,8 @@ public:
 private:
     static QString run(QFileDialog& dialog, const TRequest& r)
     {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        SetSpanishLabels(dialog, dialog.acceptMode() == QFileDialog::AcceptSave);
         dialog.setWindowTitle(r.Title);
         dialog.setNameFilters(QtNameFilters(r.Filter));
         dialog.setDefaultSuffix(r.DefaultSuffix);

@@ -86,6 +86,16 @@ TOpenPictureDialogEx::TOpenPictureDialogEx(QWidget* owner) : QFileDialog(owner)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialogEx::SelectionChanged);
+    SetSpanishLabels(*this, false);
+}
+
+void SetSpanishLabels(QFileDialog& dialog, bool save)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
 void TOpenPictureDialogEx::SelectionChanged(const QString& file)

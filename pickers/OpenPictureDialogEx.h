@@ -40,6 +40,9 @@ private:
     TPicturePreview* FPreview;
 };
 
+// The dialog's own captions in Spanish, for opening (`save` false) or saving.
+void SetSpanishLabels(QFileDialog& dialog, bool save);
+
 // Windows-style filters ("Descripción (*.a;*.b)|*.a;*.b|...") as Qt name filters; each pattern
 // also in capitals, since files from Windows often carry them.
 QStringList QtNameFilters(const QString& filter);
