@@ -1010,7 +1010,9 @@ void TFormVudMain::ToolMaterial()
         form.exec();
     }
     // Tile sets, characters and pictures may have been replaced: the view and the palette draw
-    // from the files again.
+    // from the files again (same names would otherwise keep the pictures already loaded).
+    FMapEditor->ChipSetGraphic().SetChipSet(nullptr);
+    FMapEditor->CharSetGraphic().ClearAll();
     FMapEditor->KeepPosition = true;
     FMapEditor->ReloadMap();
     FMapEditor->KeepPosition = false;
