@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 const TCommandHelp kImportHelp = {
     "import PROYECTO CARPETA ARCHIVO...\n"
-    "  [--as png|xyz] [--transparent ÍNDICE | --transparent-pixel X,Y]\n"
-    "  [--quantize]",
+    "      [--as png|xyz] [--transparent ÍNDICE | --transparent-pixel X,Y]\n"
+    "      [--quantize]",
     "importa como el Gestor de Archivos: mismas comprobaciones y mensajes,\n"
     "mismo nombre de destino; el color transparente pasa al índice 0 en las\n"
     "carpetas que lo piden; --quantize reduce a 256 colores las imágenes que\n"
