@@ -22,14 +22,14 @@ bool isPictureFile(const QString& file)
 }
 } // namespace
 
-TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
+TOpenPicturePreview::TOpenPicturePreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaintBox"));
     setFixedSize(141, 153);
     setAccessibleName(QStringLiteral("Vista previa"));
 }
 
-void TPicturePreview::SetImage(const QImage& image)
+void TOpenPicturePreview::SetImage(const QImage& image)
 {
     FImage = image;
     setAccessibleDescription(image.isNull() ? QStringLiteral("(Nada)")
@@ -37,7 +37,7 @@ void TPicturePreview::SetImage(const QImage& image)
     update();
 }
 
-QRect TPicturePreview::PictureRect() const
+QRect TOpenPicturePreview::PictureRect() const
 {
     if (FImage.isNull())
         return {};
@@ -46,7 +46,7 @@ QRect TPicturePreview::PictureRect() const
     return QRect(QPoint(0, 0), FImage.size().scaled(size(), Qt::KeepAspectRatio));
 }
 
-void TPicturePreview::paintEvent(QPaintEvent*)
+void TOpenPicturePreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
@@ -74,7 +74,7 @@ TOpenPictureDialogEx::TOpenPictureDialogEx(QWidget* owner) : QFileDialog(owner)
     auto* frame = new QFrame(panel);
     frame->setObjectName(QStringLiteral("PaintPanel"));
     frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    FPreview = new TPicturePreview(frame);
+    FPreview = new TOpenPicturePreview(frame);
     auto* inFrame = new QVBoxLayout(frame);
     inFrame->setContentsMargins(2, 2, 2, 2);
     inFrame->addWidget(FPreview);

@@ -10,10 +10,10 @@ class QLabel;
 
 // The preview: a picture that fits is drawn centred, a larger one scaled down from the top-left
 // corner keeping its proportions, and "(Nada)" when there is none.
-class TPicturePreview : public QWidget {
+class TOpenPicturePreview : public QWidget {
     Q_OBJECT
 public:
-    explicit TPicturePreview(QWidget* parent = nullptr);
+    explicit TOpenPicturePreview(QWidget* parent = nullptr);
     void SetImage(const QImage& image);
     const QImage& Image() const { return FImage; }
     // Where the picture is drawn in the box.
@@ -33,11 +33,11 @@ public:
     // Loads the file the selection moved to; shows "Imagen: (WxH)", or "Imagen:" and "(Nada)".
     void SelectionChanged(const QString& file);
     QString Caption() const;
-    const TPicturePreview& Preview() const { return *FPreview; }
+    const TOpenPicturePreview& Preview() const { return *FPreview; }
 
 private:
     QLabel* FLabel;
-    TPicturePreview* FPreview;
+    TOpenPicturePreview* FPreview;
 };
 
 // The dialog's own captions in Spanish, for opening (`save` false) or saving.
