@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QPointer>
 #include <QToolTip>
 
+#include "AccessibleItems.h"
 #include "DataBase.h"
 #include "GR_ChipSet.h"
 #include "TextCodec.h"
@@ -357,34 +357,11 @@ private:
     int Index;
 };
 
-class TLayoutAccessible : public QAccessibleWidget {
+class TLayoutAccessible : public TAccessibleItems {
 public:
-    explicit TLayoutAccessible(TMonGroupLayoutView* view) : QAccessibleWidget(view, QAccessible::List) {}
-    ~TLayoutAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(Members))
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit TLayoutAccessible(TMonGroupLayoutView* view) : TAccessibleItems(view, QAccessible::List) {}
     TMonGroupLayoutView* view() const { return static_cast<TMonGroupLayoutView*>(widget()); }
     int childCount() const override { return view()->Troop() ? view()->Troop()->Members.Count() : 0; }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (auto it = Members.constFind(index); it != Members.constEnd())
-            return QAccessible::accessibleInterface(*it);
-        auto* item = new TMemberAccessible(view(), index);
-        Members.insert(index, QAccessible::registerAccessibleInterface(item));
-        return item;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (auto it = Members.constBegin(); it != Members.constEnd(); ++it)
-            if (it.value() == id)
-                return it.key();
-        return -1;
-    }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint p = view()->mapFromGlobal(QPoint(x, y));
@@ -393,8 +370,8 @@ public:
         return child(HitMember(view()->Troop()->Members, view()->Shapes(), p.x(), p.y()));
     }
 
-private:
-    mutable QHash<int, QAccessible::Id> Members;
+protected:
+    QAccessibleInterface* MakeItem(int index) const override { return new TMemberAccessible(view(), index); }
 };
 
 } // namespace
