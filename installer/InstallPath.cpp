@@ -1,63 +1,38 @@
 #include "InstallPath.h"
 
-#include "DialogPlacement.h"
-#include "DriveProbe.h"
-#include "MessageService.h"
-#include "ProgramFolder.h"
+#include <filesystem>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
+namespace fs = std::filesystem;
 
-TFormInstallPath::TFormInstallPath(QWidget* owner, const QString& initial) : QDialog(owner)
+bool WellFormedInstallPath(const std::string& text)
 {
-    setObjectName(QStringLiteral("FormInstallPath"));
-    setWindowTitle(QStringLiteral("Seleccionar ruta de instalación"));
-    // Show the nearest folder that exists; the text keeps the path as given.
-    QString shown = QDir::cleanPath(initial);
-    while (!shown.isEmpty() && shown != QLatin1String("/") && !QFileInfo(shown).isDir())
-        shown = QFileInfo(shown).absolutePath();
-    ui = BuildFolderChooser(this, shown, QSize(380, 420));
-    connect(ui.EditPath, &QLineEdit::textChanged, this, &TFormInstallPath::EditPathChange);
-    connect(ui.ButtonOk, &QPushButton::clicked, this, &TFormInstallPath::ButtonOkClick);
-    SetEditText(QDir::toNativeSeparators(initial));
-    PlaceDialog(this, owner);
+    return text.size() >= 3 && fs::path(text).is_absolute();
 }
 
-void TFormInstallPath::SetEditText(const QString& text)
+std::optional<std::string> AcceptInstallPath(const std::string& text, TSetupPrompter& prompter,
+                                             const TSetupDrives& drives)
 {
-    ui.EditPath->setText(text);
-    EditPathChange();
-}
-
-bool TFormInstallPath::WellFormedPath(const QString& text)
-{
-    return text.size() >= 3 && QDir::isAbsolutePath(QDir::fromNativeSeparators(text));
-}
-
-void TFormInstallPath::EditPathChange()
-{
-    ui.ButtonOk->setEnabled(WellFormedPath(ui.EditPath->text()));
-}
-
-void TFormInstallPath::ButtonOkClick()
-{
-    if (!WellFormedPath(ui.EditPath->text()))
-        return;
-    const QString full = WithTrailingSeparator(
-        QDir::cleanPath(QDir(QDir::fromNativeSeparators(ui.EditPath->text())).absolutePath()));
-    const DriveProbe& drives = Drives();
-    if (drives.IsFloppy(full) || drives.IsCdRom(full) || !QFileInfo(drives.DriveRoot(full)).isDir()) {
-        Messages().Error(QStringLiteral("No se puede acceder a la ruta especificada."));
-        return;
+    if (!WellFormedInstallPath(text))
+        return std::nullopt;
+    std::string full = fs::path(text).lexically_normal().string();
+    if (full.empty() || full.back() != '/')
+        full += '/';
+    std::error_code ec;
+    if (drives.IsFloppy(full) || drives.IsCdRom(full) || !fs::is_directory(drives.DriveRoot(full), ec)) {
+        prompter.Error("No se puede acceder a la ruta especificada.");
+        return std::nullopt;
     }
     if (!drives.IsReady(full)) {
-        Messages().Error(QStringLiteral("No está listo el dispositivo."));
-        return;
+        prompter.Error("No está listo el dispositivo.");
+        return std::nullopt;
     }
-    if (!FolderExistsOrCreated(full, QStringLiteral("No se ha creado la carpeta.")))
-        return;
-    path = full;
-    accept();
+    if (fs::is_directory(full, ec))
+        return full;
+    if (!prompter.Question("La carpeta no existe. ¿Desea crearla?"))
+        return std::nullopt;
+    fs::create_directories(full, ec);
+    if (fs::is_directory(full, ec))
+        return full;
+    prompter.Error("No se ha creado la carpeta.");
+    return std::nullopt;
 }

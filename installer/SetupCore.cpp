@@ -1,266 +1,452 @@
 #include "SetupCore.h"
 
-#include "DriveProbe.h"
-#include "FileCopier.h"
-#include "FolderTree.h"
-#include "Hourglass.h"
-#include "IniFile.h"
+#include "AtomicFile.h"
+#include "Cp1252.h"
 #include "InstallPlaces.h"
-#include "MessageService.h"
-#include "ProgramFolder.h"
-#include "RegistryStore.h"
-#include "ScratchFolder.h"
-#include "TextCodec.h"
+#include "PlainIni.h"
+#include "SweeperPayload.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QThread>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
-// The resource lives in this library; naming it keeps the linker from dropping it.
-static void initSweeperResource()
-{
-    Q_INIT_RESOURCE(sweeper);
-}
+namespace fs = std::filesystem;
 
 namespace {
-const QString kSetup = QStringLiteral("Setup");
-const QString kRecordSection = QStringLiteral("Install Data");
-constexpr qint64 kJoinBlock = 8192;
+const char kSetup[] = "Setup";
+const char kRecordSection[] = "Install Data";
+constexpr std::size_t kJoinBlock = 8192;
+constexpr std::size_t kCopyBlock = 256 * 1024;
 
-[[noreturn]] void fail(const QString& message)
+[[noreturn]] void fail(const std::string& message)
 {
     throw ESetupError{message};
 }
 
-QString native(const QString& path)
+std::string cannotOpen(const std::string& path)
 {
-    return QDir::toNativeSeparators(path);
+    return "No se puede abrir el archivo " + path + ".";
 }
 
-QString cannotOpen(const QString& path)
+std::string cannotWrite(const std::string& path)
 {
-    return QStringLiteral("No se puede abrir el archivo %1.").arg(native(path));
+    return "No se puede escribir el archivo " + path + ".";
 }
 
-QString cannotWrite(const QString& path)
+// Windows-1252 bytes; a character the code page lacks becomes '?'.
+std::string toCp1252(const std::string& utf8)
 {
-    return QStringLiteral("No se puede escribir el archivo %1.").arg(native(path));
+    std::string out;
+    for (const char32_t c : CodePoints(utf8)) {
+        const int b = UnicodeToCp1252(c);
+        out += b < 0 ? '?' : char(b);
+    }
+    return out;
 }
 
 // A path that the archiver's command line and the desktop entry can carry as it is.
-bool usablePath(const QString& path)
+bool usablePath(const std::string& path)
 {
-    return QDir::isAbsolutePath(path) && !HasControlCharacter(path) && !path.contains('"') &&
-           IsCp1252Text(path);
+    std::string bytes;
+    return fs::path(path).is_absolute() && !HasControlCharacter(path) && path.find('"') == std::string::npos &&
+           Utf8ToCp1252(path, bytes);
 }
 
 // Desktop entry string values: backslash and line breaks escaped.
-QString entryString(const QString& text)
+std::string entryString(const std::string& text)
 {
-    QString out;
-    for (QChar c : text) {
-        if (c == '\\') out += QLatin1String("\\\\");
-        else if (c == '\n') out += QLatin1String("\\n");
-        else if (c == '\r') out += QLatin1String("\\r");
-        else if (c == '\t') out += QLatin1String("\\t");
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
         else out += c;
     }
     return out;
 }
 
 // One quoted argument of Exec=, then '%' kept from being read as a field code.
-QString execArgument(const QString& path)
+std::string execArgument(const std::string& path)
 {
-    QString quoted = QStringLiteral("\"");
-    for (QChar c : path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
             quoted += '\\';
-        quoted += c;
+        quoted += c == '%' ? std::string("%%") : std::string(1, c);
     }
-    quoted += '"';
-    return entryString(quoted.replace('%', QLatin1String("%%")));
+    return entryString(quoted + '"');
 }
 
-QString displayName(const QString& title, const QString& fallback)
+std::string displayName(const std::string& title, const std::string& fallback)
 {
-    QString name;
-    for (QChar c : title)
-        name += HasControlCharacter(QString(c)) ? QChar(' ') : c;
-    name = name.simplified();
-    return name.isEmpty() ? fallback : name;
+    const std::string name = Simplified(title);
+    return name.empty() ? fallback : name;
 }
+
+// Like a clean path: no "." or "..", no doubled or trailing '/'.
+std::string cleanPath(const std::string& path)
+{
+    std::string s = fs::path(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    return fs::path(cleanPath(path)).filename().string();
+}
+
+void saveFile(const std::string& path, std::string_view data)
+{
+    try {
+        SaveFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+    } catch (const std::exception&) {
+        fail(cannotWrite(path));
+    }
+}
+
+void writeRecordValue(const std::string& record, const char* key, const std::string& value)
+{
+    if (!WriteIniValue(record, kRecordSection, key, toCp1252(value)))
+        fail(cannotWrite(record));
+}
+
+// A file written beside its target and renamed over it once complete.
+class TBesideFile {
+public:
+    explicit TBesideFile(const std::string& target)
+        : target(target), temporary((fs::path(target).parent_path() /
+                                     ("." + fs::path(target).filename().string() + ".tmp" +
+                                      std::to_string(getpid()) + "-0")).string())
+    {
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    ~TBesideFile()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
+    }
+    bool Open() const { return fd >= 0; }
+    bool Write(const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+    bool Commit(mode_t mode)
+    {
+        const bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        const bool closed = ::close(fd) == 0;
+        fd = -1;
+        if (!ok || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        SyncFolder(fs::path(target).parent_path());
+        return true;
+    }
+
+private:
+    std::string target, temporary;
+    int fd = -1;
+};
+
+class TReadFile {
+public:
+    explicit TReadFile(const std::string& path) { fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+    ~TReadFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool Open() const { return fd >= 0; }
+    // Bytes read, 0 at the end, -1 on an error.
+    ssize_t Read(char* buffer, std::size_t size)
+    {
+        ssize_t n;
+        while ((n = ::read(fd, buffer, size)) < 0 && errno == EINTR) {
+        }
+        return n;
+    }
+    mode_t Mode() const
+    {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? st.st_mode & 07777 : 0644;
+    }
+
+private:
+    int fd = -1;
+};
 } // namespace
 
-QString SetupIniPath(const QString& programFile)
+std::string WithTrailingSlash(const std::string& folder)
 {
-    const QFileInfo info(programFile);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    return info.absolutePath() + '/' + (dot > 0 ? name.left(dot) : name) + QStringLiteral(".ini");
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
 }
 
-std::optional<TSetupSettings> ReadSetupSettings(const QString& iniPath)
+std::string SetupIniPath(const std::string& programFile)
 {
-    const IniFile ini(iniPath);
+    const fs::path file = fs::absolute(programFile);
+    const std::string name = file.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return (file.parent_path() / ((dot != std::string::npos && dot > 0 ? name.substr(0, dot) : name) + ".ini")).string();
+}
+
+std::optional<TSetupSettings> ReadSetupSettings(const std::string& iniPath)
+{
     TSetupSettings s;
-    s.ProjectName = ini.ReadString(kSetup, QStringLiteral("ProjectName"), QString());
-    s.GameTitle = ini.ReadString(kSetup, QStringLiteral("GameTitle"), QString());
-    s.DiskNumber = ini.ReadInteger(kSetup, QStringLiteral("DiskNumber"), 0);
-    if (s.ProjectName.isEmpty() || s.GameTitle.isEmpty())
+    s.ProjectName = Cp1252ToUtf8(ReadIniString(iniPath, kSetup, "ProjectName", std::string()));
+    s.GameTitle = Cp1252ToUtf8(ReadIniString(iniPath, kSetup, "GameTitle", std::string()));
+    s.DiskNumber = ReadIniInteger(iniPath, kSetup, "DiskNumber", 0);
+    if (s.ProjectName.empty() || s.GameTitle.empty())
         return std::nullopt;
     return s;
 }
 
-QString CheckSetupSettings(const TSetupSettings& s)
+std::string CheckSetupSettings(const TSetupSettings& s)
 {
     if (!IsSafeFolderName(s.ProjectName))
-        return QStringLiteral("El nombre del proyecto \"%1\" de Setup.ini no es válido.")
-            .arg(displayName(s.ProjectName, QString()));
+        return "El nombre del proyecto \"" + displayName(s.ProjectName, std::string()) + "\" de Setup.ini no es válido.";
     // Volume names have three digits.
     if (s.DiskNumber < 0 || s.DiskNumber > 999)
-        return QStringLiteral("El número de discos de Setup.ini no es válido.");
+        return "El número de discos de Setup.ini no es válido.";
     return {};
 }
 
 TInstallOptions ReadInstallOptions()
 {
-    const RegistryStore key(RegistryStore::Hive::User, kEditorKey);
-    return {key.ReadBool(QStringLiteral("RegisterProgramOption"), false),
-            key.ReadBool(QStringLiteral("PrepareUninstallOption"), false)};
+    auto read = [](const char* name) {
+        int n = 0;
+        const auto v = ReadPlainRegistryString(TPlainHive::User, kEditorKeyPath, name);
+        return v && ParseIniInteger(*v, n) && n != 0;
+    };
+    return {read("RegisterProgramOption"), read("PrepareUninstallOption")};
 }
 
 void WriteInstallOptions(const TInstallOptions& options)
 {
-    RegistryStore key(RegistryStore::Hive::User, kEditorKey);
-    key.WriteBool(QStringLiteral("RegisterProgramOption"), options.RegisterProgram);
-    key.WriteBool(QStringLiteral("PrepareUninstallOption"), options.PrepareUninstall);
+    // Remembering the options is a courtesy: the installation goes on without it.
+    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "RegisterProgramOption", options.RegisterProgram ? "1" : "0");
+    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "PrepareUninstallOption", options.PrepareUninstall ? "1" : "0");
 }
 
-QString DefaultInstallBasePath()
+std::string DefaultInstallBasePath()
 {
-    const QString path =
-        RegistryStore(RegistryStore::Hive::User, kEditorKey).ReadString(QStringLiteral("ApplicationPath"));
-    if (!path.isEmpty())
-        return WithTrailingSeparator(path);
-    return QDir::homePath() + QStringLiteral("/Taleforge/Juegos/");
+    const auto path = ReadPlainRegistryString(TPlainHive::User, kEditorKeyPath, "ApplicationPath");
+    if (path && !path->empty())
+        return WithTrailingSlash(*path);
+    return WithTrailingSlash(HomeFolder()) + "Taleforge/Juegos/";
 }
 
-TArchiverLibrary::TArchiverLibrary(const QString& folder)
+TArchiverLibrary::TArchiverLibrary(const std::string& folder)
 {
     TArchiverLoad why = TArchiverLoad::Loaded;
-    unlha = LoadUnlha(folder.toStdString(), &why);
+    unlha = LoadUnlha(folder, &why);
     if (why == TArchiverLoad::Missing)
-        fail(QStringLiteral("No se puede abrir el archivo UNLHA32.DLL."));
+        fail("No se puede abrir el archivo UNLHA32.DLL.");
     if (!unlha)
-        fail(QStringLiteral("El archivo UNLHA32.DLL no es válido."));
+        fail("El archivo UNLHA32.DLL no es válido.");
 }
 
-QByteArray DesktopEntry(const QString& title, const QString& gameFolder)
+std::string DesktopEntry(const std::string& title, const std::string& gameFolder)
 {
-    const QString folder = QDir::cleanPath(gameFolder);
-    QString text = QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Version=1.0\n");
-    text += QStringLiteral("Name=%1\n").arg(entryString(displayName(title, QFileInfo(folder).fileName())));
-    text += QStringLiteral("Exec=%1\n").arg(execArgument(folder + QStringLiteral("/TFPLAY.exe")));
-    text += QStringLiteral("Path=%1\n").arg(entryString(folder));
-    text += QStringLiteral("Terminal=false\n"
-                           "Categories=Game;RolePlaying;\n");
-    return text.toUtf8();
+    const std::string folder = cleanPath(gameFolder);
+    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+    text += "Name=" + entryString(displayName(title, fileNameOf(folder))) + "\n";
+    text += "Exec=" + execArgument(folder + "/TFPLAY.exe") + "\n";
+    text += "Path=" + entryString(folder) + "\n";
+    text += "Terminal=false\nCategories=Game;RolePlaying;\n";
+    return text;
 }
 
-QByteArray UninstallDesktopEntry(const QString& title, const QString& uninstaller, const QString& record)
+std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller, const std::string& record)
 {
-    QString text = QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Version=1.0\n");
-    const QString name = displayName(title, QFileInfo(QFileInfo(record).absolutePath()).fileName());
-    text += QStringLiteral("Name=%1\n").arg(entryString(QStringLiteral("Desinstalar ") + name));
-    text += QStringLiteral("Exec=%1 %2\n").arg(execArgument(uninstaller), execArgument(record));
-    text += QStringLiteral("Terminal=false\n"
-                           "Categories=Game;RolePlaying;\n");
-    return text.toUtf8();
+    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+    const std::string folder = fs::absolute(record).parent_path().filename().string();
+    text += "Name=" + entryString("Desinstalar " + displayName(title, folder)) + "\n";
+    text += "Exec=" + execArgument(uninstaller) + " " + execArgument(record) + "\n";
+    text += "Terminal=false\nCategories=Game;RolePlaying;\n";
+    return text;
 }
 
-QByteArray SweeperProgram()
+std::string_view SweeperProgram()
 {
-    initSweeperResource();
-    QFile f(QStringLiteral(":/installer/sweeper.exe"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return SweeperPayload();
 }
 
-TSetupInstaller::TSetupInstaller(const TSetupSettings& settings, const QString& sourceFolder,
-                                 TUnlhaFunction unlha)
-    : SetupProgramFile(QCoreApplication::applicationFilePath()), settings(settings),
-      source(WithTrailingSeparator(sourceFolder)), unlha(unlha)
+std::string RunningProgramFile()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+std::string TSetupStaging::WorkFolder()
+{
+    // The temporary folder as the editor names it, so both agree on the scratch folder.
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path parent = tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(parent, ec);
+    const fs::path base = ec ? parent.lexically_normal() : canonical;
+    return cleanPath((base / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(getpid()))).string());
+}
+
+std::string TSetupStaging::Path()
+{
+    return WorkFolder() + "/GameDisk/";
+}
+
+namespace {
+// A real folder (no link) of this user.
+bool ownFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+} // namespace
+
+std::string TSetupStaging::Prepare()
+{
+    // The scratch folder may hold an editor's work copies: only GameDisk inside it is ours to empty.
+    const std::string work = WorkFolder();
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(work, ec));
+    if (existed && !ownFolder(work))
+        return work;
+    if (!existed) {
+        if (::mkdir(work.c_str(), 0700) != 0 || !ownFolder(work))
+            return work;
+        madeWorkFolder = true;
+    }
+    prepared = true;
+    const std::string folder = cleanPath(Path());
+    fs::remove_all(folder, ec);
+    // A folder just made by us, or someone else could reach into it.
+    if (::mkdir(folder.c_str(), 0700) != 0 || !ownFolder(folder))
+        return folder;
+    return {};
+}
+
+void TSetupStaging::Remove()
+{
+    if (!prepared)
+        return;
+    std::error_code ec;
+    const std::string folder = cleanPath(Path());
+    if (!isLink(folder))
+        fs::remove_all(folder, ec);
+    if (madeWorkFolder && ownFolder(WorkFolder()))
+        fs::remove_all(WorkFolder(), ec);
+    madeWorkFolder = prepared = false;
+}
+
+TSetupInstaller::TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder, TUnlhaFunction unlha,
+                                 TSetupPrompter& prompter, const TSetupDrives& drives)
+    : SetupProgramFile(RunningProgramFile()), settings(settings), source(WithTrailingSlash(sourceFolder)),
+      unlha(unlha), prompter(prompter), drives(drives)
 {
 }
 
-QString TSetupInstaller::StagingFolder() const
+std::string TSetupInstaller::StagingFolder() const
 {
-    return TStagingFolder::Path();
+    return TSetupStaging::Path();
 }
 
-QString TSetupInstaller::GameFolder(const QString& basePath) const
+std::string TSetupInstaller::GameFolder(const std::string& basePath) const
 {
-    return WithTrailingSeparator(QDir::cleanPath(basePath)) + settings.ProjectName + '/';
+    return WithTrailingSlash(cleanPath(basePath)) + settings.ProjectName + '/';
 }
 
-QString TSetupInstaller::UninstallKeyName() const
+std::string TSetupInstaller::UninstallKeyName() const
 {
-    return kUninstallKeyPrefix + QStringLiteral("Taleforge Studio ") + settings.ProjectName;
+    return kUninstallKeyPrefix + "Taleforge Studio " + settings.ProjectName;
 }
 
-void TSetupInstaller::prepareStaging()
+std::string TSetupInstaller::volumeName(int index) const
 {
-    const QString failed = staging.Prepare();
-    if (!failed.isEmpty())
-        fail(QStringLiteral("No se puede crear la carpeta temporal %1.").arg(native(failed)));
+    char digits[8];
+    std::snprintf(digits, sizeof digits, ".%03d", index);
+    return settings.ProjectName + digits;
 }
 
-void TSetupInstaller::removeStaging()
+bool TSetupInstaller::copyFile(const std::string& from, const std::string& to)
 {
-    staging.Remove();
-}
-
-bool TSetupInstaller::copyFile(const QString& from, const QString& to)
-{
-    FileCopier copier(Owner);
-    copier.Progress = Progress;
-    return copier.Copy({from}, {to});
+    struct TEnd {
+        TSetupPrompter& p;
+        ~TEnd() { p.ProgressEnd(); }
+    } end{prompter};
+    std::error_code ec;
+    TReadFile in(from);
+    if (!fs::is_regular_file(from, ec) || !in.Open())
+        return false;
+    const std::uint64_t total = fs::file_size(from, ec);
+    fs::create_directories(fs::path(to).parent_path(), ec);
+    TBesideFile out(to);
+    if (!out.Open() || !prompter.Progress(0, total))
+        return false;
+    std::string block(kCopyBlock, '\0');
+    std::uint64_t done = 0;
+    for (;;) {
+        const ssize_t n = in.Read(block.data(), block.size());
+        if (n < 0 || (n > 0 && !out.Write(block.data(), std::size_t(n))))
+            return false;
+        if (n == 0)
+            break;
+        done += std::uint64_t(n);
+        if (!prompter.Progress(done, total))
+            return false;
+    }
+    return out.Commit(in.Mode());
 }
 
 bool TSetupInstaller::FetchArchive()
 {
     if (settings.DiskNumber > 0)
         return fetchVolumes();
-    const QString name = settings.ProjectName + QStringLiteral(".lzh");
+    const std::string name = settings.ProjectName + ".lzh";
     return copyFile(source + name, StagingFolder() + name);
 }
 
 bool TSetupInstaller::fetchVolumes()
 {
+    std::error_code ec;
     for (int i = 1; i <= settings.DiskNumber; ++i) {
-        const QString name = settings.ProjectName + QStringLiteral(".%1").arg(i, 3, 10, QChar('0'));
-        const QString volume = source + name;
+        const std::string volume = source + volumeName(i);
         if (i == 1) {
-            if (!QFileInfo(volume).isFile())
+            if (!fs::is_regular_file(volume, ec))
                 fail(cannotOpen(volume));
         } else {
             do {
-                const MessageAnswer answer = Messages().Show(
-                    MessageIcon::Information,
-                    QStringLiteral("Introduce el disco %1 en al unidad.").arg(i),
-                    MessageButtons::OkCancel);
-                if (answer != MessageAnswer::Ok)
+                const TSetupAnswer answer = prompter.Show(
+                    TSetupIcon::Information, "Introduce el disco " + std::to_string(i) + " en al unidad.",
+                    TSetupButtons::OkCancel);
+                if (answer != TSetupAnswer::Ok)
                     return false;
-            } while (!Drives().IsReady(source) || !QFileInfo(volume).isFile());
+            } while (!drives.IsReady(source) || !fs::is_regular_file(volume, ec));
         }
-        if (!copyFile(volume, StagingFolder() + name))
+        if (!copyFile(volume, StagingFolder() + volumeName(i)))
             return false;
     }
     joinVolumes();
@@ -269,165 +455,158 @@ bool TSetupInstaller::fetchVolumes()
 
 void TSetupInstaller::joinVolumes()
 {
-    const QString target = StagingFolder() + settings.ProjectName + QStringLiteral(".lzh");
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const std::string target = StagingFolder() + settings.ProjectName + ".lzh";
+    TBesideFile out(target);
+    if (!out.Open())
         fail(cannotWrite(target));
-    QByteArray block;
+    std::string block(kJoinBlock, '\0');
     for (int i = 1; i <= settings.DiskNumber; ++i) {
-        const QString volume =
-            StagingFolder() + settings.ProjectName + QStringLiteral(".%1").arg(i, 3, 10, QChar('0'));
-        QFile in(volume);
-        if (!in.open(QIODevice::ReadOnly))
-            fail(cannotOpen(volume));
-        while (!(block = in.read(kJoinBlock)).isEmpty()) {
-            if (out.write(block) != block.size())
-                fail(cannotWrite(target));
+        const std::string volume = StagingFolder() + volumeName(i);
+        {
+            TReadFile in(volume);
+            if (!in.Open())
+                fail(cannotOpen(volume));
+            ssize_t n;
+            while ((n = in.Read(block.data(), block.size())) > 0) {
+                if (!out.Write(block.data(), std::size_t(n)))
+                    fail(cannotWrite(target));
+            }
+            if (n < 0)
+                fail(cannotOpen(volume));
         }
-        if (in.error() != QFileDevice::NoError)
-            fail(cannotOpen(volume));
-        in.close();
-        QFile::remove(volume); // the joined copy is enough; the staging folder stays small
+        ::unlink(volume.c_str()); // the joined copy is enough; the staging folder stays small
     }
-    if (!out.commit())
+    if (!out.Commit(0600))
         fail(cannotWrite(target));
 }
 
-bool TSetupInstaller::Extract(const QString& gameFolder)
+bool TSetupInstaller::Extract(const std::string& gameFolder)
 {
-    const QString archive = StagingFolder() + settings.ProjectName + QStringLiteral(".lzh");
-    if (!usablePath(archive) || !usablePath(gameFolder))
-        fail(QStringLiteral("La ruta de instalación no es válida."));
-    const QByteArray command =
-        ToCp1252Bytes(QStringLiteral("x -+ \"%1\" \"%2\"").arg(archive, gameFolder));
-    if (!unlha || unlha(nullptr, command.constData(), nullptr, 0) != 0)
+    const std::string archive = StagingFolder() + settings.ProjectName + ".lzh";
+    std::string command;
+    if (!usablePath(archive) || !usablePath(gameFolder) ||
+        !Utf8ToCp1252("x -+ \"" + archive + "\" \"" + gameFolder + "\"", command))
+        fail("La ruta de instalación no es válida.");
+    if (!unlha || unlha(nullptr, command.c_str(), nullptr, 0) != 0)
         return false;
     // Archives made elsewhere may not carry the exec bit; the game must start from the menu.
-    const QString program = gameFolder + QStringLiteral("TFPLAY.exe");
-    if (QFileInfo(program).isFile() && !QFileInfo(program).isSymLink())
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner |
-                                           QFile::ExeUser | QFile::ReadOwner);
+    const std::string program = gameFolder + "TFPLAY.exe";
+    struct stat st {};
+    if (::lstat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::chmod(program.c_str(), (st.st_mode & 07777) | S_IXUSR | S_IRUSR);
     return true;
 }
 
-QString TSetupInstaller::WriteUninstaller()
+std::string TSetupInstaller::WriteUninstaller()
 {
-    const QString target = UninstallerFolder() + QStringLiteral("/sweeper.exe");
-    const QDateTime setupDate = QFileInfo(SetupProgramFile).lastModified();
-    const QFileInfo existing(target);
-    if (existing.isFile() && existing.lastModified() >= setupDate)
+    const std::string target = UninstallerFolder() + "/sweeper.exe";
+    std::error_code dateError, ec;
+    const fs::file_time_type setupDate = fs::last_write_time(SetupProgramFile, dateError);
+    if (!dateError && fs::is_regular_file(target, ec) && fs::last_write_time(target, ec) >= setupDate && !ec)
         return target;
-    const QByteArray program = SweeperProgram();
-    QDir().mkpath(UninstallerFolder());
-    QSaveFile out(target);
-    if (program.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(program) != program.size() ||
-        !out.commit())
+    const std::string_view program = SweeperProgram();
+    fs::create_directories(UninstallerFolder(), ec);
+    if (program.empty())
         fail(cannotWrite(target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::ExeOther);
-    QFile dated(target);
-    if (dated.open(QIODevice::ReadWrite))
-        dated.setFileTime(setupDate, QFileDevice::FileModificationTime);
+    saveFile(target, program);
+    fs::permissions(target, fs::perms(0755), ec);
+    if (!dateError)
+        fs::last_write_time(target, setupDate, ec);
     return target;
 }
 
-QString TSetupInstaller::WriteInstallRecord(const QString& gameFolder)
+std::string TSetupInstaller::WriteInstallRecord(const std::string& gameFolder)
 {
-    const QString path = gameFolder + QStringLiteral("TFPLAY.ind");
-    IniFile record(path);
-    if (!record.WriteString(kRecordSection, QStringLiteral("Title"), settings.GameTitle) ||
-        !record.WriteString(kRecordSection, QStringLiteral("UninstallKeyName"), UninstallKeyName()))
-        fail(cannotWrite(path));
+    const std::string path = gameFolder + "TFPLAY.ind";
+    writeRecordValue(path, "Title", settings.GameTitle);
+    writeRecordValue(path, "UninstallKeyName", UninstallKeyName());
     return path;
 }
 
-void TSetupInstaller::WriteUninstallEntry(const QString& gameFolder, const QString& recordPath,
-                                          const QString& uninstallerPath)
+void TSetupInstaller::WriteUninstallEntry(const std::string& gameFolder, const std::string& recordPath,
+                                          const std::string& uninstallerPath)
 {
-    RegistryStore key(RegistryStore::Hive::Machine, UninstallKeyName());
-    key.WriteString(QStringLiteral("DisplayName"),
-                    QStringLiteral("Taleforge Studio - ") + settings.GameTitle);
-    key.WriteString(QStringLiteral("DisplayIcon"), gameFolder + QStringLiteral("TFPLAY.exe"));
+    const std::string key = UninstallKeyName();
     // Both paths quoted: homes and game folders may hold spaces.
-    key.WriteString(QStringLiteral("UninstallString"),
-                    QStringLiteral("\"%1\" \"%2\"").arg(uninstallerPath, recordPath));
+    const std::pair<const char*, std::string> values[] = {
+        {"DisplayName", "Taleforge Studio - " + settings.GameTitle},
+        {"DisplayIcon", gameFolder + "TFPLAY.exe"},
+        {"UninstallString", "\"" + uninstallerPath + "\" \"" + recordPath + "\""},
+    };
+    for (const auto& [name, value] : values)
+        if (!WritePlainRegistryString(TPlainHive::Machine, key, name, value))
+            fail(cannotWrite(PlainRegistryFile(TPlainHive::Machine, key).string()));
 }
 
-QString TSetupInstaller::writeMenuEntry(const QString& fileName, const QByteArray& entry)
+std::string TSetupInstaller::writeMenuEntry(const std::string& fileName, const std::string& entry)
 {
-    const QString relative = kShortcutFolder + '/' + fileName + QStringLiteral(".desktop");
-    const QString path = ApplicationsFolder() + '/' + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(entry) != entry.size() || !out.commit())
-        fail(cannotWrite(path));
+    const std::string relative = kShortcutFolder + '/' + fileName + ".desktop";
+    const std::string path = ApplicationsFolder() + '/' + relative;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    saveFile(path, entry);
     if (ShortcutPauseMs > 0)
-        QThread::msleep(ShortcutPauseMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ShortcutPauseMs));
     return relative;
 }
 
-QString TSetupInstaller::CreateShortcut(const QString& gameFolder)
+std::string TSetupInstaller::CreateShortcut(const std::string& gameFolder)
 {
     return writeMenuEntry(TitleAsFileName(settings.GameTitle, settings.ProjectName),
                           DesktopEntry(settings.GameTitle, gameFolder));
 }
 
-QString TSetupInstaller::CreateUninstallShortcut(const QString& uninstallerPath, const QString& recordPath)
+std::string TSetupInstaller::CreateUninstallShortcut(const std::string& uninstallerPath, const std::string& recordPath)
 {
-    return writeMenuEntry(QStringLiteral("Desinstalar ") + TitleAsFileName(settings.GameTitle, settings.ProjectName),
+    return writeMenuEntry("Desinstalar " + TitleAsFileName(settings.GameTitle, settings.ProjectName),
                           UninstallDesktopEntry(settings.GameTitle, uninstallerPath, recordPath));
 }
 
-void TSetupInstaller::runSteps(const QString& gameFolder, const TInstallOptions& options)
+void TSetupInstaller::runSteps(const std::string& gameFolder, const TInstallOptions& options)
 {
-    QString record;
+    std::string record;
     if (options.PrepareUninstall) {
-        const QString uninstaller = WriteUninstaller();
+        const std::string uninstaller = WriteUninstaller();
         record = WriteInstallRecord(gameFolder);
         WriteUninstallEntry(gameFolder, record, uninstaller);
         // The uninstall list is a Windows notion: a menu entry is where a player here looks.
-        const QString entry = CreateUninstallShortcut(uninstaller, record);
-        if (!IniFile(record).WriteString(kRecordSection, QStringLiteral("UninstallShortcutName"), entry))
-            fail(cannotWrite(record));
+        writeRecordValue(record, "UninstallShortcutName", CreateUninstallShortcut(uninstaller, record));
     }
     if (options.RegisterProgram) {
-        const QString shortcut = CreateShortcut(gameFolder);
+        const std::string shortcut = CreateShortcut(gameFolder);
         // Named in the record only once it exists, so uninstalling never takes another game's.
-        if (!record.isEmpty() &&
-            !IniFile(record).WriteString(kRecordSection, QStringLiteral("ShortcutName"), shortcut))
-            fail(cannotWrite(record));
+        if (!record.empty())
+            writeRecordValue(record, "ShortcutName", shortcut);
     }
 }
 
-bool TSetupInstaller::Install(const QString& basePath, const TInstallOptions& options)
+bool TSetupInstaller::Install(const std::string& basePath, const TInstallOptions& options)
 {
     WriteInstallOptions(options);
     bool finished = false;
-    QString error;
-    {
-        HourglassGuard hourglass;
-        try {
-            const QString game = GameFolder(basePath);
-            if (!CheckSetupSettings(settings).isEmpty() || !usablePath(game))
-                fail(QStringLiteral("La ruta de instalación no es válida."));
-            prepareStaging();
-            if (FetchArchive() && Extract(game)) {
-                runSteps(game, options);
-                finished = true;
-            }
-        } catch (const ESetupError& e) {
-            error = e.Message;
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
+    std::string error;
+    try {
+        const std::string game = GameFolder(basePath);
+        if (!CheckSetupSettings(settings).empty() || !usablePath(game))
+            fail("La ruta de instalación no es válida.");
+        const std::string failed = staging.Prepare();
+        if (!failed.empty())
+            fail("No se puede crear la carpeta temporal " + failed + ".");
+        if (FetchArchive() && Extract(game)) {
+            runSteps(game, options);
+            finished = true;
         }
-        removeStaging();
+    } catch (const ESetupError& e) {
+        error = e.Message;
+    } catch (const std::exception& e) {
+        error = e.what();
     }
-    if (!error.isEmpty())
-        Messages().Error(error);
+    staging.Remove();
+    if (!error.empty())
+        prompter.Error(error);
     if (finished)
-        Messages().Information(QStringLiteral("Instalación completada."));
+        prompter.Information("Instalación completada.");
     else
-        Messages().Error(QStringLiteral("Instalación interrumpida."));
+        prompter.Error("Instalación interrumpida.");
     return finished;
 }

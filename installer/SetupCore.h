@@ -1,49 +1,52 @@
 // What Setup does, apart from its windows: read the disk's Setup.ini, load the archiver, fetch
 // and join the archive volumes, extract the game, and leave the uninstaller, the install record,
-// the uninstall entry and the menu shortcut behind. Messages go through Messages().
+// the uninstall entry and the menu shortcut behind. No Qt: Setup runs on a player's bare desktop.
+// Text is UTF-8; folders end with '/'. Messages and drive questions go through SetupPorts.h.
 #pragma once
 #include "ArchiverLibrary.h"
-#include "ScratchFolder.h"
+#include "SetupPorts.h"
 
-#include <QString>
-#include <functional>
 #include <optional>
-
-class QWidget;
+#include <string>
+#include <string_view>
 
 // An error that stops the installation, with the message shown to the player.
 struct ESetupError {
-    QString Message;
+    std::string Message;
 };
 
 struct TSetupSettings {
-    QString ProjectName;
-    QString GameTitle;
+    std::string ProjectName;
+    std::string GameTitle;
     int DiskNumber = 0;
 };
 
 // The settings file of `programFile`: its name with the last extension replaced by ".ini".
-QString SetupIniPath(const QString& programFile);
+std::string SetupIniPath(const std::string& programFile);
 // Nothing when "ProjectName" or "GameTitle" is missing: Setup then ends without a word.
-std::optional<TSetupSettings> ReadSetupSettings(const QString& iniPath);
+std::optional<TSetupSettings> ReadSetupSettings(const std::string& iniPath);
 // Why the settings cannot be installed (a message for the player), or empty when they can.
-QString CheckSetupSettings(const TSetupSettings& settings);
+std::string CheckSetupSettings(const TSetupSettings& settings);
 
 struct TInstallOptions {
     bool RegisterProgram = false;  // "RegisterProgramOption": the menu shortcut
     bool PrepareUninstall = false; // "PrepareUninstallOption": sweeper, record, uninstall entry
 };
+// The editor's key in the registry stand-in, where the options and the editor's folder live.
+inline constexpr char kEditorKeyPath[] = "Software\\Halvane\\Taleforge";
 TInstallOptions ReadInstallOptions();
 void WriteInstallOptions(const TInstallOptions& options);
 // "ApplicationPath" of the editor's key, else the games folder in the user's home; with '/'.
-QString DefaultInstallBasePath();
+std::string DefaultInstallBasePath();
+// `folder` with one '/' at its end (empty stays empty).
+std::string WithTrailingSlash(const std::string& folder);
 
 // UNLHA32.DLL from `folder`, through the programs' one loader (it stays loaded for the run).
 class TArchiverLibrary {
 public:
     // Throws ESetupError with "No se puede abrir el archivo UNLHA32.DLL." or "El archivo
     // UNLHA32.DLL no es válido.".
-    explicit TArchiverLibrary(const QString& folder);
+    explicit TArchiverLibrary(const std::string& folder);
     TUnlhaFunction Unlha() const { return unlha; }
 
 private:
@@ -51,56 +54,76 @@ private:
 };
 
 // The desktop entry of a game's shortcut (name, program, working folder).
-QByteArray DesktopEntry(const QString& title, const QString& gameFolder);
+std::string DesktopEntry(const std::string& title, const std::string& gameFolder);
 // The desktop entry "Desinstalar <title>" that runs the uninstaller on the game's record.
-QByteArray UninstallDesktopEntry(const QString& title, const QString& uninstaller, const QString& record);
+std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller, const std::string& record);
 // The uninstaller carried inside Setup.
-QByteArray SweeperProgram();
+std::string_view SweeperProgram();
+
+// "GameDisk" in this process's scratch folder (<temporary folder>/TF_WORK-<uid>-<pid>/): where
+// the volumes are gathered. Prepare empties it and makes it afresh, private; Remove deletes it,
+// and the scratch folder too when Prepare had to make that.
+class TSetupStaging {
+public:
+    ~TSetupStaging() { Remove(); }
+    static std::string WorkFolder();
+    // With a trailing '/'.
+    static std::string Path();
+    // Empty on success; otherwise the folder that could not be made safely.
+    std::string Prepare();
+    void Remove();
+
+private:
+    bool madeWorkFolder = false;
+    bool prepared = false;
+};
 
 class TSetupInstaller {
 public:
-    TSetupInstaller(const TSetupSettings& settings, const QString& sourceFolder, TUnlhaFunction unlha);
+    TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder, TUnlhaFunction unlha,
+                    TSetupPrompter& prompter, const TSetupDrives& drives);
 
     // Whose file date "sweeper.exe" takes (default: the running program).
-    QString SetupProgramFile;
+    std::string SetupProgramFile;
     // The wait after a shortcut is saved.
     int ShortcutPauseMs = 1200;
-    // Owner of the copy progress; Progress replaces it (tests).
-    QWidget* Owner = nullptr;
-    std::function<bool(qint64 done, qint64 total)> Progress;
 
     // The installation from the options on: true when it finished. Every outcome has been told
     // to the player when it returns.
-    bool Install(const QString& basePath, const TInstallOptions& options);
+    bool Install(const std::string& basePath, const TInstallOptions& options);
 
-    QString StagingFolder() const;
-    QString GameFolder(const QString& basePath) const;
+    std::string StagingFolder() const;
+    std::string GameFolder(const std::string& basePath) const;
     // The steps; false means interrupted, ESetupError carries a message first.
     bool FetchArchive();
-    bool Extract(const QString& gameFolder);
+    bool Extract(const std::string& gameFolder);
     // Each returns the path it wrote.
-    QString WriteUninstaller();
-    QString WriteInstallRecord(const QString& gameFolder);
-    void WriteUninstallEntry(const QString& gameFolder, const QString& recordPath,
-                             const QString& uninstallerPath);
+    std::string WriteUninstaller();
+    std::string WriteInstallRecord(const std::string& gameFolder);
+    void WriteUninstallEntry(const std::string& gameFolder, const std::string& recordPath,
+                             const std::string& uninstallerPath);
     // The shortcut's name relative to the applications folder.
-    QString CreateShortcut(const QString& gameFolder);
+    std::string CreateShortcut(const std::string& gameFolder);
     // The menu entry that uninstalls the game, beside its shortcut; its name as above.
-    QString CreateUninstallShortcut(const QString& uninstallerPath, const QString& recordPath);
+    std::string CreateUninstallShortcut(const std::string& uninstallerPath, const std::string& recordPath);
 
-    QString UninstallKeyName() const;
+    std::string UninstallKeyName() const;
 
 private:
-    void prepareStaging();
-    void removeStaging();
-    bool copyFile(const QString& from, const QString& to);
+    bool copyFile(const std::string& from, const std::string& to);
     bool fetchVolumes();
     void joinVolumes();
-    void runSteps(const QString& gameFolder, const TInstallOptions& options);
-    QString writeMenuEntry(const QString& fileName, const QByteArray& entry);
+    void runSteps(const std::string& gameFolder, const TInstallOptions& options);
+    std::string writeMenuEntry(const std::string& fileName, const std::string& entry);
+    std::string volumeName(int index) const;
 
     TSetupSettings settings;
-    QString source;
+    std::string source;
     TUnlhaFunction unlha;
-    TStagingFolder staging;
+    TSetupPrompter& prompter;
+    const TSetupDrives& drives;
+    TSetupStaging staging;
 };
+
+// The running program's file (from /proc/self/exe).
+std::string RunningProgramFile();

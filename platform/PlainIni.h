@@ -15,6 +15,11 @@ int ReadIniInteger(const std::filesystem::path& file, const std::string& section
                    int fallback);
 bool ReadIniBool(const std::filesystem::path& file, const std::string& section, const std::string& key,
                  bool fallback);
+// Sets `key` in the first `section` to `value` (Windows-1252 bytes; line breaks become spaces),
+// keeping every other line; a new key goes after the section's last line, a new section at the
+// end. Saved atomically; false when the file cannot be read or written.
+bool WriteIniValue(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                   const std::string& value);
 // "12", "0x1F" or "$1F"; false for anything else.
 bool ParseIniInteger(const std::string& text, int& out);
 
@@ -25,6 +30,10 @@ std::filesystem::path PlainRegistryRoot(TPlainHive hive);
 std::filesystem::path PlainRegistryFile(TPlainHive hive, const std::string& keyPath);
 std::optional<std::string> ReadPlainRegistryString(TPlainHive hive, const std::string& keyPath,
                                                    const std::string& name);
+// Writes a string (UTF-8) the way the editor's settings class does, so both read it back;
+// missing folders are made. False when it cannot be written.
+bool WritePlainRegistryString(TPlainHive hive, const std::string& keyPath, const std::string& name,
+                              const std::string& value);
 // Tests keep the store inside a sandbox; an empty path restores the default root.
 void SetPlainRegistryRoot(const std::filesystem::path& folder);
 

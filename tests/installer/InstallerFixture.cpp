@@ -1,9 +1,9 @@
 #include "InstallerFixture.h"
 
-#include "DriveProbe.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
+#include "PlainIni.h"
 #include "ScratchFolder.h"
 #include "TextCodec.h"
 
@@ -61,6 +61,73 @@ const QStringList kMaterialFolders = {"Backdrop", "Battle",   "CharSet", "ChipSe
                                       "Picture",  "Sound",    "System",  "Title"};
 } // namespace
 
+TSetupAnswer ScriptedPrompter::Show(TSetupIcon, const std::string& text, TSetupButtons buttons)
+{
+    shown.push_back(text);
+    if (onShow)
+        onShow(text);
+    if (answers.empty())
+        return buttons == TSetupButtons::YesNo ? TSetupAnswer::No : TSetupAnswer::Ok;
+    const TSetupAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+bool ScriptedPrompter::Progress(std::uint64_t done, std::uint64_t total)
+{
+    lastDone = done;
+    lastTotal = total;
+    return true;
+}
+
+QStringList ScriptedPrompter::Texts() const
+{
+    QStringList out;
+    for (const std::string& s : shown)
+        out << QString::fromStdString(s);
+    return out;
+}
+
+void FakeDrives::AddDrive(const std::string& root, Kind kind, bool ready)
+{
+    drives[QDir::cleanPath(QString::fromStdString(root)).toStdString()] = {kind, ready};
+}
+
+std::string FakeDrives::DriveRoot(const std::string& path) const
+{
+    const std::string p = QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath()).toStdString();
+    std::string best = "/";
+    for (const auto& [root, drive] : drives) {
+        if ((p == root || p.rfind(root + '/', 0) == 0) && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+
+const FakeDrives::Drive* FakeDrives::find(const std::string& path) const
+{
+    const auto it = drives.find(DriveRoot(path));
+    return it == drives.end() ? nullptr : &it->second;
+}
+
+bool FakeDrives::IsReady(const std::string& path) const
+{
+    const Drive* d = find(path);
+    return !d || d->ready;
+}
+
+bool FakeDrives::IsFloppy(const std::string& path) const
+{
+    const Drive* d = find(path);
+    return d && d->kind == Kind::Floppy;
+}
+
+bool FakeDrives::IsCdRom(const std::string& path) const
+{
+    const Drive* d = find(path);
+    return d && d->kind == Kind::CdRom;
+}
+
 void InstallerTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -68,12 +135,12 @@ void InstallerTest::SetUp()
         QFileInfo(QStringLiteral(TF_INSTALLER_SANDBOX)).canonicalFilePath()));
     pointHomeAt(Home());
     RegistryStore::SetRootForTests(QString());
+    SetPlainRegistryRoot({});
     SetScratchParentForTests(QString());
 }
 
 void InstallerTest::TearDown()
 {
-    SetDriveProbe(nullptr);
     pointHomeAt(QStringLiteral(TF_INSTALLER_SANDBOX));
 }
 

@@ -1,12 +1,62 @@
 // Each test gets its own home: HOME, the XDG folders and TMPDIR point into a temporary folder,
 // so the registry store, the applications folder, ~/.local/bin and TF_WORK all live there.
 #pragma once
-#include "MessageService.h"
+#include "SetupPorts.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
 #include <gtest/gtest.h>
+
+// Setup's messages, recorded and answered from a queue: an empty queue answers Ok, or No for
+// questions. The copy progress is recorded too and never cancels.
+class ScriptedPrompter : public TSetupPrompter {
+public:
+    TSetupAnswer Show(TSetupIcon icon, const std::string& text, TSetupButtons buttons) override;
+    bool Progress(std::uint64_t done, std::uint64_t total) override;
+    void ProgressEnd() override { ++progressEnds; }
+    // The texts shown so far.
+    QStringList Texts() const;
+
+    std::deque<TSetupAnswer> answers;
+    std::vector<std::string> shown;
+    // Called for every message before it is answered (a player swapping disks).
+    std::function<void(const std::string& text)> onShow;
+    std::uint64_t lastDone = 0, lastTotal = 0;
+    int progressEnds = 0;
+};
+
+// Drives by mount point; paths outside every declared drive belong to "/", a ready hard disk.
+class FakeDrives : public TSetupDrives {
+public:
+    enum class Kind { Fixed, Floppy, CdRom };
+    void AddDrive(const std::string& root, Kind kind, bool ready = true);
+    std::string DriveRoot(const std::string& path) const override;
+    bool IsReady(const std::string& path) const override;
+    bool IsFloppy(const std::string& path) const override;
+    bool IsCdRom(const std::string& path) const override;
+
+private:
+    struct Drive {
+        Kind kind;
+        bool ready;
+    };
+    const Drive* find(const std::string& path) const;
+    std::map<std::string, Drive> drives;
+};
+
+inline std::string S(const QString& text)
+{
+    return text.toStdString();
+}
+inline QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 using TUnlhaFn = int (*)(void*, const char*, char*, unsigned long);
 
@@ -36,5 +86,6 @@ protected:
     TUnlhaFn Unlha();
 
     QTemporaryDir dir;
-    ScopedMessageService messages;
+    ScriptedPrompter messages;
+    FakeDrives drives;
 };

@@ -1,47 +1,33 @@
-// Setup's installation core and its background window, end to end with our archiver.
+// Setup's installation core and its installation run, end to end with our archiver.
 #include "InstallerFixture.h"
 
-#include "DriveProbe.h"
 #include "FolderTree.h"
-#include "FirstDialog.h"
 #include "IniFile.h"
 #include "InstallPlaces.h"
 #include "RegistryStore.h"
-#include "ScratchFolder.h"
 #include "SetupCore.h"
 #include "SetupMain.h"
 #include "Sweeper.h"
+#include "PlainIni.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <filesystem>
 
 namespace {
 const QString kInstalled = QStringLiteral("Instalación completada.");
 const QString kInterrupted = QStringLiteral("Instalación interrumpida.");
 
-QStringList texts(const ScriptedMessageService& fake)
+TInputEvent key(TKey k)
 {
-    QStringList out;
-    for (const auto& s : fake.shown)
-        out << s.text;
-    return out;
+    TInputEvent e;
+    e.Kind = TInputEvent::TKind::KeyDown;
+    e.Key = k;
+    return e;
 }
-
-// Answers the disk prompts by "inserting" the next volume, as a player swapping disks would.
-class DiskSwapper : public MessageService {
-public:
-    std::function<MessageAnswer(const QString& text)> onPrompt;
-    QStringList shown;
-    MessageAnswer Show(MessageIcon, const QString& text, MessageButtons) override
-    {
-        shown << text;
-        return onPrompt ? onPrompt(text) : MessageAnswer::Ok;
-    }
-};
 
 struct DesktopCheck {
     int exitCode;
@@ -59,31 +45,47 @@ DesktopCheck validateDesktopFile(const QString& path)
 
 class SetupInstall : public InstallerTest {
 protected:
-    // Runs the background window's installation with the start dialog answered: the options
-    // and base path are set on the real dialog, then Start.
+    // Runs Setup's installation with the real start dialog answered from the keyboard: the
+    // options set as given, the base path from the folder chooser, then Start.
     bool RunSetup(const QString& disk, const TSetupSettings& settings, const QString& base,
                   TInstallOptions options)
     {
-        TFormSetupMain main(settings, disk);
-        main.ExecStartDialog = [&](TFormFirstDialog& dialog) {
-            dialog.findChild<QCheckBox*>("CheckRegisterProgram")->setChecked(options.RegisterProgram);
-            dialog.findChild<QCheckBox*>("CheckPrepareUninstall")->setChecked(options.PrepareUninstall);
-            dialog.ChooseFolder = [&](const QString&) { return std::optional<QString>(base); };
-            dialog.PathBoxClick();
-            return true;
-        };
-        main.PrepareInstaller = [&](TSetupInstaller& installer) {
-            installer.ShortcutPauseMs = 0;
-            installer.Progress = [](qint64, qint64) { return true; };
-        };
-        return main.Installation();
+        return RunInstallation(
+            settings, S(disk), messages, drives,
+            [&](const TStartChoices& initial) -> std::optional<TStartChoices> {
+                TStartDialog start(settings.GameTitle, settings.ProjectName, initial, 1280, 800);
+                std::optional<bool> go;
+                start.OnDone = [&](bool answer) { go = answer; };
+                start.ChooseFolder = [&](const std::string&) { return std::optional<std::string>(S(base)); };
+                start.Dialog().SetFocus(start.PathBox);
+                start.Dialog().Handle(key(TKey::Enter));
+                for (TCheckBox* check : {start.CheckRegisterProgram, start.CheckPrepareUninstall}) {
+                    const bool wanted = check == start.CheckRegisterProgram ? options.RegisterProgram
+                                                                            : options.PrepareUninstall;
+                    start.Dialog().SetFocus(check);
+                    if (check->Checked != wanted)
+                        start.Dialog().Handle(key(TKey::Space));
+                }
+                start.Dialog().SetFocus(start.ButtonStart);
+                start.Dialog().Handle(key(TKey::Enter));
+                if (!go || !*go)
+                    return std::nullopt;
+                return start.Choices();
+            },
+            [](TSetupInstaller& installer) { installer.ShortcutPauseMs = 0; });
     }
 
     TSetupSettings Settings(const QString& disk)
     {
-        const auto s = ReadSetupSettings(disk + "/Setup.ini");
+        const auto s = ReadSetupSettings(S(disk + "/Setup.ini"));
         EXPECT_TRUE(s.has_value());
         return s.value_or(TSetupSettings{});
+    }
+
+    // An installer as Setup makes one, talking to the scripted messages and drives.
+    TSetupInstaller Installer(const TSetupSettings& settings, const QString& disk, TUnlhaFn unlha)
+    {
+        return TSetupInstaller(settings, S(disk), unlha, messages, drives);
     }
 };
 
@@ -96,12 +98,12 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     const QString disk = MakeDisk(project, QStringLiteral("La Aventura: ¿Quién?"));
     const QString base = Path("Mis Juegos/");
     const QString game = base + "Mi Aventura/";
-    const QString apps = ApplicationsFolder();
+    const QString apps = Q(ApplicationsFolder());
     // Another game's shortcut in the same menu folder.
     WriteFile(apps + "/Taleforge Studio/Juegos/Otro.desktop", "[Desktop Entry]\n");
 
     ASSERT_TRUE(RunSetup(disk, Settings(disk), base, {true, true}));
-    EXPECT_EQ(texts(messages.fake), QStringList{kInstalled});
+    EXPECT_EQ(messages.Texts(), QStringList{kInstalled});
 
     // The game folder holds exactly the packed files, and the run time can be started.
     QStringList expected = PlayableTree(project) + QStringList{"TFPLAY.ind"};
@@ -146,7 +148,7 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     EXPECT_EQ(ReadFile(sweeper), ReadFile(TF_SWEEPER_PROGRAM));
     EXPECT_TRUE(QFileInfo(sweeper).isExecutable());
     EXPECT_EQ(QFileInfo(sweeper).lastModified(), QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
-    EXPECT_FALSE(QFileInfo::exists(ScratchFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(Q(TSetupStaging::WorkFolder())));
 
     // Beside the shortcut, the menu entry that uninstalls the game.
     const QString uninstallName = "Taleforge Studio/Juegos/Desinstalar La Aventura_ ¿Quién_.desktop";
@@ -194,17 +196,17 @@ TEST_F(test_installer_Setup, WithoutOptionsOnlyTheGameFiles)
     const QString disk = MakeDisk(project, "Sólo");
     WriteInstallOptions({true, true});
     // An editor running beside Setup keeps its work copies in TF_WORK.
-    WriteFile(ScratchFolderPath() + "Map0001.lmu", "work copy");
+    WriteFile(Q(TSetupStaging::WorkFolder()) + "/Map0001.lmu", "work copy");
     ASSERT_TRUE(RunSetup(disk, Settings(disk), Path("Juegos"), {false, false}));
-    EXPECT_EQ(ReadFile(ScratchFolderPath() + "Map0001.lmu"), "work copy");
-    EXPECT_FALSE(QFileInfo::exists(ScratchFolderPath() + "GameDisk"));
-    EXPECT_EQ(texts(messages.fake), QStringList{kInstalled});
+    EXPECT_EQ(ReadFile(Q(TSetupStaging::WorkFolder()) + "/Map0001.lmu"), "work copy");
+    EXPECT_FALSE(QFileInfo::exists(Q(TSetupStaging::WorkFolder()) + "/GameDisk"));
+    EXPECT_EQ(messages.Texts(), QStringList{kInstalled});
     EXPECT_EQ(Tree(Path("Juegos/Sólo Ñandú")), PlayableTree(project));
     EXPECT_FALSE(ReadInstallOptions().RegisterProgram);
     EXPECT_FALSE(ReadInstallOptions().PrepareUninstall);
-    EXPECT_FALSE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio"));
+    EXPECT_FALSE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio"));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/.local/bin/sweeper.exe"));
-    EXPECT_TRUE(RegistryStore(RegistryStore::Hive::Machine, kUninstallKeyPrefix + "Taleforge Studio Sólo Ñandú")
+    EXPECT_TRUE(RegistryStore(RegistryStore::Hive::Machine, Q(kUninstallKeyPrefix) + "Taleforge Studio Sólo Ñandú")
                     .ValueNames()
                     .isEmpty());
 }
@@ -222,7 +224,7 @@ TEST_F(test_installer_Setup, ShortcutNameIsRecordedOnlyWithAShortcut)
     ASSERT_TRUE(DeleteFolderTree(Path("Juegos")));
     ASSERT_TRUE(RunSetup(disk, Settings(disk), Path("Juegos"), {true, false}));
     EXPECT_FALSE(QFileInfo::exists(Path("Juegos/Juego/TFPLAY.ind")));
-    EXPECT_TRUE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
 }
 
 TEST_F(test_installer_Setup, ThreeFloppyVolumesAskForDisksTwoAndThreeOnly)
@@ -233,29 +235,26 @@ TEST_F(test_installer_Setup, ThreeFloppyVolumesAskForDisksTwoAndThreeOnly)
     QDir().mkpath(Path("aside"));
     for (const char* v : {"/Disquetes.002", "/Disquetes.003"})
         ASSERT_TRUE(QFile::rename(disk + v, Path("aside") + v));
-    FakeDriveProbe drives;
-    drives.AddDrive(disk, FakeDriveProbe::Kind::Floppy);
-    SetDriveProbe(&drives);
-    DiskSwapper swapper;
+    drives.AddDrive(S(disk), FakeDrives::Kind::Floppy);
     int prompts = 0;
-    swapper.onPrompt = [&](const QString& text) {
+    messages.onShow = [&](const std::string& text) {
         ++prompts;
-        if (text.startsWith("Introduce el disco 2")) {
+        if (text.rfind("Introduce el disco 2", 0) == 0) {
             QFile::rename(Path("aside/Disquetes.002"), disk + "/Disquetes.002");
-        } else if (text.startsWith("Introduce el disco 3") && prompts == 3) {
+        } else if (text.rfind("Introduce el disco 3", 0) == 0 && prompts == 3) {
             QFile::rename(Path("aside/Disquetes.003"), disk + "/Disquetes.003");
         }
         // The first prompt for disk 3 is answered before the disk is in.
-        return MessageAnswer::Ok;
     };
-    SetMessageService(&swapper);
-    TSetupInstaller installer(Settings(disk), disk, Unlha());
-    installer.Progress = [](qint64, qint64) { return true; };
-    EXPECT_TRUE(installer.Install(Path("Juegos"), {}));
-    SetMessageService(&messages.fake);
-    EXPECT_EQ(swapper.shown, (QStringList{"Introduce el disco 2 en al unidad.",
-                                          "Introduce el disco 3 en al unidad.",
-                                          "Introduce el disco 3 en al unidad.", kInstalled}));
+    TSetupInstaller installer = Installer(Settings(disk), disk, Unlha());
+    EXPECT_TRUE(installer.Install(S(Path("Juegos")), {}));
+    EXPECT_EQ(messages.Texts(), (QStringList{"Introduce el disco 2 en al unidad.",
+                                             "Introduce el disco 3 en al unidad.",
+                                             "Introduce el disco 3 en al unidad.", kInstalled}));
+    // Every volume went through the copy progress.
+    EXPECT_GT(messages.lastTotal, 0u);
+    EXPECT_EQ(messages.lastDone, messages.lastTotal);
+    EXPECT_EQ(messages.progressEnds, 3);
     EXPECT_EQ(Tree(Path("Juegos/Disquetes")), PlayableTree(project));
 }
 
@@ -263,21 +262,20 @@ TEST_F(test_installer_Setup, VolumeFailuresInterrupt)
 {
     const QString project = MakeProject(Path("projects"), "Vol");
     const QString disk = MakeDisk(project, "Vol", 2);
-    TSetupInstaller installer(Settings(disk), disk, Unlha());
-    installer.Progress = [](qint64, qint64) { return true; };
+    TSetupInstaller installer = Installer(Settings(disk), disk, Unlha());
 
     // Cancel at the prompt for disk 2.
-    messages.fake.answers = {MessageAnswer::Cancel};
-    EXPECT_FALSE(installer.Install(Path("Juegos"), {}));
-    EXPECT_EQ(texts(messages.fake), (QStringList{"Introduce el disco 2 en al unidad.", kInterrupted}));
+    messages.answers = {TSetupAnswer::Cancel};
+    EXPECT_FALSE(installer.Install(S(Path("Juegos")), {}));
+    EXPECT_EQ(messages.Texts(), (QStringList{"Introduce el disco 2 en al unidad.", kInterrupted}));
     EXPECT_FALSE(QFileInfo::exists(Path("Juegos/Vol")));
-    EXPECT_FALSE(QFileInfo::exists(installer.StagingFolder()));
+    EXPECT_FALSE(QFileInfo::exists(Q(installer.StagingFolder())));
 
     // The first volume missing: its own message first.
-    messages.fake.shown.clear();
+    messages.shown.clear();
     QFile::remove(disk + "/Vol.001");
-    EXPECT_FALSE(installer.Install(Path("Juegos"), {}));
-    EXPECT_EQ(texts(messages.fake),
+    EXPECT_FALSE(installer.Install(S(Path("Juegos")), {}));
+    EXPECT_EQ(messages.Texts(),
               (QStringList{QStringLiteral("No se puede abrir el archivo %1/Vol.001.").arg(disk), kInterrupted}));
 }
 
@@ -288,11 +286,10 @@ TEST_F(test_installer_Setup, BrokenArchiveInterruptsAndLeavesNoStaging)
     QByteArray data = ReadFile(disk + "/Roto.lzh");
     data.truncate(data.size() / 2);
     WriteFile(disk + "/Roto.lzh", data);
-    TSetupInstaller installer(Settings(disk), disk, Unlha());
-    installer.Progress = [](qint64, qint64) { return true; };
-    EXPECT_FALSE(installer.Install(Path("Juegos"), {true, true}));
-    EXPECT_EQ(texts(messages.fake), QStringList{kInterrupted});
-    EXPECT_FALSE(QFileInfo::exists(installer.StagingFolder()));
+    TSetupInstaller installer = Installer(Settings(disk), disk, Unlha());
+    EXPECT_FALSE(installer.Install(S(Path("Juegos")), {true, true}));
+    EXPECT_EQ(messages.Texts(), QStringList{kInterrupted});
+    EXPECT_FALSE(QFileInfo::exists(Q(installer.StagingFolder())));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/.local/bin/sweeper.exe"));
 }
 
@@ -310,10 +307,11 @@ TEST_F(test_installer_Setup, SettingsFileWithoutTitleOrNameEndsSilently)
     };
     for (const Case& c : cases) {
         WriteFile(Path("d/Setup.ini"), c.ini);
-        EXPECT_EQ(ReadSetupSettings(Path("d/Setup.ini")).has_value(), c.installs) << c.ini.constData();
+        EXPECT_EQ(ReadSetupSettings(S(Path("d/Setup.ini"))).has_value(), c.installs) << c.ini.constData();
     }
     EXPECT_EQ(SetupIniPath("/disco/Setup.exe"), "/disco/Setup.ini");
     EXPECT_EQ(SetupIniPath("/bin/Setup.exe.dat"), "/bin/Setup.exe.ini");
+    EXPECT_EQ(SetupIniPath("/disco/Setup"), "/disco/Setup.ini");
 
     // The real program: no window, no message, nothing written, exit code 0.
     const QString disk = Path("silent");
@@ -337,28 +335,68 @@ TEST_F(test_installer_Setup, SettingsFileWithoutTitleOrNameEndsSilently)
     EXPECT_EQ(outsideCache(), before);
 }
 
+TEST_F(test_installer_Setup, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    const QString project = MakeProject(Path("projects"), "Juego");
+    const QString disk = MakeDisk(project, "Juego");
+    QProcess setup;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    setup.setProcessEnvironment(env);
+    setup.start(disk + "/Setup.exe", {});
+    ASSERT_TRUE(setup.waitForFinished(20000));
+    EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(setup.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(setup.readAllStandardError()), "Setup: No se puede abrir la pantalla.\n");
+    EXPECT_FALSE(QFileInfo::exists(Home() + "/Taleforge"));
+}
+
+TEST_F(test_installer_Setup, UninstallEntryValuesReadBackInTheEditorToo)
+{
+    const std::string key = kUninstallKeyPrefix + "Taleforge Studio Raro";
+    const char* values[] = {"Taleforge Studio - La Aventura: ¿Quién?", "a;b,c=d", " espacios ", "comillas \"x\"",
+                            "barra \\ invertida", "tab\tlínea\nfin", "\x01" "2 control y cifra", "@arroba",
+                            "\"/ruta con espacios/sweeper.exe\" \"/juego/TFPLAY.ind\"", "€ ñ ☃", ""};
+    for (const char* value : values) {
+        ASSERT_TRUE(WritePlainRegistryString(TPlainHive::Machine, key, "DisplayName", value)) << value;
+        ASSERT_TRUE(WritePlainRegistryString(TPlainHive::Machine, key, "Other", "kept"));
+        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("DisplayName")), value);
+        EXPECT_EQ(ReadPlainRegistryString(TPlainHive::Machine, key, "DisplayName").value_or("-"), value);
+        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("Other")), "kept");
+    }
+    // The editor's own values in its key stay when Setup stores its options.
+    RegistryStore editor(RegistryStore::Hive::User, "Software\\Halvane\\Taleforge");
+    editor.WriteString("ApplicationPath", "/juegos; mios/");
+    WriteInstallOptions({true, false});
+    EXPECT_EQ(editor.ReadString("ApplicationPath"), "/juegos; mios/");
+    EXPECT_TRUE(editor.ReadBool("RegisterProgramOption", false));
+    EXPECT_FALSE(editor.ReadBool("PrepareUninstallOption", true));
+    EXPECT_EQ(DefaultInstallBasePath(), "/juegos; mios/");
+}
+
 TEST_F(test_installer_Setup, BadProjectNamesAreRefusedBeforeAnythingIsWritten)
 {
     const char* bad[] = {"..", ".", "../Fuera", "a/b", "a\\b", "/tmp/x", "C:", "Juego\"x",
                          "tab\there", "line\nbreak", "\x7f", "a*b", "a?b", "a|b"};
     for (const char* name : bad) {
-        TSetupSettings s{QString::fromLatin1(name), "Juego", 0};
-        EXPECT_FALSE(CheckSetupSettings(s).isEmpty()) << name;
+        TSetupSettings s{name, "Juego", 0};
+        EXPECT_FALSE(CheckSetupSettings(s).empty()) << name;
     }
     for (const char* name : {"Juego", "Mi Juego", "Juego_2", "Ñandú"}) {
-        TSetupSettings s{QString::fromUtf8(name), "Juego", 0};
-        EXPECT_TRUE(CheckSetupSettings(s).isEmpty()) << name;
+        TSetupSettings s{name, "Juego", 0};
+        EXPECT_TRUE(CheckSetupSettings(s).empty()) << name;
     }
-    EXPECT_FALSE(CheckSetupSettings({"Juego", "Juego", 1000}).isEmpty());
-    EXPECT_FALSE(CheckSetupSettings({"Juego", "Juego", -1}).isEmpty());
+    EXPECT_FALSE(CheckSetupSettings({"Juego", "Juego", 1000}).empty());
+    EXPECT_FALSE(CheckSetupSettings({"Juego", "Juego", -1}).empty());
 
     // The installer itself refuses too, whoever calls it.
     const QString project = MakeProject(Path("projects"), "Juego");
     const QString disk = MakeDisk(project, "Juego");
     const QStringList before = Tree(Path(""));
-    TSetupInstaller installer({"..", "Juego", 0}, disk, Unlha());
-    EXPECT_FALSE(installer.Install(Path("Juegos/Dentro"), {true, true}));
-    EXPECT_EQ(texts(messages.fake),
+    TSetupInstaller installer = Installer({"..", "Juego", 0}, disk, Unlha());
+    EXPECT_FALSE(installer.Install(S(Path("Juegos/Dentro")), {true, true}));
+    EXPECT_EQ(messages.Texts(),
               (QStringList{"La ruta de instalación no es válida.", kInterrupted}));
     QStringList after = Tree(Path(""));
     after.removeAll("home/.config/Taleforge/");
@@ -382,19 +420,21 @@ TEST_F(test_installer_Setup, MissingOrInvalidArchiverIsToldBeforeClosing)
     };
     for (const Case& c : cases) {
         QDir().mkpath(c.folder);
-        messages.fake.shown.clear();
+        messages.shown.clear();
         try {
-            TArchiverLibrary lib(c.folder);
+            TArchiverLibrary lib(S(c.folder));
             ADD_FAILURE() << "loaded from " << c.folder.toStdString();
         } catch (const ESetupError& e) {
-            EXPECT_EQ(e.Message, c.message);
+            EXPECT_EQ(Q(e.Message), c.message);
         }
-        TFormSetupMain main({"Juego", "Juego", 0}, c.folder);
         bool asked = false;
-        main.ExecStartDialog = [&](TFormFirstDialog&) { return asked = true; };
-        EXPECT_FALSE(main.Installation());
+        EXPECT_FALSE(RunInstallation({"Juego", "Juego", 0}, S(c.folder), messages, drives,
+                                     [&](const TStartChoices&) -> std::optional<TStartChoices> {
+                                         asked = true;
+                                         return TStartChoices{};
+                                     }));
         EXPECT_FALSE(asked);
-        EXPECT_EQ(texts(messages.fake), QStringList{c.message});
+        EXPECT_EQ(messages.Texts(), QStringList{c.message});
     }
 }
 
@@ -409,6 +449,7 @@ TEST_F(test_installer_Setup, UninstallerIsWrittenOnlyWhenSetupIsNewer)
         ASSERT_TRUE(f.setFileTime(setupDate, QFileDevice::FileModificationTime));
     }
     const QString target = Home() + "/.local/bin/sweeper.exe";
+    const QByteArray sweeper(SweeperProgram().data(), qsizetype(SweeperProgram().size()));
     struct Case {
         const char* what;
         int existingAgeDays; // relative to Setup; 0 = no file
@@ -425,16 +466,16 @@ TEST_F(test_installer_Setup, UninstallerIsWrittenOnlyWhenSetupIsNewer)
             f.setFileTime(c.existingAgeDays == 1000 ? setupDate : setupDate.addDays(c.existingAgeDays),
                           QFileDevice::FileModificationTime);
         }
-        TSetupInstaller installer({"Juego", "Juego", 0}, Path("disk"), nullptr);
-        installer.SetupProgramFile = setup;
-        EXPECT_EQ(installer.WriteUninstaller(), target);
-        EXPECT_EQ(ReadFile(target) == SweeperProgram(), c.replaced) << c.what;
+        TSetupInstaller installer = Installer({"Juego", "Juego", 0}, Path("disk"), nullptr);
+        installer.SetupProgramFile = S(setup);
+        EXPECT_EQ(Q(installer.WriteUninstaller()), target);
+        EXPECT_EQ(ReadFile(target) == sweeper, c.replaced) << c.what;
         if (c.replaced) {
             EXPECT_EQ(QFileInfo(target).lastModified(), setupDate) << c.what;
         }
     }
-    EXPECT_GT(SweeperProgram().size(), 1000);
-    EXPECT_EQ(SweeperProgram(), ReadFile(TF_SWEEPER_PROGRAM));
+    EXPECT_GT(sweeper.size(), 1000);
+    EXPECT_EQ(sweeper, ReadFile(TF_SWEEPER_PROGRAM));
 }
 
 TEST_F(test_installer_Setup, DesktopEntriesValidateForAwkwardTitlesAndFolders)
@@ -452,14 +493,14 @@ TEST_F(test_installer_Setup, DesktopEntriesValidateForAwkwardTitlesAndFolders)
         {"Comillas \"dobles\" y 'simples'", "/juegos/q/", "Comillas _dobles_ y 'simples'"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TitleAsFileName(c.title, "Proyecto"), c.fileName) << c.title.toStdString();
+        EXPECT_EQ(Q(TitleAsFileName(S(c.title), "Proyecto")), c.fileName) << c.title.toStdString();
         const QString file = Path("entries/") + c.fileName + ".desktop";
-        WriteFile(file, DesktopEntry(c.title, c.folder));
+        WriteFile(file, QByteArray::fromStdString(DesktopEntry(S(c.title), S(c.folder))));
         const DesktopCheck check = validateDesktopFile(file);
         EXPECT_EQ(check.exitCode, 0) << c.title.toStdString() << check.output.toStdString();
     }
     // The program path survives the desktop entry's quoting.
-    const QString entry = QString::fromUtf8(DesktopEntry("x", "/juegos/100% $HOME `x` \\/"));
+    const QString entry = Q(DesktopEntry("x", "/juegos/100% $HOME `x` \\/"));
     EXPECT_TRUE(entry.contains(R"(Exec="/juegos/100%% \\$HOME \\`x\\` \\\\/TFPLAY.exe")"))
         << entry.toStdString();
 }

@@ -12,7 +12,7 @@
 #include <QProcess>
 
 namespace {
-const QString kKey = kUninstallKeyPrefix + "Taleforge Studio Juego";
+const QString kKey = Q(kUninstallKeyPrefix) + "Taleforge Studio Juego";
 
 void writeRecord(const QString& path, const QString& title, const QString& key,
                  const QString& shortcut)
@@ -36,7 +36,7 @@ protected:
         WriteFile(game + "/TFPLAY.exe", "x");
         WriteFile(game + "/Music/Tema.mid", "x");
         QDir().mkpath(game + "/Movie");
-        WriteFile(ApplicationsFolder() + "/Taleforge Studio/Juegos/Juego.desktop", "[Desktop Entry]\n");
+        WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop", "[Desktop Entry]\n");
         RegistryStore(RegistryStore::Hive::Machine, kKey).WriteString("DisplayName", "Juego");
         writeRecord(game + "/TFPLAY.ind", "Juego", kKey, "Taleforge Studio/Juegos/Juego.desktop");
         return game;
@@ -67,8 +67,8 @@ TEST_F(test_installer_Sweeper, RemovesGameShortcutFoldersAndKey)
     EXPECT_FALSE(QFileInfo::exists(game));
     EXPECT_TRUE(QFileInfo::exists(Path("Juegos")));
     // Its menu folders were empty afterwards, so they went too; the applications folder stays.
-    EXPECT_FALSE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio"));
-    EXPECT_TRUE(QFileInfo::exists(ApplicationsFolder()));
+    EXPECT_FALSE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio"));
+    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder())));
     EXPECT_FALSE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath()));
 }
 
@@ -86,7 +86,7 @@ TEST_F(test_installer_Sweeper, NoAnswerNoTitleNoArgumentDeleteNothing)
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(game + "/Music/Tema.mid"));
     EXPECT_TRUE(QFileInfo::exists(Path("Otro/TFPLAY.ind")));
-    EXPECT_TRUE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
     EXPECT_TRUE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath()));
 }
 
@@ -94,8 +94,8 @@ TEST_F(test_installer_Sweeper, RefusesRecordsThatReachOutsideTheirPlace)
 {
     const QString shortcut = "Taleforge Studio/Juegos/Juego.desktop";
     QFile::link(Home(), Path("enlace"));
-    QDir().mkpath(ApplicationsFolder());
-    ASSERT_TRUE(QFile::link(Path("fuera"), ApplicationsFolder() + "/Enlazada"));
+    QDir().mkpath(Q(ApplicationsFolder()));
+    ASSERT_TRUE(QFile::link(Path("fuera"), Q(ApplicationsFolder()) + "/Enlazada"));
     struct Case {
         const char* what;
         QString record;
@@ -114,8 +114,8 @@ TEST_F(test_installer_Sweeper, RefusesRecordsThatReachOutsideTheirPlace)
         {"not a desktop entry", Path("Juegos/Juego/TFPLAY.ind"), kKey, "Taleforge Studio/Juegos/Juego.lnk"},
         {"shortcut through a link", Path("Juegos/Juego/TFPLAY.ind"), kKey, "Enlazada/x.desktop"},
         {"key elsewhere", Path("Juegos/Juego/TFPLAY.ind"), "Software\\Halvane\\Taleforge", shortcut},
-        {"key climbing out", Path("Juegos/Juego/TFPLAY.ind"), kUninstallKeyPrefix + "..\\..\\Run", shortcut},
-        {"bare prefix", Path("Juegos/Juego/TFPLAY.ind"), kUninstallKeyPrefix, shortcut},
+        {"key climbing out", Path("Juegos/Juego/TFPLAY.ind"), Q(kUninstallKeyPrefix) + "..\\..\\Run", shortcut},
+        {"bare prefix", Path("Juegos/Juego/TFPLAY.ind"), Q(kUninstallKeyPrefix), shortcut},
     };
     for (const Case& c : cases) {
         Install();
@@ -141,12 +141,12 @@ TEST_F(test_installer_Sweeper, LinksInsideTheGameAreRemovedNotFollowed)
     QFile::link(Path("valioso"), game + "/Picture");
     QFile::link(Path("valioso/carta.txt"), game + "/carta.txt");
     // Another game keeps the menu folders alive.
-    WriteFile(ApplicationsFolder() + "/Taleforge Studio/Juegos/Otro.desktop", "[Desktop Entry]\n");
+    WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop", "[Desktop Entry]\n");
     Run({game + "/TFPLAY.ind"});
     EXPECT_FALSE(QFileInfo::exists(game));
     EXPECT_EQ(ReadFile(Path("valioso/carta.txt")), "keep");
-    EXPECT_FALSE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio/Juegos/Juego.desktop"));
-    EXPECT_TRUE(QFileInfo::exists(ApplicationsFolder() + "/Taleforge Studio/Juegos/Otro.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop"));
 }
 
 TEST_F(test_installer_Sweeper, WithoutItsArgumentItSaysHowItIsUsedAndOtherwiseEndsQuietly)

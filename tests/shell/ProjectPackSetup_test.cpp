@@ -2,7 +2,6 @@
 #include "ProjectPackFixture.h"
 
 #include "IniFile.h"
-#include "MessageService.h"
 #include "SetupCore.h"
 
 #include <QDir>
@@ -10,26 +9,46 @@
 #include <QFileInfo>
 
 namespace {
+// Setup's messages, answered Ok; every disk is in the drive at once.
+class PackPrompter : public TSetupPrompter {
+public:
+    TSetupAnswer Show(TSetupIcon, const std::string& text, TSetupButtons) override
+    {
+        shown.push_back(text);
+        return TSetupAnswer::Ok;
+    }
+    bool Progress(std::uint64_t, std::uint64_t) override { return true; }
+    std::vector<std::string> shown;
+};
+
+class ReadyDrives : public TSetupDrives {
+public:
+    std::string DriveRoot(const std::string&) const override { return "/"; }
+    bool IsReady(const std::string&) const override { return true; }
+    bool IsFloppy(const std::string&) const override { return false; }
+    bool IsCdRom(const std::string&) const override { return false; }
+};
+
 class PackSetupTest : public PackTest {
 protected:
     // Runs Setup's installation from `disk` into "<sandbox>/games/" with both options off.
     bool Install(const QString& disk)
     {
-        const auto settings = ReadSetupSettings(SetupIniPath(disk + "Setup.exe"));
+        const auto settings = ReadSetupSettings(SetupIniPath((disk + "Setup.exe").toStdString()));
         EXPECT_TRUE(settings.has_value());
         if (!settings)
             return false;
-        TArchiverLibrary library(disk); // the disk's own copy
-        TSetupInstaller installer(*settings, disk, library.Unlha());
-        installer.Progress = [](qint64, qint64) { return true; };
-        return installer.Install(Path("games/"), TInstallOptions{});
+        TArchiverLibrary library(disk.toStdString()); // the disk's own copy
+        ReadyDrives setupDrives;
+        TSetupInstaller installer(*settings, disk.toStdString(), library.Unlha(), messages, setupDrives);
+        return installer.Install(Path("games/").toStdString(), TInstallOptions{});
     }
     QByteArray Read(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    ScopedMessageService messages;
+    PackPrompter messages;
 };
 } // namespace
 
@@ -49,7 +68,8 @@ TEST_F(PackSetupTest, SetupInstallsAFolderDiskWithTheRunTimePackage)
     // The installed game knows it carries the run-time package; the project does not keep it.
     EXPECT_TRUE(IniFile(game + "TFPLAY.ini").ReadBool("TFPLAY", "FullPackageFlag", false));
     EXPECT_FALSE(FlagInProject());
-    EXPECT_EQ(messages.fake.shown.last().text, QStringLiteral("Instalación completada."));
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), "Instalación completada.");
 }
 
 TEST_F(PackSetupTest, SetupJoinsTheFloppyVolumes)
@@ -75,7 +95,9 @@ TEST_F(PackSetupTest, SetupJoinsTheFloppyVolumes)
     for (int i : {2, 3})
         ASSERT_TRUE(QFile::rename(Path(QStringLiteral("disk%1/").arg(i)) + PackVolumeName("Game", i),
                                   disk + PackVolumeName("Game", i)));
-    messages.fake.answers = {MessageAnswer::Ok, MessageAnswer::Ok}; // disks 2 and 3 are "inserted"
-    ASSERT_TRUE(Install(disk));
+    ASSERT_TRUE(Install(disk)); // disks 2 and 3 are "inserted" at their prompts
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Introduce el disco 2 en al unidad.",
+                                                        "Introduce el disco 3 en al unidad.",
+                                                        "Instalación completada."}));
     EXPECT_TRUE(Read(Path("games/Game/Movie/intro.avi")) == movie);
 }
