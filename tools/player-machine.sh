@@ -6,9 +6,10 @@
 #   player-machine.sh make  ROOT                     build the machine (needs Debian's archive)
 #   player-machine.sh baseline ROOT                  print the sonames it has (player-baseline.txt)
 #   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] copy the disk in, install, play, take pictures
-# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive). While
-# Setup still needs Qt, TFLHA=<build>/bin/tflha installs the game by extracting the archive from
-# outside the machine into /root/Juegos/<name>, as Setup would.
+# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive). Setup
+# installs the game in the machine into /root/Taleforge/Juegos/<name>; with
+# SETUP_KEYS=<build>/tests/setup_window_check its screens are answered with Enter from outside
+# (the offered folder and options), otherwise a person answers them on the display.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:-}
@@ -48,18 +49,17 @@ play)
   # Each run writes its sound (32-bit float samples) beside its picture.
   run() { in_root DISPLAY="$display" SDL_AUDIODRIVER=disk "$@"; }
   echo "== ldd in the machine"
-  for p in /root/disk/Setup.exe; do in_root ldd "$p" | grep "not found" || true; done
+  in_root ldd /root/disk/Setup.exe | sed 's/ (0x.*//'
+  in_root ldd /root/disk/Setup.exe | grep "not found" && exit 1
   echo "== Setup"
-  # Setup asks through its window; an installation without a person is Setup's own business.
-  run sh -c 'cd /root/disk && timeout 20 ./Setup.exe' || echo "Setup ended with $?"
-  game=$(ls -d "$root"/root/Taleforge/*/ 2>/dev/null | head -n1 || true)
-  if [ -z "$game" ] && [ -n "${TFLHA:-}" ]; then
-    archive=$(ls "$root"/root/disk/*.lzh | head -n1)
-    name=$(basename "$archive" .lzh)
-    mkdir -p "$root/root/Juegos/$name"
-    "$TFLHA" x "$archive" "$root/root/Juegos/$name" >/dev/null
-    game="$root/root/Juegos/$name/"
+  rm -rf "$root/root/Taleforge/Juegos"
+  if [ -n "${SETUP_KEYS:-}" ]; then
+    DISPLAY="$display" "$SETUP_KEYS" --answer &
+    keys=$!
   fi
+  run sh -c 'cd /root/disk && timeout 300 ./Setup.exe' || echo "Setup ended with $?"
+  [ -n "${SETUP_KEYS:-}" ] && { wait "$keys" || echo "the answers to Setup did not finish"; }
+  game=$(ls -d "$root"/root/Taleforge/Juegos/*/ 2>/dev/null | head -n1 || true)
   echo "== game folder: ${game:-none}"
   if [ -n "$game" ]; then
     g=${game#"$root"}
