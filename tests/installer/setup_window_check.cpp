@@ -128,6 +128,15 @@ void key(Display* dpy, Window target, KeySym sym, bool shift = false)
     pause(250);
 }
 
+// Waits (10 s at most) until `file` exists.
+bool waitFor(const fs::path& file)
+{
+    std::error_code ec;
+    for (int i = 0; i < 100 && !fs::exists(file, ec); ++i)
+        pause(100);
+    return fs::exists(file, ec);
+}
+
 struct TShots {
     Display* Dpy;
     fs::path Out;
@@ -244,10 +253,13 @@ int main(int argc, char** argv)
     }
     key(dpy, setup, XK_Tab);
     key(dpy, setup, XK_Return); // "Iniciar la instalación"
+    // A key during a copy goes to its progress (Enter would cancel): the first volume must be in.
+    waitFor(work / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(child)) / "GameDisk" / "Cueva.001");
     shots.Take("installer-disk-prompt.png");
     key(dpy, setup, XK_Return); // the second disk is in the drive
     // Each menu entry is followed by a pause of a little over a second.
-    shots.Take("installer-done.png", 3500);
+    waitFor(home / ".local/share/applications/Taleforge Studio/Juegos/La Cueva del Dragón.desktop");
+    shots.Take("installer-done.png", 1800);
     key(dpy, setup, XK_Return);
 
     int status = -1;
