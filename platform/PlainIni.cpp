@@ -1,7 +1,7 @@
 #include "PlainIni.h"
 
-#include "AtomicFile.h"
 #include "Cp1252.h"
+#include "PlainIniText.h"
 
 #include <cctype>
 #include <cerrno>
@@ -14,39 +14,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Letter case is ignored for ASCII and for the code page's accented letters alike.
-bool sameName(const std::string& a, const std::string& b)
-{
-    const std::string x = trimmed(a), y = trimmed(b);
-    if (x.size() != y.size())
-        return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const auto cx = std::uint8_t(x[i]), cy = std::uint8_t(y[i]);
-        if (cx == cy)
-            continue;
-        if (cx < 0x80 && cy < 0x80) {
-            if (lowerAscii(char(cx)) != lowerAscii(char(cy)))
-                return false;
-        } else if (cx < 0xC0 || cy < 0xC0 || (cx | 0x20) != (cy | 0x20)) {
-            return false;
-        }
-    }
-    return true;
-}
+using plain_ini::sameName;
+using plain_ini::trimmed;
 
 std::vector<std::string> linesOf(const fs::path& file)
 {
@@ -165,159 +134,7 @@ std::optional<std::string> findLine(const fs::path& file, const std::string& sec
     return std::nullopt;
 }
 
-bool isSectionLine(const std::string& line)
-{
-    const std::string t = trimmed(line);
-    return !t.empty() && t.front() == '[';
-}
-
-std::string sectionOf(const std::string& line)
-{
-    const std::string t = trimmed(line);
-    const auto end = t.find(']');
-    return end == std::string::npos ? t.substr(1) : t.substr(1, end - 1);
-}
-
-// The whole file for rewriting: false when it exists but cannot be read (writing would lose it).
-bool loadForWrite(const fs::path& file, std::vector<std::string>& lines, std::string& eol)
-{
-    std::error_code ec;
-    eol = "\r\n";
-    if (!fs::exists(file, ec))
-        return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::file_size(file, ec) > (std::uintmax_t(4) << 20) || ec)
-        return false;
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
-    if (text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos)
-        eol = "\n";
-    std::stringstream split(text);
-    for (std::string line; std::getline(split, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
-
-std::string oneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
-// Where `key` of the first `section` is, or where a new one goes; -1 when the section is missing.
-long keyLine(const std::vector<std::string>& lines, const std::string& section, const std::string& key, bool& found)
-{
-    found = false;
-    long sectionAt = -1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isSectionLine(lines[i])) {
-            if (sectionAt >= 0)
-                break;
-            if (sameName(sectionOf(lines[i]), section))
-                sectionAt = long(i);
-            continue;
-        }
-        if (sectionAt < 0)
-            continue;
-        const std::string t = trimmed(lines[i]);
-        const auto eq = t.find('=');
-        if (!t.empty() && t.front() != ';' && eq != std::string::npos && sameName(t.substr(0, eq), key)) {
-            found = true;
-            return long(i);
-        }
-    }
-    if (sectionAt < 0)
-        return -1;
-    long insert = sectionAt + 1;
-    for (std::size_t i = std::size_t(sectionAt) + 1; i < lines.size() && !isSectionLine(lines[i]); ++i)
-        if (!trimmed(lines[i]).empty())
-            insert = long(i) + 1;
-    return insert;
-}
-
-// Quoting of the editor's settings class: escapes, control characters as \xNN, quotes around
-// values with separators or outer spaces, a leading '@' doubled.
-std::string escapeStoreValue(const std::string& value)
-{
-    std::string out = value.rfind('@', 0) == 0 ? "@" : "";
-    bool quote = false, hexBefore = false;
-    for (const char c : value) {
-        const auto u = std::uint8_t(c);
-        if (c == ';' || c == ',' || c == '=')
-            quote = true;
-        if (hexBefore && std::isxdigit(u)) {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\x";
-            if (u >= 16)
-                out += digits[u >> 4];
-            out += digits[u & 15];
-            continue;
-        }
-        hexBefore = false;
-        switch (c) {
-        case '\0': out += "\\0"; hexBefore = true; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (u <= 0x1F) {
-                static const char digits[] = "0123456789abcdef";
-                out += "\\x";
-                if (u >= 16)
-                    out += digits[u >> 4];
-                out += digits[u & 15];
-                hexBefore = true;
-            } else {
-                out += c;
-            }
-        }
-    }
-    if (quote || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
-        out = '"' + out + '"';
-    return out;
-}
 } // namespace
-
-bool WriteIniValue(const fs::path& file, const std::string& section, const std::string& key,
-                   const std::string& value)
-{
-    std::vector<std::string> lines;
-    std::string eol;
-    if (!loadForWrite(file, lines, eol))
-        return false;
-    const std::string line = oneLine(trimmed(key)) + '=' + oneLine(value);
-    bool found = false;
-    const long at = keyLine(lines, section, key, found);
-    if (found)
-        lines[std::size_t(at)] = line;
-    else if (at >= 0)
-        lines.insert(lines.begin() + at, line);
-    else {
-        lines.push_back('[' + oneLine(trimmed(section)) + ']');
-        lines.push_back(line);
-    }
-    std::string data;
-    for (const std::string& l : lines)
-        data += l + eol;
-    try {
-        SaveFileAtomic(file, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
 
 std::optional<std::string> ReadIniValue(const fs::path& file, const std::string& section, const std::string& key)
 {
@@ -391,15 +208,6 @@ fs::path PlainRegistryFile(TPlainHive hive, const std::string& keyPath)
     for (std::size_t i = 0; i < kept.size(); ++i)
         file /= i + 1 == kept.size() ? kept[i] + ".ini" : kept[i];
     return file;
-}
-
-bool WritePlainRegistryString(TPlainHive hive, const std::string& keyPath, const std::string& name,
-                              const std::string& value)
-{
-    const fs::path file = PlainRegistryFile(hive, keyPath);
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    return WriteIniValue(file, "Values", name, escapeStoreValue(value));
 }
 
 std::optional<std::string> ReadPlainRegistryString(TPlainHive hive, const std::string& keyPath,

@@ -53,6 +53,38 @@ TEST_F(PlainIniTest, ReadsIniFilesByTheSameRulesAsTheEditor)
     EXPECT_EQ(PlainGameTitle(Path("nothing").toStdString()), "Untitled");
 }
 
+TEST_F(PlainIniTest, WritesIniValuesAsTheEditorWouldKeepingEveryOtherLine)
+{
+    struct Case {
+        const char* before; // nullptr: no file yet
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {nullptr, "Install Data", "Title", "Juego", "[Install Data]\r\nTitle=Juego\r\n"},
+        {"; nota\r\n[install data]\r\ntitle=Viejo\r\nOtro=1\r\n", "Install Data", "Title", "Nuevo",
+         "; nota\r\n[install data]\r\nTitle=Nuevo\r\nOtro=1\r\n"},
+        {"[A]\nx=1\n\n[B]\ny=2\n", "A", "z", "3", "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        {"[A]\r\nx=1\r\n", "B", "y", "dos\r\nlíneas", "[A]\r\nx=1\r\n[B]\r\ny=dos  líneas\r\n"},
+        {"[A]\r\nx=1\r\n[A]\r\nx=2\r\n", "a", "X", "9", "[A]\r\nX=9\r\n[A]\r\nx=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        QFile::remove(Path("w.ini"));
+        if (c.before)
+            WriteFile("w.ini", c.before);
+        ASSERT_TRUE(WriteIniValue(Path("w.ini").toStdString(), c.section, c.key, c.value));
+        QFile f(Path("w.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), c.after);
+    }
+    // The editor's reader finds what was written; a missing folder is a failure, not a crash.
+    EXPECT_EQ(IniFile(Path("w.ini")).ReadString("a", "x", ""), "9");
+    EXPECT_FALSE(WriteIniValue(Path("no/such/folder/w.ini").toStdString(), "A", "x", "1"));
+}
+
 TEST_F(PlainIniTest, MaterialFilesAreFoundWhateverTheirLetterCase)
 {
     WriteFile("m/MÚSICA.PNG");
