@@ -585,6 +585,7 @@ bool TSetupInstaller::Install(const std::string& basePath, const TInstallOptions
     WriteInstallOptions(options);
     bool finished = false;
     std::string error;
+    prompter.Busy(true);
     try {
         const std::string game = GameFolder(basePath);
         if (!CheckSetupSettings(settings).empty() || !usablePath(game))
@@ -602,6 +603,7 @@ bool TSetupInstaller::Install(const std::string& basePath, const TInstallOptions
         error = e.what();
     }
     staging.Remove();
+    prompter.Busy(false);
     if (!error.empty())
         prompter.Error(error);
     if (finished)

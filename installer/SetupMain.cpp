@@ -83,8 +83,20 @@ void TSetupScreen::over(const TDialog& dialog, const std::function<void()>& what
     backdrop = saved;
 }
 
+void TSetupScreen::Busy(bool on)
+{
+    busy = on;
+    window.SetBusy(on);
+}
+
 TSetupAnswer TSetupScreen::Show(TSetupIcon, const std::string& text, TSetupButtons buttons)
 {
+    // The player's turn: the waiting cursor comes back once the box is answered.
+    struct TPointer {
+        TSetupScreen& s;
+        TPointer(TSetupScreen& s) : s(s) { s.window.SetBusy(false); }
+        ~TPointer() { s.window.SetBusy(s.busy); }
+    } pointer(*this);
     TMessageResult result = TMessageResult::None;
     const auto box = MakeMessageBox("Setup", text, boxButtons(buttons), width, height,
                                     [&](TMessageResult r) { result = r; });

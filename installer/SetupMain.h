@@ -28,6 +28,7 @@ public:
     TSetupAnswer Show(TSetupIcon icon, const std::string& text, TSetupButtons buttons) override;
     bool Progress(std::uint64_t done, std::uint64_t total) override;
     void ProgressEnd() override;
+    void Busy(bool on) override;
     // The start dialog with its folder chooser; nothing for Cancel or a closed window.
     std::optional<TStartChoices> AskStart(const TSetupSettings& settings, const TStartChoices& initial,
                                           const TSetupDrives& drives);
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TProgressDialog> progress;
     std::uint64_t lastShown = 0;
     bool closed = false;
+    bool busy = false;
 };
 
 // The whole program: Setup.ini beside it, the window, the installation. Without a display it

@@ -17,6 +17,8 @@ public:
     virtual bool Progress(std::uint64_t done, std::uint64_t total) = 0;
     // The copy is over (finished or not): the progress goes away.
     virtual void ProgressEnd() {}
+    // The waiting cursor, from the start of the installation to its end.
+    virtual void Busy(bool) {}
 
     void Error(const std::string& text) { Show(TSetupIcon::Error, text, TSetupButtons::Ok); }
     void Information(const std::string& text) { Show(TSetupIcon::Information, text, TSetupButtons::Ok); }

@@ -208,6 +208,12 @@ void TPlayerWindow::SetTextInput(bool on)
         SDL_StopTextInput();
 }
 
+void TPlayerWindow::SetBusy(bool on)
+{
+    static SDL_Cursor* wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    SDL_SetCursor(on && wait ? wait : SDL_GetDefaultCursor());
+}
+
 std::uint64_t TPlayerWindow::Ticks()
 {
     return SDL_GetTicks64();

@@ -53,6 +53,8 @@ public:
     void ToggleFullScreen();
     // Typed text arrives as Text events only while a text field wants it.
     void SetTextInput(bool on);
+    // The waiting cursor over the window while a long piece of work runs.
+    void SetBusy(bool on);
 
     static std::uint64_t Ticks();
 

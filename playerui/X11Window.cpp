@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@ struct TX11 {
     int W = 0, H = 0;
     bool Full = false, Typing = false;
     int OpenW = 0, OpenH = 0;
+    Cursor Busy = 0;
     std::deque<TInputEvent> Queue;
 };
 
@@ -102,6 +104,8 @@ TPlayerWindow::~TPlayerWindow()
     if (TX11* s = x11(FWindow)) {
         if (s->Gc)
             XFreeGC(s->Dpy, s->Gc);
+        if (s->Busy)
+            XFreeCursor(s->Dpy, s->Busy);
         if (s->Win)
             XDestroyWindow(s->Dpy, s->Win);
         XCloseDisplay(s->Dpy);
@@ -337,6 +341,21 @@ void TPlayerWindow::SetTextInput(bool on)
 {
     if (TX11* s = x11(FWindow))
         s->Typing = on;
+}
+
+void TPlayerWindow::SetBusy(bool on)
+{
+    TX11* s = x11(FWindow);
+    if (!s)
+        return;
+    if (on) {
+        if (!s->Busy)
+            s->Busy = XCreateFontCursor(s->Dpy, XC_watch);
+        XDefineCursor(s->Dpy, s->Win, s->Busy);
+    } else {
+        XUndefineCursor(s->Dpy, s->Win);
+    }
+    XFlush(s->Dpy);
 }
 
 std::uint64_t TPlayerWindow::Ticks()

@@ -19,6 +19,7 @@ public:
     TSetupAnswer Show(TSetupIcon icon, const std::string& text, TSetupButtons buttons) override;
     bool Progress(std::uint64_t done, std::uint64_t total) override;
     void ProgressEnd() override { ++progressEnds; }
+    void Busy(bool on) override { busy.push_back(on); }
     // The texts shown so far.
     QStringList Texts() const;
 
@@ -28,6 +29,7 @@ public:
     std::function<void(const std::string& text)> onShow;
     std::uint64_t lastDone = 0, lastTotal = 0;
     int progressEnds = 0;
+    std::vector<bool> busy;
 };
 
 // Drives by mount point; paths outside every declared drive belong to "/", a ready hard disk.

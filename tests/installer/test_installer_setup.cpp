@@ -269,6 +269,8 @@ TEST_F(test_installer_Setup, VolumeFailuresInterrupt)
     EXPECT_FALSE(installer.Install(S(Path("Juegos")), {}));
     EXPECT_EQ(messages.Texts(), (QStringList{"Introduce el disco 2 en al unidad.", kInterrupted}));
     EXPECT_FALSE(QFileInfo::exists(Path("Juegos/Vol")));
+    // The waiting cursor from the start to the end, whatever the end was.
+    EXPECT_EQ(messages.busy, (std::vector<bool>{true, false}));
     EXPECT_FALSE(QFileInfo::exists(Q(installer.StagingFolder())));
 
     // The first volume missing: its own message first.
