@@ -221,7 +221,8 @@ int main(int argc, char** argv)
     }
     const pid_t child = fork();
     if (child == 0) {
-        chdir(disk.c_str());
+        if (chdir(disk.c_str()) != 0)
+            _exit(126);
         execl((disk / "Setup.exe").c_str(), "Setup.exe", static_cast<char*>(nullptr));
         _exit(127);
     }
