@@ -13,13 +13,18 @@
 //   TFPLAY: project "<folder>", map 0001 (20x15), hero at (4,5), 3 events
 //   TFPLAY: project "<folder>", title screen
 //   TFPLAY: project "<folder>", battle test, troop 0001
-// Two environment variables are test hooks only (players never need them):
+// Some environment variables are test hooks only (players never need them):
 //   TFPLAY_EXIT_AFTER_MS=<ms>   ends the game by itself with status 0 after that time;
-//   TFPLAY_SCREENSHOT=<file>    saves the window as a PNG once the first scene is drawn.
+//   TFPLAY_SCREENSHOT=<file>    saves the window as a PNG once the first scene is drawn, or
+//   TFPLAY_SCREENSHOT_MS=<ms>   that long after the start (when the time is up at the latest);
+//   TFPLAY_KEYS=<file>          in test play, presses the keys of an automated play's input file
+//                               at their logic frames, then prints where the hero ended:
+//     TFPLAY: keys played, map 0001, hero at (5,9)
 #include "AudioCoordinator.h"
 #include "AtomicFile.h"
 #include "GameSession.h"
 #include "HeadlessPlay.h"
+#include "KeyScript.h"
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "PlainIni.h"
@@ -33,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -108,22 +114,27 @@ uint32_t seedOf(const TPlayArgs& args)
     return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+bool readKeyPresses(const std::string& file, std::vector<TKeyPress>& presses)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!in || !ParseKeyPresses(text.str(), presses, error)) {
+        printLine(stderr, "TFPLAY: " + file + ": " + (error.empty() ? "no se puede leer" : error));
+        return false;
+    }
+    return true;
+}
+
 int playHeadless(TGameProject& project, const TPlayArgs& args)
 {
     THeadlessRun run;
     run.RandomInput = args.RandomInput;
     run.Seed = seedOf(args);
     run.FrameLimit = args.Frames;
-    if (!args.RandomInput) {
-        std::ifstream in(args.InputFile, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!in || !ParseKeyPresses(text.str(), run.Presses, error)) {
-            printLine(stderr, "TFPLAY: " + args.InputFile + ": " + (error.empty() ? "no se puede leer" : error));
-            return 1;
-        }
-    }
+    if (!args.RandomInput && !readKeyPresses(args.InputFile, run.Presses))
+        return 1;
     auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
         try {
             return GameMapCopy(project, id, x, y);
@@ -148,7 +159,20 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
     return result.Error.empty() ? 0 : 3;
 }
 
-int play(TGameProject& project, const TPlayArgs& args)
+void printHero(const TGameWindow& game)
+{
+    const TGameSession* session = game.Session();
+    if (!session) {
+        printLine(stdout, "TFPLAY: keys played, no map shown");
+        return;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "TFPLAY: keys played, map %04d, hero at (%d,%d)", session->MapID(),
+                  session->World().Hero().X, session->World().Hero().Y);
+    printLine(stdout, line);
+}
+
+int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyScript>& keys)
 {
     TPlayerWindow window;
     std::string error;
@@ -165,12 +189,14 @@ int play(TGameProject& project, const TPlayArgs& args)
     game.Start();
 
     // Test hooks: an end after some time, and a picture of the window a little after the first
-    // frame.
+    // frame or when asked.
     const long exitAfter = envNumber("TFPLAY_EXIT_AFTER_MS", -1);
+    const long shotAfter = envNumber("TFPLAY_SCREENSHOT_MS", 300);
     const char* shotVar = std::getenv("TFPLAY_SCREENSHOT");
     const std::string shot = shotVar ? shotVar : "";
     const std::uint64_t start = TPlayerWindow::Ticks();
     std::uint64_t next = start;
+    long frame = 0;
     bool shotTaken = shot.empty();
     while (!game.Closed()) {
         TInputEvent e;
@@ -181,13 +207,17 @@ int play(TGameProject& project, const TPlayArgs& args)
         if (now > next + 10 * TScene::FrameMs)
             next = now;
         while (next <= now && !game.Closed()) {
+            if (keys)
+                for (const TInputEvent& k : keys->At(frame))
+                    game.Handle(k);
+            ++frame;
             game.Tick();
             next += TScene::FrameMs;
         }
         window.Present(game.Frame());
         const bool timeUp = exitAfter >= 0 && now - start >= std::uint64_t(exitAfter);
         // The picture is taken even when a slow start leaves less time than asked.
-        if (!shotTaken && (now - start >= 300 || timeUp)) {
+        if (!shotTaken && (now - start >= std::uint64_t(shotAfter) || timeUp)) {
             shotTaken = true;
             if (!SaveCanvasPng(window.Shown(), shot))
                 printLine(stderr, "TFPLAY: no se pudo guardar la captura " + shot);
@@ -198,6 +228,8 @@ int play(TGameProject& project, const TPlayArgs& args)
         if (next > after)
             window.Wait(int(next - after));
     }
+    if (keys)
+        printHero(game);
     return 0;
 }
 } // namespace
@@ -235,8 +267,15 @@ int main(int argc, char** argv)
     // The data is in; a picture that cannot be read from now on is drawn empty.
     SetLenientMode(true);
     InstallGameMaterials(project.Folder);
+    std::optional<TKeyScript> keys;
+    if (const char* file = std::getenv("TFPLAY_KEYS"); file && *file && args.Mode == TPlayArgs::TMode::TestPlay) {
+        std::vector<TKeyPress> presses;
+        if (!readKeyPresses(file, presses))
+            return 1;
+        keys.emplace(std::move(presses));
+    }
     openSound();
-    const int status = play(project, args);
+    const int status = play(project, args, keys);
     CloseAudio();
     return status;
 }

@@ -62,6 +62,8 @@ protected:
         env.insert("SDL_AUDIODRIVER", "dummy");
         env.insert("XDG_CONFIG_HOME", Path("childconfig"));
         env.insert("TFPLAY_EXIT_AFTER_MS", exitAfterMs);
+        for (const QString& name : extraEnv.keys())
+            env.insert(name, extraEnv.value(name));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(workingFolder.isEmpty() ? project : workingFolder);
         p.start(project + "TFPLAY.exe", args);
@@ -83,6 +85,7 @@ protected:
     }
 
     QString project;
+    QProcessEnvironment extraEnv;
 };
 } // namespace
 
@@ -230,6 +233,39 @@ TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
     EXPECT_EQ(play({"--random-input", "--start", "1,99,99"}, Path("d.json")).Status, 1);
     EXPECT_FALSE(QFile::exists(Path("d.json")));
     EXPECT_EQ(run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input"}, "5000", false).Status, 2);
+}
+
+TEST_F(TfplayTest, InTestPlayAKeyFileWalksTheWindowedGame)
+{
+    // The headless play's walk: up, right, and right again against the villager.
+    QFile walk(Path("walk.txt"));
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly));
+    walk.write("0 up\n30 right\n60 right\n");
+    walk.close();
+    QFile bad(Path("bad.txt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("5 jump\n");
+    bad.close();
+    const struct {
+        QStringList Args;
+        QString Keys;
+        int Status;
+        QString Out, Err;
+    } cases[] = {
+        {{"TestPlay", "HideTitle", "Window"}, Path("walk.txt"), 0, "TFPLAY: keys played, map 0001, hero at (9,10)", ""},
+        {{"TestPlay", "HideTitle", "Window"}, Path("bad.txt"), 1, "", "line 1:"},
+        {{"TestPlay", "HideTitle", "Window"}, Path("none.txt"), 1, "", "none.txt"},
+        // Only test play takes keys from a file.
+        {{"BattleTest", "HideTitle", "Window", "1"}, Path("bad.txt"), 0, "battle test", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys.toStdString());
+        extraEnv.insert("TFPLAY_KEYS", c.Keys);
+        const TRun r = run(c.Args, "3000");
+        EXPECT_EQ(r.Status, c.Status) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(c.Out)) << r.Out.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.Err)) << r.Err.toStdString();
+    }
 }
 
 TEST_F(TfplayTest, AScriptErrorEndsHeadlessPlayWithStatusThreeAndTheErrorInTheState)
