@@ -5,16 +5,21 @@
 # SDL's disk driver, so the music can be checked without a sound card.
 #   player-machine.sh make  ROOT                     build the machine (needs Debian's archive)
 #   player-machine.sh baseline ROOT                  print the sonames it has (player-baseline.txt)
-#   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] copy the disk in, install, play, take pictures
-# DISK is a folder made by "tfdata pack" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive). Setup
-# installs the game in the machine into /root/Taleforge/Juegos/<name>; with
+#   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] install, play, walk, uninstall, take pictures
+# DISK is a folder made by "tfdata pack --rtp" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive).
+# Setup installs the game in the machine into /root/Taleforge/Juegos/<name>; with
 # SETUP_KEYS=<build>/tests/setup_window_check its screens are answered with Enter from outside
-# (the offered folder and options), otherwise a person answers them on the display.
+# (both options ticked) and saved as SHOTS/setup-N.png, and so is the uninstaller's question
+# (uninstall-1.png); otherwise a person answers them on the display. The game is then shown at
+# its title (title.png), on its map (map.png), and started from the title and walked by
+# TFPLAY_KEYS (walk.png); each run's sound (32-bit float samples) lies beside its picture and its
+# level is printed. Last the uninstaller from the game's menu entry removes it, and what is left
+# of it is listed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:-}
 root=${2:-}
-[ -n "$cmd" ] && [ -n "$root" ] || { sed -n '2,9p' "$0"; exit 2; }
+[ -n "$cmd" ] && [ -n "$root" ] || { sed -n '2,17p' "$0"; exit 2; }
 
 # What a desktop has without installing anything (see player-baseline.txt).
 BASELINE="libc6 libstdc++6 libgcc-s1 libx11-6 libx11-xcb1 libxcb1 libxext6 libxrender1 libxcursor1
@@ -42,7 +47,7 @@ play)
   mkdir -p "$shots" "$root/tmp/.X11-unix"
   mountpoint -q "$root/tmp/.X11-unix" || mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
   mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
-  trap 'umount "$root/tmp/.X11-unix" "$root/proc" 2>/dev/null || true' EXIT
+  trap 'cp -r "$root/root/shots/." "$shots/" 2>/dev/null; umount "$root/tmp/.X11-unix" "$root/proc" 2>/dev/null || true' EXIT
   rm -rf "$root/root/disk" "$root/root/shots"
   cp -r "$disk" "$root/root/disk"
   mkdir -p "$root/root/shots"
@@ -52,30 +57,64 @@ play)
   in_root ldd /root/disk/Setup.exe | sed 's/ (0x.*//'
   in_root ldd /root/disk/Setup.exe | grep "not found" && exit 1
   echo "== Setup"
-  rm -rf "$root/root/Taleforge/Juegos"
+  # A machine that never saw Setup: its remembered options go too.
+  rm -rf "$root/root/Taleforge/Juegos" "$root/root/.local/share/applications/Taleforge Studio" \
+    "$root/root/.config/Taleforge"
   if [ -n "${SETUP_KEYS:-}" ]; then
-    DISPLAY="$display" "$SETUP_KEYS" --answer &
+    DISPLAY="$display" "$SETUP_KEYS" --answer "$shots" &
     keys=$!
   fi
   run sh -c 'cd /root/disk && timeout 300 ./Setup.exe' || echo "Setup ended with $?"
   [ -n "${SETUP_KEYS:-}" ] && { wait "$keys" || echo "the answers to Setup did not finish"; }
   game=$(ls -d "$root"/root/Taleforge/Juegos/*/ 2>/dev/null | head -n1 || true)
   echo "== game folder: ${game:-none}"
-  if [ -n "$game" ]; then
-    g=${game#"$root"}
-    echo "== ldd TFPLAY.exe in the machine"
-    in_root ldd "$g/TFPLAY.exe" | sed 's/ (0x.*//'
-    in_root ldd "$g/TFPLAY.exe" | grep "not found" && exit 1
-    chmod +x "$game/TFPLAY.exe"
-    for scene in title:ShowTitle map:HideTitle; do
-      run sh -c "cd '$g' && SDL_DISKAUDIOFILE=/root/shots/${scene%%:*}.raw TFPLAY_SCREENSHOT=/root/shots/${scene%%:*}.png \
-        TFPLAY_EXIT_AFTER_MS=4000 ./TFPLAY.exe TestPlay ${scene#*:} Window"
-    done
+  [ -n "$game" ] || exit 1
+  g=${game#"$root"}
+  echo "== ldd TFPLAY.exe in the machine"
+  in_root ldd "$g/TFPLAY.exe" | sed 's/ (0x.*//'
+  in_root ldd "$g/TFPLAY.exe" | grep "not found" && exit 1
+  # From the title to a new game, then three steps up and three left from the start.
+  printf '%s\n' '60 decision' '200 up' '230 up' '260 up' '290 left' '320 left' '350 left' >"$root/root/shots/walk.txt"
+  for scene in title:ShowTitle:: map:HideTitle:: walk:ShowTitle:/root/shots/walk.txt:8000; do
+    name=${scene%%:*} rest=${scene#*:}
+    words=${rest%%:*} rest=${rest#*:}
+    keyfile=${rest%%:*} at=${rest#*:}
+    exit_ms=$((${at:-300} + 1000))
+    echo "== $name"
+    run sh -c "cd '$g' && SDL_DISKAUDIOFILE=/root/shots/$name.raw TFPLAY_SCREENSHOT=/root/shots/$name.png \
+      TFPLAY_SCREENSHOT_MS=${at:-300} TFPLAY_EXIT_AFTER_MS=$((exit_ms > 4000 ? exit_ms : 4000)) \
+      TFPLAY_KEYS='$keyfile' ./TFPLAY.exe TestPlay $words Window"
+    # Samples are 32-bit floats: their level shows whether the music played.
+    od -An -v -f -w4 "$root/root/shots/$name.raw" |
+      awk -v n="$name" '{ s += $1 * $1; a = $1 < 0 ? -$1 : $1; if (a > p) p = a; c++ }
+        END { printf "%s sound: %d samples, RMS %.4f, peak %.4f\n", n, c, c ? sqrt(s / c) : 0, p }'
+  done
+
+  echo "== uninstall"
+  menu_in="/root/.local/share/applications/Taleforge Studio/Juegos"
+  menu=$root$menu_in
+  entry=$(ls "$menu"/Desinstalar*.desktop 2>/dev/null | head -n1 || true)
+  registry=/root/.config/Taleforge/registry
+  echo "menu entries: $(ls "$menu" 2>/dev/null | tr '\n' ';')"
+  echo "registry: $(cd "$root$registry" 2>/dev/null && find . -type f | tr '\n' ' ')"
+  [ -n "$entry" ] || { echo "no uninstall entry"; exit 1; }
+  # What the menu runs (its quoting is the shell's too).
+  exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -n1)
+  echo "Exec=$exec_line"
+  if [ -n "${SETUP_KEYS:-}" ]; then
+    DISPLAY="$display" "$SETUP_KEYS" --answer-window "Are you sure you want to uninstall?" "$shots/uninstall" &
+    keys=$!
   fi
-  cp -r "$root/root/shots/." "$shots/"
+  run sh -c "timeout 120 $exec_line" || echo "the uninstaller ended with $?"
+  [ -n "${SETUP_KEYS:-}" ] && { wait "$keys" || echo "the answer to the uninstaller did not finish"; }
+  for left in "${g%/}" "$menu_in" "${menu_in%/*}" /root/Taleforge/Juegos /root/.local/bin/sweeper.exe; do
+    if [ -d "$root$left" ]; then echo "left: $left/ holding: $(ls -A "$root$left" | tr '\n' ' ')"
+    elif [ -e "$root$left" ]; then echo "left: $left"; else echo "gone: $left"; fi
+  done
+  echo "registry: $(cd "$root$registry" 2>/dev/null && find . -type f | tr '\n' ' ')"
   ;;
 *)
-  sed -n '2,9p' "$0"
+  sed -n '2,17p' "$0"
   exit 2
   ;;
 esac

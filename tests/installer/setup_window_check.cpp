@@ -5,8 +5,13 @@
 // given; the copy progress too, drawn by Setup's own screen code. Run under Xvfb:
 //   setup_window_check <program folder> <work folder> [output folder]
 // For a Setup started by someone else on the same display (tools/player-machine.sh), Enter on
-// each of its screens in turn: the offered folder and options, each disk prompt, the last message:
-//   setup_window_check --answer
+// each of its screens in turn: the offered folder with both options ticked, each disk prompt, the
+// last message; with a folder, each screen is saved before its answer as setup-1.png, setup-2.png...
+// (Setup remembers the options: it must start from its own, both off):
+//   setup_window_check --answer [output folder]
+// Likewise for the one question of any other window, found by its title (the uninstaller's),
+// saved as PICTURE-1.png before Enter answers it:
+//   setup_window_check --answer-window TITLE [PICTURE]
 #include "ArchiverLibrary.h"
 #include "SetupMain.h"
 
@@ -20,6 +25,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -78,8 +85,8 @@ bool makeDisk(const fs::path& programs, const fs::path& work, const fs::path& di
     return true;
 }
 
-// Setup's top window, found by its name.
-Window findSetup(Display* dpy)
+// A top window, found by its name.
+Window findWindow(Display* dpy, const std::string& title)
 {
     Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -88,7 +95,7 @@ Window findSetup(Display* dpy)
         for (unsigned i = 0; i < count && !found; ++i) {
             char* name = nullptr;
             if (XFetchName(dpy, children[i], &name) && name) {
-                if (std::string(name) == "Setup")
+                if (name == title)
                     found = children[i];
                 XFree(name);
             }
@@ -97,6 +104,11 @@ Window findSetup(Display* dpy)
             XFree(children);
     }
     return found;
+}
+
+Window findSetup(Display* dpy)
+{
+    return findWindow(dpy, "Setup");
 }
 
 // What the X server shows: the whole screen read back.
@@ -161,38 +173,114 @@ bool progressShot(const fs::path& out)
     pause(300);
     return SaveCanvasPng(window.Shown(), out / "installer-progress.png");
 }
-// Enter until Setup's window is gone: false when it never came or would not go.
-int answerWithEnter()
+// A dialog stands in the middle of the screen, over a background that only changes from top to
+// bottom (Setup's) or not at all (the root window's).
+bool dialogShown(const TCanvas& screen)
+{
+    const int y = screen.Height() / 2;
+    return screen.Width() > 2 && screen.Pixel(screen.Width() / 2, y) != screen.Pixel(1, y);
+}
+
+// Waits (a minute at most) for the window's next question: the screen has changed since the last
+// answer, a dialog shows, and it stays still for a moment (a copy's progress keeps moving, and a
+// key pressed on it would cancel). Nothing when the window is gone.
+std::optional<TCanvas> nextQuestion(Display* dpy, const std::string& title, const TCanvas& answered)
+{
+    bool moved = answered.Width() == 0;
+    TCanvas last;
+    for (int i = 0; i < 150 && findWindow(dpy, title); ++i) {
+        pause(400);
+        TCanvas now = grabScreen(dpy);
+        moved = moved || !(now == answered);
+        if (moved && dialogShown(now) && now == last)
+            return now;
+        last = std::move(now);
+    }
+    return std::nullopt;
+}
+
+// How a window is answered from outside: Enter until it is gone.
+struct TAnswering {
+    std::string Title;
+    fs::path Out;        // pictures go here when not empty
+    std::string Prefix;  // of their names: Prefix-1.png, Prefix-2.png...
+    int Answers = 1;
+    std::function<void(Display*, Window)> First;  // keys before the first Enter
+};
+
+// Each question is saved before its answer: 1 when the window never came or would not go.
+int answerWithEnter(const TAnswering& a)
 {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
-    Window setup = 0;
-    for (int i = 0; i < 200 && !(setup = findSetup(dpy)); ++i)
+    Window target = 0;
+    for (int i = 0; i < 200 && !(target = findWindow(dpy, a.Title)); ++i)
         pause(100);
-    if (!setup) {
-        std::fprintf(stderr, "Setup showed no window\n");
+    if (!target) {
+        std::fprintf(stderr, "%s showed no window\n", a.Title.c_str());
         return 1;
     }
-    for (int i = 0; i < 60 && findSetup(dpy); ++i) {
-        pause(1500);
-        if (findSetup(dpy))
-            key(dpy, setup, XK_Return);
+    bool saved = true;
+    int shots = 0;
+    TCanvas answered;
+    for (int n = 1; n <= a.Answers; ++n) {
+        const std::optional<TCanvas> screen = nextQuestion(dpy, a.Title, answered);
+        if (!screen)
+            break;
+        if (n == 1 && a.First) {
+            a.First(dpy, target);
+            pause(400);
+        }
+        answered = n == 1 && a.First ? grabScreen(dpy) : *screen;
+        if (!a.Out.empty()) {
+            const fs::path shot = a.Out / (a.Prefix + "-" + std::to_string(++shots) + ".png");
+            saved = SaveCanvasPng(answered, shot) && saved;
+            std::printf("%s\n", shot.c_str());
+        }
+        key(dpy, target, XK_Return);
     }
-    const bool gone = !findSetup(dpy);
+    for (int i = 0; i < 50 && findWindow(dpy, a.Title); ++i)
+        pause(100);
+    const bool gone = !findWindow(dpy, a.Title);
     XCloseDisplay(dpy);
-    return gone ? 0 : 1;
+    if (!saved)
+        std::fprintf(stderr, "a picture could not be saved\n");
+    return gone && saved ? 0 : 1;
+}
+
+// On Setup's first screen, from "Iniciar la instalación": both options, off by default, ticked,
+// and back to the button.
+void tickBothOptions(Display* dpy, Window setup)
+{
+    for (int i = 0; i < 2; ++i) {
+        key(dpy, setup, XK_ISO_Left_Tab, true);
+        key(dpy, setup, XK_space);
+    }
+    key(dpy, setup, XK_Tab);
+    key(dpy, setup, XK_Tab);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string(argv[1]) == "--answer")
-        return answerWithEnter();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--answer" && argc <= 3) {
+        TAnswering a{"Setup", argc > 2 ? fs::absolute(argv[2]) : fs::path(), "setup", 60, tickBothOptions};
+        if (!a.Out.empty())
+            fs::create_directories(a.Out);
+        return answerWithEnter(a);
+    }
+    if (mode == "--answer-window" && (argc == 3 || argc == 4)) {
+        const fs::path shot = argc > 3 ? fs::absolute(argv[3]) : fs::path();
+        return answerWithEnter({argv[2], shot.parent_path(), shot.stem().string(), 1, nullptr});
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: setup_window_check <program folder> <work folder> [output folder]\n");
+        std::fprintf(stderr, "usage: setup_window_check <program folder> <work folder> [output folder]\n"
+                             "       setup_window_check --answer [output folder]\n"
+                             "       setup_window_check --answer-window TITLE [picture]\n");
         return 2;
     }
     const fs::path programs = fs::absolute(argv[1]), work = fs::absolute(argv[2]);

@@ -116,6 +116,10 @@ bool MakeSampleProject(const QString& folder, const QString& programFolder, QStr
         map.LoadFromProject(1);
         paint(map);
         map.SaveToProject(1);
+        // The meadow has its own music, from the run-time package.
+        TVudMapTreeItem* meadow = tree.Find(1);
+        meadow->MusicType = 2;
+        meadow->Music.Name = "Campo";
         TVudMapTreeItem* second = tree.AddMap(0, 2);
         second->NodeType = ntMap;
         second->Name = "MAP0002";
