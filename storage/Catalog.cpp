@@ -2,6 +2,7 @@
 #include "LoadProblems.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -77,30 +78,47 @@ void TCatalogBaseItem::GetVarData(int ID, TCatalogVarData& vd, bool)
 
 namespace {
 
-void saveChunk(TWriter& s, int id, const TCatalogVarData& vd)
+std::atomic<bool> gSaveThroughGetVarData{false};
+
+// Integers go as a count byte and their BER; most take one byte.
+inline void writeCountedInt(TWriter& s, uint32_t v)
 {
-    switch (vd.Kind) {
+    if (v < 0x80) {
+        s.WriteByte(1);
+        s.WriteByte(uint8_t(v));
+    } else {
+        WriteBerIntLong(s, v, true);
+    }
+}
+
+// D is a TFieldDef (the direct path) or a TCatalogVarData (a record's own answer): both carry
+// the kind, the size and the write defaults under the same names.
+template <class D>
+inline void saveChunk(TWriter& s, int id, const D& d, const void* data)
+{
+    switch (d.Kind) {
     case vkInteger: {
-        const int32_t v = *static_cast<const int32_t*>(vd.Data);
-        if (v == vd.DefaultInt)
+        int32_t v;
+        std::memcpy(&v, data, 4);
+        if (v == d.DefaultInt)
             return;
         WriteBerInt(s, uint32_t(id));
-        WriteBerInt(s, uint32_t(v), true);
+        writeCountedInt(s, uint32_t(v));
         return;
     }
     case vkByte:
-        if (*static_cast<const uint8_t*>(vd.Data) == vd.DefaultByte)
+        if (*static_cast<const uint8_t*>(data) == d.DefaultByte)
             return;
         [[fallthrough]];
     case vkBytes:
         WriteBerInt(s, uint32_t(id));
-        WriteBerInt(s, vd.Size);
-        s.Write(vd.Data, vd.Size);
+        WriteBerInt(s, d.Size);
+        s.Write(data, d.Size);
         return;
     case vkDouble: {
         double v;
-        std::memcpy(&v, vd.Data, 8);
-        if (v == vd.DefaultDouble)
+        std::memcpy(&v, data, 8);
+        if (v == d.DefaultDouble)
             return;
         WriteBerInt(s, uint32_t(id));
         WriteBerInt(s, 8);
@@ -108,15 +126,15 @@ void saveChunk(TWriter& s, int id, const TCatalogVarData& vd)
         return;
     }
     case vkBlock: {
-        const auto& block = *static_cast<const TBlock*>(vd.Data);
+        const auto& block = *static_cast<const TBlock*>(data);
         WriteBerInt(s, uint32_t(id));
         WriteBerInt(s, uint32_t(block.size()));
         s.Write(block.data(), block.size());
         return;
     }
     case vkString: {
-        const auto& str = *static_cast<const std::string*>(vd.Data);
-        if (str.empty() && vd.SkipIfEmpty)
+        const auto& str = *static_cast<const std::string*>(data);
+        if (str.empty() && d.SkipIfEmpty)
             return;
         WriteBerInt(s, uint32_t(id));
         WriteBerString(s, str);
@@ -129,7 +147,7 @@ void saveChunk(TWriter& s, int id, const TCatalogVarData& vd)
         WriteBerInt(s, uint32_t(id));
         const size_t start = s.Size();
         s.WriteByte(0);
-        static_cast<const TStreamable*>(vd.Data)->SaveToStream(s);
+        static_cast<const TStreamable*>(data)->SaveToStream(s);
         s.PutLengthBefore(start);
         return;
     }
@@ -179,21 +197,32 @@ void loadChunk(TReader& chunk, TVarKind kind, void* data, uint32_t size)
 
 } // namespace
 
+void SetSaveThroughGetVarData(bool on)
+{
+    gSaveThroughGetVarData.store(on, std::memory_order_relaxed);
+}
+
 void TCatalogBaseItem::SaveChunks(TWriter& s) const
 {
     // The codec asks through a non-const interface, as reads and writes share one descriptor.
     auto& self = const_cast<TCatalogBaseItem&>(*this);
-    auto one = [&](int id) {
+    auto asked = [&](int id) {
         TCatalogVarData vd; // made in place: assigning a fresh one costs a stall per field
         self.GetVarData(id, vd, false);
-        saveChunk(s, id, vd);
+        saveChunk(s, id, vd, vd.Data);
     };
     if (const TFieldTable* table = Fields()) {
-        for (const TFieldDef& f : table->All())
-            one(f.ID);
+        // A virtual call per field costs more than most fields take to write.
+        const bool askAll = gSaveThroughGetVarData.load(std::memory_order_relaxed);
+        for (const TFieldDef& f : table->All()) {
+            if (f.Addr && !f.AskOnSave && !askAll)
+                saveChunk(s, f.ID, f, f.Addr(self));
+            else
+                asked(f.ID);
+        }
     } else {
         for (int id = 1; id <= 999; ++id)
-            one(id);
+            asked(id);
     }
     s.WriteByte(0);
 }
@@ -205,9 +234,9 @@ void TCatalogBaseItem::SaveToStream(TWriter& s) const
 
 namespace {
 // In a tolerant load the chunk's known length lets damage inside it end only this field.
-inline void loadTolerating(TReader& chunk, TVarKind kind, void* data, uint32_t size)
+inline void loadTolerating(bool tolerant, TReader& chunk, TVarKind kind, void* data, uint32_t size)
 {
-    if (!TToleratedDamage::Active()) {
+    if (!tolerant) {
         loadChunk(chunk, kind, data, size);
         return;
     }
@@ -222,6 +251,8 @@ inline void loadTolerating(TReader& chunk, TVarKind kind, void* data, uint32_t s
 void TCatalogBaseItem::LoadChunks(TReader& s)
 {
     const TFieldTable* table = Fields();
+    // Tolerant scopes are opened around whole files only, never inside a record's loop.
+    const bool tolerant = TToleratedDamage::Active();
     for (;;) {
         const uint32_t id = ReadBerInt(s);
         if (id == 0)
@@ -231,13 +262,13 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
         // A table line with an address is read straight into its field: overrides of
         // GetVarData answer only the IDs their table leaves to them (Custom lines).
         if (const TFieldDef* f = table ? table->Find(int(id)) : nullptr; f && f->Addr) {
-            loadTolerating(chunk, f->Kind, f->Addr(*this), f->Size);
+            loadTolerating(tolerant, chunk, f->Kind, f->Addr(*this), f->Size);
             continue;
         }
         TCatalogVarData vd;
         if (id < 1000)
             GetVarData(int(id), vd, true);
-        loadTolerating(chunk, vd.Kind, vd.Data, vd.Size);
+        loadTolerating(tolerant, chunk, vd.Kind, vd.Data, vd.Size);
     }
 }
 
@@ -383,6 +414,12 @@ void TCatalog::LoadFromStream(TReader& s)
     // so reloading a project reuses their storage instead of freeing and allocating it again.
     std::vector<std::unique_ptr<TCatalogItem>> spare = std::move(Items);
     Items.clear();
+    // Records kept by ClearForReload are loaded over after the list's own.
+    if (spare.empty())
+        spare.swap(Spare);
+    for (auto& item : Spare)
+        spare.push_back(std::move(item));
+    Spare.clear();
     bool partial = false;
     try {
         const uint32_t n = ReadBerInt(s);
@@ -421,6 +458,15 @@ void TCatalog::LoadFromStream(TReader& s)
         }
         throw;
     }
+}
+
+void TCatalog::ClearForReload()
+{
+    if (Spare.empty())
+        Spare.swap(Items);
+    for (auto& item : Items)
+        Spare.push_back(std::move(item));
+    Items.clear();
 }
 
 void TCatalog::normaliseOrder()

@@ -113,6 +113,9 @@ struct TFieldDef {
     uint8_t DefaultByte = 0;
     double DefaultDouble = 0;
     bool SkipIfEmpty = false;
+    // The record's GetVarData changes or drops this field on the way out (AskedOnSave); other
+    // fields with an address are saved straight from the table.
+    bool AskOnSave = false;
     // Kinds 1/2: width of one element (1, 2 or 4) so tools can show the values.
     uint8_t ElemSize = 1;
     TFieldRef Ref;
@@ -135,8 +138,8 @@ public:
     // The record's field table; the generic GetVarData and the save loop use it. Records
     // without a table answer GetVarData themselves and are saved over IDs 1..999.
     virtual const TFieldTable* Fields() const { return nullptr; }
-    // While reading, only IDs without an address in the table come here; table fields with an
-    // address are read straight into the field.
+    // Only IDs without an address in the table come here, and on save those marked AskedOnSave;
+    // other table fields are read and written straight from their address.
     virtual void GetVarData(int ID, TCatalogVarData& vd, bool Reading);
     virtual void Clear() {}
     virtual void Assign(const TCatalogBaseItem& source);
@@ -189,7 +192,14 @@ public:
     TCatalogItem* Insert(int id);
     void Delete(int id);
     void Remove(int id);
-    void Clear() { Items.clear(); }
+    void Clear()
+    {
+        Items.clear();
+        Spare.clear();
+    }
+    // Empties the list but keeps its records for the next LoadFromStream to load over (a list
+    // reloaded from another file then reuses their storage); Clear, or that load, frees the rest.
+    void ClearForReload();
     // Stable sort by `less`, then renumber 1..Count.
     void Sort(bool (*less)(const TCatalogItem&, const TCatalogItem&));
     std::unique_ptr<TCatalogItem> NewItem(int id) const;
@@ -211,6 +221,7 @@ protected:
     void normaliseOrder();
     TItemFactory ItemClass;
     std::vector<std::unique_ptr<TCatalogItem>> Items;
+    std::vector<std::unique_ptr<TCatalogItem>> Spare; // see ClearForReload
 };
 
 // A list of one record class with the typed accessors and the list's "missing" message.
@@ -237,6 +248,10 @@ private:
     }
     const char* Missing;
 };
+
+// For tests: every field of every record is saved through GetVarData, as tools ask for it,
+// instead of straight from the table; the bytes must be the same either way.
+void SetSaveThroughGetVarData(bool on);
 
 // The clipboard block shared by records and list ranges.
 std::vector<uint8_t> EncodeClipBlock(const TWriter& records, uint32_t count);
@@ -407,6 +422,13 @@ inline TFieldDef MaterialIn(TFieldDef f, const char* folder, TFieldApplies appli
 {
     f = Names(f, TRefKind::Material, applies);
     f.Ref.Folder = folder;
+    return f;
+}
+
+// A field whose value the record's GetVarData adjusts (or drops) when it is saved.
+inline TFieldDef AskedOnSave(TFieldDef f)
+{
+    f.AskOnSave = true;
     return f;
 }
 

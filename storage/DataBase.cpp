@@ -138,7 +138,8 @@ void TVudDataBase::Reset()
 {
     for (auto& section : Sections) {
         if (auto* list = dynamic_cast<TCatalog*>(section.get())) {
-            list->Clear();
+            // Reset comes before loading another file: its records are loaded over, not rebuilt.
+            list->ClearForReload();
             list->Append();
         } else if (auto* record = dynamic_cast<TCatalogBaseItem*>(section.get())) {
             record->Clear();

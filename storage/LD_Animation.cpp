@@ -152,6 +152,8 @@ void TVudAnimationItem::Assign(const TCatalogBaseItem& source)
 
 void TVudAnimation::LoadFromStream(TReader& s)
 {
+    // Records kept by ClearForReload held another file: here only the same ID is loaded over.
+    Spare.clear();
     std::vector<std::unique_ptr<TCatalogItem>> old = std::move(Items);
     Items.clear();
     std::vector<int32_t> oldIDs; // ascending, like the list

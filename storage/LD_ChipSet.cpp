@@ -5,9 +5,10 @@
 const TFieldTable TVudChipSetItem::Table = {
     String<&TVudChipSetItem::Name>(1, "Name", true),
     MaterialIn(String<&TVudChipSetItem::ChipSetName>(2, "ChipSetName", true), "ChipSet"),
-    NamesEach(Bytes<&TVudChipSetItem::TerrainIDs>(3, "TerrainIDs"), TRefKind::Terrain),
-    Bytes<&TVudChipSetItem::LowerFlags>(4, "LowerFlags"),
-    Bytes<&TVudChipSetItem::UpperFlags>(5, "UpperFlags"),
+    // Dropped on save while they hold only their defaults (GetVarData).
+    AskedOnSave(NamesEach(Bytes<&TVudChipSetItem::TerrainIDs>(3, "TerrainIDs"), TRefKind::Terrain)),
+    AskedOnSave(Bytes<&TVudChipSetItem::LowerFlags>(4, "LowerFlags")),
+    AskedOnSave(Bytes<&TVudChipSetItem::UpperFlags>(5, "UpperFlags")),
     Integer<&TVudChipSetItem::WaterSequence>(11, "WaterSequence", 0),
     Integer<&TVudChipSetItem::WaterSpeed>(12, "WaterSpeed", 0),
 };

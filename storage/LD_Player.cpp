@@ -48,9 +48,9 @@ int limitOf(const TCatalog* registered, int section)
 {
     if (registered)
         return registered->Count();
+    // Asked twice for every record saved: the section table fixes these sections as lists.
     if (const TVudDataBase* db = TVudDataBase::Instance())
-        if (const auto* list = dynamic_cast<const TCatalog*>(&db->Section(section)))
-            return list->Count();
+        return static_cast<const TCatalog&>(db->Section(section)).Count();
     return -1;
 }
 } // namespace

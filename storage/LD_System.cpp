@@ -72,7 +72,7 @@ const TFieldTable TVudSystem::Table = {
     MaterialIn(String<&TVudSystem::TitleName>(17, "TitleName", true), "Title"),
     MaterialIn(String<&TVudSystem::GameOverName>(18, "GameOverName", true), "GameOver"),
     MaterialIn(String<&TVudSystem::SystemName>(19, "SystemName", true), "System"),
-    Integer<&TVudSystem::StoredPartySize>(21, "PartySize", 1),
+    AskedOnSave(Integer<&TVudSystem::StoredPartySize>(21, "PartySize", 1)), // follows the members
     NamesEach(Block<&TVudSystem::PartyMembers>(22, "PartyMembers", 2), TRefKind::Hero),
     Nested<&TVudSystem::TitleMusic>(31, "TitleMusic"),
     Nested<&TVudSystem::BattleMusic>(32, "BattleMusic"),

@@ -35,22 +35,17 @@ uint32_t ReadBerIntLong(TReader& s, uint32_t first)
     }
 }
 
-int BerSize(uint32_t value)
-{
-    return value ? (int(std::bit_width(value)) + 6) / 7 : 1;
-}
-
 void WriteBerIntLong(TWriter& s, uint32_t value, bool withCount)
 {
     const int n = BerSize(value);
-    const size_t at = s.Buf.size();
-    s.Buf.resize(at + size_t(n) + (withCount ? 1 : 0));
-    uint8_t* out = s.Buf.data() + at;
+    uint8_t bytes[6];
+    uint8_t* out = bytes;
     if (withCount)
         *out++ = uint8_t(n);
     for (int i = n - 1; i >= 1; --i)
         *out++ = uint8_t(((value >> (7 * i)) & 0x7F) | 0x80);
-    *out = uint8_t(value & 0x7F);
+    *out++ = uint8_t(value & 0x7F);
+    s.Write(bytes, size_t(out - bytes));
 }
 
 void TWriter::PutLengthBefore(size_t start)

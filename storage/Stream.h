@@ -72,11 +72,10 @@ public:
     void WriteByte(uint8_t b) { Buf.push_back(b); }
     void Write(const void* src, size_t n)
     {
-        if (n) {
-            const size_t at = Buf.size();
-            Buf.resize(at + n);
-            std::memcpy(Buf.data() + at, src, n);
-        }
+        // Appended in one step: a resize would zero the bytes before they are copied over.
+        const auto* p = static_cast<const uint8_t*>(src);
+        if (n)
+            Buf.insert(Buf.end(), p, p + n);
     }
     // Writes the BER of a nested object's length in front of the bytes written since `start`
     // (where one byte was kept free for it), moving them only when the length needs more.
@@ -101,6 +100,9 @@ inline void WriteBerInt(TWriter& s, uint32_t value, bool withCount = false)
         WriteBerIntLong(s, value, withCount);
 }
 // Number of bytes the BER of value takes.
-int BerSize(uint32_t value);
+constexpr int BerSize(uint32_t value)
+{
+    return value ? (int(std::bit_width(value)) + 6) / 7 : 1;
+}
 void ReadBerString(TReader& s, std::string& out);
 void WriteBerString(TWriter& s, std::string_view str);

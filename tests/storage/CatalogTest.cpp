@@ -303,6 +303,38 @@ TEST(Catalog, FailedLoadLeavesTheListEmpty)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The records kept by ClearForReload are invisible until a load reuses them: the list looks new,
+// and whatever a load makes of them is what a fresh list makes of the same bytes.
+TEST(Catalog, ClearForReloadLooksNewAndLoadsLikeAFreshList)
+{
+    TCatalogOf<TTestSub> incoming;
+    incoming.Obtain(2)->Value = 7;
+    incoming.Obtain(5);
+    const ByteVec image = Save(incoming);
+    for (int kept : {1, 2, 4}) {
+        TCatalogOf<TTestSub> list;
+        for (int id = 1; id <= kept; ++id) {
+            auto* r = list.Obtain(id);
+            r->Name = "viejo";
+            r->Value = 100 + id;
+        }
+        list.ClearForReload();
+        EXPECT_EQ(list.Count(), 0);
+        auto* added = list.Append();
+        EXPECT_EQ(added->ID, 1);
+        EXPECT_EQ(added->Value, 0);
+        EXPECT_TRUE(added->Name.empty());
+        Load(list, image);
+        TCatalogOf<TTestSub> fresh;
+        Load(fresh, image);
+        EXPECT_EQ(Save(list), Save(fresh)) << kept;
+    }
+    auto list = listOf({1, 2});
+    list.ClearForReload();
+    EXPECT_THROW(Load(list, ByteVec{0x02, 0x01, 0x00, 0x02}), EReadError);
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(Catalog, TypedAccessorsRaiseTheListMessageUnlessLenient)
 {
     auto list = listOf({1});

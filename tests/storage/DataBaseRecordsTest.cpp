@@ -11,6 +11,8 @@
 #include "LD_Animation.h"
 #include "LD_Attrib.h"
 #include "LD_Item.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
 #include "LD_Player.h"
@@ -367,5 +369,102 @@ TEST(DataBaseRecords, LoadingOverFullListsEqualsLoadingIntoFreshOnes)
         over.LoadFromStream(b);
         fresh.LoadFromStream(b2);
         EXPECT_EQ(Save_(over), Save_(fresh)) << c.What;
+    }
+}
+
+namespace {
+// Saves with every field asked through the record's GetVarData while it lives.
+struct AskingEveryField {
+    AskingEveryField() { SetSaveThroughGetVarData(true); }
+    ~AskingEveryField() { SetSaveThroughGetVarData(false); }
+};
+
+template <class F>
+void expectBothSavePathsEqual(const char* what, F save)
+{
+    const Bytes_ direct = save();
+    Bytes_ asked;
+    {
+        AskingEveryField guard;
+        asked = save();
+    }
+    EXPECT_FALSE(direct.empty()) << what;
+    EXPECT_EQ(direct, asked) << what;
+}
+} // namespace
+
+// Table fields are written straight from the table; the fields a record adjusts on the way out
+// (tile set tables at their defaults, the party size) must still be asked for.
+TEST(DataBaseRecords, SavingFromTheTablesEqualsAskingEveryField)
+{
+    TVudDataBase db;
+    fillRich(db);
+    auto* plain = db.ChipSets().At(0); // tables at their defaults: left out
+    plain->UpperFlags[0] = 0; // the empty upper tile does not count
+    auto* edited = db.ChipSets().Append();
+    edited->TerrainIDs[7] = 3;
+    edited->LowerFlags[2] = 0;
+    edited->UpperFlags[5] = 1;
+    edited->WaterSpeed = 2;
+    db.System().PartyMembers.insert(db.System().PartyMembers.end(), {4, 0}); // party size not told
+    auto* dead = db.SectionAs<TVudStatus>(dsStatuses).At(1);
+    dead->HpStep = -70000; // a five-byte BER
+    expectBothSavePathsEqual("rich database", [&] {
+        TWriter w;
+        db.SaveImage(w);
+        return w.Buf;
+    });
+    const Bytes_ image = [&] {
+        TWriter w;
+        db.SaveImage(w);
+        return w.Buf;
+    }();
+    const auto chipsets = recordsOf(sectionsOf(image).at(dsChipSets));
+    ASSERT_EQ(chipsets.size(), 2u);
+    EXPECT_EQ(ChunksOf(chipsets[0].second).count(3), 0u);
+    EXPECT_EQ(ChunksOf(chipsets[1].second).count(4), 1u);
+    EXPECT_EQ(ChunksOf(sectionsOf(image).at(dsSystem)).at(21), Bytes_({3}));
+
+    // Maps carry events, pages, scripts and move routes; the tree its nodes and start places.
+    const fs::path maps = fs::path(TF_TEST_DATA) / "storage/maps";
+    for (const char* name : {"Map0001.lmu", "Map0002.lmu"}) {
+        const Bytes_ file = ReadWholeFile(maps / name);
+        TVudMap map;
+        TReader r(file);
+        map.LoadFromFileBytes(r);
+        expectBothSavePathsEqual(name, [&] { return map.SaveToFileBytes(); });
+    }
+    const Bytes_ treeFile = ReadWholeFile(maps / "TFPLAY.lmt");
+    TVudMapTree tree;
+    TReader t(treeFile);
+    tree.LoadTreeFromStream(t);
+    expectBothSavePathsEqual("map tree", [&] {
+        TWriter w;
+        tree.SaveTreeToStream(w);
+        return w.Buf;
+    });
+}
+
+// Reset keeps the old records for the next load to load over; what comes out must be what a
+// fresh database makes of the file, and Reset alone must look like a new database.
+TEST(DataBaseRecords, LoadingAfterResetEqualsLoadingIntoAFreshDatabase)
+{
+    TVudDataBase rich;
+    fillRich(rich);
+    const Bytes_ full = Save_(rich);
+    const Bytes_ emptied = editLists(full, [](auto& rs) { for (auto& r : rs) r.second = {0}; });
+    const Bytes_ shorter = editLists(full, [](auto& rs) { if (rs.size() > 1) rs.pop_back(); });
+    for (const Bytes_* image : {&emptied, &shorter}) {
+        TVudDataBase over;
+        TReader a(full), b(*image), c(*image);
+        over.LoadFromStream(a);
+        over.Reset();
+        TVudDataBase blank;
+        EXPECT_EQ(Save_(over), Save_(blank));
+        over.Reset();
+        over.LoadFromStream(b);
+        TVudDataBase into;
+        into.LoadFromStream(c);
+        EXPECT_EQ(Save_(over), Save_(into));
     }
 }
