@@ -53,18 +53,28 @@ bool isSection(int id)
 
 // Content fingerprint for the unchanged-file check (a changed file may keep its size and, on
 // coarse clocks, its time).
+// Four independent lanes, so the multiplications of one step do not wait for each other; the
+// value is only ever compared within one run of the program.
 uint64_t fingerprint(const std::vector<uint8_t>& data)
 {
-    uint64_t h = 0xcbf29ce484222325ull ^ data.size();
+    constexpr uint64_t kPrime = 0x100000001b3ull;
+    uint64_t lane[4] = {0xcbf29ce484222325ull ^ data.size(), 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull,
+                        0xc2b2ae3d27d4eb4full};
     size_t i = 0;
-    for (; i + 8 <= data.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, data.data() + i, 8);
-        h = (h ^ w) * 0x100000001b3ull;
+    for (; i + 32 <= data.size(); i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, data.data() + i + 8 * size_t(k), 8);
+            lane[k] = (lane[k] ^ w) * kPrime;
+            lane[k] ^= lane[k] >> 29;
+        }
+    uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) {
+        h = (h ^ lane[k]) * kPrime;
         h ^= h >> 29;
     }
     for (; i < data.size(); ++i)
-        h = (h ^ data[i]) * 0x100000001b3ull;
+        h = (h ^ data[i]) * kPrime;
     return h;
 }
 
@@ -165,6 +175,7 @@ void TVudDataBase::LoadFromStream(TReader& s)
         TReader chunk = s.Sub(len);
         if (!isSection(int(id)))
             continue;
+        SectionSizeHint[size_t(int(id) - FirstSection)] = len;
         TStreamable& section = Section(int(id));
         if (dynamic_cast<TCatalog*>(&section)) {
             TReader peek = chunk;
@@ -198,11 +209,16 @@ void TVudDataBase::SaveImage(TWriter& s) const
     WriteBerString(s, FormatName);
     for (int id = FirstSection; id <= LastSection; ++id) {
         WriteBerInt(s, uint32_t(id));
-        // The section goes to the end of the buffer first; its length is slotted in front.
+        // The section goes to the end of the buffer first; its length is slotted in front, in
+        // room sized from the last time so that a large section is rarely moved.
+        uint32_t& hint = SectionSizeHint[size_t(id - FirstSection)];
         const size_t start = s.Size();
-        s.WriteByte(0);
+        const int kept = BerSize(hint);
+        for (int k = 0; k < kept; ++k)
+            s.WriteByte(0);
         Section(id).SaveToStream(s);
-        s.PutLengthBefore(start);
+        hint = uint32_t(s.Size() - start - size_t(kept));
+        s.PutLengthBefore(start, kept);
     }
     ImageSizeHint = s.Size() - begin;
 }
@@ -262,8 +278,10 @@ void TVudDataBase::SaveToFile(const fs::path& file)
 {
     TWriter w;
     const int32_t saveCount = System().SaveCount;
+    uint64_t hash = 0;
     try {
         SaveToStream(w);
+        hash = fingerprint(w.Buf); // while the image is still in the cache
         KeepDamagedOriginal(file);
         SaveFileAtomic(file, w.Buf);
     } catch (...) {
@@ -277,7 +295,7 @@ void TVudDataBase::SaveToFile(const fs::path& file)
     }
     CachedSize = w.Size();
     CachedTime = modificationTime(file);
-    CachedHash = fingerprint(w.Buf);
+    CachedHash = hash;
 }
 
 void TVudDataBase::LoadFromProject(const fs::path& projectFolder)

@@ -143,4 +143,6 @@ private:
     std::filesystem::path FailedFile;
     std::string Problem;
     mutable size_t ImageSizeHint = 0;
+    // Each section's size at the last load or save: its length's BER is given that much room.
+    mutable std::array<uint32_t, SectionCount> SectionSizeHint{};
 };

@@ -2,6 +2,7 @@
 #include "LoadProblems.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---- script list -------------------------------------------------------------------------
 
@@ -92,14 +93,26 @@ void TVudEventScriptList::LoadFromBlock(TReader& s)
 
 void TVudEventScriptList::SaveToBlock(TWriter& s) const
 {
+    // Room for the longest encoding is made once, the lines are put in place and the rest is
+    // cut off: a call per value costs more than the bytes it writes.
+    size_t most = 0;
+    for (const TVudEventScriptLine& line : Lines)
+        most += 5 * (4 + line.Params.size()) + line.Text.size();
+    const size_t at = s.Buf.size();
+    s.Buf.resize(at + most);
+    uint8_t* out = s.Buf.data() + at;
     for (const TVudEventScriptLine& line : Lines) {
-        WriteBerInt(s, uint32_t(line.Code));
-        WriteBerInt(s, uint32_t(line.Indent));
-        WriteBerString(s, line.Text);
-        WriteBerInt(s, uint32_t(line.Params.size()));
+        out = PutBerInt(out, uint32_t(line.Code));
+        out = PutBerInt(out, uint32_t(line.Indent));
+        out = PutBerInt(out, uint32_t(line.Text.size()));
+        if (!line.Text.empty())
+            std::memcpy(out, line.Text.data(), line.Text.size());
+        out += line.Text.size();
+        out = PutBerInt(out, uint32_t(line.Params.size()));
         for (int32_t p : line.Params)
-            WriteBerInt(s, uint32_t(p));
+            out = PutBerInt(out, uint32_t(p));
     }
+    s.Buf.resize(size_t(out - s.Buf.data()));
 }
 
 // ---- records with a script ---------------------------------------------------------------

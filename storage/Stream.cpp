@@ -37,29 +37,26 @@ uint32_t ReadBerIntLong(TReader& s, uint32_t first)
 
 void WriteBerIntLong(TWriter& s, uint32_t value, bool withCount)
 {
-    const int n = BerSize(value);
     uint8_t bytes[6];
     uint8_t* out = bytes;
     if (withCount)
-        *out++ = uint8_t(n);
-    for (int i = n - 1; i >= 1; --i)
-        *out++ = uint8_t(((value >> (7 * i)) & 0x7F) | 0x80);
-    *out++ = uint8_t(value & 0x7F);
+        *out++ = uint8_t(BerSize(value));
+    out = PutBerInt(out, value);
     s.Write(bytes, size_t(out - bytes));
 }
 
-void TWriter::PutLengthBefore(size_t start)
+void TWriter::PutLengthBefore(size_t start, int kept)
 {
-    const auto len = uint32_t(Buf.size() - start - 1);
+    const auto len = uint32_t(Buf.size() - start - size_t(kept));
     const int n = BerSize(len);
-    if (n > 1) {
-        Buf.resize(Buf.size() + size_t(n - 1));
-        std::memmove(Buf.data() + start + n, Buf.data() + start + 1, len);
+    if (n > kept) {
+        Buf.resize(Buf.size() + size_t(n - kept));
+        std::memmove(Buf.data() + start + n, Buf.data() + start + kept, len);
+    } else if (n < kept) {
+        std::memmove(Buf.data() + start + n, Buf.data() + start + kept, len);
+        Buf.resize(Buf.size() - size_t(kept - n));
     }
-    uint8_t* out = Buf.data() + start;
-    for (int i = n - 1; i >= 1; --i)
-        *out++ = uint8_t(((len >> (7 * i)) & 0x7F) | 0x80);
-    *out = uint8_t(len & 0x7F);
+    PutBerInt(Buf.data() + start, len);
 }
 
 void ReadBerString(TReader& s, std::string& out)

@@ -78,8 +78,9 @@ public:
             Buf.insert(Buf.end(), p, p + n);
     }
     // Writes the BER of a nested object's length in front of the bytes written since `start`
-    // (where one byte was kept free for it), moving them only when the length needs more.
-    void PutLengthBefore(size_t start);
+    // (where `kept` bytes were kept free for it), moving them only when the length needs
+    // another number of bytes.
+    void PutLengthBefore(size_t start, int kept = 1);
     void Clear() { Buf.clear(); }
 };
 
@@ -103,6 +104,18 @@ inline void WriteBerInt(TWriter& s, uint32_t value, bool withCount = false)
 constexpr int BerSize(uint32_t value)
 {
     return value ? (int(std::bit_width(value)) + 6) / 7 : 1;
+}
+// Puts the BER of value at out, which has room for 5 bytes, and returns its end.
+inline uint8_t* PutBerInt(uint8_t* out, uint32_t value)
+{
+    if (value < 0x80) {
+        *out = uint8_t(value);
+        return out + 1;
+    }
+    for (int i = BerSize(value) - 1; i >= 1; --i)
+        *out++ = uint8_t(((value >> (7 * i)) & 0x7F) | 0x80);
+    *out = uint8_t(value & 0x7F);
+    return out + 1;
 }
 void ReadBerString(TReader& s, std::string& out);
 void WriteBerString(TWriter& s, std::string_view str);
