@@ -1,6 +1,9 @@
 // Database load and save with 5,000 heroes, skills, items and enemies and 200 battle animations
 // of 30 frames; and the animation section read in full against the unchanged (cached) path.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "DataBase.h"
 #include "LD_Animation.h"
@@ -155,6 +158,26 @@ void BM_DataBaseLoadFull(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.File.size()));
 }
 
+// Files new to the database, as opening another project reads them: two files that differ in
+// their save counter, read in turn, so each load finds another file (Reset, every record decoded,
+// the unchanged-file check included).
+void BM_DataBaseLoadFullFromFile(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    auto& f = fixture();
+    const fs::path dir = fs::temp_directory_path() / ("tf-bench-records-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path files[2] = {dir / "a.ldb", dir / "b.ldb"};
+    for (const fs::path& file : files)
+        f.Db.SaveToFile(file);
+    TVudDataBase db;
+    size_t k = 0;
+    for (auto _ : state)
+        db.LoadFromFile(files[k++ % 2]);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(files[0])));
+    fs::remove_all(dir);
+}
+
 // The same file again: unchanged animations are compared with their cache and skipped.
 void BM_DataBaseLoadUnchanged(benchmark::State& state)
 {
@@ -200,6 +223,7 @@ void BM_AnimationsUnchanged(benchmark::State& state)
 BENCHMARK(BM_DataBaseSaveFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataBaseSaveCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataBaseLoadFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataBaseLoadFullFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataBaseLoadUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimationsFullParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimationsUnchanged)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Catalog.h"
 #include "Stream.h"
 #include "VudError.h"
 
@@ -39,5 +40,11 @@ bool FuzzRoundTrip(const uint8_t* data, size_t size, Load load, Save save, std::
     first = reload(save());
     if (reload(first) != first)
         FuzzFail("saving what was loaded from a save changed the bytes");
+    // Fields written straight from the tables must come out as the records answer for them.
+    SetSaveThroughGetVarData(true);
+    const std::vector<uint8_t> asked = save();
+    SetSaveThroughGetVarData(false);
+    if (asked != first)
+        FuzzFail("saving through GetVarData gave other bytes");
     return true;
 }

@@ -1,6 +1,7 @@
 // libFuzzer target: any byte string as a database image. Loading must either succeed or raise
 // the storage layer's own error; whatever loads must save, and the saved image must load back
-// and save to the very same bytes, also when loaded over a database that holds records already.
+// and save to the very same bytes, also when loaded over a database that holds records already
+// (or kept them through Reset), and whether the fields are saved from the tables or asked for.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -37,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TReader over(data, size);
     again.LoadFromStream(over);
     if (save(again) != first)
+        std::abort();
+    // After Reset the old records are kept and loaded over: still the very same database.
+    again.Reset();
+    TReader reset(data, size);
+    again.LoadFromStream(reset);
+    if (save(again) != first)
+        std::abort();
+    // Fields written straight from the tables come out as the records answer for them.
+    SetSaveThroughGetVarData(true);
+    const std::vector<uint8_t> asked = save(again);
+    SetSaveThroughGetVarData(false);
+    if (asked != first)
         std::abort();
     return 0;
 }
