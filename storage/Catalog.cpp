@@ -262,7 +262,23 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
         // A table line with an address is read straight into its field: overrides of
         // GetVarData answer only the IDs their table leaves to them (Custom lines).
         if (const TFieldDef* f = table ? table->Find(int(id)) : nullptr; f && f->Addr) {
-            loadTolerating(tolerant, chunk, f->Kind, f->Addr(*this), f->Size);
+            void* data = f->Addr(*this);
+            // The commonest chunks are decoded here, by the same rules as loadChunk: a
+            // one-byte integer whose BER goes on is not trusted, a byte field needs one byte.
+            if (len == 1 && f->Kind == vkInteger) {
+                if (const uint8_t b = *chunk.Ptr(); b < 0x80)
+                    *static_cast<int32_t*>(data) = b;
+                continue;
+            }
+            if (len == 1 && f->Kind == vkByte && f->Size == 1) {
+                *static_cast<uint8_t*>(data) = *chunk.Ptr();
+                continue;
+            }
+            if (f->Kind == vkString) {
+                static_cast<std::string*>(data)->assign(reinterpret_cast<const char*>(chunk.Ptr()), len);
+                continue;
+            }
+            loadTolerating(tolerant, chunk, f->Kind, data, f->Size);
             continue;
         }
         TCatalogVarData vd;
