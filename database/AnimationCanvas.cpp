@@ -133,60 +133,30 @@ void DrawPatternStrip(TVireoBoard& board, TVudAnimationGraphic& graphic, int scr
 
 namespace {
 
-class TCanvasItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TCanvasItemAccessible : public TAccessibleItem {
 public:
-    TCanvasItemAccessible(TBoardCanvas* canvas, int index) : Canvas(canvas), Index(index) {}
+    TCanvasItemAccessible(TBoardCanvas* canvas, int index) : TAccessibleItem(canvas, index) {}
 
-    bool isValid() const override { return Canvas && Canvas->ItemCount && Index < Canvas->ItemCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Canvas ? Canvas->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Canvas.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QString text(QAccessible::Text t) const override
+protected:
+    TBoardCanvas* canvas() const { return static_cast<TBoardCanvas*>(Owner()); }
+    int ItemCount() const override { return canvas()->ItemCount ? canvas()->ItemCount() : 0; }
+    QString ItemText() const override { return canvas()->ItemText ? canvas()->ItemText(Index()) : QString(); }
+    QRect ItemRect() const override
     {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value) || !Canvas->ItemText)
+        if (!canvas()->ItemRect)
             return {};
-        return Canvas->ItemText(Index);
+        const QRect r = canvas()->ItemRect(Index());
+        return QRect(canvas()->mapToGlobal(r.topLeft()), r.size());
     }
-    QRect rect() const override
+    void ItemState(QAccessible::State& s) const override
     {
-        if (!isValid() || !Canvas->ItemRect)
-            return {};
-        const QRect r = Canvas->ItemRect(Index);
-        return QRect(Canvas->mapToGlobal(r.topLeft()), r.size());
+        s.selected = canvas()->SelectedItem && canvas()->SelectedItem() == Index();
     }
-    QAccessible::State state() const override
+    void Press() override
     {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.selectable = true;
-        s.selected = Canvas->SelectedItem && Canvas->SelectedItem() == Index;
-        return s;
+        if (canvas()->SelectItem)
+            canvas()->SelectItem(Index());
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (isValid() && name == pressAction() && Canvas->SelectItem)
-            Canvas->SelectItem(Index);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<TBoardCanvas> Canvas;
-    int Index;
 };
 
 class TCanvasAccessible : public TAccessibleItems {

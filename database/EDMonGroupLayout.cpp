@@ -293,68 +293,34 @@ void TMonGroupLayoutView::hideHint()
 
 namespace {
 
-class TMemberAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TMemberAccessible : public TAccessibleItem {
 public:
-    TMemberAccessible(TMonGroupLayoutView* view, int index) : View(view), Index(index) {}
+    TMemberAccessible(TMonGroupLayoutView* view, int index) : TAccessibleItem(view, index) {}
 
-    bool isValid() const override { return View && View->Troop() && Index < View->Troop()->Members.Count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return View ? View->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(View.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QString text(QAccessible::Text t) const override
+protected:
+    TMonGroupLayoutView* view() const { return static_cast<TMonGroupLayoutView*>(Owner()); }
+    int ItemCount() const override { return view()->Troop() ? view()->Troop()->Members.Count() : 0; }
+    QString ItemText() const override
     {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
-            return {};
-        QString text = View->MemberText(Index).replace(QLatin1Char('\n'), QLatin1String(" ("));
+        QString text = view()->MemberText(Index()).replace(QLatin1Char('\n'), QLatin1String(" ("));
         text += QLatin1Char(')');
-        if (View->Troop()->Members.At(Index)->Invisible)
+        if (view()->Troop()->Members.At(Index())->Invisible)
             text += QStringLiteral(" invisible");
         return text;
     }
-    QRect rect() const override
+    QRect ItemRect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect r = View->MemberRect(Index);
-        return QRect(View->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = view()->MemberRect(Index());
+        return QRect(view()->mapToGlobal(r.topLeft()), r.size());
     }
-    QAccessible::State state() const override
+    void ItemState(QAccessible::State& s) const override { s.selected = view()->Selected() == Index(); }
+    void Press() override
     {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.selectable = true;
-        s.selected = View->Selected() == Index;
-        return s;
+        view()->setFocus();
+        view()->SetSelected(Index());
+        if (view()->OnSelect)
+            view()->OnSelect();
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (!isValid() || name != pressAction())
-            return;
-        View->setFocus();
-        View->SetSelected(Index);
-        if (View->OnSelect)
-            View->OnSelect();
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<TMonGroupLayoutView> View;
-    int Index;
 };
 
 class TLayoutAccessible : public TAccessibleItems {

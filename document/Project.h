@@ -25,6 +25,8 @@ public:
   TProject& operator=(const TProject&) = delete;
 
   TVudDataBase& DataBase() { return *FDataBase; }
+  // Null for a project over a tree and a map kept elsewhere.
+  TVudDataBase* OwnDataBase() const { return FDataBase.get(); }
   TVudMapTree& MapTree() { return *FTree; }
   TMapDocument& MapDocument() { return *FMapDoc; }
   TVudMap& Map() { return *FMap; }

@@ -105,7 +105,7 @@ TFormEDEvent::~TFormEDEvent()
 
 TVudDataBase* TFormEDEvent::dataBase() const
 {
-    return DataBase ? DataBase : TVudDataBase::Instance();
+    return DataBase;
 }
 
 // --- Building -------------------------------------------------------------------------------

@@ -150,7 +150,7 @@ TFormEDMoveRoute::~TFormEDMoveRoute()
 
 TVudDataBase* TFormEDMoveRoute::dataBase() const
 {
-    return Context.DataBase ? Context.DataBase : TVudDataBase::Instance();
+    return Context.DataBase;
 }
 
 // --- Line exchange --------------------------------------------------------------------------

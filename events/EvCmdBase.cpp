@@ -6,8 +6,25 @@
 #include "DataBase.h"
 #include "HelpService.h"
 
+namespace {
+// The context of the dialog CreateEvCmdDialog is building on this thread.
+thread_local const TEvCmdContext* tBuilding = nullptr;
+} // namespace
+
+TEvCmdBuildScope::TEvCmdBuildScope(const TEvCmdContext& context) : FOuter(tBuilding)
+{
+    tBuilding = &context;
+}
+
+TEvCmdBuildScope::~TEvCmdBuildScope()
+{
+    tBuilding = FOuter;
+}
+
 TFormEvCmdBase::TFormEvCmdBase(const TCommandDialog& dialog, QWidget* owner) : TFormVudBase(owner), FDialog(dialog)
 {
+    if (tBuilding)
+        SetContext(*tBuilding);
     setWindowTitle(QString::fromUtf8(dialog.Caption));
     setObjectName(QStringLiteral("FormEvCmd%1").arg(dialog.Code));
 }
@@ -29,7 +46,7 @@ TEvCmdContext TFormEvCmdBase::Context() const
 
 TVudDataBase* TFormEvCmdBase::DataBase() const
 {
-    return FDataBase ? FDataBase : TVudDataBase::Instance();
+    return FDataBase;
 }
 
 bool TFormEvCmdBase::Execute()

@@ -24,7 +24,19 @@ struct TEvCmdContext {
     TVudMapTree* MapTree = nullptr;
     TVudMap* Map = nullptr; // the map holding the event
     TVudMonGroupItem* MonGroup = nullptr; // the troop whose battle pages are edited
-    TVudDataBase* DataBase = nullptr; // null: the editor's database
+    TVudDataBase* DataBase = nullptr; // the project's; null: no names or lists to offer
+};
+
+// While alive, dialogs made on this thread take this context from their first moment on.
+class TEvCmdBuildScope {
+public:
+    explicit TEvCmdBuildScope(const TEvCmdContext& context);
+    ~TEvCmdBuildScope();
+    TEvCmdBuildScope(const TEvCmdBuildScope&) = delete;
+    TEvCmdBuildScope& operator=(const TEvCmdBuildScope&) = delete;
+
+private:
+    const TEvCmdContext* FOuter;
 };
 
 class TFormEvCmdBase : public TFormVudBase {
@@ -79,7 +91,8 @@ private:
     bool FLoaded = false;
 };
 
-// The dialog of that code, or null for a code without one. Its owner is the chooser's owner.
-std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner);
+// The dialog of that code, or null for a code without one. Its owner is the chooser's owner. The
+// context is the dialog's while it is built, since forms fill their record lists then.
+std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner, const TEvCmdContext& context);
 // Whether the code's dialog exists yet (the others say so and give nothing back).
 bool EvCmdDialogAvailable(int32_t code);

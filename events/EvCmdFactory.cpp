@@ -31,11 +31,12 @@ bool EvCmdDialogAvailable(int32_t code)
     }
 }
 
-std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner)
+std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner, const TEvCmdContext& context)
 {
     const TCommandDialog* d = FindCommandDialog(code);
     if (!d)
         return nullptr;
+    const TEvCmdBuildScope scope(context);
     if (code == ccLoop)
         return MakeEvCmdForm<TFormEvCmd12210>(*d, owner);
     switch (d->Kind) {

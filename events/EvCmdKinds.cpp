@@ -192,6 +192,7 @@ TPlaceRequest CurrentPlace(const TEvCmdContext& context, bool treeMap)
     TPlaceRequest place;
     place.MapTree = context.MapTree;
     place.EditorMap = context.Map;
+    place.DataBase = context.DataBase;
     if (!treeMap && context.Map)
         place.MapID = context.Map->ID;
     else if (context.MapTree)

@@ -43,6 +43,7 @@ struct TPlaceRequest {
     QString Caption;
     TVudMapTree* MapTree = nullptr;
     const TVudMap* EditorMap = nullptr;
+    const TVudDataBase* DataBase = nullptr;
     int MapID = 0;
     QPoint Cell{-1, -1};
 };

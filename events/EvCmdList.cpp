@@ -68,11 +68,10 @@ bool TFormEvCmdChooser::EditLines()
 bool TFormEvCmdChooser::run(int32_t code)
 {
     // The dialog stands over the chooser's owner, as the chooser does.
-    std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(code, parentWidget());
+    std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(code, parentWidget(), DialogContext());
     if (!dialog)
         return false;
     dialog->Lines = Lines;
-    dialog->SetContext(DialogContext());
     const bool confirmed = dialog->Execute();
     if (dialog->NamesChanged)
         NamesChanged = true;

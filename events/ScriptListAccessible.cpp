@@ -1,81 +1,43 @@
 #include "ScriptListAccessible.h"
 
-#include <QAccessibleWidget>
-#include <QPointer>
-
 #include "AccessibleItems.h"
 #include "ScriptListBox.h"
 
 namespace {
 
-class TScriptRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TScriptRowAccessible : public TAccessibleItem {
 public:
-    TScriptRowAccessible(TScriptListBox* box, int row) : Box(box), Row(row) {}
-
-    bool isValid() const override { return Box && Row < Box->Model().Count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Box ? Box->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Box.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
-            return {};
-        return QString::fromUtf8(Box->Model().Text(Row));
-    }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const TScriptListModel& m = Box->Model();
-        const int h = Box->RowHeight();
-        const QRect band(0, (Row - m.TopIndex()) * h, Box->viewport()->width(), h);
-        return QRect(Box->viewport()->mapToGlobal(band.topLeft()), band.size());
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const TScriptListModel& m = Box->Model();
-        s.selectable = true;
-        s.focusable = true;
-        s.selected = m.IsSelected(Row);
-        s.focused = Box->hasFocus() && m.ItemIndex() == Row;
-        s.invisible = Row < m.TopIndex() || Row >= m.TopIndex() + m.VisibleRows() + 1;
-        s.offscreen = s.invisible;
-        return s;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
+    TScriptRowAccessible(TScriptListBox* box, int row) : TAccessibleItem(box, row) {}
     QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (!isValid() || (name != pressAction() && name != setFocusAction()))
-            return;
-        Box->setFocus();
-        Box->SetCursorRow(Row);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
-    QPointer<TScriptListBox> Box;
-    int Row;
+protected:
+    TScriptListBox* box() const { return static_cast<TScriptListBox*>(Owner()); }
+    int ItemCount() const override { return box()->Model().Count(); }
+    QString ItemText() const override { return QString::fromUtf8(box()->Model().Text(Index())); }
+
+    QRect ItemRect() const override
+    {
+        const int h = box()->RowHeight();
+        const QRect band(0, (Index() - box()->Model().TopIndex()) * h, box()->viewport()->width(), h);
+        return QRect(box()->viewport()->mapToGlobal(band.topLeft()), band.size());
+    }
+
+    void ItemState(QAccessible::State& s) const override
+    {
+        const TScriptListModel& m = box()->Model();
+        const int row = Index();
+        s.focusable = true;
+        s.selected = m.IsSelected(row);
+        s.focused = box()->hasFocus() && m.ItemIndex() == row;
+        s.invisible = row < m.TopIndex() || row >= m.TopIndex() + m.VisibleRows() + 1;
+        s.offscreen = s.invisible;
+    }
+
+    void Press() override
+    {
+        box()->setFocus();
+        box()->SetCursorRow(Index());
+    }
 };
 
 class TScriptListAccessible : public TAccessibleItems {

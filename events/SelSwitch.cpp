@@ -33,7 +33,8 @@ QString id4(int id)
 } // namespace
 
 TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWidget* owner)
-    : TFormVudBase(owner), FKind(kind), FDataBase(db ? db : TVudDataBase::Instance())
+    : TFormVudBase(owner), FKind(kind), FOwnDataBase(db ? nullptr : std::make_unique<TVudDataBase>()),
+      FDataBase(db ? db : FOwnDataBase.get())
 {
     const bool sw = kind == TParamKind::Switch;
     setObjectName(sw ? QStringLiteral("FormSelSwitch") : QStringLiteral("FormSelVariable"));
@@ -115,6 +116,8 @@ TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWid
 }
 
 TFormSelSwitch::TFormSelSwitch(QWidget* owner, TVudDataBase* db) : TFormSelNamedRecord(TParamKind::Switch, db, owner) {}
+
+TFormSelNamedRecord::~TFormSelNamedRecord() = default;
 
 TFormSelVariable::TFormSelVariable(QWidget* owner, TVudDataBase* db)
     : TFormSelNamedRecord(TParamKind::Variable, db, owner)

@@ -4,6 +4,7 @@
 #pragma once
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "CommandTable.h"
 #include "VudBase.h"
@@ -21,6 +22,7 @@ class TVudMapTree;
 class TFormSelNamedRecord : public TFormVudBase {
     Q_OBJECT
 public:
+    ~TFormSelNamedRecord() override;
     bool NamesChanged = false; // the database's names or count were changed by applying
     // Where "Buscar usos" looks: the project's maps (the edited one as it is in memory).
     TVudMapTree* MapTree = nullptr;
@@ -72,6 +74,8 @@ private:
     QString entryText(int id) const;
 
     TParamKind FKind;
+    // Without a project's database the chooser offers a fresh one's single entry.
+    std::unique_ptr<TVudDataBase> FOwnDataBase;
     TVudDataBase* FDataBase;
     QStringList FNames;
     int FChosen = 0;

@@ -130,17 +130,17 @@ QRect FitPreviewRect(QSize picture, QSize area) {
   return {(area.width() - w) / 2, (area.height() - h) / 2, w, h};
 }
 
-QStringList DataBaseChipSetNames() {
+QStringList DataBaseChipSetNames(const TVudDataBase* db) {
   QStringList names;
-  if (TVudDataBase* db = TVudDataBase::Instance())
+  if (db)
     for (int i = 0; i < db->ChipSets().Count(); ++i)
       names << FromCp1252(db->ChipSets().At(i)->Name);
   return names;
 }
 
-QStringList DataBaseTroopNames() {
+QStringList DataBaseTroopNames(const TVudDataBase* db) {
   QStringList names;
-  if (TVudDataBase* db = TVudDataBase::Instance())
+  if (db)
     for (int i = 0; i < db->MonGroups().Count(); ++i)
       names << FromCp1252(db->MonGroups().At(i)->Name);
   return names;

@@ -28,6 +28,7 @@ class QRadioButton;
 class QSpinBox;
 class TVireoBoard;
 class TVireoSheet;
+class TVudDataBase;
 class TVudEncount;
 class TVudMap;
 class TVudMapTreeItem;
@@ -42,8 +43,8 @@ void StoreRootChoices(TVudMapTreeItem& item, bool underRoot);
 QRect FitPreviewRect(QSize picture, QSize area);
 
 // The database's names in ID order (empty without a database).
-QStringList DataBaseChipSetNames();
-QStringList DataBaseTroopNames();
+QStringList DataBaseChipSetNames(const TVudDataBase* db);
+QStringList DataBaseTroopNames(const TVudDataBase* db);
 
 // The pickers the properties dialog opens. Each edits the value in place and answers whether
 // it was confirmed. The defaults open the editor's own pickers; tests may replace them.

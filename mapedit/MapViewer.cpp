@@ -156,8 +156,8 @@ void TFormMapViewer::refreshCharSets() {
 }
 
 void TFormMapViewer::ReloadMap() {
-  if (FMap && TVudDataBase::Instance() && FChips == FOwnChips.get())
-    FChips->SetChipSet(TVudDataBase::Instance()->ChipSets().Find(FMap->ChipSetID));
+  if (FMap && FDataBase && FChips == FOwnChips.get())
+    FChips->SetChipSet(FDataBase->ChipSets().Find(FMap->ChipSetID));
   refreshCharSets();
   FEventMap.BuildEventMap(FMapTree, FMap);
   if (!KeepPosition) {

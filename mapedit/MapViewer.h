@@ -18,6 +18,7 @@
 #include <vector>
 
 class QTimer;
+class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
 class TVudMapTreeItem;
@@ -66,6 +67,8 @@ public:
   // References the owner keeps alive; set before the first ReloadMap.
   void SetMapTree(TVudMapTree* mapTree) { FMapTree = mapTree; }
   void SetMap(TVudMap* map) { FMap = map; }
+  // The project's database: the view's own graphics take the map's tile set from it.
+  void SetDataBase(const TVudDataBase* db) { FDataBase = db; }
   TVudMap* Map() const { return FMap; }
   TVudMapTree* MapTree() const { return FMapTree; }
   // The graphics the view draws with: its own unless the owner shares others.
@@ -147,6 +150,7 @@ private:
 
   TVudMapTree* FMapTree = nullptr;
   TVudMap* FMap = nullptr;
+  const TVudDataBase* FDataBase = nullptr;
   std::unique_ptr<TVudChipSetGraphic> FOwnChips;
   std::unique_ptr<TVudCharSetGraphic> FOwnChars;
   TVudChipSetGraphic* FChips;

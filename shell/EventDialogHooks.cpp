@@ -92,10 +92,10 @@ void InstallEventEditing(TFormVudMain& window)
         form.exec();
     };
     manager.OnTeleport = [&window, editor](TVudEventItem& event, int id, TVudEventScriptList& lines) {
-        std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(ccTeleport, editor);
+        std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(
+            ccTeleport, editor, {id, &event, &window.Project().MapTree(), editor->Map(), nullptr, &window.DataBase()});
         if (!dialog)
             return false;
-        dialog->SetContext({id, &event, &window.Project().MapTree(), editor->Map(), nullptr, &window.DataBase()});
         if (!dialog->Execute())
             return false;
         lines = dialog->Lines;

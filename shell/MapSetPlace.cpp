@@ -94,6 +94,7 @@ void TFormMapSetPlace::showEvent(QShowEvent* event)
     }
     const QPoint cell = Cell;
     FPosSetter->SetMapTree(MapTree);
+    FPosSetter->SetDataBase(DataBase);
     FTreeView->SetMapTree(MapTree);
     FTreeView->SetShowAreas(ShowAreas);
     FTreeView->SetInMemoryMap(EditorMap);

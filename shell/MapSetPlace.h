@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class TFormMapTree;
 class TFormMapPosSetter;
+class TVudDataBase;
 class TVudMapTree;
 
 class TFormMapSetPlace : public TFormVudBase {
@@ -24,6 +25,7 @@ public:
     bool NeedCell = true;      // OK needs a cell, not only a map
     bool ShowAreas = false;    // areas can be chosen themselves
     const TVudMap* EditorMap = nullptr; // the map being edited, shown with its unsaved changes
+    const TVudDataBase* DataBase = nullptr; // the project's: the maps' tile sets
     bool Lock = false;         // the map cannot be changed
 
     TFormMapTree* TreeView() const { return FTreeView; }

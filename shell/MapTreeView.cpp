@@ -245,6 +245,12 @@ TProject& TFormMapTree::project()
     return *FProject;
 }
 
+const TVudDataBase* TFormMapTree::dataBase()
+{
+    const TVudDataBase* own = project().OwnDataBase();
+    return own ? own : FDataBase;
+}
+
 void TFormMapTree::buildMenus()
 {
     auto add = [this](QMenu* menu, const char* caption, QKeySequence key, void (TFormMapTree::*slot)()) {
@@ -591,8 +597,8 @@ void TFormMapTree::NewMap()
     mapValues.ChipSetID = selected->NodeType == ntMap ? FMap->ChipSetID : 1;
 #ifdef TF_HAVE_MAPDIALOGS
     TFormEDMap form(window());
-    form.SetChipSetNames(DataBaseChipSetNames());
-    form.SetTroopNames(DataBaseTroopNames());
+    form.SetChipSetNames(DataBaseChipSetNames(dataBase()));
+    form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.LoadValues(id, true, parentID == 0, values, mapValues);
     if (form.exec() != QDialog::Accepted)
         return;
@@ -651,7 +657,7 @@ void TFormMapTree::NewArea()
     values.AreaRect[3] = FMap->Height;
 #ifdef TF_HAVE_MAPDIALOGS
     TFormEDArea form(window());
-    form.SetTroopNames(DataBaseTroopNames());
+    form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.SetMapTree(FTree);
     form.SetMap(FMap);
     form.LoadValues(id, true, values);
@@ -774,8 +780,8 @@ void TFormMapTree::MapProperties()
         return;
 #ifdef TF_HAVE_MAPDIALOGS
     TFormEDMap form(window());
-    form.SetChipSetNames(DataBaseChipSetNames());
-    form.SetTroopNames(DataBaseTroopNames());
+    form.SetChipSetNames(DataBaseChipSetNames(dataBase()));
+    form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.LoadValues(entry->ID, false, entry->ParentID == 0, *entry, *FMap);
     if (form.exec() != QDialog::Accepted)
         return;
@@ -814,7 +820,7 @@ void TFormMapTree::AreaProperties()
         return;
 #ifdef TF_HAVE_MAPDIALOGS
     TFormEDArea form(window());
-    form.SetTroopNames(DataBaseTroopNames());
+    form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.SetMapTree(FTree);
     form.SetMap(FMap);
     form.LoadValues(entry->ID, false, *entry);

@@ -23,6 +23,7 @@
 
 class QMenu;
 class QAction;
+class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
 class TVudMapTreeItem;
@@ -58,6 +59,8 @@ public:
     // project over them when it needs one.
     void SetMapTree(TVudMapTree* tree);
     void SetMap(TVudMap* map);
+    // Where such a view takes the tile set and troop names its map dialogs offer.
+    void SetDataBase(const TVudDataBase* db) { FDataBase = db; }
     // The map's undo history: property changes and shifts become its steps (not owned; may be null).
     void SetHistory(TMapUndoHistory* history) { FHistory = history; }
     // The nodes take their entries' names again (after an undo brought an old name back).
@@ -132,6 +135,7 @@ private:
     static void copySettings(TVudMapTreeItem& entry, const TVudMapTreeItem& values);
     void dropOutside(int mapID);
     TProject& project();
+    const TVudDataBase* dataBase();
 
     TMapTreeWidget* FTreeView = nullptr;
     TVudMapTree* FTree = nullptr;
@@ -139,6 +143,7 @@ private:
     const TVudMap* FInMemoryMap = nullptr;
     TMapUndoHistory* FHistory = nullptr;
     TProject* FProject = nullptr;
+    const TVudDataBase* FDataBase = nullptr;
     std::unique_ptr<TProject> FOwnProject;
     bool FShowAreas = true;
     bool FReadOnly = false;

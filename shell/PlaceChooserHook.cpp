@@ -10,6 +10,7 @@ void InstallPlaceChooser()
         form.setWindowTitle(request.Caption);
         form.MapTree = request.MapTree;
         form.EditorMap = request.EditorMap;
+        form.DataBase = request.DataBase;
         form.MapID = request.MapID;
         form.Cell = request.Cell;
         if (form.exec() != QDialog::Accepted)

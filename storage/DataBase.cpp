@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TVudDataBase* gInstance = nullptr;
-
 using TSectionFactory = std::unique_ptr<TStreamable> (*)();
 
 template <class T>
@@ -117,20 +115,9 @@ TVudDataBase::TVudDataBase()
     for (int i = 0; i < SectionCount; ++i)
         Sections[size_t(i)] = kSections[i].Make();
     Reset();
-    if (!gInstance)
-        gInstance = this;
 }
 
-TVudDataBase::~TVudDataBase()
-{
-    if (gInstance == this)
-        gInstance = nullptr;
-}
-
-TVudDataBase* TVudDataBase::Instance()
-{
-    return gInstance;
-}
+TVudDataBase::~TVudDataBase() = default;
 
 TStreamable& TVudDataBase::Section(int id) const
 {
@@ -206,6 +193,7 @@ void TVudDataBase::SaveImage(TWriter& s) const
     // Sized from the last image seen, so a large database is not copied over and over as it grows.
     s.Buf.reserve(s.Size() + std::max<size_t>(ImageSizeHint, 4096) + 4096);
     const size_t begin = s.Size();
+    const TVudArrayLimitScope limits(&Statuses(), &Attribs());
     WriteBerString(s, FormatName);
     for (int id = FirstSection; id <= LastSection; ++id) {
         WriteBerInt(s, uint32_t(id));

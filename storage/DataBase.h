@@ -75,9 +75,6 @@ public:
     TVudDataBase(const TVudDataBase&) = delete;
     TVudDataBase& operator=(const TVudDataBase&) = delete;
 
-    // The database the editor works on: the first one created, until it is destroyed.
-    static TVudDataBase* Instance();
-
     // Section 11..25; std::out_of_range for any other ID.
     TStreamable& Section(int id) const;
     // Name of a section (also its key in tools), null outside 11..25.

@@ -33,8 +33,9 @@ void TVudIdArray::Trim(int limit)
 }
 
 namespace {
-const TCatalog* gConditionList = nullptr;
-const TCatalog* gAttributeList = nullptr;
+// Per thread: a database saved on a worker must not cut another thread's records.
+thread_local const TCatalog* gConditionList = nullptr;
+thread_local const TCatalog* gAttributeList = nullptr;
 } // namespace
 
 void SetVudArrayLimitLists(const TCatalog* conditions, const TCatalog* attributes)
@@ -43,20 +44,19 @@ void SetVudArrayLimitLists(const TCatalog* conditions, const TCatalog* attribute
     gAttributeList = attributes;
 }
 
-namespace {
-int limitOf(const TCatalog* registered, int section)
+TVudArrayLimitScope::TVudArrayLimitScope(const TCatalog* conditions, const TCatalog* attributes)
+    : FConditions(gConditionList), FAttributes(gAttributeList)
 {
-    if (registered)
-        return registered->Count();
-    // Asked twice for every record saved: the section table fixes these sections as lists.
-    if (const TVudDataBase* db = TVudDataBase::Instance())
-        return static_cast<const TCatalog&>(db->Section(section)).Count();
-    return -1;
+    SetVudArrayLimitLists(conditions, attributes);
 }
-} // namespace
 
-int VudConditionLimit() { return limitOf(gConditionList, dsStatuses); }
-int VudAttributeLimit() { return limitOf(gAttributeList, dsAttribs); }
+TVudArrayLimitScope::~TVudArrayLimitScope()
+{
+    SetVudArrayLimitLists(FConditions, FAttributes);
+}
+
+int VudConditionLimit() { return gConditionList ? gConditionList->Count() : -1; }
+int VudAttributeLimit() { return gAttributeList ? gAttributeList->Count() : -1; }
 
 void DefineIdArrayCount(TCatalogVarData& vd, TVudIdArray& array, bool reading)
 {

@@ -29,9 +29,20 @@ public:
     int32_t CountChunk = 0;
 };
 
-// Condition and attribute arrays are cut on save to the sizes of these lists, or else to those of
-// the editor's database (TVudDataBase::Instance); with neither, only trailing neutral entries go.
+// Condition and attribute arrays are cut on save to the sizes of these lists (a database sets its
+// own while it saves); with none, only trailing neutral entries go.
 void SetVudArrayLimitLists(const TCatalog* conditions, const TCatalog* attributes);
+class TVudArrayLimitScope {
+public:
+    TVudArrayLimitScope(const TCatalog* conditions, const TCatalog* attributes);
+    ~TVudArrayLimitScope();
+    TVudArrayLimitScope(const TVudArrayLimitScope&) = delete;
+    TVudArrayLimitScope& operator=(const TVudArrayLimitScope&) = delete;
+
+private:
+    const TCatalog* FConditions;
+    const TCatalog* FAttributes;
+};
 int VudConditionLimit();
 int VudAttributeLimit();
 

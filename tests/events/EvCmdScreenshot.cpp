@@ -43,8 +43,7 @@ bool save(QApplication& app, QWidget& form, const QString& folder, const QString
 
 std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& context, TVudEventScriptList lines = {})
 {
-    auto form = CreateEvCmdDialog(code, nullptr);
-    form->SetContext(context);
+    auto form = CreateEvCmdDialog(code, nullptr, context);
     form->Lines = std::move(lines);
     return form;
 }

@@ -46,8 +46,7 @@ using L = TVudEventScriptLine;
 TVudEventScriptList confirm(int32_t code, const TVudEventScriptList& given, TStageProject& project,
                             const std::function<void(TFormEvCmdBase&)>& change = {})
 {
-    auto form = CreateEvCmdDialog(code, nullptr);
-    form->SetContext(project.Context());
+    auto form = CreateEvCmdDialog(code, nullptr, project.Context());
     form->Lines = given;
     form->show();
     if (change)

@@ -43,8 +43,7 @@ public:
 
     std::unique_ptr<TFormEvCmdBase> Open(int32_t code, const TEvCmdContext& context, const TVudEventScriptList& given)
     {
-        auto dialog = CreateEvCmdDialog(code, nullptr);
-        dialog->SetContext(context);
+        auto dialog = CreateEvCmdDialog(code, nullptr, context);
         dialog->Lines = given;
         dialog->show();
         return dialog;

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   for (int troop : {1, 2, 3}) entry.Encounters.Append()->TroopID = troop;
 
   TFormEDMap form;
-  form.SetChipSetNames(DataBaseChipSetNames());
-  form.SetTroopNames(DataBaseTroopNames());
+  form.SetChipSetNames(DataBaseChipSetNames(&db));
+  form.SetTroopNames(DataBaseTroopNames(&db));
   form.LoadValues(4, false, false, entry, map);
   form.show();
   form.adjustSize();
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   StoreAreaRect(area, QRect(QPoint(3, 4), QPoint(12, 9)));
   for (int troop : {2, 1}) area.Encounters.Append()->TroopID = troop;
   TFormEDArea areaForm;
-  areaForm.SetTroopNames(DataBaseTroopNames());
+  areaForm.SetTroopNames(DataBaseTroopNames(&db));
   areaForm.LoadValues(7, false, area);
   areaForm.show();
   app.processEvents();

@@ -71,6 +71,7 @@ protected:
     editor.resize(400, 300);
     editor.SetMapTree(&tree);
     editor.SetMap(&map);
+    editor.SetDataBase(&Db);
     editor.show();
     editor.ReloadMap();
     editor.SetEditMode(c.Mode);

@@ -91,6 +91,7 @@ TEST_F(RenderCommand, ZoomOneIsTheMapViewsBoard) {
   TFormMapViewer view;
   view.SetMapTree(&Tree);
   view.SetMap(&map);
+  view.SetDataBase(&Db);
   view.resize(1920, 1280);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -69,6 +69,7 @@ void MapTreeTest::OpenView()
     View = std::make_unique<TFormMapTree>();
     View->SetMapTree(&Tree);
     View->SetMap(&Map);
+    View->SetDataBase(&DataBase);
     View->SetPictureSize(QSize(320, 240));
     QObject::connect(View.get(), &TFormMapTree::MapSelected, [this] { ++Selections; });
     View->LoadMapTree();

@@ -7,6 +7,7 @@
 
 #include "MapTreeView.h"
 #include "MessageService.h"
+#include "DataBase.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 
@@ -37,6 +38,7 @@ protected:
     std::filesystem::path Project, Scratch;
     TVudMapTree Tree;
     TVudMap Map;
+    TVudDataBase DataBase;
     std::unique_ptr<TFormMapTree> View;
     ScopedMessageService Boxes;
     int Selections = 0;

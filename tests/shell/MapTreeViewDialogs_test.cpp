@@ -56,14 +56,13 @@ protected:
     void SetUp() override
     {
         MapTreeTest::SetUp();
-        DB.Reset();
-        DB.ChipSets().At(0)->Name = "Campo";
-        DB.ChipSets().Obtain(2)->Name = "Pueblo";
-        DB.ChipSets().Obtain(3)->Name = "Mazmorra";
-        DB.MonGroups().At(0)->Name = "Limo";
-        DB.MonGroups().Obtain(2)->Name = "Lobos";
+        DataBase.Reset();
+        DataBase.ChipSets().At(0)->Name = "Campo";
+        DataBase.ChipSets().Obtain(2)->Name = "Pueblo";
+        DataBase.ChipSets().Obtain(3)->Name = "Mazmorra";
+        DataBase.MonGroups().At(0)->Name = "Limo";
+        DataBase.MonGroups().Obtain(2)->Name = "Lobos";
     }
-    TVudDataBase DB;
 };
 
 TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFallsOutside)

@@ -196,6 +196,17 @@ TEST(DataBaseRecords, ArraysAreTrimmedToTheDatabaseLists)
     const auto chunks = ChunksOf(Bytes_(section.begin() + 2, section.end()));
     EXPECT_EQ(chunks.at(72), Bytes_{0}); // one condition in the database
     EXPECT_EQ(chunks.at(74), (Bytes_{0, 4}));
+
+    // Each database cuts to its own lists, and only while it saves.
+    TVudDataBase other;
+    for (int i = 0; i < 3; ++i)
+        other.SectionAs<TVudAttrib>(dsAttribs).Append();
+    auto* second = heroes(other).At(0);
+    second->AttributeRanks.Bytes = {0, 4, 4, 4, 4, 4, 4};
+    const Bytes_ otherSection = sectionsOf(Save_(other)).at(dsPlayers);
+    EXPECT_EQ(ChunksOf(Bytes_(otherSection.begin() + 2, otherSection.end())).at(74), (Bytes_{0, 4, 4, 4}));
+    hero->AttributeRanks.Bytes = {0, 4, 4};
+    EXPECT_EQ(ChunksOf(Save(*hero)).at(74), (Bytes_{0, 4, 4}));
 }
 
 TEST(DataBaseRecords, UnchangedReloadSkipsAnimationsAndSavesTheSameBytes)

@@ -402,13 +402,3 @@ TEST(DataBase, LenientLoadFailureIsToldAndKeptBeforeTheFirstSave)
     EXPECT_EQ(back.Switches().Count(), 3);
     EXPECT_TRUE(TakeLoadProblems().empty());
 }
-
-TEST(DataBase, FirstDatabaseIsTheProcessInstance)
-{
-    {
-        TVudDataBase first;
-        TVudDataBase second;
-        EXPECT_EQ(TVudDataBase::Instance(), &first);
-    }
-    EXPECT_EQ(TVudDataBase::Instance(), nullptr);
-}
