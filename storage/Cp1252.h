@@ -10,7 +10,7 @@
 char16_t Cp1252ToUnicode(uint8_t b);
 // The Windows-1252 byte for a code point, or -1 when the code page cannot hold it.
 int UnicodeToCp1252(char32_t c);
-// Appends one code point of the Basic Multilingual Plane as UTF-8.
+// Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
 // Whole strings through UTF-8.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Cp1252.h"
+
 const Json* Json::Find(std::string_view key) const
 {
     for (const Member& m : AsObject())
@@ -361,24 +363,7 @@ private:
         return v;
     }
 
-    static void PutUtf8(std::string& out, char32_t c)
-    {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    static void PutUtf8(std::string& out, char32_t c) { AppendUtf8(out, c); }
 
     std::string StringValue()
     {
