@@ -66,11 +66,6 @@ TProjectManager::TProjectManager(QWidget* owner) : owner(owner)
     WriteApplicationPath();
 }
 
-void TProjectManager::leaveProjectFolder()
-{
-    QDir::setCurrent(ReadProjectBasePath());
-}
-
 void TProjectManager::CreateProject(const QString& name, const QString& title)
 {
     if (opened)
@@ -94,7 +89,6 @@ void TProjectManager::CreateProject(const QString& name, const QString& title)
     }
     if (success)
         return;
-    leaveProjectFolder();
     DeleteFolderTree(base + name);
     folderName.clear();
     SetCurrentProjectFolder(QString());
@@ -106,7 +100,8 @@ void TProjectManager::OpenProject(const QString& name)
     if (opened || !IsProjectFolderName(name))
         return;
     const QString base = ReadProjectBasePath();
-    if (!QDir::setCurrent(base + name))
+    // A folder that cannot be entered is no project to open.
+    if (const QFileInfo folder(base + name); !folder.isDir() || !folder.isExecutable())
         return;
     SetCurrentProjectFolder(base + name);
     folderName = name;
@@ -116,18 +111,16 @@ void TProjectManager::OpenProject(const QString& name)
         if (OnOpenProject)
             OnOpenProject(*this, success);
     } catch (...) {
-        leaveProjectFolder();
-        SetCurrentProjectFolder(QString());
+            SetCurrentProjectFolder(QString());
         folderName.clear();
         throw;
     }
     if (success) {
         opened = true;
-        WriteOpenedProjectFolder(QDir(QDir::currentPath()).dirName());
+        WriteOpenedProjectFolder(name);
     } else {
         // Closed means no current project folder either, or material look-ups would use it.
-        leaveProjectFolder();
-        SetCurrentProjectFolder(QString());
+            SetCurrentProjectFolder(QString());
         folderName.clear();
     }
 }
@@ -138,7 +131,6 @@ void TProjectManager::CloseProject()
         return;
     if (OnCloseProject)
         OnCloseProject(*this);
-    leaveProjectFolder();
     SetCurrentProjectFolder(QString());
     WriteOpenedProjectFolder(QString());
     opened = false;

@@ -43,7 +43,6 @@ public:
     TCloseProjectEvent OnCloseProject;
 
 private:
-    void leaveProjectFolder();
 
     QWidget* owner;
     bool opened = false;

@@ -197,7 +197,6 @@ void TFormProjectOpen::ButtonDeleteClick()
         return;
     {
         HourglassGuard hourglass;
-        QDir::setCurrent(basePath);
         DeleteFolderTree(basePath + folder);
     }
     UpdateList();

@@ -26,6 +26,7 @@ protected:
         WriteProjectBasePath(base);
         WriteTemplates(Path("program"));
         ASSERT_TRUE(ResetScratchFolder());
+        startFolder = QDir::currentPath();
     }
     // What the new-project dialog does before the manager runs.
     void Create(TProjectManager& manager, const QString& name, const QString& title)
@@ -34,6 +35,8 @@ protected:
         manager.CreateProject(name, title);
     }
     QString base;
+    // Projects are named by their folders, never by the process's working folder.
+    QString startFolder;
 };
 
 TEST_F(ProjectManagerTest, CreatesTheProjectTheWayTheMainWindowFillsIt)
@@ -45,7 +48,7 @@ TEST_F(ProjectManagerTest, CreatesTheProjectTheWayTheMainWindowFillsIt)
     ASSERT_TRUE(manager.Opened());
     const QString p = base + "Proyecto1/";
     EXPECT_EQ(CurrentProjectFolder(), p);
-    EXPECT_EQ(QDir::currentPath() + '/', p);
+    EXPECT_EQ(QDir::currentPath(), startFolder);
     EXPECT_EQ(ReadOpenedProjectFolder(), "Proyecto1");
     for (const QString& m : MaterialFolders())
         EXPECT_TRUE(QFileInfo(p + m).isDir()) << m.toStdString();
@@ -95,7 +98,7 @@ TEST_F(ProjectManagerTest, MissingTemplateFailsAndLeavesNoFolder)
         EXPECT_FALSE(manager.Opened());
         EXPECT_EQ(CurrentProjectFolder(), "");
         EXPECT_EQ(manager.ProjectFolderName(), "");
-        EXPECT_EQ(QDir::currentPath() + '/', base);
+        EXPECT_EQ(QDir::currentPath(), startFolder);
     }
 }
 
@@ -150,7 +153,7 @@ TEST_F(ProjectManagerTest, ReopensAfterExitButNotAfterClose)
         EXPECT_EQ(editor.Closes, 1);
         EXPECT_EQ(ReadOpenedProjectFolder(), "");
         EXPECT_EQ(CurrentProjectFolder(), "");
-        EXPECT_EQ(QDir::currentPath() + '/', base);
+        EXPECT_EQ(QDir::currentPath(), startFolder);
     }
     TProjectManager third(nullptr);
     editor.Connect(third);
@@ -191,7 +194,7 @@ TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)
     EXPECT_THROW(manager.OpenProject("Roto"), EVudError);
     EXPECT_FALSE(manager.Opened());
     EXPECT_EQ(CurrentProjectFolder(), "");
-    EXPECT_EQ(QDir::currentPath() + '/', base);
+    EXPECT_EQ(QDir::currentPath(), startFolder);
     // Reopening at start-up names the project and the reason, and starts without it.
     ScopedMessageService boxes;
     WriteOpenedProjectFolder("Roto");
