@@ -1,5 +1,6 @@
 #include "AnimationCommand.h"
 
+#include "CommandGuard.h"
 #include "DataBase.h"
 #include "GR_Animation.h"
 #include "GR_ChipSet.h"
@@ -150,16 +151,7 @@ int drawAnimation(const TAnimationOptions& o, std::ostream& err) {
 }  // namespace
 
 int RunAnimationCommand(const std::vector<std::string>& args, std::ostream& err) {
-  int result = 1;
-  try {
-    result = drawAnimation(parseOptions(args), err);
-  } catch (const TAnimationFailure& f) {
-    err << "tfdata: " << f.Message << "\n";
-  } catch (const std::bad_alloc&) {
-    err << "tfdata: memoria insuficiente\n";
-  } catch (const std::exception& e) {
-    err << "tfdata: " << e.what() << "\n";
-  }
+  const int result = GuardedCommand<TAnimationFailure>(err, [&] { return drawAnimation(parseOptions(args), err); });
   SetMaterialResolver({});
   return result;
 }

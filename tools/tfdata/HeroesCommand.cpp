@@ -1,6 +1,7 @@
 #include "HeroesCommand.h"
 
 #include "AtomicFile.h"
+#include "CommandGuard.h"
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "FileKinds.h"
@@ -120,16 +121,5 @@ int run(const THeroesOptions& o, std::ostream& out)
 
 int RunHeroesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    try {
-        return run(parseOptions(args), out);
-    } catch (const THeroesFailure& f) {
-        err << "tfdata: " << f.Message << "\n";
-    } catch (const EVudError& e) {
-        err << "tfdata: " << e.what() << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "tfdata: memoria insuficiente\n";
-    } catch (const std::exception& e) {
-        err << "tfdata: " << e.what() << "\n";
-    }
-    return 1;
+    return GuardedCommand<THeroesFailure>(err, [&] { return run(parseOptions(args), out); });
 }

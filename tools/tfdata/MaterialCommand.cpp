@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <new>
 
+#include "CommandGuard.h"
 #include "MaterialImport.h"
 #include "PlainMaterials.h"
 #include "VireoBitmap.h"
@@ -153,26 +154,11 @@ bool importOne(const TImportOptions& o, const fs::path& folderPath, const fs::pa
     return false;
 }
 
-template <class F>
-int guarded(std::ostream& err, F body)
-{
-    try {
-        return body();
-    } catch (const TUsage& u) {
-        err << "tfdata: " << u.Message << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "tfdata: memoria insuficiente\n";
-    } catch (const std::exception& e) {
-        err << "tfdata: " << e.what() << "\n";
-    }
-    return 1;
-}
-
 } // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& err)
 {
-    return guarded(err, [&] {
+    return GuardedCommand<TUsage>(err, [&] {
         const TImportOptions o = parseImport(args);
         const fs::path folderPath = folderPathOf(o.Project, o.Folder);
         int failed = 0;
@@ -184,7 +170,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& err)
 
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& err)
 {
-    return guarded(err, [&] {
+    return GuardedCommand<TUsage>(err, [&] {
         std::vector<std::string> positional;
         fs::path package;
         bool packageGiven = false;

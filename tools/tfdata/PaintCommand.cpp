@@ -1,5 +1,6 @@
 #include "PaintCommand.h"
 
+#include "CommandGuard.h"
 #include "DataBase.h"
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
@@ -189,16 +190,5 @@ int paint(const TPaintOptions& o) {
 }  // namespace
 
 int RunPaintCommand(const std::vector<std::string>& args, std::ostream& err) {
-  try {
-    return paint(parseOptions(args));
-  } catch (const TPaintFailure& f) {
-    err << "tfdata: " << f.Message << "\n";
-  } catch (const EVudError& e) {
-    err << "tfdata: " << e.what() << "\n";
-  } catch (const std::bad_alloc&) {
-    err << "tfdata: memoria insuficiente\n";
-  } catch (const std::exception& e) {
-    err << "tfdata: " << e.what() << "\n";
-  }
-  return 1;
+  return GuardedCommand<TPaintFailure>(err, [&] { return paint(parseOptions(args)); });
 }

@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "CommandGuard.h"
 #include "DataBase.h"
 #include "EventMap.h"
 #include "GR_ChipSet.h"
@@ -228,19 +229,7 @@ int render(const TRenderOptions& o, std::ostream& err) {
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& err) {
-  try {
-    const int result = render(parseOptions(args), err);
-    SetMaterialResolver({});
-    return result;
-  } catch (const TRenderFailure& f) {
-    err << "tfdata: " << f.Message << "\n";
-  } catch (const EVudError& e) {
-    err << "tfdata: " << e.what() << "\n";
-  } catch (const std::bad_alloc&) {
-    err << "tfdata: memoria insuficiente\n";
-  } catch (const std::exception& e) {
-    err << "tfdata: " << e.what() << "\n";
-  }
+  const int result = GuardedCommand<TRenderFailure>(err, [&] { return render(parseOptions(args), err); });
   SetMaterialResolver({});
-  return 1;
+  return result;
 }

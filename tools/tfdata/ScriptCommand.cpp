@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "AtomicFile.h"
+#include "CommandGuard.h"
 #include "DataBase.h"
 #include "EventCode.h"
 #include "FileKinds.h"
@@ -266,16 +267,5 @@ int run(const TScriptOptions& o, std::ostream& out)
 
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    try {
-        return run(parseOptions(args), out);
-    } catch (const TScriptFailure& f) {
-        err << "tfdata: " << f.Message << "\n";
-    } catch (const EVudError& e) {
-        err << "tfdata: " << e.what() << "\n";
-    } catch (const std::bad_alloc&) {
-        err << "tfdata: memoria insuficiente\n";
-    } catch (const std::exception& e) {
-        err << "tfdata: " << e.what() << "\n";
-    }
-    return 1;
+    return GuardedCommand<TScriptFailure>(err, [&] { return run(parseOptions(args), out); });
 }
