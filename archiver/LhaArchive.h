@@ -10,25 +10,24 @@
 #include "LhaHeader.h"
 
 struct TLhaPackItem {
-  std::filesystem::path Source;  // the file or folder on disk
-  std::string Name;              // stored path: Windows-1252, '/' between components
-  bool IsDirectory = false;
+    std::filesystem::path Source; // the file or folder on disk
+    std::string Name;             // stored path: Windows-1252, '/' between components
+    bool IsDirectory = false;
 };
 
 // Walks the members of an archive held in a stream of known size.
 class TLhaReader {
- public:
-  TLhaReader(std::istream& in, uint64_t size) : In(in), Size(size) {}
-  // The next member's header; false at the end of the archive.
-  bool Next(TLhaEntry& entry);
-  // Decodes a member's data in pieces into `sink` and checks its CRC.
-  void ReadData(const TLhaEntry& entry,
-                const std::function<void(const uint8_t*, size_t)>& sink);
+public:
+    TLhaReader(std::istream& in, uint64_t size) : In(in), Size(size) {}
+    // The next member's header; false at the end of the archive.
+    bool Next(TLhaEntry& entry);
+    // Decodes a member's data in pieces into `sink` and checks its CRC.
+    void ReadData(const TLhaEntry& entry, const std::function<void(const uint8_t*, size_t)>& sink);
 
- private:
-  std::istream& In;
-  uint64_t Size;
-  uint64_t NextOffset = 0;
+private:
+    std::istream& In;
+    uint64_t Size;
+    uint64_t NextOffset = 0;
 };
 
 // Writes a new archive (beside the target, then renamed over it). Members of an existing

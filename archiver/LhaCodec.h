@@ -16,13 +16,13 @@ std::vector<uint8_t> Lh5Encode(const uint8_t* data, size_t size);
 // Decodes a compressed member piece by piece, so a member that claims a huge original size
 // never needs that much memory.
 class TLhaDecoder {
- public:
-  TLhaDecoder(const uint8_t* data, size_t size, int dictBits);
-  ~TLhaDecoder();
-  // Produces exactly n more bytes; throws ELhaError when the stream is damaged or too short.
-  void Decode(uint8_t* out, size_t n);
+public:
+    TLhaDecoder(const uint8_t* data, size_t size, int dictBits);
+    ~TLhaDecoder();
+    // Produces exactly n more bytes; throws ELhaError when the stream is damaged or too short.
+    void Decode(uint8_t* out, size_t n);
 
- private:
-  struct TState;
-  std::unique_ptr<TState> S;
+private:
+    struct TState;
+    std::unique_ptr<TState> S;
 };

@@ -17,30 +17,32 @@ std::vector<uint8_t> LhaBuildLengths(const std::vector<uint32_t>& freq, int maxL
 std::vector<uint16_t> LhaMakeCodes(const std::vector<uint8_t>& lengths);
 
 class TLhaHuffDecoder {
- public:
-  // A table whose every symbol decodes to `symbol` with no bits.
-  void SetSingle(int symbol);
-  // Throws ELhaError unless the lengths form a complete prefix code (one used symbol alone
-  // is tolerated).
-  void Build(const std::vector<uint8_t>& lengths, int lookBits);
-  int Decode(TLhaBitReader& in) const {
-    if (Single >= 0) return Single;
-    uint32_t v = in.Peek(16);
-    uint16_t e = Table[v >> (16 - LookBits)];
-    if (e != 0xFFFF) {
-      in.Skip(e & 31);
-      return e >> 5;
+public:
+    // A table whose every symbol decodes to `symbol` with no bits.
+    void SetSingle(int symbol);
+    // Throws ELhaError unless the lengths form a complete prefix code (one used symbol alone
+    // is tolerated).
+    void Build(const std::vector<uint8_t>& lengths, int lookBits);
+    int Decode(TLhaBitReader& in) const
+    {
+        if (Single >= 0)
+            return Single;
+        uint32_t v = in.Peek(16);
+        uint16_t e = Table[v >> (16 - LookBits)];
+        if (e != 0xFFFF) {
+            in.Skip(e & 31);
+            return e >> 5;
+        }
+        return decodeLong(in, v);
     }
-    return decodeLong(in, v);
-  }
 
- private:
-  int decodeLong(TLhaBitReader& in, uint32_t v) const;
-  int Single = -1;
-  int LookBits = 8;
-  std::vector<uint16_t> Table;   // (symbol << 5) | length, 0xFFFF for longer codes
-  uint32_t First[LhaMaxCodeLength + 1] = {};
-  uint32_t Count[LhaMaxCodeLength + 1] = {};
-  uint32_t Offset[LhaMaxCodeLength + 1] = {};
-  std::vector<uint16_t> Sorted;
+private:
+    int decodeLong(TLhaBitReader& in, uint32_t v) const;
+    int Single = -1;
+    int LookBits = 8;
+    std::vector<uint16_t> Table; // (symbol << 5) | length, 0xFFFF for longer codes
+    uint32_t First[LhaMaxCodeLength + 1] = {};
+    uint32_t Count[LhaMaxCodeLength + 1] = {};
+    uint32_t Offset[LhaMaxCodeLength + 1] = {};
+    std::vector<uint16_t> Sorted;
 };

@@ -3,7 +3,8 @@
 // started (ctest, by hand, at discovery, as a child process).
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=0";
+    return "detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_"
+           "after_return=0";
 }
 
 extern "C" const char* __ubsan_default_options()

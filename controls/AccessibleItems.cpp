@@ -65,7 +65,8 @@ QAccessible::State TAccessibleItem::state() const
 
 void* TAccessibleItem::interface_cast(QAccessible::InterfaceType type)
 {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
 }
 
 void TAccessibleItem::doAction(const QString& name)

@@ -11,8 +11,10 @@ QPoint DialogPosition(const QRect& ownerFrame, const QPoint& ownerClient, const 
     QPoint p = offset ? ownerClient + *offset
                       : QPoint(ownerFrame.x() + (ownerFrame.width() - dialog.width()) / 2,
                                ownerFrame.y() + (ownerFrame.height() - dialog.height()) / 2);
-    p.setX(std::max(screen.left(), std::min(p.x(), screen.left() + screen.width() - dialog.width())));
-    p.setY(std::max(screen.top(), std::min(p.y(), screen.top() + screen.height() - dialog.height())));
+    p.setX(
+        std::max(screen.left(), std::min(p.x(), screen.left() + screen.width() - dialog.width())));
+    p.setY(
+        std::max(screen.top(), std::min(p.y(), screen.top() + screen.height() - dialog.height())));
     return p;
 }
 

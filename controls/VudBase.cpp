@@ -8,7 +8,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-TFormVudBase::TFormVudBase(QWidget* owner) : QDialog(owner) {}
+TFormVudBase::TFormVudBase(QWidget* owner) : QDialog(owner)
+{
+}
 
 void TFormVudBase::keyPressEvent(QKeyEvent* event)
 {
@@ -44,7 +46,8 @@ bool TFormVudBase::LandedOn(QWidget* control, QWidget* clicked)
 {
     if (!clicked || clicked == control)
         return true;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(control); area && area->viewport() == clicked)
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control);
+        area && area->viewport() == clicked)
         return true;
     return control->focusProxy() == clicked;
 }

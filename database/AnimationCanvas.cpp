@@ -19,8 +19,9 @@ constexpr int kTag = 16;
 
 // Digits 1..8 in a 3 × 5 font.
 constexpr const char* kDigits[8][5] = {
-    {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"}, {"##.", "..#", ".#.", "..#", "##."},
-    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."}, {".##", "#..", "###", "#.#", "###"},
+    {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
+    {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"},
+    {"###", "#..", "##.", "..#", "##."}, {".##", "#..", "###", "#.#", "###"},
     {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"}};
 
 } // namespace
@@ -54,10 +55,12 @@ void DrawNumberTag(TVireoBoard& board, TVireoSheet& tags, int x, int y, int slot
 {
     if (slot < 0 || slot >= 8)
         return;
-    board.DrawSheet(x, y, {slot * kTag, colour * kTag, slot * kTag + kTag, colour * kTag + kTag}, tags);
+    board.DrawSheet(x, y, {slot * kTag, colour * kTag, slot * kTag + kTag, colour * kTag + kTag},
+                    tags);
 }
 
-void FrameBoardRect(TVireoBoard& board, int left, int top, int right, int bottom, std::uint16_t colour)
+void FrameBoardRect(TVireoBoard& board, int left, int top, int right, int bottom,
+                    std::uint16_t colour)
 {
     if (right <= left || bottom <= top)
         return;
@@ -76,7 +79,8 @@ void DrawAnimationEditView(TVireoBoard& board, const TAnimationViewScene& s)
         AnimationViewPlace(s.PointX, s.PointY, a ? a->Scope : 0, a ? a->Position : 1, ew, eh);
     const int ox = p.OriginX, oy = p.OriginY;
     // The battle screen's enemy area.
-    FrameBoardRect(board, s.PointX - 160, s.PointY - 80, s.PointX + 160, s.PointY + 80, BoardColor(128, 128, 128));
+    FrameBoardRect(board, s.PointX - 160, s.PointY - 80, s.PointX + 160, s.PointY + 80,
+                   BoardColor(128, 128, 128));
     if (a && a->Scope == 0) {
         const uint16_t green = BoardColor(0, 128, 0);
         FillBoardRect(board, {ox - 320, oy, ox + 320, oy + 1}, green);
@@ -107,7 +111,8 @@ void DrawAnimationEditView(TVireoBoard& board, const TAnimationViewScene& s)
             continue;
         s.Graphic->DrawAnimationCell(board, ox, oy, s.Frame, c, false);
         const bool white = s.Focused && i == s.Selected;
-        outline(c, i, white ? BoardColor(255, 255, 255) : BoardColor(255, 0, 0), white ? tcWhite : tcRed);
+        outline(c, i, white ? BoardColor(255, 255, 255) : BoardColor(255, 0, 0),
+                white ? tcWhite : tcRed);
     }
 }
 
@@ -115,7 +120,8 @@ void DrawPatternStrip(TVireoBoard& board, TVudAnimationGraphic& graphic, int scr
 {
     graphic.ResetColors();
     const TVireoPaletteEntry bg = graphic.BackgroundColor();
-    FillBoardRect(board, {0, 0, board.Width(), board.Height()}, BoardColor(bg.Red, bg.Green, bg.Blue));
+    FillBoardRect(board, {0, 0, board.Width(), board.Height()},
+                  BoardColor(bg.Red, bg.Green, bg.Blue));
     const int size = TVudAnimationGraphic::PatternSize;
     for (int i = 0; i < TVudAnimationGraphic::PatternCount; ++i) {
         const int x = size * i - scroll;
@@ -140,7 +146,10 @@ public:
 protected:
     TBoardCanvas* canvas() const { return static_cast<TBoardCanvas*>(Owner()); }
     int ItemCount() const override { return canvas()->ItemCount ? canvas()->ItemCount() : 0; }
-    QString ItemText() const override { return canvas()->ItemText ? canvas()->ItemText(Index()) : QString(); }
+    QString ItemText() const override
+    {
+        return canvas()->ItemText ? canvas()->ItemText(Index()) : QString();
+    }
     QRect ItemRect() const override
     {
         if (!canvas()->ItemRect)
@@ -161,7 +170,9 @@ protected:
 
 class TCanvasAccessible : public TAccessibleItems {
 public:
-    explicit TCanvasAccessible(TBoardCanvas* canvas) : TAccessibleItems(canvas, QAccessible::List) {}
+    explicit TCanvasAccessible(TBoardCanvas* canvas) : TAccessibleItems(canvas, QAccessible::List)
+    {
+    }
     TBoardCanvas* canvas() const { return static_cast<TBoardCanvas*>(widget()); }
     int childCount() const override { return canvas()->ItemCount ? canvas()->ItemCount() : 0; }
     QAccessibleInterface* focusChild() const override
@@ -171,7 +182,10 @@ public:
     }
 
 protected:
-    QAccessibleInterface* MakeItem(int index) const override { return new TCanvasItemAccessible(canvas(), index); }
+    QAccessibleInterface* MakeItem(int index) const override
+    {
+        return new TCanvasItemAccessible(canvas(), index);
+    }
 };
 
 QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject* object)
@@ -212,7 +226,8 @@ void TBoardCanvas::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    const QImage image(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(), QImage::Format_RGB16);
+    const QImage image(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(),
+                       QImage::Format_RGB16);
     painter.drawImage(0, 0, image);
     if (width() > FBoard.Width())
         painter.fillRect(FBoard.Width(), 0, width() - FBoard.Width(), height(), Qt::black);

@@ -86,8 +86,8 @@ void ShiftAllCells(TVudAnimationItem& animation, int dy)
 TCellRect CellRect(const TVudAnimationCellItem& cell)
 {
     const double half = 48.0 * cell.Zoom / 100;
-    return {RoundHalfEven(cell.X - half), RoundHalfEven(cell.Y - half), RoundHalfEven(cell.X + half),
-            RoundHalfEven(cell.Y + half)};
+    return {RoundHalfEven(cell.X - half), RoundHalfEven(cell.Y - half),
+            RoundHalfEven(cell.X + half), RoundHalfEven(cell.Y + half)};
 }
 
 int HitTestCell(const TVudAnimationCell& cells, int x, int y, bool second)
@@ -182,7 +182,8 @@ void PastePlace(const TVudAnimationCell& cells, int skipSlot, int zoom, int& x, 
     }
 }
 
-TDragMove DragCell(TVudAnimationCellItem& cell, int& lastX, int& lastY, int pointerX, int pointerY, int step)
+TDragMove DragCell(TVudAnimationCellItem& cell, int& lastX, int& lastY, int pointerX, int pointerY,
+                   int step)
 {
     const int oldX = cell.X, oldY = cell.Y;
     // More than half a step away: 2 × distance > step.
@@ -212,7 +213,8 @@ void MoveOtherCells(TVudAnimationCell& cells, int slot, int dx, int dy, int step
 
 void CopyFrame(TVudAnimationItem& animation, int from, int to)
 {
-    if (from == to || from < 0 || to < 0 || from >= animation.FrameCount() || to >= animation.FrameCount())
+    if (from == to || from < 0 || to < 0 || from >= animation.FrameCount() ||
+        to >= animation.FrameCount())
         return;
     animation.Frames.At(to)->Cells.Assign(animation.Frames.At(from)->Cells);
 }
@@ -308,11 +310,13 @@ void Interpolate(TVudAnimationItem& animation, const TInterpolation& how)
             if (how.Pattern)
                 mix(&TVudAnimationCellItem::PatternIndex);
             if (how.Placement)
-                for (auto f : {&TVudAnimationCellItem::X, &TVudAnimationCellItem::Y, &TVudAnimationCellItem::Zoom})
+                for (auto f : {&TVudAnimationCellItem::X, &TVudAnimationCellItem::Y,
+                               &TVudAnimationCellItem::Zoom})
                     mix(f);
             if (how.Colours)
-                for (auto f : {&TVudAnimationCellItem::Red, &TVudAnimationCellItem::Green, &TVudAnimationCellItem::Blue,
-                               &TVudAnimationCellItem::Saturation, &TVudAnimationCellItem::Transparency})
+                for (auto f : {&TVudAnimationCellItem::Red, &TVudAnimationCellItem::Green,
+                               &TVudAnimationCellItem::Blue, &TVudAnimationCellItem::Saturation,
+                               &TVudAnimationCellItem::Transparency})
                     mix(f);
         }
     }
@@ -371,8 +375,9 @@ std::string TimingFlashText(const TVudAnimationTimingItem& timing)
     if (timing.FlashScope != 1 && timing.FlashScope != 2)
         return {};
     char text[96];
-    std::snprintf(text, sizeof text, "%s (R%.2d,G%.2d,B%.2d,V%.2d)", timing.FlashScope == 1 ? "Objeto" : "Pantalla",
-                  int(timing.FlashRed), int(timing.FlashGreen), int(timing.FlashBlue), int(timing.FlashStrength));
+    std::snprintf(text, sizeof text, "%s (R%.2d,G%.2d,B%.2d,V%.2d)",
+                  timing.FlashScope == 1 ? "Objeto" : "Pantalla", int(timing.FlashRed),
+                  int(timing.FlashGreen), int(timing.FlashBlue), int(timing.FlashStrength));
     return text;
 }
 

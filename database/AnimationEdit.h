@@ -16,9 +16,9 @@ namespace AnimationEdit {
 constexpr int MaxCells = 8;
 constexpr int MaxFrames = 99;
 constexpr int MaxTimings = 500;
-constexpr int Reach = 320;  // cells stay within ±320 of the origin
+constexpr int Reach = 320; // cells stay within ±320 of the origin
 constexpr int FrameMs = 33;
-constexpr int LeadFrames = 10;  // empty frames played before the first and after the last
+constexpr int LeadFrames = 10; // empty frames played before the first and after the last
 
 // Nearest multiple of step; a remainder of exactly half a step rounds toward minus infinity, for
 // both signs (step 8: 12 → 8, 13 → 16, −12 → −16, −13 → −16).
@@ -35,7 +35,7 @@ int ScopeShift(int oldScope, int oldPosition, int newScope, int newPosition, int
 void ShiftAllCells(TVudAnimationItem& animation, int dy);
 
 struct TCellRect {
-  int Left, Top, Right, Bottom;
+    int Left, Top, Right, Bottom;
 };
 // The zoomed rectangle of a cell around its position.
 TCellRect CellRect(const TVudAnimationCellItem& cell);
@@ -63,10 +63,10 @@ void PastePlace(const TVudAnimationCell& cells, int skipSlot, int zoom, int& x, 
 // One move of a left-button drag: steps the cell toward the pointer (both origin-relative),
 // then snaps it; `last` follows the steps. Returns the change of x and y.
 struct TDragMove {
-  int Dx = 0, Dy = 0;
+    int Dx = 0, Dy = 0;
 };
-TDragMove DragCell(TVudAnimationCellItem& cell, int& lastX, int& lastY, int pointerX,
-                   int pointerY, int step);
+TDragMove DragCell(TVudAnimationCellItem& cell, int& lastX, int& lastY, int pointerX, int pointerY,
+                   int step);
 // Moves and snaps every used cell but `slot` by the change (Shift during a drag, arrow keys).
 void MoveOtherCells(TVudAnimationCell& cells, int slot, int dx, int dy, int step);
 
@@ -81,18 +81,18 @@ void CopyFrame(TVudAnimationItem& animation, int from, int to);
 void CopyFrames(TVudAnimationItem& animation, int first, int last, int destination);
 void ClearFrames(TVudAnimationItem& animation, int first, int last);
 struct TInterpolation {
-  int StartFrame = 1, EndFrame = 1, FirstCell = 1, LastCell = 8;
-  bool Pattern = true, Placement = true, Colours = true;
+    int StartFrame = 1, EndFrame = 1, FirstCell = 1, LastCell = 8;
+    bool Pattern = true, Placement = true, Colours = true;
 };
 void Interpolate(TVudAnimationItem& animation, const TInterpolation& how);
 // One value between a and b at step v of d.
 int InterpolatedValue(int a, int b, int v, int d);
 struct TManyCells {
-  std::vector<bool> Frames;  // by 0-based frame
-  bool Cells[MaxCells] = {};
-  bool SetPattern = false, SetZoom = false, SetTransparency = false, SetColours = false;
-  int Pattern = 0, Zoom = 100, Transparency = 0, Red = 100, Green = 100, Blue = 100,
-      Saturation = 100;
+    std::vector<bool> Frames; // by 0-based frame
+    bool Cells[MaxCells] = {};
+    bool SetPattern = false, SetZoom = false, SetTransparency = false, SetColours = false;
+    int Pattern = 0, Zoom = 100, Transparency = 0, Red = 100, Green = 100, Blue = 100,
+        Saturation = 100;
 };
 void SetManyCells(TVudAnimationItem& animation, const TManyCells& how);
 
@@ -107,4 +107,4 @@ std::string TimingFrameText(int frame);
 std::string TimingSoundText(const TVudAnimationTimingItem& timing);
 std::string TimingFlashText(const TVudAnimationTimingItem& timing);
 
-}  // namespace AnimationEdit
+} // namespace AnimationEdit

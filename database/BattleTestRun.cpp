@@ -54,7 +54,8 @@ bool RecoverBattleTestBackup(const fs::path& projectFolder)
     return true;
 }
 
-TBattleTestOutcome RunBattleTestSequence(const fs::path& projectFolder, const TBattleTestSteps& steps)
+TBattleTestOutcome RunBattleTestSequence(const fs::path& projectFolder,
+                                         const TBattleTestSteps& steps)
 {
     // A backup still here belongs to a test whose put-back failed: it holds the author's file.
     RecoverBattleTestBackup(projectFolder);

@@ -32,7 +32,8 @@ enum class TBattleTestOutcome { Played, BackupFailed, StartFailed };
 
 // Backup, release the sound, save, run, put the file back, recreate the sound. An error after
 // the backup puts the previous file back before it is passed on.
-TBattleTestOutcome RunBattleTestSequence(const std::filesystem::path& projectFolder, const TBattleTestSteps& steps);
+TBattleTestOutcome RunBattleTestSequence(const std::filesystem::path& projectFolder,
+                                         const TBattleTestSteps& steps);
 
 // Puts back what a test that did not finish left (the editor was killed while the game ran).
 // True when the database file was restored or removed. Throws when it cannot be done.

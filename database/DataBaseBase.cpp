@@ -19,9 +19,9 @@
 
 #include "DataBase.h"
 #include "DataMaxChange.h"
-#include "ProjectUses.h"
 #include "DataMultiCopy.h"
 #include "Hourglass.h"
+#include "ProjectUses.h"
 #include "TextCodec.h"
 
 // ---- TFormDataBaseBase -----------------------------------------------------------------------
@@ -62,7 +62,9 @@ QString RecordCaption(const TCatalog& catalog, int index)
     const TCatalogItem* item = catalog.Item(index);
     if (!item)
         return {};
-    return QStringLiteral("%1:%2").arg(item->ID, 4, 10, QLatin1Char('0')).arg(FromCp1252(item->Name));
+    return QStringLiteral("%1:%2")
+        .arg(item->ID, 4, 10, QLatin1Char('0'))
+        .arg(FromCp1252(item->Name));
 }
 
 namespace {
@@ -71,18 +73,30 @@ namespace {
 TRefKind refKindOf(int format)
 {
     switch (format) {
-    case CF_HEROES: return TRefKind::Hero;
-    case CF_SKILLS: return TRefKind::Skill;
-    case CF_ITEMS: return TRefKind::Item;
-    case CF_ENEMIES: return TRefKind::Enemy;
-    case CF_TROOPS: return TRefKind::Troop;
-    case CF_TERRAINS: return TRefKind::Terrain;
-    case CF_ATTRIBUTES: return TRefKind::Attribute;
-    case CF_CONDITIONS: return TRefKind::Condition;
-    case CF_ANIMATIONS: return TRefKind::Animation;
-    case CF_CHIPSETS: return TRefKind::ChipSet;
-    case CF_COMMONEVENTS: return TRefKind::CommonEvent;
-    default: return TRefKind::None;
+    case CF_HEROES:
+        return TRefKind::Hero;
+    case CF_SKILLS:
+        return TRefKind::Skill;
+    case CF_ITEMS:
+        return TRefKind::Item;
+    case CF_ENEMIES:
+        return TRefKind::Enemy;
+    case CF_TROOPS:
+        return TRefKind::Troop;
+    case CF_TERRAINS:
+        return TRefKind::Terrain;
+    case CF_ATTRIBUTES:
+        return TRefKind::Attribute;
+    case CF_CONDITIONS:
+        return TRefKind::Condition;
+    case CF_ANIMATIONS:
+        return TRefKind::Animation;
+    case CF_CHIPSETS:
+        return TRefKind::ChipSet;
+    case CF_COMMONEVENTS:
+        return TRefKind::CommonEvent;
+    default:
+        return TRefKind::None;
     }
 }
 QString nameIn(const TCatalog& catalog, int id)
@@ -92,13 +106,34 @@ QString nameIn(const TCatalog& catalog, int id)
 }
 } // namespace
 
-QString SwitchName(const TVudDataBase& db, int id) { return nameIn(db.Switches(), id); }
-QString VariableName(const TVudDataBase& db, int id) { return nameIn(db.Variables(), id); }
-QString HeroName(const TVudDataBase& db, int id) { return nameIn(db.Players(), id); }
-QString ItemName(const TVudDataBase& db, int id) { return nameIn(db.Items(), id); }
-QString ConditionName(const TVudDataBase& db, int id) { return nameIn(db.Statuses(), id); }
-QString ChipSetName(const TVudDataBase& db, int id) { return nameIn(db.ChipSets(), id); }
-QString CommonEventName(const TVudDataBase& db, int id) { return nameIn(db.CommonEvents(), id); }
+QString SwitchName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.Switches(), id);
+}
+QString VariableName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.Variables(), id);
+}
+QString HeroName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.Players(), id);
+}
+QString ItemName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.Items(), id);
+}
+QString ConditionName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.Statuses(), id);
+}
+QString ChipSetName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.ChipSets(), id);
+}
+QString CommonEventName(const TVudDataBase& db, int id)
+{
+    return nameIn(db.CommonEvents(), id);
+}
 
 // ---- TRecordListModel ------------------------------------------------------------------------
 
@@ -219,7 +254,8 @@ TFormDataListPage::TFormDataListPage(QWidget* owner, const char* key, int format
 
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("DataListPopupMenu"));
-    auto add = [this](const QString& text, const QKeySequence& key, void (TFormDataListPage::*run)()) {
+    auto add = [this](const QString& text, const QKeySequence& key,
+                      void (TFormDataListPage::*run)()) {
         QAction* a = FMenu->addAction(text);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -227,10 +263,14 @@ TFormDataListPage::TFormDataListPage(QWidget* owner, const char* key, int format
         connect(a, &QAction::triggered, this, run);
         return a;
     };
-    FCopy = add(QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), &TFormDataListPage::DataCopy);
-    FPaste = add(QStringLiteral("&Pegar"), QKeySequence(Qt::CTRL | Qt::Key_V), &TFormDataListPage::DataPaste);
-    FClear = add(QStringLiteral("&Limpiar"), QKeySequence(Qt::Key_Delete), &TFormDataListPage::DataClear);
-    FCut = add(QStringLiteral("C&ortar"), QKeySequence(Qt::CTRL | Qt::Key_X), &TFormDataListPage::DataCut);
+    FCopy = add(QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                &TFormDataListPage::DataCopy);
+    FPaste = add(QStringLiteral("&Pegar"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                 &TFormDataListPage::DataPaste);
+    FClear = add(QStringLiteral("&Limpiar"), QKeySequence(Qt::Key_Delete),
+                 &TFormDataListPage::DataClear);
+    FCut = add(QStringLiteral("C&ortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
+               &TFormDataListPage::DataCut);
     FCut->setVisible(false);
     FMultiCopy = add(QStringLiteral("Copia &múltiple..."), {}, &TFormDataListPage::DataMultiCopy);
     FMenu->addSeparator();
@@ -259,7 +299,8 @@ void TFormDataListPage::rememberPosition()
 void TFormDataListPage::Setup()
 {
     FModel.SetCatalog(&Catalog());
-    connect(FDataList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { DataListClick(); });
+    connect(FDataList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { DataListClick(); });
     const auto it = listMemory().find(FKey);
     const TListMemory m = it != listMemory().end() ? it->second : TListMemory{};
     if (Catalog().Count() == 0)
@@ -395,7 +436,8 @@ void TFormDataListPage::ButtonMaxClick()
     if (to == from)
         return;
     // Nothing is renumbered: what uses a record past the new end would point at nothing.
-    if (to < from && !ConfirmShrinkList(this, {DataBase, MapTree, CurrentMap}, refKindOf(FFormat), to))
+    if (to < from &&
+        !ConfirmShrinkList(this, {DataBase, MapTree, CurrentMap}, refKindOf(FFormat), to))
         return;
     {
         HourglassGuard hourglass;
@@ -427,7 +469,8 @@ void TFormDataListPage::DataCopy()
         return;
     const std::vector<uint8_t> block = Catalog().CopyToClipboard(index, 1);
     auto* mime = new QMimeData;
-    mime->setData(MimeType(), QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    mime->setData(MimeType(),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -438,7 +481,8 @@ void TFormDataListPage::DataPaste()
     if (!record || !mime || !mime->hasFormat(MimeType()))
         return;
     const QByteArray bytes = mime->data(MimeType());
-    const std::span<const uint8_t> block(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const std::span<const uint8_t> block(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                         size_t(bytes.size()));
     const int pasted = Catalog().PasteFromClipboard(block, record->ID - 1);
     if (pasted == 0)
         return;
@@ -482,7 +526,8 @@ void TFormDataListPage::DataMultiCopy()
         return;
     const std::vector<uint8_t> block = Catalog().CopyToClipboard(index, dialog.Count);
     auto* mime = new QMimeData;
-    mime->setData(MimeType(), QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    mime->setData(MimeType(),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
     QApplication::clipboard()->setMimeData(mime);
     FillRecordList();
 }

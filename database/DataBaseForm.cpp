@@ -21,17 +21,25 @@ namespace {
 int rememberedTab = 0;
 
 const char* const kTabCaptions[TFormDataBase::TabCount] = {
-    "Héroes", "Habilidades", "Objetos", "Enemigos", "Grupos Enemigos", "Atributos", "Estados",
-    "A.Batalla", "Terrenos", "ChipSet", "Léxico", "Sistema", "Eventos comunes",
+    "Héroes",    "Habilidades", "Objetos",         "Enemigos", "Grupos Enemigos",
+    "Atributos", "Estados",     "A.Batalla",       "Terrenos", "ChipSet",
+    "Léxico",    "Sistema",     "Eventos comunes",
 };
 } // namespace
 
-int TFormDataBase::RememberedTab() { return rememberedTab; }
-void TFormDataBase::SetRememberedTab(int tab) { rememberedTab = std::clamp(tab, 0, TabCount - 1); }
+int TFormDataBase::RememberedTab()
+{
+    return rememberedTab;
+}
+void TFormDataBase::SetRememberedTab(int tab)
+{
+    rememberedTab = std::clamp(tab, 0, TabCount - 1);
+}
 
 TFormDataBase::TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::path projectFolder,
                              TVudMapTree* mapTree, TVudMap* currentMap)
-    : TFormVudBase(owner), FDataBase(db), FFolder(std::move(projectFolder)), FMapTree(mapTree), FCurrentMap(currentMap)
+    : TFormVudBase(owner), FDataBase(db), FFolder(std::move(projectFolder)), FMapTree(mapTree),
+      FCurrentMap(currentMap)
 {
     setObjectName(QStringLiteral("FormDataBase"));
     setWindowTitle(QStringLiteral("Base de datos"));
@@ -57,7 +65,8 @@ TFormDataBase::TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::
     FMenuButtonMusic->setText(QStringLiteral("♪"));
     FMenuButtonMusic->setToolTip(QStringLiteral("Reproducir Música"));
     FMenuButtonMusic->setAccessibleName(QStringLiteral("Reproducir Música"));
-    connect(FMenuButtonMusic, &QToolButton::clicked, this, [this] { TFormSelMusic(this).ExecuteListenOnly(); });
+    connect(FMenuButtonMusic, &QToolButton::clicked, this,
+            [this] { TFormSelMusic(this).ExecuteListenOnly(); });
     buttons->addWidget(FMenuButtonMusic);
     buttons->addStretch(1);
     FButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
@@ -87,10 +96,13 @@ TFormDataBase::TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::
         addAction(a);
         connect(a, &QAction::triggered, this, run);
     };
-    action({QKeySequence(Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_F4)}, &TFormDataBase::selectPreviousRecord);
-    action({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_F5)}, &TFormDataBase::selectNextRecord);
+    action({QKeySequence(Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_F4)},
+           &TFormDataBase::selectPreviousRecord);
+    action({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_F5)},
+           &TFormDataBase::selectNextRecord);
     action({QKeySequence(Qt::CTRL | Qt::Key_Tab)}, &TFormDataBase::NextTab);
-    action({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_Backtab)},
+    action({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+            QKeySequence(Qt::CTRL | Qt::Key_Backtab)},
            &TFormDataBase::PreviousTab);
 
     // No tab is built until the window is shown.
@@ -180,7 +192,8 @@ bool TFormDataBase::save()
         FDataBase.SaveToProject(FFolder);
         return true;
     } catch (const std::exception& e) {
-        Messages().Error(QStringLiteral("No se pudo guardar la base de datos: %1").arg(QString::fromUtf8(e.what())));
+        Messages().Error(QStringLiteral("No se pudo guardar la base de datos: %1")
+                             .arg(QString::fromUtf8(e.what())));
         return false;
     }
 }

@@ -22,8 +22,19 @@ class TFormDataBase : public TFormVudBase {
 public:
     static constexpr int TabCount = 13;
     enum Tab {
-        tabHeroes, tabSkills, tabItems, tabEnemies, tabTroops, tabAttributes, tabConditions, tabAnimations,
-        tabTerrains, tabChipSets, tabVocabulary, tabSystem, tabCommonEvents,
+        tabHeroes,
+        tabSkills,
+        tabItems,
+        tabEnemies,
+        tabTroops,
+        tabAttributes,
+        tabConditions,
+        tabAnimations,
+        tabTerrains,
+        tabChipSets,
+        tabVocabulary,
+        tabSystem,
+        tabCommonEvents,
     };
 
     TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::path projectFolder,

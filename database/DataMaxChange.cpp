@@ -46,7 +46,8 @@ void TFormDataMaxChange::ButtonOkClick()
 {
     FEdit->interpretText();
     const int value = FEdit->value();
-    if (value < FShownCount && !Messages().WarningYesNo(QStringLiteral("Al reducir se perderan datos. ¿Está seguro?")))
+    if (value < FShownCount &&
+        !Messages().WarningYesNo(QStringLiteral("Al reducir se perderan datos. ¿Está seguro?")))
         return;
     Count = value;
     accept();

@@ -10,7 +10,7 @@ class TFormDataMultiCopy : public TFormVudBase {
 public:
     explicit TFormDataMultiCopy(QWidget* owner = nullptr);
 
-    int Count = 1;   // in: the default; out: the chosen number
+    int Count = 1; // in: the default; out: the chosen number
     int Maximum = 5000;
 
     QSpinBox* EditCount() const { return FEdit; }

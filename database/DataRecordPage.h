@@ -16,8 +16,7 @@
 #include "DataBaseBase.h"
 #include "TextCodec.h"
 
-template <class Item>
-class TFormDataRecordPage : public TFormDataListPage {
+template <class Item> class TFormDataRecordPage : public TFormDataListPage {
 public:
     using TFormDataListPage::TFormDataListPage;
 
@@ -60,44 +59,44 @@ protected:
     void BindName(QLineEdit* edit)
     {
         FShows.push_back([edit](Item& r) { ShowText(edit, FromCp1252(r.Name)); });
-        QObject::connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { NameEdited(t); });
+        QObject::connect(edit, &QLineEdit::textEdited, this,
+                         [this](const QString& t) { NameEdited(t); });
     }
     void BindText(QLineEdit* edit, std::string Item::*field)
     {
         FShows.push_back([edit, field](Item& r) { ShowText(edit, FromCp1252(r.*field)); });
-        QObject::connect(edit, &QLineEdit::textEdited, this,
-                         [this, field](const QString& t) { Edit([&](Item& r) { r.*field = ToCp1252(t); }); });
+        QObject::connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& t) {
+            Edit([&](Item& r) { r.*field = ToCp1252(t); });
+        });
     }
-    template <class V>
-    void BindNumber(QSpinBox* edit, V Item::*field)
+    template <class V> void BindNumber(QSpinBox* edit, V Item::*field)
     {
         FShows.push_back([edit, field](Item& r) { edit->setValue(int(r.*field)); });
         QObject::connect(edit, &QSpinBox::valueChanged, this,
                          [this, field](int v) { Edit([&](Item& r) { r.*field = V(v); }); });
     }
-    template <class V>
-    void BindSlider(QAbstractSlider* slider, V Item::*field)
+    template <class V> void BindSlider(QAbstractSlider* slider, V Item::*field)
     {
         FShows.push_back([slider, field](Item& r) { slider->setValue(int(r.*field)); });
         QObject::connect(slider, &QAbstractSlider::valueChanged, this,
                          [this, field](int v) { Edit([&](Item& r) { r.*field = V(v); }); });
     }
-    template <class V>
-    void BindCheck(QCheckBox* box, V Item::*field)
+    template <class V> void BindCheck(QCheckBox* box, V Item::*field)
     {
         FShows.push_back([box, field](Item& r) { box->setChecked(r.*field != 0); });
-        QObject::connect(box, &QCheckBox::toggled, this,
-                         [this, field](bool on) { Edit([&](Item& r) { r.*field = V(on ? 1 : 0); }); });
+        QObject::connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            Edit([&](Item& r) { r.*field = V(on ? 1 : 0); });
+        });
     }
-    template <class V>
-    void BindChoice(QComboBox* box, V Item::*field)
+    template <class V> void BindChoice(QComboBox* box, V Item::*field)
     {
-        FShows.push_back([box, field](Item& r) { box->setCurrentIndex(int(r.*field) < box->count() ? int(r.*field) : -1); });
+        FShows.push_back([box, field](Item& r) {
+            box->setCurrentIndex(int(r.*field) < box->count() ? int(r.*field) : -1);
+        });
         QObject::connect(box, &QComboBox::activated, this,
                          [this, field](int i) { Edit([&](Item& r) { r.*field = V(i); }); });
     }
-    template <class V>
-    void BindRadio(QButtonGroup* group, V Item::*field)
+    template <class V> void BindRadio(QButtonGroup* group, V Item::*field)
     {
         FShows.push_back([group, field](Item& r) {
             if (QAbstractButton* b = group->button(int(r.*field)))

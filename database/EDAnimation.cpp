@@ -82,7 +82,8 @@ bool isInput(QEvent::Type t)
 
 } // namespace
 
-TFormEDAnimation::TFormEDAnimation(QWidget* owner) : TFormDataRecordPage(owner, "animation", CF_ANIMATIONS)
+TFormEDAnimation::TFormEDAnimation(QWidget* owner)
+    : TFormDataRecordPage(owner, "animation", CF_ANIMATIONS)
 {
     setObjectName(QStringLiteral("FormEDAnimation"));
     FScreen.SetSize(kViewWidth, kViewHeight);
@@ -143,7 +144,8 @@ void TFormEDAnimation::buildControls()
     auto* right = new QVBoxLayout;
 
     auto* options = new QHBoxLayout;
-    auto radios = [&](const QString& caption, const QStringList& texts, const QString& name, QButtonGroup*& group) {
+    auto radios = [&](const QString& caption, const QStringList& texts, const QString& name,
+                      QButtonGroup*& group) {
         auto* box = new QGroupBox(caption, Fields());
         box->setObjectName(name);
         auto* l = new QHBoxLayout(box);
@@ -156,9 +158,10 @@ void TFormEDAnimation::buildControls()
         }
         options->addWidget(box);
     };
-    radios(QStringLiteral("Alcance"), {QStringLiteral("Parcial"), QStringLiteral("Total")}, QStringLiteral("GroupScope"),
-           FScope);
-    radios(QStringLiteral("Ordenada Y"), {QStringLiteral("Cabeza"), QStringLiteral("Centro"), QStringLiteral("Pie")},
+    radios(QStringLiteral("Alcance"), {QStringLiteral("Parcial"), QStringLiteral("Total")},
+           QStringLiteral("GroupScope"), FScope);
+    radios(QStringLiteral("Ordenada Y"),
+           {QStringLiteral("Cabeza"), QStringLiteral("Centro"), QStringLiteral("Pie")},
            QStringLiteral("GroupPosition"), FPosition);
     right->addLayout(options);
     auto* enemyForm = new QFormLayout;
@@ -226,9 +229,12 @@ void TFormEDAnimation::buildControls()
         connect(b, &QPushButton::clicked, this, run);
         side->addWidget(b);
     };
-    tool(QStringLiteral("Editar..."), QStringLiteral("ButtonFrameTool"), &TFormEDAnimation::FrameToolClick);
-    tool(QStringLiteral("Completar..."), QStringLiteral("ButtonComplement"), &TFormEDAnimation::ComplementClick);
-    tool(QStringLiteral("Crear Todo..."), QStringLiteral("ButtonManyCell"), &TFormEDAnimation::ManyCellClick);
+    tool(QStringLiteral("Editar..."), QStringLiteral("ButtonFrameTool"),
+         &TFormEDAnimation::FrameToolClick);
+    tool(QStringLiteral("Completar..."), QStringLiteral("ButtonComplement"),
+         &TFormEDAnimation::ComplementClick);
+    tool(QStringLiteral("Crear Todo..."), QStringLiteral("ButtonManyCell"),
+         &TFormEDAnimation::ManyCellClick);
     FPlay = new QPushButton(QStringLiteral("Reproducir"), Fields());
     FPlay->setObjectName(QStringLiteral("ButtonPlay"));
     side->addWidget(FPlay);
@@ -257,7 +263,8 @@ void TFormEDAnimation::buildControls()
     FTimings = new QTreeWidget(timingBox);
     FTimings->setObjectName(QStringLiteral("ListTimings"));
     FTimings->setRootIsDecorated(false);
-    FTimings->setHeaderLabels({QStringLiteral("Frame"), QStringLiteral("Efecto de sonido"), QStringLiteral("Destello")});
+    FTimings->setHeaderLabels(
+        {QStringLiteral("Frame"), QStringLiteral("Efecto de sonido"), QStringLiteral("Destello")});
     FTimings->setColumnWidth(0, 60);
     FTimings->setColumnWidth(1, 150);
     FTimings->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -270,7 +277,8 @@ void TFormEDAnimation::buildControls()
 
     FHint = new QLabel(this);
     FHint->setObjectName(QStringLiteral("Hint"));
-    FHint->setStyleSheet(QStringLiteral("background: #ffffe1; color: black; border: 1px solid black; padding: 1px;"));
+    FHint->setStyleSheet(QStringLiteral(
+        "background: #ffffe1; color: black; border: 1px solid black; padding: 1px;"));
     FHint->hide();
 
     BindName(FName);
@@ -329,20 +337,22 @@ void TFormEDAnimation::buildMenus()
 {
     FCellMenu = new QMenu(this);
     FCellMenu->setObjectName(QStringLiteral("CellMenu"));
-    FCellProps = menuAction(FCellMenu, QStringLiteral("&Propiedades..."), {}, QStringLiteral("MenuCellProperties"));
-    FCellCut = menuAction(FCellMenu, QStringLiteral("C&ortar"), QKeySequence(QStringLiteral("Ctrl+X")),
-                         QStringLiteral("MenuCellCut"));
-    FCellCopy = menuAction(FCellMenu, QStringLiteral("&Copiar"), QKeySequence(QStringLiteral("Ctrl+C")),
-                          QStringLiteral("MenuCellCopy"));
-    FCellPaste = menuAction(FCellMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
-                           QStringLiteral("MenuCellPaste"));
+    FCellProps = menuAction(FCellMenu, QStringLiteral("&Propiedades..."), {},
+                            QStringLiteral("MenuCellProperties"));
+    FCellCut = menuAction(FCellMenu, QStringLiteral("C&ortar"),
+                          QKeySequence(QStringLiteral("Ctrl+X")), QStringLiteral("MenuCellCut"));
+    FCellCopy = menuAction(FCellMenu, QStringLiteral("&Copiar"),
+                           QKeySequence(QStringLiteral("Ctrl+C")), QStringLiteral("MenuCellCopy"));
+    FCellPaste =
+        menuAction(FCellMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
+                   QStringLiteral("MenuCellPaste"));
     FCellDelete = menuAction(FCellMenu, QStringLiteral("&Eliminar"), QKeySequence(Qt::Key_Delete),
-                            QStringLiteral("MenuCellDelete"));
+                             QStringLiteral("MenuCellDelete"));
     FCellMenu->addSeparator();
     FCellUp = menuAction(FCellMenu, QStringLiteral("Subir prioridad"), QKeySequence(Qt::Key_PageUp),
-                        QStringLiteral("MenuCellRaise"));
-    FCellDown = menuAction(FCellMenu, QStringLiteral("Bajar prioridad"), QKeySequence(Qt::Key_PageDown),
-                          QStringLiteral("MenuCellLower"));
+                         QStringLiteral("MenuCellRaise"));
+    FCellDown = menuAction(FCellMenu, QStringLiteral("Bajar prioridad"),
+                           QKeySequence(Qt::Key_PageDown), QStringLiteral("MenuCellLower"));
     connect(FCellProps, &QAction::triggered, this, &TFormEDAnimation::CellProperties);
     connect(FCellCut, &QAction::triggered, this, &TFormEDAnimation::CellCut);
     connect(FCellCopy, &QAction::triggered, this, &TFormEDAnimation::CellCopy);
@@ -353,19 +363,23 @@ void TFormEDAnimation::buildMenus()
 
     FFrameMenu = new QMenu(this);
     FFrameMenu->setObjectName(QStringLiteral("FrameMenu"));
-    FFrameCopy = menuAction(FFrameMenu, QStringLiteral("&Copiar"), QKeySequence(QStringLiteral("Ctrl+C")),
-                           QStringLiteral("MenuFrameCopy"));
-    FFramePaste = menuAction(FFrameMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
-                            QStringLiteral("MenuFramePaste"));
+    FFrameCopy =
+        menuAction(FFrameMenu, QStringLiteral("&Copiar"), QKeySequence(QStringLiteral("Ctrl+C")),
+                   QStringLiteral("MenuFrameCopy"));
+    FFramePaste =
+        menuAction(FFrameMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
+                   QStringLiteral("MenuFramePaste"));
     FFrameClear = menuAction(FFrameMenu, QStringLiteral("&Limpiar"), QKeySequence(Qt::Key_Delete),
-                            QStringLiteral("MenuFrameClear"));
-    QAction* cut = menuAction(FFrameMenu, QStringLiteral("C&ortar"), QKeySequence(QStringLiteral("Ctrl+X")),
-                             QStringLiteral("MenuFrameCut"));
+                             QStringLiteral("MenuFrameClear"));
+    QAction* cut =
+        menuAction(FFrameMenu, QStringLiteral("C&ortar"), QKeySequence(QStringLiteral("Ctrl+X")),
+                   QStringLiteral("MenuFrameCut"));
     cut->setVisible(false);
     FFrameInsert = menuAction(FFrameMenu, QStringLiteral("&Insertar"), QKeySequence(Qt::Key_Insert),
-                             QStringLiteral("MenuFrameInsert"));
-    FFrameDelete = menuAction(FFrameMenu, QStringLiteral("&Eliminar"), QKeySequence(QStringLiteral("Shift+Del")),
-                             QStringLiteral("MenuFrameDelete"));
+                              QStringLiteral("MenuFrameInsert"));
+    FFrameDelete =
+        menuAction(FFrameMenu, QStringLiteral("&Eliminar"),
+                   QKeySequence(QStringLiteral("Shift+Del")), QStringLiteral("MenuFrameDelete"));
     connect(FFrameCopy, &QAction::triggered, this, &TFormEDAnimation::FrameCopy);
     connect(FFramePaste, &QAction::triggered, this, &TFormEDAnimation::FramePaste);
     connect(FFrameClear, &QAction::triggered, this, &TFormEDAnimation::FrameClear);
@@ -383,16 +397,19 @@ void TFormEDAnimation::buildMenus()
 
     FTimingMenu = new QMenu(this);
     FTimingMenu->setObjectName(QStringLiteral("TimingMenu"));
-    FTimingEdit = menuAction(FTimingMenu, QStringLiteral("E&ditar..."), QKeySequence(Qt::Key_Return),
-                            QStringLiteral("MenuTimingEdit"));
-    FTimingCut = menuAction(FTimingMenu, QStringLiteral("C&ortar"), QKeySequence(QStringLiteral("Ctrl+X")),
-                           QStringLiteral("MenuTimingCut"));
-    FTimingCopy = menuAction(FTimingMenu, QStringLiteral("&Copiar"), QKeySequence(QStringLiteral("Ctrl+C")),
-                            QStringLiteral("MenuTimingCopy"));
-    FTimingPaste = menuAction(FTimingMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
-                             QStringLiteral("MenuTimingPaste"));
-    FTimingDelete = menuAction(FTimingMenu, QStringLiteral("&Eliminar"), QKeySequence(Qt::Key_Delete),
-                              QStringLiteral("MenuTimingDelete"));
+    FTimingEdit = menuAction(FTimingMenu, QStringLiteral("E&ditar..."),
+                             QKeySequence(Qt::Key_Return), QStringLiteral("MenuTimingEdit"));
+    FTimingCut =
+        menuAction(FTimingMenu, QStringLiteral("C&ortar"), QKeySequence(QStringLiteral("Ctrl+X")),
+                   QStringLiteral("MenuTimingCut"));
+    FTimingCopy =
+        menuAction(FTimingMenu, QStringLiteral("&Copiar"), QKeySequence(QStringLiteral("Ctrl+C")),
+                   QStringLiteral("MenuTimingCopy"));
+    FTimingPaste =
+        menuAction(FTimingMenu, QStringLiteral("&Pegar"), QKeySequence(QStringLiteral("Ctrl+V")),
+                   QStringLiteral("MenuTimingPaste"));
+    FTimingDelete = menuAction(FTimingMenu, QStringLiteral("&Eliminar"),
+                               QKeySequence(Qt::Key_Delete), QStringLiteral("MenuTimingDelete"));
     connect(FTimingEdit, &QAction::triggered, this, &TFormEDAnimation::TimingEdit);
     connect(FTimingCut, &QAction::triggered, this, &TFormEDAnimation::TimingCut);
     connect(FTimingCopy, &QAction::triggered, this, &TFormEDAnimation::TimingCopy);
@@ -432,7 +449,8 @@ void TFormEDAnimation::wireView()
             return QRect();
         const AE::TCellRect r = AE::CellRect(*c->At(slot));
         const QPoint o = Origin();
-        return QRect(QPoint(o.x() + r.Left, o.y() + r.Top), QPoint(o.x() + r.Right - 1, o.y() + r.Bottom - 1));
+        return QRect(QPoint(o.x() + r.Left, o.y() + r.Top),
+                     QPoint(o.x() + r.Right - 1, o.y() + r.Bottom - 1));
     };
     FView->SelectedItem = [this] { return FCell; };
     FView->SelectItem = [this](int slot) {
@@ -446,7 +464,8 @@ void TFormEDAnimation::wireView()
     FStrip->OnPress = [this](QMouseEvent* e) { stripPress(e); };
     FStrip->OnMove = [this](QMouseEvent* e) {
         if (FPanning && FPanStrip) {
-            FStripScroll->setValue(FStripScroll->value() - (e->position().toPoint().x() - FPanFrom.x()));
+            FStripScroll->setValue(FStripScroll->value() -
+                                   (e->position().toPoint().x() - FPanFrom.x()));
             FPanFrom = e->position().toPoint();
         }
     };
@@ -454,8 +473,8 @@ void TFormEDAnimation::wireView()
     FStrip->ItemCount = [] { return TVudAnimationGraphic::PatternCount; };
     FStrip->ItemText = [](int i) { return QStringLiteral("Patrón %1").arg(i + 1); };
     FStrip->ItemRect = [this](int i) {
-        return QRect(TVudAnimationGraphic::PatternSize * i - FStripScroll->value(), 0, TVudAnimationGraphic::PatternSize,
-                     TVudAnimationGraphic::PatternSize);
+        return QRect(TVudAnimationGraphic::PatternSize * i - FStripScroll->value(), 0,
+                     TVudAnimationGraphic::PatternSize, TVudAnimationGraphic::PatternSize);
     };
     FStrip->SelectedItem = [this] { return FPattern; };
     FStrip->SelectItem = [this](int i) { SelectPattern(i); };
@@ -610,8 +629,8 @@ QPoint TFormEDAnimation::Origin() const
 {
     const TVudAnimationItem* r = Record();
     const TAnimationViewPlace p =
-        AnimationViewPlace(480 - FScrollX->value(), 400 - FScrollY->value(), r ? r->Scope : 0, r ? r->Position : 1,
-                           FEnemy.Width(), FEnemy.Height());
+        AnimationViewPlace(480 - FScrollX->value(), 400 - FScrollY->value(), r ? r->Scope : 0,
+                           r ? r->Position : 1, FEnemy.Width(), FEnemy.Height());
     return {p.OriginX, p.OriginY};
 }
 
@@ -659,7 +678,9 @@ void TFormEDAnimation::RedrawStrip()
     const int width = std::max(FStrip->width(), kViewWidth);
     if (FStripBoard.Width() != width)
         FStripBoard.SetSize(width, TVudAnimationGraphic::PatternSize);
-    FStripScroll->setRange(0, std::max(0, TVudAnimationGraphic::PatternSize * TVudAnimationGraphic::PatternCount - width));
+    FStripScroll->setRange(
+        0, std::max(0, TVudAnimationGraphic::PatternSize * TVudAnimationGraphic::PatternCount -
+                           width));
     DrawPatternStrip(FStripBoard, FGraphic, FStripScroll->value(), FPattern);
     FStrip->update();
 }
@@ -874,7 +895,8 @@ void TFormEDAnimation::UpdateMenus()
     FTimingCut->setEnabled(entry);
     FTimingCopy->setEnabled(entry);
     FTimingDelete->setEnabled(entry);
-    FTimingPaste->setEnabled(row >= 0 && ClipboardHasFormat(CF_ANIMTIMING) && count < AE::MaxTimings);
+    FTimingPaste->setEnabled(row >= 0 && ClipboardHasFormat(CF_ANIMTIMING) &&
+                             count < AE::MaxTimings);
 }
 
 void TFormEDAnimation::CellProperties()
@@ -1072,7 +1094,8 @@ void TFormEDAnimation::editTiming(int row)
         return;
     TVudAnimationTimingItem edited;
     if (fresh)
-        edited.Frame = std::clamp(TFormEDAnimationTiming::LastFrame(), 1, std::max(r->FrameCount(), 1));
+        edited.Frame =
+            std::clamp(TFormEDAnimationTiming::LastFrame(), 1, std::max(r->FrameCount(), 1));
     else
         edited.Assign(*r->Timings.At(row));
     TFormEDAnimationTiming dialog(owner(), r->FrameCount());
@@ -1143,7 +1166,8 @@ bool TFormEDAnimation::eventFilter(QObject* watched, QEvent* event)
         return true; // input during playback is dropped, not queued
     if (watched == FFrames && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const bool alt = k->modifiers() & Qt::AltModifier, ctrl = k->modifiers() & Qt::ControlModifier;
+        const bool alt = k->modifiers() & Qt::AltModifier,
+                   ctrl = k->modifiers() & Qt::ControlModifier;
         const bool shift = k->modifiers() & Qt::ShiftModifier;
         UpdateMenus();
         auto run = [](QAction* a) {
@@ -1229,8 +1253,7 @@ void TFormEDAnimation::FrameCountClick()
 
 namespace {
 
-template <class Dialog>
-bool runTool(QWidget* owner, TVudAnimationItem& record)
+template <class Dialog> bool runTool(QWidget* owner, TVudAnimationItem& record)
 {
     record.Dirty = true;
     Dialog dialog(owner, record);
@@ -1313,8 +1336,8 @@ void TFormEDAnimation::drawPlaybackStep(int i)
 {
     const TVudAnimationItem* r = Record();
     const QPoint point(480 - FScrollX->value(), 400 - FScrollY->value());
-    const TAnimationViewPlace p =
-        AnimationViewPlace(point.x(), point.y(), r->Scope, r->Position, FEnemy.Width(), FEnemy.Height());
+    const TAnimationViewPlace p = AnimationViewPlace(point.x(), point.y(), r->Scope, r->Position,
+                                                     FEnemy.Width(), FEnemy.Height());
     FGraphic.ApplyScreenFlash(FScreen, i);
     FBoard.DrawSheet(0, 0, FScreen.BoundsRect(), FScreen);
     if (FEnemy.Width() > 0) {

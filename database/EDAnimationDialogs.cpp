@@ -56,7 +56,8 @@ protected:
             p.fillRect(rect(), palette().color(QPalette::Dark));
             return;
         }
-        const QImage image(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(), QImage::Format_RGB16);
+        const QImage image(FBoard.Bits(), FBoard.Width(), FBoard.Height(), FBoard.BytesPerLine(),
+                           QImage::Format_RGB16);
         p.drawImage(QPoint(0, 0), image, QRect(0, 0, 360, 16));
     }
 
@@ -66,7 +67,8 @@ private:
 };
 
 // "Rojo", "Verde", "Azul" and "Cromo" with their sliders, numbers and marks, into a grid.
-void addLevels(QGridLayout* grid, QWidget* parent, std::array<TLevelControl, 4>& levels, const std::function<void()>& changed)
+void addLevels(QGridLayout* grid, QWidget* parent, std::array<TLevelControl, 4>& levels,
+               const std::function<void()>& changed)
 {
     const char* names[4] = {"Rojo", "Verde", "Azul", "Cromo"};
     const char* objects[4] = {"Red", "Green", "Blue", "Chroma"};
@@ -221,7 +223,8 @@ void TFormEDAnimationTiming::GetTiming(TVudAnimationTimingItem& t) const
 
 void TFormEDAnimationTiming::SoundBoxClick()
 {
-    TSoundSetting s{FromCp1252(FSoundValue.Name), FSoundValue.Volume, FSoundValue.Tempo, FSoundValue.Balance};
+    TSoundSetting s{FromCp1252(FSoundValue.Name), FSoundValue.Volume, FSoundValue.Tempo,
+                    FSoundValue.Balance};
     if (!TFormSelSound(this).Execute(s))
         return;
     FSoundValue.Name = ToCp1252(s.Name);
@@ -237,8 +240,9 @@ void TFormEDAnimationTiming::updateSample()
     for (TLevelControl& l : FLevels)
         l.SetEnabled(on);
     QPalette p = FSample->palette();
-    p.setColor(QPalette::Window, on ? QColor(FLevels[0].Value() * 8, FLevels[1].Value() * 8, FLevels[2].Value() * 8)
-                                    : palette().color(QPalette::Dark));
+    p.setColor(QPalette::Window,
+               on ? QColor(FLevels[0].Value() * 8, FLevels[1].Value() * 8, FLevels[2].Value() * 8)
+                  : palette().color(QPalette::Dark));
     FSample->setPalette(p);
 }
 
@@ -268,7 +272,8 @@ TFormEDAnimationCell::TFormEDAnimationCell(QWidget* owner) : TFormVudBase(owner)
     auto* bar = new TColorBarView(colours);
     FBar = bar;
     addLevels(grid, colours, FLevels, [this, bar] {
-        bar->SetLevels(FLevels[0].Value(), FLevels[1].Value(), FLevels[2].Value(), FLevels[3].Value());
+        bar->SetLevels(FLevels[0].Value(), FLevels[1].Value(), FLevels[2].Value(),
+                       FLevels[3].Value());
     });
     grid->addWidget(new QLabel(QStringLiteral("Vista"), colours), 5, 0);
     grid->addWidget(bar, 5, 1, 1, 2);
@@ -304,7 +309,8 @@ void TFormEDAnimationCell::GetCell(TVudAnimationCellItem& cell) const
 
 // --- TFormEDAnimationFrameMax ---
 
-TFormEDAnimationFrameMax::TFormEDAnimationFrameMax(QWidget* owner, int frameCount) : TFormVudBase(owner)
+TFormEDAnimationFrameMax::TFormEDAnimationFrameMax(QWidget* owner, int frameCount)
+    : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormEDAnimationFrameMax"));
     setWindowTitle(QStringLiteral("Número de Frames"));
@@ -371,7 +377,8 @@ int rememberedFrame(int value, int count)
 
 // --- TFormAnimationToolBase ---
 
-TFormAnimationToolBase::TFormAnimationToolBase(QWidget* owner, QPoint offset, const TVudAnimationItem& animation)
+TFormAnimationToolBase::TFormAnimationToolBase(QWidget* owner, QPoint offset,
+                                               const TVudAnimationItem& animation)
     : TFormVudBase(owner)
 {
     PlacementOffset = offset;
@@ -393,7 +400,8 @@ void TFormAnimationToolBase::ButtonOkClick()
 
 // --- TFormEDAnimationFrameTool ---
 
-TFormEDAnimationFrameTool::TFormEDAnimationFrameTool(QWidget* owner, const TVudAnimationItem& animation)
+TFormEDAnimationFrameTool::TFormEDAnimationFrameTool(QWidget* owner,
+                                                     const TVudAnimationItem& animation)
     : TFormAnimationToolBase(owner, QPoint(544, 180), animation)
 {
     setObjectName(QStringLiteral("FormEDAnimationFrameTool"));
@@ -442,14 +450,16 @@ void TFormEDAnimationFrameTool::Apply()
     s.Destination = FDestination->value();
     s.Action = FAction->checkedId() == 1 ? 1 : 0;
     if (s.Action == 0)
-        AnimationEdit::CopyFrames(FAnimation, FFirst->value(), FLast->value(), FDestination->value());
+        AnimationEdit::CopyFrames(FAnimation, FFirst->value(), FLast->value(),
+                                  FDestination->value());
     else
         AnimationEdit::ClearFrames(FAnimation, FFirst->value(), FLast->value());
 }
 
 // --- TFormEDAnimationComplement ---
 
-TFormEDAnimationComplement::TFormEDAnimationComplement(QWidget* owner, const TVudAnimationItem& animation)
+TFormEDAnimationComplement::TFormEDAnimationComplement(QWidget* owner,
+                                                       const TVudAnimationItem& animation)
     : TFormAnimationToolBase(owner, QPoint(440, 190), animation)
 {
     setObjectName(QStringLiteral("FormEDAnimationComplement"));
@@ -516,7 +526,8 @@ void TFormEDAnimationComplement::Apply()
 
 // --- TFormEDAnimationManyCell ---
 
-TFormEDAnimationManyCell::TFormEDAnimationManyCell(QWidget* owner, const TVudAnimationItem& animation)
+TFormEDAnimationManyCell::TFormEDAnimationManyCell(QWidget* owner,
+                                                   const TVudAnimationItem& animation)
     : TFormAnimationToolBase(owner, QPoint(232, 110), animation)
 {
     setObjectName(QStringLiteral("FormEDAnimationManyCell"));
@@ -547,7 +558,8 @@ TFormEDAnimationManyCell::TFormEDAnimationManyCell(QWidget* owner, const TVudAni
     }
     right->addWidget(cells);
     auto* values = new QGridLayout;
-    auto checkRow = [&](int row, const QString& caption, const QString& name, QSpinBox* edit, const QString& unit) {
+    auto checkRow = [&](int row, const QString& caption, const QString& name, QSpinBox* edit,
+                        const QString& unit) {
         auto* check = new QCheckBox(caption, this);
         check->setObjectName(name);
         values->addWidget(check, row, 0);
@@ -563,10 +575,13 @@ TFormEDAnimationManyCell::TFormEDAnimationManyCell(QWidget* owner, const TVudAni
     FPattern->setValue(s.Pattern);
     FZoom->setValue(s.Zoom);
     FTransparency->setValue(s.Transparency);
-    FSetPattern = checkRow(0, QStringLiteral("Numero de Pauta "), QStringLiteral("CheckPattern"), FPattern, {});
-    FSetZoom = checkRow(1, QStringLiteral("Magnitud "), QStringLiteral("CheckZoom"), FZoom, QStringLiteral("%"));
-    FSetTransparency = checkRow(2, QStringLiteral("Transparencia "), QStringLiteral("CheckTransparency"), FTransparency,
-                                QStringLiteral("%"));
+    FSetPattern = checkRow(0, QStringLiteral("Numero de Pauta "), QStringLiteral("CheckPattern"),
+                           FPattern, {});
+    FSetZoom = checkRow(1, QStringLiteral("Magnitud "), QStringLiteral("CheckZoom"), FZoom,
+                        QStringLiteral("%"));
+    FSetTransparency =
+        checkRow(2, QStringLiteral("Transparencia "), QStringLiteral("CheckTransparency"),
+                 FTransparency, QStringLiteral("%"));
     right->addLayout(values);
     auto* colours = new QGroupBox(this);
     auto* colourGrid = new QGridLayout(colours);
@@ -577,7 +592,8 @@ TFormEDAnimationManyCell::TFormEDAnimationManyCell(QWidget* owner, const TVudAni
     auto* bar = new TColorBarView(colours);
     FBar = bar;
     addLevels(levelGrid, colours, FLevels, [this, bar] {
-        bar->SetLevels(FLevels[0].Value(), FLevels[1].Value(), FLevels[2].Value(), FLevels[3].Value());
+        bar->SetLevels(FLevels[0].Value(), FLevels[1].Value(), FLevels[2].Value(),
+                       FLevels[3].Value());
     });
     colourGrid->addWidget(FSetColours, 0, 0);
     colourGrid->addLayout(levelGrid, 1, 0);

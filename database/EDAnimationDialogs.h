@@ -93,19 +93,20 @@ private:
 
 // The remembered settings of the three frame tools.
 struct TFrameToolSettings {
-    static constexpr int LastFrame = 0xFFFF;  // "the animation's last frame"
+    static constexpr int LastFrame = 0xFFFF; // "the animation's last frame"
     int First = 1, Last = LastFrame, Destination = 1;
-    int Action = 0;  // 0 "Copiar", 1 "Vaciar"
+    int Action = 0; // 0 "Copiar", 1 "Vaciar"
 };
 struct TComplementSettings {
     int First = 1, Last = TFrameToolSettings::LastFrame, FirstCell = 1, LastCell = 8;
     bool Pattern = true, Placement = true, Colours = true;
 };
 struct TManyCellSettings {
-    std::vector<bool> Frames;  // by frame number − 1
+    std::vector<bool> Frames; // by frame number − 1
     std::array<bool, 8> Cells{};
     bool SetPattern = false, SetZoom = false, SetTransparency = false, SetColours = false;
-    int Pattern = 1, Zoom = 100, Transparency = 0, Red = 100, Green = 100, Blue = 100, Saturation = 100;
+    int Pattern = 1, Zoom = 100, Transparency = 0, Red = 100, Green = 100, Blue = 100,
+        Saturation = 100;
 };
 TFrameToolSettings& RememberedFrameTool();
 TComplementSettings& RememberedComplement();

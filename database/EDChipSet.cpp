@@ -23,7 +23,8 @@
 
 // ---- TChipSetGrid ----------------------------------------------------------------------------
 
-TChipSetGrid::TChipSetGrid(TVudChipSetGraphic& graphic, QWidget* parent) : QWidget(parent), FGraphic(graphic)
+TChipSetGrid::TChipSetGrid(TVudChipSetGraphic& graphic, QWidget* parent)
+    : QWidget(parent), FGraphic(graphic)
 {
     setObjectName(QStringLiteral("ChipSetGrid"));
     setAccessibleName(QStringLiteral("Tiles"));
@@ -73,7 +74,8 @@ QString TChipSetGrid::CellText(int k) const
         return (flags & cfEncounter) ? QStringLiteral("encuentro") : QStringLiteral("-");
     if (FMode == cmDirections)
         return QStringLiteral("%1%2%3%4")
-            .arg(flags & cpDown ? "v" : ".", flags & cpLeft ? "<" : ".", flags & cpRight ? ">" : ".", flags & cpUp ? "^" : ".");
+            .arg(flags & cpDown ? "v" : ".", flags & cpLeft ? "<" : ".",
+                 flags & cpRight ? ">" : ".", flags & cpUp ? "^" : ".");
     static const char* const names[] = {"o", "x", "*", "#"};
     return QString::fromLatin1(names[int(PassMarkOf(flags))]);
 }
@@ -87,10 +89,13 @@ void TChipSetGrid::paintEvent(QPaintEvent*)
         FGraphic.DrawTile(board, (k % kChipColumns) * kChipCell, (k / kChipColumns) * kChipCell,
                           FLower ? LowerCellTile(k) : UpperCellTile(k), 0, false, kChipCell);
     QPainter p(this);
-    p.drawImage(0, 0, QImage(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(), QImage::Format_RGB16));
+    p.drawImage(0, 0,
+                QImage(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(),
+                       QImage::Format_RGB16));
     const int hot = cellAt(FPointer);
     for (int k = 0; k < cells; ++k) {
-        const QRect cell((k % kChipColumns) * kChipCell, (k / kChipColumns) * kChipCell, kChipCell, kChipCell);
+        const QRect cell((k % kChipColumns) * kChipCell, (k / kChipColumns) * kChipCell, kChipCell,
+                         kChipCell);
         p.setPen(Qt::black);
         p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
         p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
@@ -110,7 +115,8 @@ void TChipSetGrid::drawMarks(QPainter& p, int k, QRect cell, bool hot) const
     if (FMode == cmTerrain) {
         p.setPen(Qt::black);
         p.fillRect(QRect(c.x() - 12, c.y() - 8, 24, 16), QColor(255, 255, 255, 200));
-        p.drawText(QRect(c.x() - 12, c.y() - 8, 24, 16), Qt::AlignCenter, QString::number(FRecord->TerrainID(k)));
+        p.drawText(QRect(c.x() - 12, c.y() - 8, 24, 16), Qt::AlignCenter,
+                   QString::number(FRecord->TerrainID(k)));
         p.restore();
         return;
     }
@@ -126,8 +132,10 @@ void TChipSetGrid::drawMarks(QPainter& p, int k, QRect cell, bool hot) const
             int bit;
             QPoint at;
             QPoint dir;
-        } sides[] = {{cpDown, {c.x(), cell.bottom() - 5}, {0, 1}}, {cpLeft, {cell.left() + 5, c.y()}, {-1, 0}},
-                     {cpRight, {cell.right() - 5, c.y()}, {1, 0}}, {cpUp, {c.x(), cell.top() + 5}, {0, -1}}};
+        } sides[] = {{cpDown, {c.x(), cell.bottom() - 5}, {0, 1}},
+                     {cpLeft, {cell.left() + 5, c.y()}, {-1, 0}},
+                     {cpRight, {cell.right() - 5, c.y()}, {1, 0}},
+                     {cpUp, {c.x(), cell.top() + 5}, {0, -1}}};
         for (const auto& s : sides) {
             if (flags & s.bit) {
                 const QPoint tip = s.at + s.dir * 3;
@@ -230,7 +238,8 @@ void TChipSetGrid::mouseMoveEvent(QMouseEvent* event)
         const QPoint now = event->globalPosition().toPoint();
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - (now.y() - FPanFrom.y()));
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() -
+                                                    (now.y() - FPanFrom.y()));
                 break;
             }
         FPanFrom = now;
@@ -260,7 +269,8 @@ void TChipSetGrid::leaveEvent(QEvent*)
 
 // ---- TFormEDChipSetGroundAll -----------------------------------------------------------------
 
-TFormEDChipSetGroundAll::TFormEDChipSetGroundAll(QWidget* owner, const QStringList& terrains, int terrainID)
+TFormEDChipSetGroundAll::TFormEDChipSetGroundAll(QWidget* owner, const QStringList& terrains,
+                                                 int terrainID)
     : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormEDChipSetGroundAll"));
@@ -307,9 +317,10 @@ TFormEDChipSet::TFormEDChipSet(QWidget* owner) : TFormDataRecordPage(owner, "chi
     auto* modes = new QGroupBox(QStringLiteral("Modo"), Fields());
     auto* modeLayout = new QVBoxLayout(modes);
     FModes = new QButtonGroup(this);
-    const std::pair<TChipMode, const char*> modeTexts[] = {
-        {cmTerrain, "Tipo de Terreno"}, {cmBlock, "Bloqueo"}, {cmDirections, "4 Direcciones"},
-        {cmEncounter, "Atributo Encuentros"}};
+    const std::pair<TChipMode, const char*> modeTexts[] = {{cmTerrain, "Tipo de Terreno"},
+                                                           {cmBlock, "Bloqueo"},
+                                                           {cmDirections, "4 Direcciones"},
+                                                           {cmEncounter, "Atributo Encuentros"}};
     for (const auto& [mode, text] : modeTexts) {
         auto* b = new QPushButton(QString::fromUtf8(text), modes);
         b->setCheckable(true);
@@ -375,7 +386,8 @@ TFormEDChipSet::TFormEDChipSet(QWidget* owner) : TFormDataRecordPage(owner, "chi
     BindRadio(speed, &TVudChipSetItem::WaterSpeed);
     connect(choose, &QPushButton::clicked, this, &TFormEDChipSet::chooseImage);
     connect(FLayers, &QTabBar::currentChanged, this, [this](int tab) { SelectLayer(tab == 0); });
-    connect(FModes, &QButtonGroup::idClicked, this, [this](int mode) { SelectMode(TChipMode(mode)); });
+    connect(FModes, &QButtonGroup::idClicked, this,
+            [this](int mode) { SelectMode(TChipMode(mode)); });
     connect(FTerrain, &QComboBox::activated, this, [this](int i) { FGrid->Terrain = i + 1; });
     connect(FGroundAll, &QPushButton::clicked, this, &TFormEDChipSet::ButtonGroundAllClick);
     FGrid->OnEdited = [this] { Modified(); };

@@ -10,15 +10,16 @@
 #include <QWheelEvent>
 
 #include "ClickBox.h"
+#include "Cp1252.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
 #include "EvCmdSource.h"
-#include "ScriptEditCommands.h"
-#include "Cp1252.h"
 #include "RememberedValues.h"
+#include "ScriptEditCommands.h"
 #include "SelSwitch.h"
 
-TFormEDCommonEvent::TFormEDCommonEvent(QWidget* owner) : TFormDataRecordPage(owner, "commonevent", CF_COMMONEVENTS)
+TFormEDCommonEvent::TFormEDCommonEvent(QWidget* owner)
+    : TFormDataRecordPage(owner, "commonevent", CF_COMMONEVENTS)
 {
     setObjectName(QStringLiteral("FormEDCommonEvent"));
     auto* layout = new QVBoxLayout(Fields());
@@ -32,7 +33,8 @@ TFormEDCommonEvent::TFormEDCommonEvent(QWidget* owner) : TFormDataRecordPage(own
     auto* triggerLayout = new QVBoxLayout(triggerBox);
     FTriggers = new QListWidget(triggerBox);
     FTriggers->setObjectName(QStringLiteral("ListTrigger"));
-    FTriggers->addItems({QStringLiteral("Sólo cuando se llame"), QStringLiteral("Iniciarse automáticamente"),
+    FTriggers->addItems({QStringLiteral("Sólo cuando se llame"),
+                         QStringLiteral("Iniciarse automáticamente"),
                          QStringLiteral("Proceso paralelo periódico")});
     FTriggers->setFixedHeight(FTriggers->sizeHintForRow(0) * 3 + 6);
     triggerLayout->addWidget(FTriggers);
@@ -84,9 +86,11 @@ void TFormEDCommonEvent::Setup()
     context.MapTree = MapTree;
     context.Map = CurrentMap;
     context.DataBase = DataBase;
-    FSource = std::make_unique<TEvCmdChooserSource>(owner, TEvCmdChooserSource::TChooser::Map, context);
+    FSource =
+        std::make_unique<TEvCmdChooserSource>(owner, TEvCmdChooserSource::TChooser::Map, context);
     FSource->SetChooserOffset(QPoint(288, 72));
-    FEditing = std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::MapEvent);
+    FEditing =
+        std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::MapEvent);
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get(),
                                                       TScriptEditCommands::TWording::CommonEvent);
     connect(FCommands.get(), &TScriptEditCommands::Edited, this, &TFormEDCommonEvent::scriptEdited);
@@ -104,7 +108,7 @@ TCatalog& TFormEDCommonEvent::Catalog() const
 
 void TFormEDCommonEvent::ShowMore(TVudCommonEventItem& r)
 {
-    const int row = r.Trigger == TVudCommonEventItem::ctAutoStart ? 1
+    const int row = r.Trigger == TVudCommonEventItem::ctAutoStart  ? 1
                     : r.Trigger == TVudCommonEventItem::ctParallel ? 2
                                                                    : 0;
     FTriggers->setCurrentRow(row);

@@ -23,7 +23,8 @@ public:
     ~TFormEDCommonEvent() override;
 
     // The trigger of each row of "Condiciones de activación".
-    static constexpr int kTriggers[3] = {TVudCommonEventItem::ctCall, TVudCommonEventItem::ctAutoStart,
+    static constexpr int kTriggers[3] = {TVudCommonEventItem::ctCall,
+                                         TVudCommonEventItem::ctAutoStart,
                                          TVudCommonEventItem::ctParallel};
 
     QLineEdit* EditName() const { return FName; }

@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "EvCmdAnimation.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "EvCmdAnimation.h"
 #include "LD_Animation.h"
 #include "LD_Skill.h"
 #include "MarkList.h"
@@ -28,9 +28,11 @@ constexpr unsigned kinds(int from, int to)
 }
 constexpr unsigned kAll = kinds(0, 10), kEquipment = kinds(1, 5), kArmour = kinds(2, 5);
 constexpr unsigned kWeapon = 1u << ikWeapon, kMedicine = 1u << ikMedicine, kBook = 1u << ikBook,
-                   kMaterial = 1u << ikMaterial, kUnique = 1u << ikUnique, kSwitchItem = 1u << ikSwitch;
+                   kMaterial = 1u << ikMaterial, kUnique = 1u << ikUnique,
+                   kSwitchItem = 1u << ikSwitch;
 
-QButtonGroup* radios(QWidget* box, QBoxLayout* layout, std::initializer_list<const char*> captions, QObject* owner)
+QButtonGroup* radios(QWidget* box, QBoxLayout* layout, std::initializer_list<const char*> captions,
+                     QObject* owner)
 {
     auto* group = new QButtonGroup(owner);
     int id = 0;
@@ -60,10 +62,12 @@ QGroupBox* TFormEDItem::group(QWidget* parent, const QString& caption, unsigned 
     return box;
 }
 
-QSpinBox* TFormEDItem::number(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption,
-                              int low, int high, int32_t TVudItemItem::*field)
+QSpinBox* TFormEDItem::number(QWidget* parent, QGridLayout* grid, int row, int column,
+                              const QString& caption, int low, int high,
+                              int32_t TVudItemItem::*field)
 {
-    auto* edit = NewNumberEdit(parent, low, high, QStringLiteral("Edit") + caption.simplified().remove(QLatin1Char(' ')));
+    auto* edit = NewNumberEdit(
+        parent, low, high, QStringLiteral("Edit") + caption.simplified().remove(QLatin1Char(' ')));
     grid->addWidget(new QLabel(caption, parent), row, column);
     grid->addWidget(edit, row, column + 1);
     BindNumber(edit, field);
@@ -85,8 +89,8 @@ QWidget* TFormEDItem::buildLeft()
     form->addRow(QStringLiteral("Descripción "), text);
     FKind = new QComboBox(column);
     FKind->setObjectName(QStringLiteral("ComboKind"));
-    for (const char* k : {"Objeto Normal", "Arma", "Escudo", "Armadura", "Casco", "Otros", "Medicina", "Libro",
-                          "Material ", "Unico", "Interruptor"})
+    for (const char* k : {"Objeto Normal", "Arma", "Escudo", "Armadura", "Casco", "Otros",
+                          "Medicina", "Libro", "Material ", "Unico", "Interruptor"})
         FKind->addItem(QString::fromUtf8(k));
     form->addRow(QStringLiteral("Tipo"), FKind);
     auto* price = NewNumberEdit(column, 0, 999999, QStringLiteral("EditPrice"));
@@ -98,8 +102,9 @@ QWidget* TFormEDItem::buildLeft()
     auto* u = new QVBoxLayout(uses);
     FUses = new QComboBox(uses);
     FUses->setObjectName(QStringLiteral("ComboUses"));
-    FUses->addItems({QStringLiteral("Infinitas "), QStringLiteral("1 (Normal)"), QStringLiteral("2"),
-                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    FUses->addItems({QStringLiteral("Infinitas "), QStringLiteral("1 (Normal)"),
+                     QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                     QStringLiteral("5")});
     u->addWidget(FUses);
     v->addWidget(uses);
 
@@ -148,7 +153,8 @@ QWidget* TFormEDItem::buildMiddle()
         FPreview->SetAnimation(DataBase->Animations().At(row), TAnimationPreview::kLagOnChange);
     });
 
-    auto flagGroup = [&](unsigned mask, std::initializer_list<std::pair<const char*, uint8_t T::*>> flags) {
+    auto flagGroup = [&](unsigned mask,
+                         std::initializer_list<std::pair<const char*, uint8_t T::*>> flags) {
         auto* box = group(column, QStringLiteral("Opciones "), mask);
         auto* l = new QGridLayout(box);
         l->setVerticalSpacing(1);
@@ -160,10 +166,14 @@ QWidget* TFormEDItem::buildMiddle()
         }
         v->addWidget(box);
     };
-    flagGroup(kWeapon, {{"Ataque Prioritario", &T::FirstStrike}, {"Doble Ataque", &T::DoubleAttack},
-                        {"Ataca a Todos los Enemigos", &T::AttackAll}, {"Ignora Evasión Enemiga", &T::IgnoreEvasion}});
-    flagGroup(kArmour, {{"Evita Colpes Críticos ", &T::PreventCritical}, {"Esquiva Ataques Físicos", &T::RaiseEvasion},
-                        {"1/2 Consumo de PM", &T::HalfMp}, {"Previene daño de Terreno", &T::NoTerrainDamage}});
+    flagGroup(kWeapon, {{"Ataque Prioritario", &T::FirstStrike},
+                        {"Doble Ataque", &T::DoubleAttack},
+                        {"Ataca a Todos los Enemigos", &T::AttackAll},
+                        {"Ignora Evasión Enemiga", &T::IgnoreEvasion}});
+    flagGroup(kArmour, {{"Evita Colpes Críticos ", &T::PreventCritical},
+                        {"Esquiva Ataques Físicos", &T::RaiseEvasion},
+                        {"1/2 Consumo de PM", &T::HalfMp},
+                        {"Previene daño de Terreno", &T::NoTerrainDamage}});
 
     auto* hands = group(column, QStringLiteral("Manos de uso"), kWeapon);
     auto* hl = new QHBoxLayout(hands);
@@ -195,7 +205,7 @@ QWidget* TFormEDItem::buildMiddle()
     auto* medFlags = group(column, QString(), kMedicine);
     auto* ml = new QVBoxLayout(medFlags);
     for (const auto& [caption, field] : {std::pair{"Inutilizable en Batalla", &T::NotInBattle},
-                                        std::pair{"Eficaz solo en Inconscientes", &T::DeadOnly}}) {
+                                         std::pair{"Eficaz solo en Inconscientes", &T::DeadOnly}}) {
         auto* check = new QCheckBox(QString::fromUtf8(caption), medFlags);
         ml->addWidget(check);
         BindCheck(check, field);
@@ -208,11 +218,13 @@ QWidget* TFormEDItem::buildMiddle()
     FSkill->setObjectName(QStringLiteral("ComboSkill"));
     sk->addWidget(FSkill);
     v->addWidget(FSkillGroup);
-    connect(FSkill, &QComboBox::activated, this, [this](int row) { Edit([row](T& r) { r.SkillID = row + 1; }); });
+    connect(FSkill, &QComboBox::activated, this,
+            [this](int row) { Edit([row](T& r) { r.SkillID = row + 1; }); });
 
     auto* message = group(column, QStringLiteral("Mensaje de uso"), kUnique);
     auto* msl = new QVBoxLayout(message);
-    BindRadio(radios(message, msl, {"Objeto Normal", "Basado en Técnica Especial"}, this), &T::UseMessage);
+    BindRadio(radios(message, msl, {"Objeto Normal", "Basado en Técnica Especial"}, this),
+              &T::UseMessage);
     v->addWidget(message);
 
     auto* gains = group(column, QStringLiteral("Cambiar Atributos  "), kMaterial);
@@ -234,7 +246,8 @@ QWidget* TFormEDItem::buildMiddle()
     connect(FSwitch, &QPushButton::clicked, this, &TFormEDItem::SwitchClick);
     auto* places = group(column, QStringLiteral("Posible usar en "), kSwitchItem);
     auto* pl = new QHBoxLayout(places);
-    for (const auto& [caption, field] : {std::pair{"Mapa", &T::UsableOnMap}, std::pair{"Batalla", &T::UsableInBattle}}) {
+    for (const auto& [caption, field] :
+         {std::pair{"Mapa", &T::UsableOnMap}, std::pair{"Batalla", &T::UsableInBattle}}) {
         auto* check = new QCheckBox(QString::fromUtf8(caption), places);
         pl->addWidget(check);
         BindCheck(check, field);
@@ -252,20 +265,26 @@ QWidget* TFormEDItem::buildRight()
     v->setContentsMargins(0, 0, 0, 0);
     FAttributeGroup = group(column, QString(), kEquipment);
     auto* a = new QVBoxLayout(FAttributeGroup);
-    FAttributes = new TMarkList(TMarkList::mkCheck, QStringLiteral("ListAttributes"), FAttributeGroup);
+    FAttributes =
+        new TMarkList(TMarkList::mkCheck, QStringLiteral("ListAttributes"), FAttributeGroup);
     a->addWidget(FAttributes);
     v->addWidget(FAttributeGroup, 1);
     FConditionGroup = group(column, QString(), kEquipment | kMedicine);
     auto* c = new QGridLayout(FConditionGroup);
-    FConditions = new TMarkList(TMarkList::mkCheck, QStringLiteral("ListConditions"), FConditionGroup);
+    FConditions =
+        new TMarkList(TMarkList::mkCheck, QStringLiteral("ListConditions"), FConditionGroup);
     FChanceLabel = new QLabel(FConditionGroup);
     FChance = NewNumberEdit(FConditionGroup, 0, 100, QStringLiteral("EditConditionChance"));
     c->addWidget(FConditions, 0, 0, 1, 2);
     c->addWidget(FChanceLabel, 1, 0);
     c->addWidget(FChance, 1, 1);
     v->addWidget(FConditionGroup, 1);
-    FAttributes->OnMarksChanged = [this] { Edit([this](T& r) { FAttributes->WriteMarks(r.Attributes); }); };
-    FConditions->OnMarksChanged = [this] { Edit([this](T& r) { FConditions->WriteMarks(r.Conditions); }); };
+    FAttributes->OnMarksChanged = [this] {
+        Edit([this](T& r) { FAttributes->WriteMarks(r.Attributes); });
+    };
+    FConditions->OnMarksChanged = [this] {
+        Edit([this](T& r) { FConditions->WriteMarks(r.Conditions); });
+    };
     BindNumber(FChance, &T::ConditionChance);
     return column;
 }
@@ -294,12 +313,15 @@ void TFormEDItem::ShowMore(TVudItemItem& r)
     // References beyond their lists go back to the first entry, where the kind uses them.
     if (r.ItemType == ikWeapon && (r.AnimationID < 1 || r.AnimationID > FAnimation->count()))
         r.AnimationID = 1;
-    if ((r.ItemType == ikBook || r.ItemType == ikUnique) && (r.SkillID < 1 || r.SkillID > FSkill->count()))
+    if ((r.ItemType == ikBook || r.ItemType == ikUnique) &&
+        (r.SkillID < 1 || r.SkillID > FSkill->count()))
         r.SkillID = 1;
     FKind->setCurrentIndex(r.ItemType <= ikSwitch ? r.ItemType : -1);
-    FAnimation->setCurrentIndex(r.AnimationID >= 1 && r.AnimationID <= FAnimation->count() ? r.AnimationID - 1 : -1);
+    FAnimation->setCurrentIndex(
+        r.AnimationID >= 1 && r.AnimationID <= FAnimation->count() ? r.AnimationID - 1 : -1);
     FSkill->setCurrentIndex(r.SkillID >= 1 && r.SkillID <= FSkill->count() ? r.SkillID - 1 : -1);
-    FPreview->SetAnimation(r.ItemType == ikWeapon ? DataBase->Animations().Find(r.AnimationID) : nullptr,
+    FPreview->SetAnimation(r.ItemType == ikWeapon ? DataBase->Animations().Find(r.AnimationID)
+                                                  : nullptr,
                            TAnimationPreview::kLagOnShow);
     FHeroes->ShowMarks(r.HeroUsable);
     FConditions->ShowMarks(r.Conditions);
@@ -321,17 +343,24 @@ void TFormEDItem::UpdateControls()
     for (const auto& [w, mask] : FKindGroups)
         w->setVisible(kind <= ikSwitch && (mask & (1u << kind)));
     const bool equipment = kind >= ikWeapon && kind <= ikAccessory;
-    FHeroGroup->setTitle(equipment ? QStringLiteral("Lo pueden equipar") : QStringLiteral("Lo pueden usar"));
-    FAttributeGroup->setTitle(kind == ikWeapon ? QStringLiteral("Atributos al atacar") : QStringLiteral("Atributos al defender"));
+    FHeroGroup->setTitle(equipment ? QStringLiteral("Lo pueden equipar")
+                                   : QStringLiteral("Lo pueden usar"));
+    FAttributeGroup->setTitle(kind == ikWeapon ? QStringLiteral("Atributos al atacar")
+                                               : QStringLiteral("Atributos al defender"));
     if (kind == ikMedicine)
         FConditionGroup->setTitle(QStringLiteral("Cambiaar Estado "));
     else
-        FConditionGroup->setTitle(kind == ikWeapon ? QStringLiteral("Causar estados") : QStringLiteral("Prevenir estados"));
-    FChanceLabel->setText(kind == ikWeapon ? QStringLiteral("Probabilidad Causar estado") : QStringLiteral("Probabilidad Prev. estado"));
+        FConditionGroup->setTitle(kind == ikWeapon ? QStringLiteral("Causar estados")
+                                                   : QStringLiteral("Prevenir estados"));
+    FChanceLabel->setText(kind == ikWeapon ? QStringLiteral("Probabilidad Causar estado")
+                                           : QStringLiteral("Probabilidad Prev. estado"));
     FChanceLabel->setVisible(equipment);
     FChance->setVisible(equipment);
-    FSkillGroup->setTitle(kind == ikBook ? QStringLiteral("Imprender Técnica ") : QStringLiteral("Invocar Técnica "));
-    FSwitch->setText(QStringLiteral("%1:%2").arg(r->SwitchID, 4, 10, QLatin1Char('0')).arg(SwitchName(*DataBase, r->SwitchID)));
+    FSkillGroup->setTitle(kind == ikBook ? QStringLiteral("Imprender Técnica ")
+                                         : QStringLiteral("Invocar Técnica "));
+    FSwitch->setText(QStringLiteral("%1:%2")
+                         .arg(r->SwitchID, 4, 10, QLatin1Char('0'))
+                         .arg(SwitchName(*DataBase, r->SwitchID)));
 }
 
 void TFormEDItem::SwitchClick()
@@ -339,7 +368,8 @@ void TFormEDItem::SwitchClick()
     TVudItemItem* r = Record();
     if (!r)
         return;
-    const TSwitchPick pick = PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
+    const TSwitchPick pick =
+        PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
     if (pick.Chosen)
         Edit([&](TVudItemItem& s) { s.SwitchID = pick.ID; });
     else if (pick.NamesChanged)

@@ -49,8 +49,8 @@ private:
     QWidget* buildLeft();
     QWidget* buildMiddle();
     QWidget* buildRight();
-    QSpinBox* number(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, int low,
-                     int high, int32_t TVudItemItem::*field);
+    QSpinBox* number(QWidget* parent, QGridLayout* grid, int row, int column,
+                     const QString& caption, int low, int high, int32_t TVudItemItem::*field);
 
     QComboBox *FKind, *FUses, *FSkill, *FAnimation;
     TMarkList *FHeroes, *FConditions, *FAttributes;

@@ -160,7 +160,8 @@ void TFormEDMonGroup::Setup()
     FNames.MapTree = MapTree;
     FNames.Map = CurrentMap;
     FSource = std::make_unique<TEvCmdChooserSource>(owner(), TEvCmdChooserSource::TChooser::Battle);
-    FEditing = std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::TroopPage);
+    FEditing =
+        std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::TroopPage);
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get());
     connect(FCommands.get(), &TScriptEditCommands::Edited, this, &TFormEDMonGroup::scriptEdited);
     connect(FList, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) {
@@ -198,7 +199,8 @@ void TFormEDMonGroup::ShowMore(TVudMonGroupItem& r)
     {
         const QSignalBlocker block(FTerrains);
         for (int i = 0; i < FTerrains->count(); ++i)
-            FTerrains->item(i)->setCheckState(r.TerrainAllowed.Get(i + 1) ? Qt::Checked : Qt::Unchecked);
+            FTerrains->item(i)->setCheckState(r.TerrainAllowed.Get(i + 1) ? Qt::Checked
+                                                                          : Qt::Unchecked);
     }
     FLayout->SetTroop(&r);
     FNames.MonGroup = &r;
@@ -268,10 +270,13 @@ void TFormEDMonGroup::UpdateControls()
     FNewPage->setEnabled(r && pages < kTroopMaxPages);
     FDeletePage->setEnabled(pages > 1);
     FCopyPage->setEnabled(Page() != nullptr);
-    FPastePage->setEnabled(r && pages <= kTroopMaxPages - 1 && ClipboardHasFormat(CF_BATTLEEVENTPAGE));
+    FPastePage->setEnabled(r && pages <= kTroopMaxPages - 1 &&
+                           ClipboardHasFormat(CF_BATTLEEVENTPAGE));
     const TVudBattleEventPageItem* page = Page();
     FTrigger->setEnabled(page != nullptr);
-    FTrigger->setText(page && r ? QString::fromStdString(TriggerSummary(page->Trigger, *r, *DataBase)) : QString());
+    FTrigger->setText(page && r
+                          ? QString::fromStdString(TriggerSummary(page->Trigger, *r, *DataBase))
+                          : QString());
     FList->setEnabled(page != nullptr);
 }
 
@@ -455,7 +460,9 @@ void TFormEDMonGroup::BattleTestClick()
     const TVudMonGroupItem* r = Record();
     if (!r)
         return;
-    TFormEDMonGroupBattleTest dialog(owner(), *DataBase, r->ID, DataBaseForm ? DataBaseForm->ProjectFolder() : std::filesystem::path());
+    TFormEDMonGroupBattleTest dialog(owner(), *DataBase, r->ID,
+                                     DataBaseForm ? DataBaseForm->ProjectFolder()
+                                                  : std::filesystem::path());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // A test run wrote the party into the system record too, so Apply can save it.
     if (accepted || dialog.TestRun())

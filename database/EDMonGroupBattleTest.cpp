@@ -4,9 +4,9 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -95,7 +95,8 @@ TFormEDMonGroupBattleTest::TFormEDMonGroupBattleTest(QWidget* owner, TVudDataBas
         FEquipment[size_t(k)]->setObjectName(QStringLiteral("ComboEquipment%1").arg(k));
         FEquipment[size_t(k)]->setMinimumWidth(150);
         equipmentForm->addRow(FEquipmentLabels[size_t(k)], FEquipment[size_t(k)]);
-        connect(FEquipment[size_t(k)], &QComboBox::activated, this, [this, k](int row) { equipmentChosen(k, row); });
+        connect(FEquipment[size_t(k)], &QComboBox::activated, this,
+                [this, k](int row) { equipmentChosen(k, row); });
     }
     gear->addWidget(equipmentBox);
     auto* parameterBox = new QGroupBox(QStringLiteral("Parámetros  "), FSlotGroup);
@@ -179,7 +180,8 @@ void TFormEDMonGroupBattleTest::rebuildTabs()
         FTabs->removeTab(FTabs->count() - 1);
     while (FTabs->count() < FParty.Size)
         FTabs->addTab(QStringLiteral("%1 héroe").arg(FTabs->count() + 1));
-    FTabs->setCurrentIndex(selected >= 0 && selected < FParty.Size ? selected : (selected < 0 ? 0 : FParty.Size - 1));
+    FTabs->setCurrentIndex(
+        selected >= 0 && selected < FParty.Size ? selected : (selected < 0 ? 0 : FParty.Size - 1));
     FFilling = false;
     FTabs->setVisible(FParty.Size > 0);
     FSlotGroup->setVisible(FParty.Size > 0);
@@ -216,7 +218,8 @@ void TFormEDMonGroupBattleTest::showEquipment()
     for (int k = 0; k < 5; ++k) {
         QComboBox* box = FEquipment[size_t(k)];
         const bool secondWeapon = k == 1 && hero && EquipmentSlotKind(*hero, 1) == ikWeapon;
-        FEquipmentLabels[size_t(k)]->setText(QString::fromUtf8(secondWeapon ? "Arma:" : captions[k]));
+        FEquipmentLabels[size_t(k)]->setText(
+            QString::fromUtf8(secondWeapon ? "Arma:" : captions[k]));
         box->clear();
         if (!hero)
             continue;
@@ -229,7 +232,8 @@ void TFormEDMonGroupBattleTest::showEquipment()
     }
     for (int c = 0; c < 6; ++c)
         FParameters[size_t(c)]->setText(
-            hero ? QString::number(HeroParameter(*hero, items, c, slot->Level, slot->Equipment)) : QString());
+            hero ? QString::number(HeroParameter(*hero, items, c, slot->Level, slot->Equipment))
+                 : QString());
 }
 
 void TFormEDMonGroupBattleTest::equipmentChosen(int k, int row)
@@ -238,7 +242,8 @@ void TFormEDMonGroupBattleTest::equipmentChosen(int k, int row)
     if (!slot || row < 0)
         return;
     // A two-handed weapon empties the other hand, as on the hero page.
-    ChooseEquipment(slot->Equipment, k, FEquipment[size_t(k)]->itemData(row).toInt(), FDataBase.Items());
+    ChooseEquipment(slot->Equipment, k, FEquipment[size_t(k)]->itemData(row).toInt(),
+                    FDataBase.Items());
     showEquipment();
 }
 
@@ -321,7 +326,9 @@ void TFormEDMonGroupBattleTest::ImageButton1Click()
     };
     steps.SaveDataBase = [this](const std::filesystem::path& f) { FDataBase.SaveToProject(f); };
     steps.RunGame = [&, this] {
-        return hooks.RunGame && hooks.RunGame(this, folder, BattleTestArguments(fullScreen, FTroopID), windowTitle());
+        return hooks.RunGame &&
+               hooks.RunGame(this, folder, BattleTestArguments(fullScreen, FTroopID),
+                             windowTitle());
     };
     FTestRun = true;
     try {

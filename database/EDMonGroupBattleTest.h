@@ -40,7 +40,8 @@ bool RecoverBattleTest(const std::filesystem::path& projectFolder);
 class TFormEDMonGroupBattleTest : public TFormVudBase {
     Q_OBJECT
 public:
-    TFormEDMonGroupBattleTest(QWidget* owner, TVudDataBase& db, int troopID, std::filesystem::path projectFolder);
+    TFormEDMonGroupBattleTest(QWidget* owner, TVudDataBase& db, int troopID,
+                              std::filesystem::path projectFolder);
 
     const TTestParty& Party() const { return FParty; }
     QButtonGroup* SizeGroup() const { return FSize; }

@@ -21,7 +21,8 @@ constexpr int kSeeThroughOpacity = 160;
 
 QImage boardImage(const TVireoBoard& board)
 {
-    return QImage(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(), QImage::Format_RGB16)
+    return QImage(board.Bits(), board.Width(), board.Height(), board.BytesPerLine(),
+                  QImage::Format_RGB16)
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -29,7 +30,8 @@ QImage boardImage(const TVireoBoard& board)
 
 TMonGroupLayoutView::TMonGroupLayoutView(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessible = (QAccessible::installFactory(MonGroupLayoutAccessibleFactory), true);
+    static const bool accessible =
+        (QAccessible::installFactory(MonGroupLayoutAccessibleFactory), true);
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("LayoutArea"));
     setAccessibleName(QStringLiteral("Posición de los enemigos"));
@@ -117,7 +119,9 @@ std::vector<TMemberShape> TMonGroupLayoutView::Shapes() const
             s.Width = FSheets[size_t(i)]->Width();
             s.Height = FSheets[size_t(i)]->Height();
         }
-        const TVudMonsterItem* enemy = DataBase ? MemberEnemy(DataBase->Monsters(), FTroop->Members.At(i)->MonsterID) : nullptr;
+        const TVudMonsterItem* enemy =
+            DataBase ? MemberEnemy(DataBase->Monsters(), FTroop->Members.At(i)->MonsterID)
+                     : nullptr;
         s.Flying = enemy && enemy->Flying;
         shapes.push_back(s);
     }
@@ -138,7 +142,8 @@ QString TMonGroupLayoutView::MemberText(int index) const
     if (!FTroop || index < 0 || index >= FTroop->Members.Count())
         return {};
     const TVudMonGroupMonsterItem* m = FTroop->Members.At(index);
-    const TVudMonsterItem* enemy = DataBase ? MemberEnemy(DataBase->Monsters(), m->MonsterID) : nullptr;
+    const TVudMonsterItem* enemy =
+        DataBase ? MemberEnemy(DataBase->Monsters(), m->MonsterID) : nullptr;
     return QStringLiteral("%1: %2\n%3, %4")
         .arg(index + 1)
         .arg(enemy ? FromCp1252(enemy->Name) : QString())
@@ -159,9 +164,13 @@ QImage TMonGroupLayoutView::Compose() const
                 continue;
             const TVudMonGroupMonsterItem* m = FTroop->Members.At(i);
             TVireoSheet& sheet = *FSheets[size_t(i)];
-            const TVudMonsterItem* enemy = DataBase ? MemberEnemy(DataBase->Monsters(), m->MonsterID) : nullptr;
-            sheet.Opacity = m->Invisible ? kInvisibleOpacity : (enemy && enemy->Transparent) ? kSeeThroughOpacity : 255;
-            board.DrawSheet(m->X - sheet.Width() / 2, m->Y - sheet.Height() / 2, sheet.BoundsRect(), sheet);
+            const TVudMonsterItem* enemy =
+                DataBase ? MemberEnemy(DataBase->Monsters(), m->MonsterID) : nullptr;
+            sheet.Opacity = m->Invisible                    ? kInvisibleOpacity
+                            : (enemy && enemy->Transparent) ? kSeeThroughOpacity
+                                                            : 255;
+            board.DrawSheet(m->X - sheet.Width() / 2, m->Y - sheet.Height() / 2, sheet.BoundsRect(),
+                            sheet);
         }
     }
     QImage image = boardImage(board);
@@ -299,7 +308,10 @@ public:
 
 protected:
     TMonGroupLayoutView* view() const { return static_cast<TMonGroupLayoutView*>(Owner()); }
-    int ItemCount() const override { return view()->Troop() ? view()->Troop()->Members.Count() : 0; }
+    int ItemCount() const override
+    {
+        return view()->Troop() ? view()->Troop()->Members.Count() : 0;
+    }
     QString ItemText() const override
     {
         QString text = view()->MemberText(Index()).replace(QLatin1Char('\n'), QLatin1String(" ("));
@@ -313,7 +325,10 @@ protected:
         const QRect r = view()->MemberRect(Index());
         return QRect(view()->mapToGlobal(r.topLeft()), r.size());
     }
-    void ItemState(QAccessible::State& s) const override { s.selected = view()->Selected() == Index(); }
+    void ItemState(QAccessible::State& s) const override
+    {
+        s.selected = view()->Selected() == Index();
+    }
     void Press() override
     {
         view()->setFocus();
@@ -325,9 +340,15 @@ protected:
 
 class TLayoutAccessible : public TAccessibleItems {
 public:
-    explicit TLayoutAccessible(TMonGroupLayoutView* view) : TAccessibleItems(view, QAccessible::List) {}
+    explicit TLayoutAccessible(TMonGroupLayoutView* view)
+        : TAccessibleItems(view, QAccessible::List)
+    {
+    }
     TMonGroupLayoutView* view() const { return static_cast<TMonGroupLayoutView*>(widget()); }
-    int childCount() const override { return view()->Troop() ? view()->Troop()->Members.Count() : 0; }
+    int childCount() const override
+    {
+        return view()->Troop() ? view()->Troop()->Members.Count() : 0;
+    }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint p = view()->mapFromGlobal(QPoint(x, y));
@@ -337,7 +358,10 @@ public:
     }
 
 protected:
-    QAccessibleInterface* MakeItem(int index) const override { return new TMemberAccessible(view(), index); }
+    QAccessibleInterface* MakeItem(int index) const override
+    {
+        return new TMemberAccessible(view(), index);
+    }
 };
 
 } // namespace

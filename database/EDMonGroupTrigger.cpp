@@ -19,7 +19,8 @@
 
 namespace {
 using G = TVudBattleEventTrigger;
-constexpr uint8_t kBits[] = {G::tfSwitchA, G::tfSwitchB, G::tfVariable, G::tfTurn, G::tfFatigue, G::tfEnemyHp, G::tfHeroHp};
+constexpr uint8_t kBits[] = {G::tfSwitchA, G::tfSwitchB, G::tfVariable, G::tfTurn,
+                             G::tfFatigue, G::tfEnemyHp, G::tfHeroHp};
 
 QString displayName(const TCatalog& list, int id)
 {
@@ -28,7 +29,8 @@ QString displayName(const TCatalog& list, int id)
 }
 } // namespace
 
-TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* owner, TVudDataBase& db,
+TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* owner,
+                                                                     TVudDataBase& db,
                                                                      const TVudMonGroupItem& troop)
     : TFormVudBase(owner), FDataBase(db), FTroop(troop)
 {
@@ -37,7 +39,8 @@ TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* ow
     PlacementOffset = QPoint(380, 160);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto addRow = [&](Condition c, const QString& caption, std::initializer_list<QWidget*> widgets) {
+    auto addRow = [&](Condition c, const QString& caption,
+                      std::initializer_list<QWidget*> widgets) {
         auto* check = new QCheckBox(caption, this);
         check->setObjectName(QStringLiteral("Check%1").arg(int(c)));
         FChecks[size_t(c)] = check;
@@ -53,7 +56,8 @@ TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* ow
         connect(check, &QCheckBox::toggled, this, [this, c](bool on) {
             if (FFilling)
                 return;
-            FTrigger.Flags = on ? uint8_t(FTrigger.Flags | kBits[c]) : uint8_t(FTrigger.Flags & ~kBits[c]);
+            FTrigger.Flags =
+                on ? uint8_t(FTrigger.Flags | kBits[c]) : uint8_t(FTrigger.Flags & ~kBits[c]);
             updateEnabled();
         });
     };
@@ -71,7 +75,8 @@ TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* ow
         FSwitch[size_t(which)]->setObjectName(QStringLiteral("EditSwitch%1").arg(which + 1));
         FSwitch[size_t(which)]->setMinimumWidth(180);
         FSwitch[size_t(which)]->OnClick = [this, which] { SwitchBoxClick(which); };
-        addRow(which == 0 ? cSwitchA : cSwitchB, QStringLiteral("Interruptor"), {FSwitch[size_t(which)], label("Activado")});
+        addRow(which == 0 ? cSwitchA : cSwitchB, QStringLiteral("Interruptor"),
+               {FSwitch[size_t(which)], label("Activado")});
     }
     FVariable = new TClickBox(this);
     FVariable->setObjectName(QStringLiteral("EditVariable"));
@@ -84,17 +89,20 @@ TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* ow
     addRow(cTurn, QStringLiteral("Turno N°"), {FTurnA, label(" X  +"), FTurnB, label("Turnos")});
     FFatigueLow = number(0, 100, "EditFatigueLow");
     FFatigueHigh = number(0, 100, "EditFatigueHigh");
-    addRow(cFatigue, QStringLiteral("Cansancio"), {FFatigueLow, label("% mayor "), FFatigueHigh, label("% menor")});
+    addRow(cFatigue, QStringLiteral("Cansancio"),
+           {FFatigueLow, label("% mayor "), FFatigueHigh, label("% menor")});
     FEnemy = new QComboBox(this);
     FEnemy->setObjectName(QStringLiteral("ComboEnemy"));
     FEnemyLow = number(0, 100, "EditEnemyLow");
     FEnemyHigh = number(0, 100, "EditEnemyHigh");
-    addRow(cEnemy, QStringLiteral("Enemigo"), {FEnemy, FEnemyLow, label("% -"), FEnemyHigh, label("%"), label(" PV")});
+    addRow(cEnemy, QStringLiteral("Enemigo"),
+           {FEnemy, FEnemyLow, label("% -"), FEnemyHigh, label("%"), label(" PV")});
     FHero = new QComboBox(this);
     FHero->setObjectName(QStringLiteral("ComboHero"));
     FHeroLow = number(0, 100, "EditHeroLow");
     FHeroHigh = number(0, 100, "EditHeroHigh");
-    addRow(cHero, QStringLiteral("Héroe"), {FHero, FHeroLow, label("% -"), FHeroHigh, label("%"), label(" PV")});
+    addRow(cHero, QStringLiteral("Héroe"),
+           {FHero, FHeroLow, label("% -"), FHeroHigh, label("%"), label(" PV")});
 
     auto bind = [this](QSpinBox* box, int32_t G::*field) {
         connect(box, &QSpinBox::valueChanged, this, [this, field](int v) {
@@ -116,7 +124,8 @@ TFormEDMonGroupBattleEventTrigger::TFormEDMonGroupBattleEventTrigger(QWidget* ow
 
     // The lists: "n:" plus the enemy's name per member, every hero's name.
     for (int i = 0; i < FTroop.Members.Count(); ++i) {
-        const TVudMonsterItem* e = MemberEnemy(FDataBase.Monsters(), FTroop.Members.At(i)->MonsterID);
+        const TVudMonsterItem* e =
+            MemberEnemy(FDataBase.Monsters(), FTroop.Members.At(i)->MonsterID);
         FEnemy->addItem(QStringLiteral("%1:").arg(i + 1) + (e ? FromCp1252(e->Name) : QString()));
     }
     for (int i = 0; i < FDataBase.Players().Count(); ++i)
@@ -138,7 +147,10 @@ QSpinBox* TFormEDMonGroupBattleEventTrigger::EditLow(Condition c) const
 
 QSpinBox* TFormEDMonGroupBattleEventTrigger::EditHigh(Condition c) const
 {
-    return c == cFatigue ? FFatigueHigh : c == cEnemy ? FEnemyHigh : c == cHero ? FHeroHigh : nullptr;
+    return c == cFatigue ? FFatigueHigh
+           : c == cEnemy ? FEnemyHigh
+           : c == cHero  ? FHeroHigh
+                         : nullptr;
 }
 
 void TFormEDMonGroupBattleEventTrigger::SetTrigger(const TVudBattleEventTrigger& trigger)

@@ -19,9 +19,19 @@ class TVudMapTree;
 class TFormEDMonGroupBattleEventTrigger : public TFormVudBase {
     Q_OBJECT
 public:
-    enum Condition { cSwitchA, cSwitchB, cVariable, cTurn, cFatigue, cEnemy, cHero, ConditionCount };
+    enum Condition {
+        cSwitchA,
+        cSwitchB,
+        cVariable,
+        cTurn,
+        cFatigue,
+        cEnemy,
+        cHero,
+        ConditionCount
+    };
 
-    TFormEDMonGroupBattleEventTrigger(QWidget* owner, TVudDataBase& db, const TVudMonGroupItem& troop);
+    TFormEDMonGroupBattleEventTrigger(QWidget* owner, TVudDataBase& db,
+                                      const TVudMonGroupItem& troop);
 
     // Where the pickers' "Buscar usos" looks.
     TVudMapTree* MapTree = nullptr;
@@ -64,7 +74,8 @@ private:
     std::array<std::vector<QWidget*>, ConditionCount> FRows;
     std::array<TClickBox*, 2> FSwitch{};
     TClickBox* FVariable;
-    QSpinBox *FValue, *FTurnA, *FTurnB, *FFatigueLow, *FFatigueHigh, *FEnemyLow, *FEnemyHigh, *FHeroLow, *FHeroHigh;
+    QSpinBox *FValue, *FTurnA, *FTurnB, *FFatigueLow, *FFatigueHigh, *FEnemyLow, *FEnemyHigh,
+        *FHeroLow, *FHeroHigh;
     QComboBox *FEnemy, *FHero;
     QPushButton* FOk;
 };

@@ -28,18 +28,24 @@
 #include "SelMonster.h"
 
 namespace {
-const char* const kBasicActions[8] = {"Ataque normal", "Doble Ataque", "Defensa", "Ver la situación",
-                                      "Acumular fuerza", "Suicidarse", "Escapar", "No hacer nada"};
-const char* const kConditionTypes[8] = {"Normalmente ", "Interruptor ", "Número de Turno ", "Cantidad de Enemigos ",
-                                        "PV Propio ", "PM Propio ", "Nivel Medio del Grupo ", "Agotamiento del héroe "};
+const char* const kBasicActions[8] = {"Ataque normal",    "Doble Ataque",    "Defensa",
+                                      "Ver la situación", "Acumular fuerza", "Suicidarse",
+                                      "Escapar",          "No hacer nada"};
+const char* const kConditionTypes[8] = {
+    "Normalmente ", "Interruptor ", "Número de Turno ",       "Cantidad de Enemigos ",
+    "PV Propio ",   "PM Propio ",   "Nivel Medio del Grupo ", "Agotamiento del héroe "};
 struct TConditionRange {
     int Min, Max;
     const char *First, *Second;
 };
-const TConditionRange kRanges[8] = {{0, 0, "", ""},          {0, 0, "", ""},
-                                    {0, 100, "x +", "Volverse"}, {1, 10, "Cabeza", "Pie"},
-                                    {0, 100, "% mayor", "% adic."}, {0, 100, "% mayor", "% adic."},
-                                    {1, 50, "% mayor", "% adic."},  {0, 100, "% mayor", "% adic."}};
+const TConditionRange kRanges[8] = {{0, 0, "", ""},
+                                    {0, 0, "", ""},
+                                    {0, 100, "x +", "Volverse"},
+                                    {1, 10, "Cabeza", "Pie"},
+                                    {0, 100, "% mayor", "% adic."},
+                                    {0, 100, "% mayor", "% adic."},
+                                    {1, 50, "% mayor", "% adic."},
+                                    {0, 100, "% mayor", "% adic."}};
 const TConditionRange& rangeOf(int type)
 {
     return kRanges[std::clamp(type, 0, 7)];
@@ -68,28 +74,42 @@ TVudMonsterActItem& lastAction()
 QString MonsterActionText(const TVudDataBase& db, const TVudMonsterActItem& act)
 {
     switch (act.ActionKind) {
-    case 0: return act.BasicAction < 8 ? QString::fromUtf8(kBasicActions[act.BasicAction]) : QStringLiteral("?");
-    case 1: return nameOf(db.Skills(), act.SkillID);
-    default: return QStringLiteral("Transformar:") + nameOf(db.Monsters(), act.TransformID);
+    case 0:
+        return act.BasicAction < 8 ? QString::fromUtf8(kBasicActions[act.BasicAction])
+                                   : QStringLiteral("?");
+    case 1:
+        return nameOf(db.Skills(), act.SkillID);
+    default:
+        return QStringLiteral("Transformar:") + nameOf(db.Monsters(), act.TransformID);
     }
 }
 
 QString MonsterConditionText(const TVudDataBase& db, const TVudMonsterActItem& act)
 {
     switch (act.ConditionType) {
-    case 1: return QStringLiteral("Interruptor[%1]:Activado").arg(nameOf(db.Switches(), act.ConditionSwitchID));
+    case 1:
+        return QStringLiteral("Interruptor[%1]:Activado")
+            .arg(nameOf(db.Switches(), act.ConditionSwitchID));
     case 2:
         if (act.ConditionMin == 0)
             return QStringLiteral("Número de Turnos  [%1]").arg(act.ConditionMax);
         if (act.ConditionMax == 0)
             return QStringLiteral("Número de Turnos  [%1x]").arg(act.ConditionMin);
-        return QStringLiteral("Número de Turnos  [%1x+%2]").arg(act.ConditionMin).arg(act.ConditionMax);
-    case 3: return QStringLiteral("Número de miembros del grupo[%1]").arg(bounds(act));
-    case 4: return QStringLiteral("Curar PV [%1]%").arg(bounds(act));
-    case 5: return QStringLiteral("Curar PM [%1]%").arg(bounds(act));
-    case 6: return QStringLiteral("Nivel medio de héroe [%1]").arg(bounds(act));
-    case 7: return QStringLiteral("Grado de consumición del héroe [%1]%").arg(bounds(act));
-    default: return QStringLiteral("Siempre");
+        return QStringLiteral("Número de Turnos  [%1x+%2]")
+            .arg(act.ConditionMin)
+            .arg(act.ConditionMax);
+    case 3:
+        return QStringLiteral("Número de miembros del grupo[%1]").arg(bounds(act));
+    case 4:
+        return QStringLiteral("Curar PV [%1]%").arg(bounds(act));
+    case 5:
+        return QStringLiteral("Curar PM [%1]%").arg(bounds(act));
+    case 6:
+        return QStringLiteral("Nivel medio de héroe [%1]").arg(bounds(act));
+    case 7:
+        return QStringLiteral("Grado de consumición del héroe [%1]%").arg(bounds(act));
+    default:
+        return QStringLiteral("Siempre");
     }
 }
 
@@ -105,7 +125,8 @@ void TFormEDMonsterAct::ForgetLastAction()
     lastAction().Clear();
 }
 
-TFormEDMonsterAct::TFormEDMonsterAct(QWidget* owner, TVudDataBase& db, const TVudMonsterActItem& act)
+TFormEDMonsterAct::TFormEDMonsterAct(QWidget* owner, TVudDataBase& db,
+                                     const TVudMonsterActItem& act)
     : TFormVudBase(owner), FDb(db)
 {
     setObjectName(QStringLiteral("FormEDMonsterAct"));
@@ -138,7 +159,8 @@ TFormEDMonsterAct::TFormEDMonsterAct(QWidget* owner, TVudDataBase& db, const TVu
     auto* s = new QHBoxLayout(FSwitchRow);
     s->setContentsMargins(0, 0, 0, 0);
     FConditionSwitchID = act.ConditionSwitchID;
-    FConditionSwitch = switchButton(&TFormEDMonsterAct::FConditionSwitchID, QStringLiteral("ButtonConditionSwitch"));
+    FConditionSwitch = switchButton(&TFormEDMonsterAct::FConditionSwitchID,
+                                    QStringLiteral("ButtonConditionSwitch"));
     s->addWidget(FConditionSwitch, 1);
     s->addWidget(new QLabel(QStringLiteral(": Activado"), FSwitchRow));
     c->addWidget(FSwitchRow);
@@ -199,7 +221,8 @@ TFormEDMonsterAct::TFormEDMonsterAct(QWidget* owner, TVudDataBase& db, const TVu
     if (QAbstractButton* b = FKind->button(std::clamp<int>(act.ActionKind, 0, 2)))
         b->setChecked(true);
     auto pick = [](QComboBox* box, int position) {
-        box->setCurrentIndex(box->count() == 0 ? -1 : (position >= 0 && position < box->count() ? position : 0));
+        box->setCurrentIndex(
+            box->count() == 0 ? -1 : (position >= 0 && position < box->count() ? position : 0));
     };
     pick(FActions[0], act.BasicAction);
     pick(FActions[1], act.SkillID - 1);
@@ -219,7 +242,9 @@ QPushButton* TFormEDMonsterAct::switchButton(int TFormEDMonsterAct::*id, const Q
     auto* b = new QPushButton(this);
     b->setObjectName(name);
     auto show = [this, b, id] {
-        b->setText(QStringLiteral("%1:%2").arg(this->*id, 4, 10, QLatin1Char('0')).arg(nameOf(FDb.Switches(), this->*id)));
+        b->setText(QStringLiteral("%1:%2")
+                       .arg(this->*id, 4, 10, QLatin1Char('0'))
+                       .arg(nameOf(FDb.Switches(), this->*id)));
     };
     show();
     connect(b, &QPushButton::clicked, this, [this, id, show] {
@@ -262,7 +287,8 @@ void TFormEDMonsterAct::ButtonOkClick()
 {
     const int type = FCondition->currentIndex();
     if (type >= 3 && FSecond->value() < FFirst->value()) {
-        Messages().Error(QStringLiteral("El rango de valores de las condiciones de activación no es válido."));
+        Messages().Error(
+            QStringLiteral("El rango de valores de las condiciones de activación no es válido."));
         return;
     }
     WriteAction(lastAction());
@@ -329,11 +355,14 @@ QWidget* TFormEDMonster::buildLeft()
 
     auto* params = new QGridLayout;
     const std::tuple<const char*, int, int, int32_t T::*> numbers[6] = {
-        {"PV Máx", 1, 99999, &T::MaxHp}, {"PM Máx", 0, 9999, &T::MaxMp}, {"Ataque", 1, 999, &T::Attack},
-        {"Defesa", 1, 999, &T::Defense}, {"Espiritu", 1, 999, &T::Spirit}, {"Agilidad", 1, 999, &T::Agility}};
+        {"PV Máx", 1, 99999, &T::MaxHp},  {"PM Máx", 0, 9999, &T::MaxMp},
+        {"Ataque", 1, 999, &T::Attack},   {"Defesa", 1, 999, &T::Defense},
+        {"Espiritu", 1, 999, &T::Spirit}, {"Agilidad", 1, 999, &T::Agility}};
     int k = 0;
     for (const auto& [caption, low, high, field] : numbers) {
-        auto* edit = NewNumberEdit(column, low, high, QStringLiteral("Edit") + QString::fromUtf8(caption).remove(QLatin1Char(' ')));
+        auto* edit = NewNumberEdit(column, low, high,
+                                   QStringLiteral("Edit") +
+                                       QString::fromUtf8(caption).remove(QLatin1Char(' ')));
         params->addWidget(new QLabel(QString::fromUtf8(caption), column), k / 2, (k % 2) * 2);
         params->addWidget(edit, k / 2, (k % 2) * 2 + 1);
         BindNumber(edit, field);
@@ -368,7 +397,7 @@ QWidget* TFormEDMonster::buildLeft()
     w->addWidget(FDrop, 1, 1);
     w->addWidget(new QLabel(QStringLiteral("Posibilidad de recibir "), win), 1, 2);
     w->addWidget(chance, 1, 3);
-    FWinGroup = win;  // laid out in the right column
+    FWinGroup = win; // laid out in the right column
     v->addStretch(1);
 
     BindName(name);
@@ -411,8 +440,12 @@ QWidget* TFormEDMonster::buildRight()
     ranks->addWidget(conditions);
     v->addLayout(ranks, 2);
     v->addWidget(FWinGroup);
-    FAttributes->OnMarksChanged = [this] { Edit([this](T& r) { FAttributes->WriteMarks(r.AttributeRanks); }); };
-    FConditions->OnMarksChanged = [this] { Edit([this](T& r) { FConditions->WriteMarks(r.ConditionRanks); }); };
+    FAttributes->OnMarksChanged = [this] {
+        Edit([this](T& r) { FAttributes->WriteMarks(r.AttributeRanks); });
+    };
+    FConditions->OnMarksChanged = [this] {
+        Edit([this](T& r) { FConditions->WriteMarks(r.ConditionRanks); });
+    };
 
     auto* actions = new QGroupBox(QStringLiteral("Acciones"), column);
     auto* al = new QVBoxLayout(actions);
@@ -420,16 +453,20 @@ QWidget* TFormEDMonster::buildRight()
     FActions->setObjectName(QStringLiteral("ListActions"));
     FActions->setRootIsDecorated(false);
     FActions->setUniformRowHeights(true);
-    FActions->setHeaderLabels({QStringLiteral("Acción"), QStringLiteral("Condición"), QStringLiteral("Prioridad")});
+    FActions->setHeaderLabels(
+        {QStringLiteral("Acción"), QStringLiteral("Condición"), QStringLiteral("Prioridad")});
     FActions->setContextMenuPolicy(Qt::CustomContextMenu);
     al->addWidget(FActions);
     v->addWidget(actions, 3);
     connect(FActions, &QTreeWidget::itemDoubleClicked, this, [this] { ActionEdit(); });
     connect(FActions, &QTreeWidget::customContextMenuRequested, this, &TFormEDMonster::actionMenu);
     const std::pair<QKeySequence, void (TFormEDMonster::*)()> keys[] = {
-        {QKeySequence(Qt::Key_Return), &TFormEDMonster::ActionEdit}, {QKeySequence(Qt::Key_Enter), &TFormEDMonster::ActionEdit},
-        {QKeySequence::Cut, &TFormEDMonster::ActionCut}, {QKeySequence::Copy, &TFormEDMonster::ActionCopy},
-        {QKeySequence::Paste, &TFormEDMonster::ActionPaste}, {QKeySequence(Qt::Key_Delete), &TFormEDMonster::ActionDelete}};
+        {QKeySequence(Qt::Key_Return), &TFormEDMonster::ActionEdit},
+        {QKeySequence(Qt::Key_Enter), &TFormEDMonster::ActionEdit},
+        {QKeySequence::Cut, &TFormEDMonster::ActionCut},
+        {QKeySequence::Copy, &TFormEDMonster::ActionCopy},
+        {QKeySequence::Paste, &TFormEDMonster::ActionPaste},
+        {QKeySequence(Qt::Key_Delete), &TFormEDMonster::ActionDelete}};
     for (const auto& [key, slot] : keys) {
         auto* act = new QAction(FActions);
         act->setShortcut(key);
@@ -492,7 +529,8 @@ void TFormEDMonster::drawBattler(const TVudMonsterItem& r)
     QPainter p(&canvas);
     p.setOpacity(r.Transparent ? 160 / 255.0 : 1.0);
     const QImage battler = SheetImageKeyed(sheet, QRect(0, 0, sheet.Width(), sheet.Height()));
-    p.drawImage((canvas.width() - battler.width()) / 2, (canvas.height() - battler.height()) / 2, battler);
+    p.drawImage((canvas.width() - battler.width()) / 2, (canvas.height() - battler.height()) / 2,
+                battler);
     p.end();
     FPreview->SetPicture(canvas);
 }
@@ -525,11 +563,14 @@ void TFormEDMonster::fillActions(const TVudMonsterItem& r)
     FActions->clear();
     for (int i = 0; i < r.Actions.Count(); ++i) {
         const TVudMonsterActItem& a = *r.Actions.At(i);
-        new QTreeWidgetItem(FActions, {MonsterActionText(*DataBase, a), MonsterConditionText(*DataBase, a),
-                                       QString::number(a.Rating)});
+        new QTreeWidgetItem(FActions,
+                            {MonsterActionText(*DataBase, a), MonsterConditionText(*DataBase, a),
+                             QString::number(a.Rating)});
     }
-    new QTreeWidgetItem(FActions, QStringList{QString(), QString(), QString()});  // the new action's row
-    FActions->setCurrentItem(FActions->topLevelItem(std::min(row, FActions->topLevelItemCount() - 1)));
+    new QTreeWidgetItem(FActions,
+                        QStringList{QString(), QString(), QString()}); // the new action's row
+    FActions->setCurrentItem(
+        FActions->topLevelItem(std::min(row, FActions->topLevelItemCount() - 1)));
     FActions->resizeColumnToContents(0);
 }
 
@@ -542,7 +583,8 @@ void TFormEDMonster::ActionEdit()
     const bool isNew = row >= r->Actions.Count();
     if (isNew && r->Actions.Count() >= kMaxMonsterActions)
         return;
-    TFormEDMonsterAct dialog(this, *DataBase, isNew ? TFormEDMonsterAct::LastAction() : *r->Actions.At(row));
+    TFormEDMonsterAct dialog(this, *DataBase,
+                             isNew ? TFormEDMonsterAct::LastAction() : *r->Actions.At(row));
     dialog.MapTree = MapTree;
     dialog.Map = CurrentMap;
     const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -629,7 +671,8 @@ void TFormEDMonster::actionMenu(const QPoint& at)
         {"&Modificar", QKeySequence(Qt::Key_Return), &TFormEDMonster::ActionEdit, r != nullptr},
         {"&Cortar", QKeySequence::Cut, &TFormEDMonster::ActionCut, onAction},
         {"Co&piar", QKeySequence::Copy, &TFormEDMonster::ActionCopy, onAction},
-        {"&Pegar", QKeySequence::Paste, &TFormEDMonster::ActionPaste, ClipboardHasFormat(CF_ENCOUNTER)},
+        {"&Pegar", QKeySequence::Paste, &TFormEDMonster::ActionPaste,
+         ClipboardHasFormat(CF_ENCOUNTER)},
         {"&Eliminar", QKeySequence(Qt::Key_Delete), &TFormEDMonster::ActionDelete, onAction}};
     for (const auto& [caption, key, slot, enabled] : entries) {
         QAction* a = menu.addAction(QString::fromUtf8(caption));

@@ -1,9 +1,9 @@
 #include "EDPlayer.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -34,7 +34,8 @@ const char* const kSlotCaptions[5] = {"Arma:", "Escudo:", "Armadura:", "Casco:",
 QString learningRow(const TVudDataBase& db, const TVudPlayerLearningItem& l)
 {
     const TVudSkillItem* skill = db.Skills().Find(l.SkillID);
-    return QString::asprintf("Nv%2d  ", int(l.Level)) + (skill ? FromCp1252(skill->Name) : QStringLiteral("?"));
+    return QString::asprintf("Nv%2d  ", int(l.Level)) +
+           (skill ? FromCp1252(skill->Name) : QStringLiteral("?"));
 }
 } // namespace
 
@@ -60,7 +61,8 @@ void TCurvePreview::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(palette().windowText().color());
-    p.drawText(QRect(0, 0, width(), kCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter, CurveCaption(FCurve));
+    p.drawText(QRect(0, 0, width(), kCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               CurveCaption(FCurve));
     // The drawing area below the caption.
     const QRect area(0, kCaptionHeight, width(), kPreviewHeight);
     p.fillRect(area, Qt::black);
@@ -76,7 +78,8 @@ void TCurvePreview::paintEvent(QPaintEvent*)
     f.setPixelSize(10);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(area.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Actual:%1").arg(FCurrent));
+    p.drawText(area.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Actual:%1").arg(FCurrent));
     if (hasFocus()) {
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));
         p.drawRect(area.adjusted(1, 1, -2, -2));
@@ -91,7 +94,8 @@ void TCurvePreview::mouseDoubleClickEvent(QMouseEvent*)
 
 void TCurvePreview::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
         if (OnOpen)
             OnOpen(FCurve);
         return;
@@ -190,13 +194,15 @@ QWidget* TFormEDPlayer::buildLeft()
     auto* e = new QGridLayout(equipment);
     e->setVerticalSpacing(2);
     for (int slot = 0; slot < 5; ++slot) {
-        FEquipmentLabels[size_t(slot)] = new QLabel(QString::fromUtf8(kSlotCaptions[slot]), equipment);
+        FEquipmentLabels[size_t(slot)] =
+            new QLabel(QString::fromUtf8(kSlotCaptions[slot]), equipment);
         auto* box = new QComboBox(equipment);
         box->setObjectName(QStringLiteral("ComboEquipment%1").arg(slot));
         FEquipment[size_t(slot)] = box;
         e->addWidget(FEquipmentLabels[size_t(slot)], slot, 0);
         e->addWidget(box, slot, 1);
-        connect(box, &QComboBox::activated, this, [this, slot](int row) { EquipmentChosen(slot, row); });
+        connect(box, &QComboBox::activated, this,
+                [this, slot](int row) { EquipmentChosen(slot, row); });
     }
     v->addWidget(equipment);
     v->addStretch(1);
@@ -305,7 +311,8 @@ QWidget* TFormEDPlayer::buildRight()
     connect(choose, &QPushButton::clicked, this, &TFormEDPlayer::ExperienceClick);
     v->addWidget(exp);
 
-    connect(FUnarmed, &QComboBox::activated, this, [this](int row) { Edit([row](T& r) { r.UnarmedAnimation = row + 1; }); });
+    connect(FUnarmed, &QComboBox::activated, this,
+            [this](int row) { Edit([row](T& r) { r.UnarmedAnimation = row + 1; }); });
 
     auto* skills = new QGroupBox(QStringLiteral("Habilidades"), column);
     auto* s = new QGridLayout(skills);
@@ -319,8 +326,10 @@ QWidget* TFormEDPlayer::buildRight()
     FLearning->setContextMenuPolicy(Qt::CustomContextMenu);
     s->addWidget(FLearning, 1, 0, 1, 2);
     v->addWidget(skills, 1);
-    connect(FLearning, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { LearningEdit(FLearning->row(it)); });
-    connect(FLearning, &QListWidget::customContextMenuRequested, this, &TFormEDPlayer::learningMenu);
+    connect(FLearning, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* it) { LearningEdit(FLearning->row(it)); });
+    connect(FLearning, &QListWidget::customContextMenuRequested, this,
+            &TFormEDPlayer::learningMenu);
     auto* editKey = new QAction(FLearning);
     editKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     editKey->setShortcutContext(Qt::WidgetShortcut);
@@ -330,7 +339,8 @@ QWidget* TFormEDPlayer::buildRight()
     deleteKey->setShortcut(QKeySequence(Qt::Key_Delete));
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
     FLearning->addAction(deleteKey);
-    connect(deleteKey, &QAction::triggered, this, [this] { LearningDelete(FLearning->currentRow()); });
+    connect(deleteKey, &QAction::triggered, this,
+            [this] { LearningDelete(FLearning->currentRow()); });
 
     auto* ranks = new QHBoxLayout;
     auto* conditions = new QGroupBox(QStringLiteral("Efectividad estados"), column);
@@ -344,8 +354,12 @@ QWidget* TFormEDPlayer::buildRight()
     ranks->addWidget(conditions);
     ranks->addWidget(attributes);
     v->addLayout(ranks, 1);
-    FConditions->OnMarksChanged = [this] { Edit([this](T& r) { FConditions->WriteMarks(r.ConditionRanks); }); };
-    FAttributes->OnMarksChanged = [this] { Edit([this](T& r) { FAttributes->WriteMarks(r.AttributeRanks); }); };
+    FConditions->OnMarksChanged = [this] {
+        Edit([this](T& r) { FConditions->WriteMarks(r.ConditionRanks); });
+    };
+    FAttributes->OnMarksChanged = [this] {
+        Edit([this](T& r) { FAttributes->WriteMarks(r.AttributeRanks); });
+    };
 
     auto* balance = new QPushButton(QStringLiteral("Hoja de equilibrio..."), column);
     balance->setObjectName(QStringLiteral("ButtonBalance"));
@@ -412,13 +426,16 @@ void TFormEDPlayer::UpdateControls()
     FCriticalLabel->setEnabled(r->CriticalEnabled != 0);
     FCommandName->setEnabled(r->CustomCommand != 0);
     FExpSummary->setText(QStringLiteral("Inicial = %1 ; Incremento = %2 ; Corrección = %3")
-                             .arg(r->ExpBase).arg(r->ExpExtra).arg(r->ExpCorrection));
+                             .arg(r->ExpBase)
+                             .arg(r->ExpExtra)
+                             .arg(r->ExpCorrection));
 }
 
 void TFormEDPlayer::fillEquipment(const TVudPlayerItem& r)
 {
     const TVudItem& items = DataBase->Items();
-    FEquipmentLabels[1]->setText(QString::fromUtf8(r.TwoWeapons ? kSlotCaptions[0] : kSlotCaptions[1]));
+    FEquipmentLabels[1]->setText(
+        QString::fromUtf8(r.TwoWeapons ? kSlotCaptions[0] : kSlotCaptions[1]));
     for (int slot = 0; slot < 5; ++slot) {
         QComboBox* box = FEquipment[size_t(slot)];
         const QSignalBlocker block(box);
@@ -451,13 +468,15 @@ void TFormEDPlayer::showPreviews(const TVudPlayerItem& r)
 {
     const TEquipmentSlots held = InitialEquipmentOf(r);
     for (int c = 0; c < 6; ++c)
-        FCurves[size_t(c)]->SetValues(&r, HeroParameter(r, DataBase->Items(), c, r.InitialLevel, held));
+        FCurves[size_t(c)]->SetValues(&r,
+                                      HeroParameter(r, DataBase->Items(), c, r.InitialLevel, held));
 }
 
 void TFormEDPlayer::loadWalking(const TVudPlayerItem& r)
 {
     LoadPageSheet(FWalkingSheet, r.CharSetName, "CharSet");
-    FWalking->setToolTip(QStringLiteral("%1 (%2)").arg(FromCp1252(r.CharSetName)).arg(r.CharSetIndex));
+    FWalking->setToolTip(
+        QStringLiteral("%1 (%2)").arg(FromCp1252(r.CharSetName)).arg(r.CharSetIndex));
     FStep = 0;
     drawWalking();
 }
@@ -471,10 +490,12 @@ void TFormEDPlayer::drawWalking()
     if (r && FWalkingSheet.Width() > 0) {
         const int index = std::clamp(int(r->CharSetIndex), 0, 7);
         static const int kColumn[4] = {24, 0, 24, 48}, kRow[4] = {64, 96, 0, 32};
-        const QPoint cell((index % 4) * 72 + kColumn[FStep % 4], (index / 4) * 128 + kRow[(FStep / 16) % 4]);
+        const QPoint cell((index % 4) * 72 + kColumn[FStep % 4],
+                          (index / 4) * 128 + kRow[(FStep / 16) % 4]);
         QPainter p(&canvas);
         p.setOpacity(r->Transparent ? 160 / 255.0 : 1.0);
-        p.drawImage(QRect(4, 0, 48, 64), SheetImageKeyed(FWalkingSheet, QRect(cell, QSize(24, 32))));
+        p.drawImage(QRect(4, 0, 48, 64),
+                    SheetImageKeyed(FWalkingSheet, QRect(cell, QSize(24, 32))));
     }
     FWalking->SetPicture(canvas);
 }
@@ -575,7 +596,7 @@ void TFormEDPlayer::fillLearning(const TVudPlayerItem& r)
     FLearning->clear();
     for (int i = 0; i < r.Learning.Count(); ++i)
         FLearning->addItem(learningRow(*DataBase, *r.Learning.At(i)));
-    FLearning->addItem(QString());  // the row for a new entry
+    FLearning->addItem(QString()); // the row for a new entry
     FLearning->setCurrentRow(std::clamp(row, 0, FLearning->count() - 1));
 }
 

@@ -28,7 +28,8 @@
 #include "TextCodec.h"
 
 namespace {
-const char* const kCurveCaptions[6] = {"PV máximos", "PM máximos", "Ataque", "Defensa", "Espíritu", "Agilidad"};
+const char* const kCurveCaptions[6] = {"PV máximos", "PM máximos", "Ataque",
+                                       "Defensa",    "Espíritu",   "Agilidad"};
 const QRgb kCurveColours[6] = {qRgb(255, 85, 51), qRgb(238, 85, 255), qRgb(255, 204, 17),
                                qRgb(17, 221, 51), qRgb(85, 119, 255), qRgb(17, 221, 255)};
 constexpr int kRowHeight = 12;
@@ -42,8 +43,8 @@ QFont smallFixedFont()
 }
 
 // A slider and a number field that follow each other.
-QSpinBox* sliderRow(QGridLayout* grid, int row, const QString& caption, int low, int high, QSlider** sliderOut,
-                    const QString& name, QWidget* parent)
+QSpinBox* sliderRow(QGridLayout* grid, int row, const QString& caption, int low, int high,
+                    QSlider** sliderOut, const QString& name, QWidget* parent)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(low, high);
@@ -66,7 +67,8 @@ void finishButtons(TFormVudBase* dialog, QVBoxLayout* layout, int helpContext)
     TButtonRow row = MakeButtonRow(dialog, {helpContext > 0});
     QObject::connect(row.Ok, &QPushButton::clicked, dialog, &QDialog::accept);
     if (row.Help)
-        QObject::connect(row.Help, &QPushButton::clicked, dialog, [helpContext] { ShowHelp(helpContext); });
+        QObject::connect(row.Help, &QPushButton::clicked, dialog,
+                         [helpContext] { ShowHelp(helpContext); });
     layout->addLayout(row.Layout);
 }
 } // namespace
@@ -100,15 +102,17 @@ void TExperienceList::SetValues(int base, int increment, int correction, bool ne
     QStringList rows;
     for (int level = 1; level <= 50; ++level)
         rows << RowText(level);
-    setAccessibleName(next ? QStringLiteral("Siguiente nivel") : QStringLiteral("Experiencia total"));
+    setAccessibleName(next ? QStringLiteral("Siguiente nivel")
+                           : QStringLiteral("Experiencia total"));
     setAccessibleDescription(rows.join(QLatin1Char('\n')));
     update();
 }
 
 QString TExperienceList::RowText(int level) const
 {
-    return QString::fromStdString(FNext ? ExperienceNextText(FBase, FIncrement, FCorrection, level)
-                                        : ExperienceTotalText(FBase, FIncrement, FCorrection, level));
+    return QString::fromStdString(FNext
+                                      ? ExperienceNextText(FBase, FIncrement, FCorrection, level)
+                                      : ExperienceTotalText(FBase, FIncrement, FCorrection, level));
 }
 
 void TExperienceList::paintEvent(QPaintEvent*)
@@ -119,7 +123,8 @@ void TExperienceList::paintEvent(QPaintEvent*)
     for (int level = 1; level <= 50; ++level) {
         const int x = level <= 25 ? 2 : width() / 2 + 6;
         const int y = ((level - 1) % 25) * kRowHeight;
-        p.drawText(QRect(x, y, width() / 2, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, RowText(level));
+        p.drawText(QRect(x, y, width() / 2, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   RowText(level));
     }
 }
 
@@ -154,8 +159,10 @@ void TExperienceGraph::paintEvent(QPaintEvent*)
     for (int level = 1; level <= 50; ++level) {
         const int total = ExperienceForLevel(FBase, FIncrement, FCorrection, level);
         dark = dark || total > 999999;
-        const int h = int(int64_t(height() - 1) * std::min(total, kExperienceUnreachable) / kExperienceUnreachable);
-        p.fillRect(QRect(5 * (level - 1), height() - h, 4, h), dark ? QColor(136, 0, 68) : QColor(255, 68, 136));
+        const int h = int(int64_t(height() - 1) * std::min(total, kExperienceUnreachable) /
+                          kExperienceUnreachable);
+        p.fillRect(QRect(5 * (level - 1), height() - h, 4, h),
+                   dark ? QColor(136, 0, 68) : QColor(255, 68, 136));
     }
 }
 
@@ -182,8 +189,9 @@ TFormEDPlayerExp::TFormEDPlayerExp(QWidget* owner) : TFormVudBase(owner)
                  {"Grado de incremento", 10, 50, "Increment"},
                  {"Valor de corrección", 0, 40, "Correction"}};
     for (int k = 0; k < 3; ++k) {
-        FEdits[size_t(k)] = sliderRow(grid, k, QString::fromUtf8(rows[k].caption), rows[k].low, rows[k].high,
-                                      &FSliders[size_t(k)], QString::fromLatin1(rows[k].name), this);
+        FEdits[size_t(k)] =
+            sliderRow(grid, k, QString::fromUtf8(rows[k].caption), rows[k].low, rows[k].high,
+                      &FSliders[size_t(k)], QString::fromLatin1(rows[k].name), this);
         connect(FEdits[size_t(k)], &QSpinBox::valueChanged, this, [this] { redraw(); });
     }
     layout->addLayout(grid);
@@ -200,9 +208,18 @@ void TFormEDPlayerExp::SetValues(int base, int increment, int correction)
     redraw();
 }
 
-int TFormEDPlayerExp::Base() const { return FEdits[0]->value(); }
-int TFormEDPlayerExp::Increment() const { return FEdits[1]->value(); }
-int TFormEDPlayerExp::Correction() const { return FEdits[2]->value(); }
+int TFormEDPlayerExp::Base() const
+{
+    return FEdits[0]->value();
+}
+int TFormEDPlayerExp::Increment() const
+{
+    return FEdits[1]->value();
+}
+int TFormEDPlayerExp::Correction() const
+{
+    return FEdits[2]->value();
+}
 
 void TFormEDPlayerExp::redraw()
 {
@@ -259,7 +276,7 @@ void TCurveGraph::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     FButton = event->button();
-    FPrevLevel = 0;  // a stroke begins without a previous point
+    FPrevLevel = 0; // a stroke begins without a previous point
     pointer(event->position().toPoint());
 }
 
@@ -386,10 +403,11 @@ void TFormEDPlayerParameter::showValue()
 void TFormEDPlayerParameter::drawStroke(int prevLevel, int prevValue, int level, int value)
 {
     auto& values = FCurves[size_t(CurrentCurve())];
-    ApplyCurveStroke(values, prevLevel, prevValue, level, value, FValue->minimum(), FValue->maximum());
+    ApplyCurveStroke(values, prevLevel, prevValue, level, value, FValue->minimum(),
+                     FValue->maximum());
     FGraph->update();
     FFilling = true;
-    FValue->setValue(value);  // the field clamps it
+    FValue->setValue(value); // the field clamps it
     FFilling = false;
 }
 
@@ -484,8 +502,8 @@ void TFormEDPlayerLearning::ForgetRemembered()
     gRememberedLevel = gRememberedSkill = 1;
 }
 
-TFormEDPlayerLearning::TFormEDPlayerLearning(QWidget* owner, const TVudDataBase& db, const TVudPlayerItem& hero,
-                                             int entryID)
+TFormEDPlayerLearning::TFormEDPlayerLearning(QWidget* owner, const TVudDataBase& db,
+                                             const TVudPlayerItem& hero, int entryID)
     : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormEDPlayerLearning"));
@@ -517,7 +535,9 @@ TFormEDPlayerLearning::TFormEDPlayerLearning(QWidget* owner, const TVudDataBase&
     const TVudSkill& skills = db.Skills();
     for (int i = 0; i < skills.Count(); ++i)
         if (!taken(skills.At(i)->ID))
-            FSkill->addItem(QStringLiteral("%1:%2").arg(skills.At(i)->ID, 4, 10, QLatin1Char('0')).arg(FromCp1252(skills.At(i)->Name)),
+            FSkill->addItem(QStringLiteral("%1:%2")
+                                .arg(skills.At(i)->ID, 4, 10, QLatin1Char('0'))
+                                .arg(FromCp1252(skills.At(i)->Name)),
                             skills.At(i)->ID);
     const int wantedSkill = edited ? edited->SkillID : gRememberedSkill;
     int pick = FSkill->count() > 0 ? 0 : -1;
@@ -532,7 +552,10 @@ TFormEDPlayerLearning::TFormEDPlayerLearning(QWidget* owner, const TVudDataBase&
     FOk->setEnabled(FSkill->count() > 0);
 }
 
-int TFormEDPlayerLearning::Level() const { return FLevel->value(); }
+int TFormEDPlayerLearning::Level() const
+{
+    return FLevel->value();
+}
 
 int TFormEDPlayerLearning::SkillID() const
 {
@@ -578,7 +601,8 @@ void TBalanceChart::paintEvent(QPaintEvent*)
     auto valueOf = [this](const TVudPlayerItem& h, int level) -> int {
         if (FParameter < 6)
             return h.Curve(FParameter, level);
-        return std::min(ExperienceForLevel(h.ExpBase, h.ExpExtra, h.ExpCorrection, level), kExperienceUnreachable);
+        return std::min(ExperienceForLevel(h.ExpBase, h.ExpExtra, h.ExpCorrection, level),
+                        kExperienceUnreachable);
     };
     int top = 1;
     for (int i = 0; i < heroes.Count(); ++i)
@@ -590,8 +614,10 @@ void TBalanceChart::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     p.drawText(QRect(0, area.top() - 6, 38, 14), Qt::AlignRight, QString::number(top));
     p.drawText(QRect(0, area.bottom() - 6, 38, 14), Qt::AlignRight, QStringLiteral("0"));
-    p.drawText(QRect(area.left(), area.bottom() + 2, 40, 14), Qt::AlignLeft, QStringLiteral("Nv 1"));
-    p.drawText(QRect(area.right() - 40, area.bottom() + 2, 40, 14), Qt::AlignRight, QStringLiteral("Nv50"));
+    p.drawText(QRect(area.left(), area.bottom() + 2, 40, 14), Qt::AlignLeft,
+               QStringLiteral("Nv 1"));
+    p.drawText(QRect(area.right() - 40, area.bottom() + 2, 40, 14), Qt::AlignRight,
+               QStringLiteral("Nv50"));
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < heroes.Count(); ++i) {
         const TVudPlayerItem& h = *heroes.At(i);
@@ -607,7 +633,8 @@ void TBalanceChart::paintEvent(QPaintEvent*)
     }
 }
 
-TFormEDPlayerBalance::TFormEDPlayerBalance(QWidget* owner, const TVudDataBase& db) : TFormVudBase(owner)
+TFormEDPlayerBalance::TFormEDPlayerBalance(QWidget* owner, const TVudDataBase& db)
+    : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormEDPlayerBalance"));
     setWindowTitle(QStringLiteral("Hoja de equilibrio"));
@@ -624,14 +651,23 @@ TFormEDPlayerBalance::TFormEDPlayerBalance(QWidget* owner, const TVudDataBase& d
     topLayout->addWidget(FParameters);
     FChart = new TBalanceChart(db, top);
     topLayout->addWidget(FChart, 1);
-    connect(FParameters, &QTabBar::currentChanged, FChart, [this](int k) { FChart->SetParameter(k); });
+    connect(FParameters, &QTabBar::currentChanged, FChart,
+            [this](int k) { FChart->SetParameter(k); });
 
     FTable = new QTableWidget(split);
     FTable->setObjectName(QStringLiteral("TableBalance"));
-    const QStringList headers = {QStringLiteral("Héroe"), QStringLiteral("Nombre"), QStringLiteral("Nivel"),
-                                 QStringLiteral("Exp. total"), QStringLiteral("Exp. siguiente"),
-                                 CurveCaption(0), CurveCaption(1), CurveCaption(2), CurveCaption(3),
-                                 CurveCaption(4), CurveCaption(5), QStringLiteral("Aprende")};
+    const QStringList headers = {QStringLiteral("Héroe"),
+                                 QStringLiteral("Nombre"),
+                                 QStringLiteral("Nivel"),
+                                 QStringLiteral("Exp. total"),
+                                 QStringLiteral("Exp. siguiente"),
+                                 CurveCaption(0),
+                                 CurveCaption(1),
+                                 CurveCaption(2),
+                                 CurveCaption(3),
+                                 CurveCaption(4),
+                                 CurveCaption(5),
+                                 QStringLiteral("Aprende")};
     FTable->setColumnCount(int(headers.size()));
     FTable->setHorizontalHeaderLabels(headers);
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -646,12 +682,17 @@ TFormEDPlayerBalance::TFormEDPlayerBalance(QWidget* owner, const TVudDataBase& d
             QStringList learns;
             for (const std::string& s : r.Learns)
                 learns << FromCp1252(s);
-            const QStringList cells = {QString::number(h.ID), FromCp1252(h.Name), QString::number(r.Level),
+            const QStringList cells = {QString::number(h.ID),
+                                       FromCp1252(h.Name),
+                                       QString::number(r.Level),
                                        QString::number(r.ExpTotal),
                                        r.ExpNext >= 0 ? QString::number(r.ExpNext) : QString(),
-                                       QString::number(r.Parameters[0]), QString::number(r.Parameters[1]),
-                                       QString::number(r.Parameters[2]), QString::number(r.Parameters[3]),
-                                       QString::number(r.Parameters[4]), QString::number(r.Parameters[5]),
+                                       QString::number(r.Parameters[0]),
+                                       QString::number(r.Parameters[1]),
+                                       QString::number(r.Parameters[2]),
+                                       QString::number(r.Parameters[3]),
+                                       QString::number(r.Parameters[4]),
+                                       QString::number(r.Parameters[5]),
                                        learns.join(QStringLiteral(", "))};
             for (int col = 0; col < int(cells.size()); ++col)
                 FTable->setItem(row, col, new QTableWidgetItem(cells[col]));

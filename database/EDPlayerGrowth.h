@@ -4,9 +4,9 @@
 #pragma once
 #include <QColor>
 #include <QWidget>
-#include <functional>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "PlayerGrowth.h"
@@ -170,7 +170,8 @@ private:
 class TFormEDPlayerLearning : public TFormVudBase {
     Q_OBJECT
 public:
-    TFormEDPlayerLearning(QWidget* owner, const TVudDataBase& db, const TVudPlayerItem& hero, int entryID);
+    TFormEDPlayerLearning(QWidget* owner, const TVudDataBase& db, const TVudPlayerItem& hero,
+                          int entryID);
     int Level() const;
     // The chosen skill's ID, 0 when none is offered.
     int SkillID() const;
@@ -194,7 +195,7 @@ private:
 class TBalanceChart : public QWidget {
 public:
     TBalanceChart(const TVudDataBase& db, QWidget* parent = nullptr);
-    void SetParameter(int parameter);  // 0..5 the curves, 6 the experience total
+    void SetParameter(int parameter); // 0..5 the curves, 6 the experience total
     int Parameter() const { return FParameter; }
 
 protected:

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "EvCmdAnimation.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "EvCmdAnimation.h"
 #include "LD_Animation.h"
 #include "LD_Vocabulary.h"
 #include "MarkList.h"
@@ -63,8 +63,8 @@ QWidget* TFormEDSkill::buildLeft()
     form->addRow(QStringLiteral("Explicación"), text);
     FKind = new QComboBox(column);
     FKind->setObjectName(QStringLiteral("ComboKind"));
-    FKind->addItems({QStringLiteral("Normal"), QStringLiteral("Teletransporte"), QStringLiteral("Escape"),
-                     QStringLiteral("Interruptor")});
+    FKind->addItems({QStringLiteral("Normal"), QStringLiteral("Teletransporte"),
+                     QStringLiteral("Escape"), QStringLiteral("Interruptor")});
     form->addRow(QStringLiteral("Clasificación"), FKind);
     auto* cost = NewNumberEdit(column, 0, 999, QStringLiteral("EditMpCost"));
     form->addRow(QStringLiteral("Consumo PM"), cost);
@@ -98,7 +98,8 @@ QWidget* TFormEDSkill::buildLeft()
     FScope = new QComboBox(column);
     FScope->setObjectName(QStringLiteral("ComboScope"));
     FScope->addItems({QStringLiteral("Al un enemigo"), QStringLiteral("A todo el grupo enemigo"),
-                      QStringLiteral("A sí mismo"), QStringLiteral("A un aliado"), QStringLiteral("A todo el grupo aliado")});
+                      QStringLiteral("A sí mismo"), QStringLiteral("A un aliado"),
+                      QStringLiteral("A todo el grupo aliado")});
     scope->addWidget(FScope);
     FScopeGroup = boxed(column, QStringLiteral("Alcance del efecto"), scope);
     v->addWidget(FScopeGroup);
@@ -137,9 +138,8 @@ QWidget* TFormEDSkill::buildLeft()
     BindChoice(FScope, &T::Scope);
     BindCheck(onMap, &T::UsableOnMap);
     BindCheck(inBattle, &T::UsableInBattle);
-    connect(FKind, &QComboBox::activated, this, [this](int k) {
-        Edit([k](T& r) { r.SkillType = uint8_t(k); });
-    });
+    connect(FKind, &QComboBox::activated, this,
+            [this](int k) { Edit([k](T& r) { r.SkillType = uint8_t(k); }); });
     return column;
 }
 
@@ -202,9 +202,10 @@ QWidget* TFormEDSkill::buildMiddle()
     auto* f = new QGridLayout(FFlags);
     f->setVerticalSpacing(1);
     const std::pair<const char*, uint8_t T::*> flags[8] = {
-        {"PV", &T::AffectHp}, {"PM", &T::AffectMp}, {"Ataque", &T::AffectAttack}, {"Defensa", &T::AffectDefense},
-        {"Espíritu", &T::AffectSpirit}, {"Agilidad", &T::AffectAgility}, {"(Absorción)", &T::Absorb},
-        {"(Ignorar def.)", &T::IgnoreDefense}};
+        {"PV", &T::AffectHp},           {"PM", &T::AffectMp},
+        {"Ataque", &T::AffectAttack},   {"Defensa", &T::AffectDefense},
+        {"Espíritu", &T::AffectSpirit}, {"Agilidad", &T::AffectAgility},
+        {"(Absorción)", &T::Absorb},    {"(Ignorar def.)", &T::IgnoreDefense}};
     for (int k = 0; k < 8; ++k) {
         auto* box = new QCheckBox(QString::fromUtf8(flags[k].first), FFlags);
         box->setObjectName(QStringLiteral("CheckFlag%1").arg(k));
@@ -224,19 +225,25 @@ QWidget* TFormEDSkill::buildRight()
     v->setContentsMargins(0, 0, 0, 0);
     FConditionGroup = new QGroupBox(QStringLiteral("Cambiar Estado"), column);
     auto* c = new QVBoxLayout(FConditionGroup);
-    FConditions = new TMarkList(TMarkList::mkCheck, QStringLiteral("ListConditions"), FConditionGroup);
+    FConditions =
+        new TMarkList(TMarkList::mkCheck, QStringLiteral("ListConditions"), FConditionGroup);
     c->addWidget(FConditions);
     v->addWidget(FConditionGroup, 1);
     FAttributeGroup = new QGroupBox(QString(), column);
     auto* a = new QVBoxLayout(FAttributeGroup);
-    FAttributes = new TMarkList(TMarkList::mkCheck, QStringLiteral("ListAttributes"), FAttributeGroup);
+    FAttributes =
+        new TMarkList(TMarkList::mkCheck, QStringLiteral("ListAttributes"), FAttributeGroup);
     FDefense = new QCheckBox(FAttributeGroup);
     FDefense->setObjectName(QStringLiteral("CheckDefense"));
     a->addWidget(FAttributes);
     a->addWidget(FDefense);
     v->addWidget(FAttributeGroup, 1);
-    FConditions->OnMarksChanged = [this] { Edit([this](T& r) { FConditions->WriteMarks(r.Conditions); }); };
-    FAttributes->OnMarksChanged = [this] { Edit([this](T& r) { FAttributes->WriteMarks(r.Attributes); }); };
+    FConditions->OnMarksChanged = [this] {
+        Edit([this](T& r) { FConditions->WriteMarks(r.Conditions); });
+    };
+    FAttributes->OnMarksChanged = [this] {
+        Edit([this](T& r) { FAttributes->WriteMarks(r.Attributes); });
+    };
     BindCheck(FDefense, &T::AffectAttrDefense);
     return column;
 }
@@ -250,7 +257,8 @@ void TFormEDSkill::Setup()
 {
     const TVudVocabulary& words = DataBase->Vocabulary();
     FFailure->clear();
-    for (const std::string* s : {&words.SkillFailsA, &words.SkillFailsB, &words.SkillFailsC, &words.AttackDodged})
+    for (const std::string* s :
+         {&words.SkillFailsA, &words.SkillFailsB, &words.SkillFailsC, &words.AttackDodged})
         FFailure->addItem(FromCp1252(*s));
     FAnimation->clear();
     for (int i = 0; i < DataBase->Animations().Count(); ++i)
@@ -265,7 +273,8 @@ void TFormEDSkill::ShowMore(TVudSkillItem& r)
     if (r.AnimationID < 1 || r.AnimationID > FAnimation->count())
         r.AnimationID = 1;
     FAnimation->setCurrentIndex(FAnimation->count() > 0 ? r.AnimationID - 1 : -1);
-    FPreview->SetAnimation(DataBase->Animations().Find(r.AnimationID), TAnimationPreview::kLagOnShow);
+    FPreview->SetAnimation(DataBase->Animations().Find(r.AnimationID),
+                           TAnimationPreview::kLagOnShow);
     FKind->setCurrentIndex(std::min<int>(r.SkillType, 3));
     FConditions->ShowMarks(r.Conditions);
     FAttributes->ShowMarks(r.Attributes);
@@ -277,21 +286,27 @@ void TFormEDSkill::UpdateControls()
     if (!r)
         return;
     const bool normal = r->SkillType == skNormal, usesSwitch = r->SkillType == skSwitch;
-    for (QWidget* w : {static_cast<QWidget*>(FFailureGroup), FScopeGroup, FAnimationGroup,
-                       static_cast<QWidget*>(FEffects), static_cast<QWidget*>(FFlags),
-                       static_cast<QWidget*>(FConditionGroup), static_cast<QWidget*>(FAttributeGroup)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FFailureGroup), FScopeGroup, FAnimationGroup,
+          static_cast<QWidget*>(FEffects), static_cast<QWidget*>(FFlags),
+          static_cast<QWidget*>(FConditionGroup), static_cast<QWidget*>(FAttributeGroup)})
         w->setVisible(normal);
     FSoundGroup->setVisible(!normal);
     FMessageGroup->setVisible(normal || usesSwitch);
     FSwitchGroup->setVisible(usesSwitch);
     FPlaces->setVisible(usesSwitch);
     const bool onAllies = r->Scope >= 2;
-    FFlags->setTitle(onAllies ? QStringLiteral("Subir capacidad") : QStringLiteral("Bajar capacidad"));
-    FConditionGroup->setTitle(onAllies ? QStringLiteral("Curar estados") : QStringLiteral("Cambiar estados"));
-    FAttributeGroup->setTitle(onAllies ? QStringLiteral("Atributos al defender") : QStringLiteral("Atributos al atacar"));
+    FFlags->setTitle(onAllies ? QStringLiteral("Subir capacidad")
+                              : QStringLiteral("Bajar capacidad"));
+    FConditionGroup->setTitle(onAllies ? QStringLiteral("Curar estados")
+                                       : QStringLiteral("Cambiar estados"));
+    FAttributeGroup->setTitle(onAllies ? QStringLiteral("Atributos al defender")
+                                       : QStringLiteral("Atributos al atacar"));
     FDefense->setText(onAllies ? QStringLiteral("Subir defensa") : QStringLiteral("Bajar defensa"));
     FSound->setText(FromCp1252(r->Sound.Name));
-    FSwitch->setText(QStringLiteral("%1:%2").arg(r->SwitchID, 4, 10, QLatin1Char('0')).arg(SwitchName(*DataBase, r->SwitchID)));
+    FSwitch->setText(QStringLiteral("%1:%2")
+                         .arg(r->SwitchID, 4, 10, QLatin1Char('0'))
+                         .arg(SwitchName(*DataBase, r->SwitchID)));
 }
 
 void TFormEDSkill::PresetClick(int preset)
@@ -311,7 +326,8 @@ void TFormEDSkill::SwitchClick()
     TVudSkillItem* r = Record();
     if (!r)
         return;
-    const TSwitchPick pick = PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
+    const TSwitchPick pick =
+        PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
     if (pick.Chosen)
         Edit([&](TVudSkillItem& s) { s.SwitchID = pick.ID; });
     else if (pick.NamesChanged)

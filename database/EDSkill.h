@@ -61,7 +61,8 @@ private:
     QLineEdit *FMessage1, *FMessage2;
     std::array<QPushButton*, 3> FPresets{};
     QGroupBox *FEffects, *FFlags, *FConditionGroup, *FAttributeGroup;
-    QWidget *FMessageGroup, *FSoundGroup, *FSwitchGroup, *FPlaces, *FFailureGroup, *FScopeGroup, *FAnimationGroup;
+    QWidget *FMessageGroup, *FSoundGroup, *FSwitchGroup, *FPlaces, *FFailureGroup, *FScopeGroup,
+        *FAnimationGroup;
     QCheckBox* FDefense;
     QPushButton *FSwitch, *FSound;
     TMarkList *FConditions, *FAttributes;

@@ -96,7 +96,8 @@ TFormEDStatus::TFormEDStatus(QWidget* owner) : TFormDataRecordPage(owner, "statu
     auto* limitLayout = new QVBoxLayout(limit);
     auto* limits = new QButtonGroup(this);
     id = 0;
-    for (const char* t : {"Limitación", "En Batalla ", "Ataque Común Enemigo", "Ataque Común de Héroe"}) {
+    for (const char* t :
+         {"Limitación", "En Batalla ", "Ataque Común Enemigo", "Ataque Común de Héroe"}) {
         auto* b = new QRadioButton(QString::fromUtf8(t), limit);
         limits->addButton(b, id++);
         limitLayout->addWidget(b);
@@ -145,8 +146,10 @@ TFormEDStatus::TFormEDStatus(QWidget* owner) : TFormDataRecordPage(owner, "statu
 
     auto* lower = group(QStringLiteral("Disminuye Parámetro  "), true);
     auto* lowerLayout = new QHBoxLayout(lower);
-    const std::pair<const char*, uint8_t T::*> lowers[] = {{"Ataque", &T::LowerAttack}, {"Defensa", &T::LowerDefense},
-                                                           {"Espiritu", &T::LowerSpirit}, {"Agilidad", &T::LowerAgility}};
+    const std::pair<const char*, uint8_t T::*> lowers[] = {{"Ataque", &T::LowerAttack},
+                                                           {"Defensa", &T::LowerDefense},
+                                                           {"Espiritu", &T::LowerSpirit},
+                                                           {"Agilidad", &T::LowerAgility}};
     for (const auto& [t, field] : lowers) {
         auto* box = new QCheckBox(QString::fromUtf8(t), lower);
         lowerLayout->addWidget(box);
@@ -191,13 +194,14 @@ TFormEDStatus::TFormEDStatus(QWidget* owner) : TFormDataRecordPage(owner, "statu
     right->addLayout(messages);
 
     // HP and MP decrease: per turn in battle, per step on the map.
-    auto decrease = [&](const QString& caption, int32_t T::*rateField, int32_t T::*valueField, bool perStep,
-                        QSpinBox** rateOut, QSpinBox** valueOut) {
+    auto decrease = [&](const QString& caption, int32_t T::*rateField, int32_t T::*valueField,
+                        bool perStep, QSpinBox** rateOut, QSpinBox** valueOut) {
         auto* box = group(caption, true);
         auto* l = new QHBoxLayout(box);
         auto* r = NewNumberEdit(box, 0, 100, caption.trimmed() + QStringLiteral("Rate"));
         auto* v = NewNumberEdit(box, 0, 999, caption.trimmed() + QStringLiteral("Value"));
-        l->addWidget(new QLabel(perStep ? QStringLiteral("Cada Paso") : QStringLiteral("Max"), box));
+        l->addWidget(
+            new QLabel(perStep ? QStringLiteral("Cada Paso") : QStringLiteral("Max"), box));
         l->addWidget(r);
         l->addWidget(new QLabel(QStringLiteral("% +"), box));
         l->addWidget(v);
@@ -210,10 +214,18 @@ TFormEDStatus::TFormEDStatus(QWidget* owner) : TFormDataRecordPage(owner, "statu
         return box;
     };
     auto* hpMp = new QGridLayout;
-    hpMp->addWidget(decrease(QStringLiteral("Reducir PV Cada Turno en Batalla "), &T::HpTurnRate, &T::HpTurn, false, nullptr, nullptr), 0, 0);
-    hpMp->addWidget(decrease(QStringLiteral("Reducir PV Al moverse "), &T::HpStepRate, &T::HpStep, true, &FHpStepRate, &FHpStep), 0, 1);
-    hpMp->addWidget(decrease(QStringLiteral("Reducir PM Cada Turno en Batalla "), &T::MpTurnRate, &T::MpTurn, false, nullptr, nullptr), 1, 0);
-    hpMp->addWidget(decrease(QStringLiteral("Reducir PM al Moverse "), &T::MpStepRate, &T::MpStep, true, &FMpStepRate, &FMpStep), 1, 1);
+    hpMp->addWidget(decrease(QStringLiteral("Reducir PV Cada Turno en Batalla "), &T::HpTurnRate,
+                             &T::HpTurn, false, nullptr, nullptr),
+                    0, 0);
+    hpMp->addWidget(decrease(QStringLiteral("Reducir PV Al moverse "), &T::HpStepRate, &T::HpStep,
+                             true, &FHpStepRate, &FHpStep),
+                    0, 1);
+    hpMp->addWidget(decrease(QStringLiteral("Reducir PM Cada Turno en Batalla "), &T::MpTurnRate,
+                             &T::MpTurn, false, nullptr, nullptr),
+                    1, 0);
+    hpMp->addWidget(decrease(QStringLiteral("Reducir PM al Moverse "), &T::MpStepRate, &T::MpStep,
+                             true, &FMpStepRate, &FMpStep),
+                    1, 1);
     right->addLayout(hpMp);
     right->addStretch(1);
     grid->addLayout(right, 1, 1);

@@ -44,7 +44,8 @@ private:
     QLineEdit* FName;
     QButtonGroup* FType;
     QComboBox* FColour;
-    QSpinBox *FPriority, *FLimitAttackValue, *FLimitSkillValue, *FHpStepRate, *FHpStep, *FMpStepRate, *FMpStep;
+    QSpinBox *FPriority, *FLimitAttackValue, *FLimitSkillValue, *FHpStepRate, *FHpStep,
+        *FMpStepRate, *FMpStep;
     QCheckBox *FLimitAttack, *FLimitSkill;
     std::vector<QWidget*> FFixed;
 };

@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "DataBase.h"
-#include "PagePictures.h"
 #include "GR_ChipSet.h"
+#include "PagePictures.h"
 #include "SelChar.h"
 #include "SelGameOver.h"
 #include "SelMusic.h"
@@ -76,21 +76,24 @@ const TVehicleFields kVehicleFields[3] = {
     {&TVudSystem::AirshipCharSet, &TVudSystem::AirshipCharIndex},
 };
 
-TVudMusic TVudSystem::*const kMusics[8] = {
-    &TVudSystem::TitleMusic, &TVudSystem::BattleMusic, &TVudSystem::VictoryMusic, &TVudSystem::InnMusic,
-    &TVudSystem::BoatMusic, &TVudSystem::ShipMusic, &TVudSystem::AirshipMusic, &TVudSystem::GameOverMusic};
-const char* const kMusicCaptions[8] = {"Título ", "Batalla ", "Victoria ", "Posada ", "Bote ", "Navío ", "Nave ", "Game Over "};
+TVudMusic TVudSystem::*const kMusics[8] = {&TVudSystem::TitleMusic,   &TVudSystem::BattleMusic,
+                                           &TVudSystem::VictoryMusic, &TVudSystem::InnMusic,
+                                           &TVudSystem::BoatMusic,    &TVudSystem::ShipMusic,
+                                           &TVudSystem::AirshipMusic, &TVudSystem::GameOverMusic};
+const char* const kMusicCaptions[8] = {"Título ", "Batalla ", "Victoria ", "Posada ",
+                                       "Bote ",   "Navío ",   "Nave ",     "Game Over "};
 TVudSound TVudSystem::*const kSounds[12] = {
-    &TVudSystem::CursorSound, &TVudSystem::DecisionSound, &TVudSystem::CancelSound, &TVudSystem::BuzzerSound,
-    &TVudSystem::BattleStartSound, &TVudSystem::EscapeSound, &TVudSystem::EnemyAttackSound,
-    &TVudSystem::EnemyDamageSound, &TVudSystem::HeroDamageSound, &TVudSystem::EvasionSound,
-    &TVudSystem::EnemyDeathSound, &TVudSystem::ItemSound};
-const char* const kSoundCaptions[12] = {"Cursor ", "Aceptar ", "Cancelar ", "Fallo", "Inicio de Batalla", "Escapar ",
-                                        "Ataque Enemigo ", "Daño a Enemigo ", "Daño a Héroe ", "Esquivar ",
-                                        "Muerte de Enemigo ", "Usar Objeto "};
-uint8_t TVudSystem::*const kTransitions[6] = {&TVudSystem::TeleportErase, &TVudSystem::TeleportShow,
-                                              &TVudSystem::BattleStartErase, &TVudSystem::BattleStartShow,
-                                              &TVudSystem::BattleEndErase, &TVudSystem::BattleEndShow};
+    &TVudSystem::CursorSound,      &TVudSystem::DecisionSound,    &TVudSystem::CancelSound,
+    &TVudSystem::BuzzerSound,      &TVudSystem::BattleStartSound, &TVudSystem::EscapeSound,
+    &TVudSystem::EnemyAttackSound, &TVudSystem::EnemyDamageSound, &TVudSystem::HeroDamageSound,
+    &TVudSystem::EvasionSound,     &TVudSystem::EnemyDeathSound,  &TVudSystem::ItemSound};
+const char* const kSoundCaptions[12] = {"Cursor ",         "Aceptar ",           "Cancelar ",
+                                        "Fallo",           "Inicio de Batalla",  "Escapar ",
+                                        "Ataque Enemigo ", "Daño a Enemigo ",    "Daño a Héroe ",
+                                        "Esquivar ",       "Muerte de Enemigo ", "Usar Objeto "};
+uint8_t TVudSystem::*const kTransitions[6] = {
+    &TVudSystem::TeleportErase,   &TVudSystem::TeleportShow,   &TVudSystem::BattleStartErase,
+    &TVudSystem::BattleStartShow, &TVudSystem::BattleEndErase, &TVudSystem::BattleEndShow};
 
 } // namespace
 
@@ -180,7 +183,8 @@ void TFormEDSystem::Setup()
         const char* caption;
         QLabel** label;
         QSize size;
-    } pics[] = {{"Gráfico de Título", &FTitle, {106, 80}}, {"Gráfico de Game Over ", &FGameOver, {106, 80}},
+    } pics[] = {{"Gráfico de Título", &FTitle, {106, 80}},
+                {"Gráfico de Game Over ", &FGameOver, {106, 80}},
                 {"Gráfico del Sistema ", &FSystem, {160, 80}}};
     int column = 0;
     for (const auto& p : pics) {
@@ -231,11 +235,13 @@ void TFormEDSystem::Setup()
         FParty[size_t(k)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         FParty[size_t(k)]->setMinimumContentsLength(20);
         partyLayout->addRow(QString::fromUtf8(slotCaptions[k]), FParty[size_t(k)]);
-        connect(FParty[size_t(k)], &QComboBox::activated, this, [this, k](int row) { partyChosen(k, row); });
+        connect(FParty[size_t(k)], &QComboBox::activated, this,
+                [this, k](int row) { partyChosen(k, row); });
     }
     auto* transitions = new QGroupBox(QStringLiteral("Transiciones"), this);
     auto* transitionLayout = new QGridLayout(transitions);
-    const char* const transitionCaptions[3] = {"Tipo de Transporte ", "Inicio Batalla ", "Fin de Batalla "};
+    const char* const transitionCaptions[3] = {"Tipo de Transporte ", "Inicio Batalla ",
+                                               "Fin de Batalla "};
     for (int k = 0; k < 6; ++k) {
         auto* box = new QComboBox(transitions);
         box->setObjectName(QStringLiteral("ComboTransition%1").arg(k));
@@ -250,9 +256,12 @@ void TFormEDSystem::Setup()
         });
         FTransitions[size_t(k)] = box;
         if (erase)
-            transitionLayout->addWidget(new QLabel(QString::fromUtf8(transitionCaptions[k / 2]), transitions), k, 0);
-        transitionLayout->addWidget(new QLabel(erase ? QStringLiteral("Borrar Pantalla ") : QStringLiteral("Mostrar Pantalla "),
-                                               transitions), k, 1);
+            transitionLayout->addWidget(
+                new QLabel(QString::fromUtf8(transitionCaptions[k / 2]), transitions), k, 0);
+        transitionLayout->addWidget(new QLabel(erase ? QStringLiteral("Borrar Pantalla ")
+                                                     : QStringLiteral("Mostrar Pantalla "),
+                                               transitions),
+                                    k, 1);
         transitionLayout->addWidget(box, k, 2);
     }
     auto* left = new QVBoxLayout;
@@ -272,7 +281,8 @@ void TFormEDSystem::Setup()
     auto* soundLayout = new QGridLayout(sounds);
     soundLayout->setVerticalSpacing(1);
     for (int k = 0; k < 12; ++k) {
-        soundLayout->addWidget(new QLabel(QString::fromUtf8(kSoundCaptions[k]), sounds), k % 6, (k / 6) * 2);
+        soundLayout->addWidget(new QLabel(QString::fromUtf8(kSoundCaptions[k]), sounds), k % 6,
+                               (k / 6) * 2);
         soundLayout->addWidget(soundButton(k), k % 6, (k / 6) * 2 + 1);
     }
     auto* right = new QVBoxLayout;
@@ -339,7 +349,9 @@ void TFormEDSystem::partyChosen(int slot, int row)
     Modified();
 }
 
-void TFormEDSystem::UpdateControls() {}
+void TFormEDSystem::UpdateControls()
+{
+}
 
 void TFormEDSystem::loadVehicle(int k)
 {
@@ -347,7 +359,8 @@ void TFormEDSystem::loadVehicle(int k)
     const TVudSystem& s = DataBase->System();
     const std::string& name = s.*kVehicleFields[k].Name;
     LoadPageSheet(v.Sheet, name, "CharSet");
-    v.Name->setToolTip(QStringLiteral("%1 (%2)").arg(FromCp1252(name)).arg(s.*kVehicleFields[k].Index));
+    v.Name->setToolTip(
+        QStringLiteral("%1 (%2)").arg(FromCp1252(name)).arg(s.*kVehicleFields[k].Index));
     drawVehicle(k);
 }
 

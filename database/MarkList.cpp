@@ -25,7 +25,8 @@ QIcon rankIcon(int rank)
 }
 } // namespace
 
-TMarkList::TMarkList(Mode mode, const QString& objectName, QWidget* parent) : QListWidget(parent), FMode(mode)
+TMarkList::TMarkList(Mode mode, const QString& objectName, QWidget* parent)
+    : QListWidget(parent), FMode(mode)
 {
     setObjectName(objectName);
     setUniformItemSizes(true);
@@ -68,7 +69,8 @@ void TMarkList::showMark(QListWidgetItem* item, int mark)
     }
     item->setIcon(rankIcon(mark));
     // The accessibility tree reads the rank with the name.
-    item->setData(Qt::AccessibleTextRole, RankLetter(mark) + QStringLiteral(" ") + item->data(Qt::UserRole).toString());
+    item->setData(Qt::AccessibleTextRole,
+                  RankLetter(mark) + QStringLiteral(" ") + item->data(Qt::UserRole).toString());
 }
 
 void TMarkList::ShowMarks(const TVudIdArray& marks)

@@ -61,7 +61,8 @@ std::vector<TLayoutPoint> AutoLayout(const std::vector<TMemberShape>& shapes)
         const int hw = s.Width / 2, hh = s.Height / 2;
         TLayoutPoint p;
         p.X = clampTo(left + hw + 4, hw, kLayoutWidth - hw);
-        p.Y = s.Flying ? clampTo(hh / 2 + 48, hh, kLayoutHeight - hh) : clampTo(kGroundLine - hh, hh, kLayoutHeight - hh);
+        p.Y = s.Flying ? clampTo(hh / 2 + 48, hh, kLayoutHeight - hh)
+                       : clampTo(kGroundLine - hh, hh, kLayoutHeight - hh);
         places.push_back(p);
         left += 2 * (hw + 4) - overlap;
     }
@@ -93,11 +94,13 @@ void ApplyAutoLayout(TVudMonGroupMonster& members, const std::vector<TMemberShap
 TLayoutPoint NewMemberPlace(const TVudMonGroupMonster& members, int index, TMemberShape shape)
 {
     const int hw = shape.Width / 2, hh = shape.Height / 2;
-    const int x = index > 0 && index <= members.Count() ? members.At(index - 1)->X + 32 : kLayoutWidth / 2;
+    const int x =
+        index > 0 && index <= members.Count() ? members.At(index - 1)->X + 32 : kLayoutWidth / 2;
     return {clampTo(x, hw, kLayoutWidth - hw), clampTo(kGroundLine - hh, hh, kLayoutHeight - hh)};
 }
 
-std::vector<int> DrawOrder(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes)
+std::vector<int> DrawOrder(const TVudMonGroupMonster& members,
+                           const std::vector<TMemberShape>& shapes)
 {
     std::vector<int> order(size_t(members.Count()));
     std::iota(order.begin(), order.end(), 0);
@@ -112,7 +115,8 @@ std::vector<int> DrawOrder(const TVudMonGroupMonster& members, const std::vector
     return order;
 }
 
-int HitMember(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes, int x, int y)
+int HitMember(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes, int x,
+              int y)
 {
     const std::vector<int> order = DrawOrder(members, shapes);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -194,7 +198,8 @@ std::string AutoTroopName(const TVudMonGroupMonster& members, const TVudMonster&
     return name;
 }
 
-std::string TriggerSummary(const TVudBattleEventTrigger& t, const TVudMonGroupItem& troop, const TVudDataBase& db)
+std::string TriggerSummary(const TVudBattleEventTrigger& t, const TVudMonGroupItem& troop,
+                           const TVudDataBase& db)
 {
     std::vector<std::string> parts;
     using G = TVudBattleEventTrigger;
@@ -220,15 +225,16 @@ std::string TriggerSummary(const TVudBattleEventTrigger& t, const TVudMonGroupIt
     if (t.Flags & G::tfEnemyHp) {
         std::string name = "?";
         if (t.EnemyIndex >= 0 && t.EnemyIndex < troop.Members.Count())
-            if (const TVudMonsterItem* e = MemberEnemy(db.Monsters(), troop.Members.At(t.EnemyIndex)->MonsterID))
+            if (const TVudMonsterItem* e =
+                    MemberEnemy(db.Monsters(), troop.Members.At(t.EnemyIndex)->MonsterID))
                 name = Cp1252ToUtf8(e->Name);
         parts.push_back("Enemigo [" + format("%d", t.EnemyIndex + 1) + ":" + name + "] PV [" +
                         range(t.EnemyHpMin, t.EnemyHpMax) + "]%");
     }
     if (t.Flags & G::tfHeroHp) {
         const TVudPlayerItem* hero = t.HeroID > 0 ? db.Players().Find(t.HeroID) : nullptr;
-        parts.push_back("Héroe [" + (hero ? Cp1252ToUtf8(hero->Name) : std::string("?")) + "] PV [" +
-                        range(t.HeroHpMin, t.HeroHpMax) + "]%");
+        parts.push_back("Héroe [" + (hero ? Cp1252ToUtf8(hero->Name) : std::string("?")) +
+                        "] PV [" + range(t.HeroHpMin, t.HeroHpMax) + "]%");
     }
     if (parts.empty())
         return "(Nada)";

@@ -48,9 +48,11 @@ TLayoutPoint NewMemberPlace(const TVudMonGroupMonster& members, int index, TMemb
 
 // Member indices in drawing order: by the graphic's bottom edge, ascending; on one line the
 // lower index is drawn last (on top).
-std::vector<int> DrawOrder(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes);
+std::vector<int> DrawOrder(const TVudMonGroupMonster& members,
+                           const std::vector<TMemberShape>& shapes);
 // The topmost member whose graphic holds the point, or -1.
-int HitMember(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes, int x, int y);
+int HitMember(const TVudMonGroupMonster& members, const std::vector<TMemberShape>& shapes, int x,
+              int y);
 
 // A member dragged by the pointer: whole steps follow the pointer, then the position snaps to
 // the step grid (half a step rounds down) and stays on the screen.
@@ -73,7 +75,8 @@ std::string TriggerSummary(const TVudBattleEventTrigger& trigger, const TVudMonG
                            const TVudDataBase& db);
 // False when a checked fatigue or HP condition has its upper bound below its lower one.
 bool TriggerRangesValid(const TVudBattleEventTrigger& trigger);
-inline const char kTriggerRangeError[] = "El rango de valores de las condiciones de activación no es válido.";
+inline const char kTriggerRangeError[] =
+    "El rango de valores de las condiciones de activación no es válido.";
 // What the trigger dialog shows of a stored trigger: a member index past the members becomes 0,
 // a hero past the heroes becomes 1.
 void NormaliseTriggerForDialog(TVudBattleEventTrigger& trigger, int memberCount, int heroCount);

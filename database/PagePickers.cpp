@@ -12,7 +12,8 @@ TSwitchPick PickSwitch(TFormDataBaseBase* page, QWidget* owner, int id)
     return PickSwitch(owner, page->DataBase, page->MapTree, page->CurrentMap, id);
 }
 
-TSwitchPick PickSwitch(QWidget* owner, TVudDataBase* db, TVudMapTree* tree, const TVudMap* map, int id)
+TSwitchPick PickSwitch(QWidget* owner, TVudDataBase* db, TVudMapTree* tree, const TVudMap* map,
+                       int id)
 {
     TFormSelSwitch chooser(owner, db);
     chooser.MapTree = tree;

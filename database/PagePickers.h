@@ -17,6 +17,7 @@ TSwitchPick PickSwitch(TFormDataBaseBase* page, QWidget* owner, int id);
 class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
-TSwitchPick PickSwitch(QWidget* owner, TVudDataBase* db, TVudMapTree* tree, const TVudMap* map, int id);
+TSwitchPick PickSwitch(QWidget* owner, TVudDataBase* db, TVudMapTree* tree, const TVudMap* map,
+                       int id);
 // True when the sound was chosen and stored into `sound`.
 bool PickSound(QWidget* owner, TVudSound& sound);

@@ -36,7 +36,8 @@ QImage SheetImageKeyed(const TVireoSheet& sheet, QRect part)
 void LoadPageSheet(TVireoSheet& sheet, const std::string& name, const char* folder)
 {
     sheet.AutoSize = true;
-    const std::filesystem::path file = name.empty() ? std::filesystem::path() : ResolveMaterial(name, folder);
+    const std::filesystem::path file =
+        name.empty() ? std::filesystem::path() : ResolveMaterial(name, folder);
     sheet.LoadFromFile(file, false);
 }
 
@@ -49,4 +50,3 @@ QPixmap PicturePreview(const std::string& name, const char* folder, QSize size)
     return QPixmap::fromImage(SheetImage(sheet, QRect(0, 0, sheet.Width(), sheet.Height()))
                                   .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
-

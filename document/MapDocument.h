@@ -15,37 +15,37 @@ class TVudMapTree;
 
 class TMapDocument {
 public:
-  TMapDocument();
-  ~TMapDocument();
-  TMapDocument(const TMapDocument&) = delete;
-  TMapDocument& operator=(const TMapDocument&) = delete;
+    TMapDocument();
+    ~TMapDocument();
+    TMapDocument(const TMapDocument&) = delete;
+    TMapDocument& operator=(const TMapDocument&) = delete;
 
-  TVudMap& Map() { return FMap; }
-  const TVudMap& Map() const { return FMap; }
-  TMapUndoHistory& History() { return FHistory; }
-  // The tree whose entry and start positions the map's edits change (not owned; may be null).
-  void SetMapTree(TVudMapTree* tree);
-  TVudMapTree* MapTree() const { return FTree; }
+    TVudMap& Map() { return FMap; }
+    const TVudMap& Map() const { return FMap; }
+    TMapUndoHistory& History() { return FHistory; }
+    // The tree whose entry and start positions the map's edits change (not owned; may be null).
+    void SetMapTree(TVudMapTree* tree);
+    TVudMapTree* MapTree() const { return FTree; }
 
-  // An edit of the map's properties, events or start positions (cells and size included):
-  // `change` runs between the two captures and the whole is one undo step.
-  void Edit(const std::string& text, const std::function<void()>& change);
-  bool Undo();
-  bool Redo();
-  // The owner loaded another map into Map() (or unloaded it): views start over.
-  void MapReloaded();
+    // An edit of the map's properties, events or start positions (cells and size included):
+    // `change` runs between the two captures and the whole is one undo step.
+    void Edit(const std::string& text, const std::function<void()>& change);
+    bool Undo();
+    bool Redo();
+    // The owner loaded another map into Map() (or unloaded it): views start over.
+    void MapReloaded();
 
-  TSignal<int, int, int, int> CellsChanged;  // x, y, width, height
-  TSignal<int, int> Resized;                 // width, height
-  TSignal<> Reloaded;
-  TSignal<> HistoryChanged;
-  // After an undo or redo that changed more than cells (properties, events, size, a shift).
-  TSignal<> StateRestored;
+    TSignal<int, int, int, int> CellsChanged; // x, y, width, height
+    TSignal<int, int> Resized;                // width, height
+    TSignal<> Reloaded;
+    TSignal<> HistoryChanged;
+    // After an undo or redo that changed more than cells (properties, events, size, a shift).
+    TSignal<> StateRestored;
 
 private:
-  void afterStep(int loadsBefore, bool stateBefore);
+    void afterStep(int loadsBefore, bool stateBefore);
 
-  TVudMap FMap;
-  TVudMapTree* FTree = nullptr;
-  TMapUndoHistory FHistory;
+    TVudMap FMap;
+    TVudMapTree* FTree = nullptr;
+    TMapUndoHistory FHistory;
 };

@@ -7,123 +7,148 @@
 #include <cstdio>
 
 namespace {
-const char* const kCorrupt = "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.";
+const char* const kCorrupt =
+    "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.";
 }
 
 TProject::TProject()
     : FDataBase(std::make_unique<TVudDataBase>()), FOwnTree(std::make_unique<TVudMapTree>()),
-      FMapDoc(std::make_unique<TMapDocument>()), FTree(FOwnTree.get()), FMap(&FMapDoc->Map()) {
-  FMapDoc->SetMapTree(FTree);
-  // Listeners hear when the first edit makes the maps differ from the files, and when an undo
-  // or a save changes that.
-  FMapDoc->CellsChanged.Connect([this](int, int, int, int) { NotifyMapsChanged(); });
-  FMapDoc->HistoryChanged.Connect([this] { NotifyMapsChanged(); });
+      FMapDoc(std::make_unique<TMapDocument>()), FTree(FOwnTree.get()), FMap(&FMapDoc->Map())
+{
+    FMapDoc->SetMapTree(FTree);
+    // Listeners hear when the first edit makes the maps differ from the files, and when an undo
+    // or a save changes that.
+    FMapDoc->CellsChanged.Connect([this](int, int, int, int) { NotifyMapsChanged(); });
+    FMapDoc->HistoryChanged.Connect([this] { NotifyMapsChanged(); });
 }
 
-TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map) {}
-
-TProject::~TProject() {
-  FMapDoc.reset();
-  FOwnTree.reset();
-  FDataBase.reset();
+TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
+{
 }
 
-void TProject::mapReloaded() {
-  if (FMapDoc) FMapDoc->MapReloaded();
+TProject::~TProject()
+{
+    FMapDoc.reset();
+    FOwnTree.reset();
+    FDataBase.reset();
 }
 
-void TProject::LoadMapTree(const std::string& gameTitle) {
-  FMap->Modified = false;
-  try {
-    FTree->LoadFromFile();
-  } catch (const EVudError&) {
-    if (!FTree->Find(0)) throw EVudError(kCorrupt);
-    throw;
-  }
-  TVudMapTreeItem* root = FTree->Find(0);
-  if (!root) throw EVudError(kCorrupt);
-  root->Name = gameTitle;
-  TreeLoaded();
-  NotifyMapsChanged();
+void TProject::mapReloaded()
+{
+    if (FMapDoc)
+        FMapDoc->MapReloaded();
 }
 
-int TProject::MapIDOf(int entryID) const {
-  const TVudMapTreeItem* entry = FTree->Find(entryID);
-  if (!entry) return 0;
-  return entry->NodeType == ntArea ? entry->ParentID : entry->ID;
-}
-
-void TProject::LoadMap(int id) {
-  TVudMap& map = *FMap;
-  const TVudMapTreeItem* entry = FTree->Find(id);
-  if (!entry || entry->NodeType == ntRoot) {
-    map.Unload();
-  } else {
-    const int n = MapIDOf(id);
-    const TVudMapTreeItem* node = FTree->Find(n);
+void TProject::LoadMapTree(const std::string& gameTitle)
+{
+    FMap->Modified = false;
     try {
-      if (node && node->Modified) map.LoadWork(n);
-      else map.LoadFromProject(n);
+        FTree->LoadFromFile();
     } catch (const EVudError&) {
-      // A missing or unreadable map file opens as a new empty map.
-      map.Clear();
+        if (!FTree->Find(0))
+            throw EVudError(kCorrupt);
+        throw;
     }
-    map.ID = n;
-    map.Modified = false;
-  }
-  mapReloaded();
-}
-
-void TProject::StashCurrentMap() {
-  TVudMap& map = *FMap;
-  if (!map.Modified) return;
-  const int id = MapIDOf(FTree->ActiveMapID);
-  TVudMapTreeItem* node = FTree->Find(id);
-  if (!node || node->NodeType != ntMap) return;
-  try {
-    map.SaveWork(id);
-  } catch (const EVudError& e) {
-    char head[80];
-    std::snprintf(head, sizeof head, "No se pudo escribir la copia de trabajo del mapa %.4d: ", id);
-    throw EVudError(head + std::string(e.what()));
-  }
-  node->Modified = true;
-}
-
-void TProject::SaveAllMaps() {
-  try {
-    StashCurrentMap();
-    FTree->SaveToFile();
-  } catch (...) {
+    TVudMapTreeItem* root = FTree->Find(0);
+    if (!root)
+        throw EVudError(kCorrupt);
+    root->Name = gameTitle;
+    TreeLoaded();
     NotifyMapsChanged();
-    throw;
-  }
-  NotifyMapsChanged();
 }
 
-void TProject::RevertAllMaps(const std::string& gameTitle) {
-  LoadMapTree(gameTitle);
+int TProject::MapIDOf(int entryID) const
+{
+    const TVudMapTreeItem* entry = FTree->Find(entryID);
+    if (!entry)
+        return 0;
+    return entry->NodeType == ntArea ? entry->ParentID : entry->ID;
 }
 
-void TProject::Close() {
-  FTree->ClearTree();
-  FTree->DeletedMaps.clear();
-  FTree->ActiveMapID = 0;
-  // The no-map state (no size), so views show nothing rather than an empty default map.
-  Map().Clear();
-  Map().Unload();
-  mapReloaded();
-  TreeLoaded();
-  NotifyMapsChanged();
+void TProject::LoadMap(int id)
+{
+    TVudMap& map = *FMap;
+    const TVudMapTreeItem* entry = FTree->Find(id);
+    if (!entry || entry->NodeType == ntRoot) {
+        map.Unload();
+    } else {
+        const int n = MapIDOf(id);
+        const TVudMapTreeItem* node = FTree->Find(n);
+        try {
+            if (node && node->Modified)
+                map.LoadWork(n);
+            else
+                map.LoadFromProject(n);
+        } catch (const EVudError&) {
+            // A missing or unreadable map file opens as a new empty map.
+            map.Clear();
+        }
+        map.ID = n;
+        map.Modified = false;
+    }
+    mapReloaded();
 }
 
-bool TProject::MapsChanged() const {
-  return FMap->Modified || FTree->IsModified();
+void TProject::StashCurrentMap()
+{
+    TVudMap& map = *FMap;
+    if (!map.Modified)
+        return;
+    const int id = MapIDOf(FTree->ActiveMapID);
+    TVudMapTreeItem* node = FTree->Find(id);
+    if (!node || node->NodeType != ntMap)
+        return;
+    try {
+        map.SaveWork(id);
+    } catch (const EVudError& e) {
+        char head[80];
+        std::snprintf(head, sizeof head,
+                      "No se pudo escribir la copia de trabajo del mapa %.4d: ", id);
+        throw EVudError(head + std::string(e.what()));
+    }
+    node->Modified = true;
 }
 
-void TProject::NotifyMapsChanged() {
-  const bool changed = MapsChanged();
-  if (changed == FLastChanged) return;
-  FLastChanged = changed;
-  MapsChangedChanged(changed);
+void TProject::SaveAllMaps()
+{
+    try {
+        StashCurrentMap();
+        FTree->SaveToFile();
+    } catch (...) {
+        NotifyMapsChanged();
+        throw;
+    }
+    NotifyMapsChanged();
+}
+
+void TProject::RevertAllMaps(const std::string& gameTitle)
+{
+    LoadMapTree(gameTitle);
+}
+
+void TProject::Close()
+{
+    FTree->ClearTree();
+    FTree->DeletedMaps.clear();
+    FTree->ActiveMapID = 0;
+    // The no-map state (no size), so views show nothing rather than an empty default map.
+    Map().Clear();
+    Map().Unload();
+    mapReloaded();
+    TreeLoaded();
+    NotifyMapsChanged();
+}
+
+bool TProject::MapsChanged() const
+{
+    return FMap->Modified || FTree->IsModified();
+}
+
+void TProject::NotifyMapsChanged()
+{
+    const bool changed = MapsChanged();
+    if (changed == FLastChanged)
+        return;
+    FLastChanged = changed;
+    MapsChangedChanged(changed);
 }

@@ -16,57 +16,57 @@ class TVudMapTreeItem;
 
 class TProject {
 public:
-  TProject();
-  // Over a tree and a map kept elsewhere (a view made without a project): no database and no
-  // map document then.
-  TProject(TVudMapTree& tree, TVudMap& map);
-  ~TProject();
-  TProject(const TProject&) = delete;
-  TProject& operator=(const TProject&) = delete;
+    TProject();
+    // Over a tree and a map kept elsewhere (a view made without a project): no database and no
+    // map document then.
+    TProject(TVudMapTree& tree, TVudMap& map);
+    ~TProject();
+    TProject(const TProject&) = delete;
+    TProject& operator=(const TProject&) = delete;
 
-  TVudDataBase& DataBase() { return *FDataBase; }
-  // Null for a project over a tree and a map kept elsewhere.
-  TVudDataBase* OwnDataBase() const { return FDataBase.get(); }
-  TVudMapTree& MapTree() { return *FTree; }
-  TMapDocument& MapDocument() { return *FMapDoc; }
-  TVudMap& Map() { return *FMap; }
+    TVudDataBase& DataBase() { return *FDataBase; }
+    // Null for a project over a tree and a map kept elsewhere.
+    TVudDataBase* OwnDataBase() const { return FDataBase.get(); }
+    TVudMapTree& MapTree() { return *FTree; }
+    TMapDocument& MapDocument() { return *FMapDoc; }
+    TVudMap& Map() { return *FMap; }
 
-  // Reads the project's map tree (forgetting every work copy and the edited map's changes) and
-  // names its root after the game. Throws EVudError; the project must not open then.
-  void LoadMapTree(const std::string& gameTitle);
-  // Loads map `id` (an area's map for an area) into the map document: from its work copy when
-  // it has one, else from the project; an unreadable map opens empty. 0 or the root unloads.
-  void LoadMap(int id);
-  // Writes the edited map's changes into its work copy and marks its node. Throws EVudError
-  // (the edits stay in the map).
-  void StashCurrentMap();
-  // The edited map into its work copy, then every work copy into the project and the tree into
-  // TFPLAY.lmt. Throws EVudError when a map could not be saved (it stays marked).
-  void SaveAllMaps();
-  // Every change since the last save is discarded: the tree and the current map as saved.
-  void RevertAllMaps(const std::string& gameTitle);
-  // No project: an empty tree, no map.
-  void Close();
-  // Maps edited and not yet saved into the project folder.
-  bool MapsChanged() const;
-  // The map node of a tree entry (an area's parent), 0 when there is none.
-  int MapIDOf(int entryID) const;
+    // Reads the project's map tree (forgetting every work copy and the edited map's changes) and
+    // names its root after the game. Throws EVudError; the project must not open then.
+    void LoadMapTree(const std::string& gameTitle);
+    // Loads map `id` (an area's map for an area) into the map document: from its work copy when
+    // it has one, else from the project; an unreadable map opens empty. 0 or the root unloads.
+    void LoadMap(int id);
+    // Writes the edited map's changes into its work copy and marks its node. Throws EVudError
+    // (the edits stay in the map).
+    void StashCurrentMap();
+    // The edited map into its work copy, then every work copy into the project and the tree into
+    // TFPLAY.lmt. Throws EVudError when a map could not be saved (it stays marked).
+    void SaveAllMaps();
+    // Every change since the last save is discarded: the tree and the current map as saved.
+    void RevertAllMaps(const std::string& gameTitle);
+    // No project: an empty tree, no map.
+    void Close();
+    // Maps edited and not yet saved into the project folder.
+    bool MapsChanged() const;
+    // The map node of a tree entry (an area's parent), 0 when there is none.
+    int MapIDOf(int entryID) const;
 
-  // The tree changed as a whole (loaded, reverted, closed).
-  TSignal<> TreeLoaded;
-  // Whether maps wait to be saved may have changed.
-  TSignal<bool> MapsChangedChanged;
+    // The tree changed as a whole (loaded, reverted, closed).
+    TSignal<> TreeLoaded;
+    // Whether maps wait to be saved may have changed.
+    TSignal<bool> MapsChangedChanged;
 
-  // Tells the listeners when MapsChanged() differs from what they last heard.
-  void NotifyMapsChanged();
+    // Tells the listeners when MapsChanged() differs from what they last heard.
+    void NotifyMapsChanged();
 
 private:
-  void mapReloaded();
+    void mapReloaded();
 
-  std::unique_ptr<TVudDataBase> FDataBase;
-  std::unique_ptr<TVudMapTree> FOwnTree;
-  std::unique_ptr<TMapDocument> FMapDoc;
-  TVudMapTree* FTree;
-  TVudMap* FMap;
-  bool FLastChanged = false;
+    std::unique_ptr<TVudDataBase> FDataBase;
+    std::unique_ptr<TVudMapTree> FOwnTree;
+    std::unique_ptr<TMapDocument> FMapDoc;
+    TVudMapTree* FTree;
+    TVudMap* FMap;
+    bool FLastChanged = false;
 };

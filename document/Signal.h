@@ -5,26 +5,29 @@
 #include <utility>
 #include <vector>
 
-template <class... Args>
-class TSignal {
+template <class... Args> class TSignal {
 public:
-  using TSlot = std::function<void(Args...)>;
+    using TSlot = std::function<void(Args...)>;
 
-  int Connect(TSlot slot) {
-    FSlots.emplace_back(++FLastID, std::move(slot));
-    return FLastID;
-  }
-  void Disconnect(int id) {
-    std::erase_if(FSlots, [id](const auto& s) { return s.first == id; });
-  }
-  int Count() const { return int(FSlots.size()); }
-  // A listener may connect or disconnect others while it is told: the list is copied first.
-  void operator()(Args... args) const {
-    const auto listeners = FSlots;
-    for (const auto& s : listeners) s.second(args...);
-  }
+    int Connect(TSlot slot)
+    {
+        FSlots.emplace_back(++FLastID, std::move(slot));
+        return FLastID;
+    }
+    void Disconnect(int id)
+    {
+        std::erase_if(FSlots, [id](const auto& s) { return s.first == id; });
+    }
+    int Count() const { return int(FSlots.size()); }
+    // A listener may connect or disconnect others while it is told: the list is copied first.
+    void operator()(Args... args) const
+    {
+        const auto listeners = FSlots;
+        for (const auto& s : listeners)
+            s.second(args...);
+    }
 
 private:
-  std::vector<std::pair<int, TSlot>> FSlots;
-  int FLastID = 0;
+    std::vector<std::pair<int, TSlot>> FSlots;
+    int FLastID = 0;
 };

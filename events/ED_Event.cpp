@@ -40,14 +40,17 @@ constexpr int kHelpContext = 201;
 constexpr int kPreviewWidth = 56, kPreviewHeight = 64;
 const QString kDiscard = QStringLiteral("¿Descartar los cambios del evento?");
 
-const char* const kMoveTypes[] = {"Quieto", "Al Azar", "Alterna Arriba-Abajo", "Alterna Izq.- Der.",
-                                  "Seguir al Héroe", "Escapar del Héroe", "Seguir Ruta"};
-const char* const kTriggers[] = {"Presionar Tecla de Decisión", "Al toparse con Héroe", "Al toparse con Evento",
-                                 "Inicio Autmático", "Proceso Paralelo"};
+const char* const kMoveTypes[] = {
+    "Quieto",          "Al Azar",           "Alterna Arriba-Abajo", "Alterna Izq.- Der.",
+    "Seguir al Héroe", "Escapar del Héroe", "Seguir Ruta"};
+const char* const kTriggers[] = {"Presionar Tecla de Decisión", "Al toparse con Héroe",
+                                 "Al toparse con Evento", "Inicio Autmático", "Proceso Paralelo"};
 const char* const kPriorities[] = {"Bajo el Héroe", "Como el Héroe", "Sobre el Héroe"};
-const char* const kAnimations[] = {"Común/Sin Movimiento ", "Común /Con Movimiento", "Sin Movimiento",
-                                   "Dirección Fija", "Gráfico Fijo", "Dar Vueltas"};
-const char* const kSpeeds[] = {"1: Lento x8", "2: Lento x4", "3: Lento x2", "4: Normal", "5: Veloz x2", "6: Veloz x4"};
+const char* const kAnimations[] = {"Común/Sin Movimiento ", "Común /Con Movimiento",
+                                   "Sin Movimiento",        "Dirección Fija",
+                                   "Gráfico Fijo",          "Dar Vueltas"};
+const char* const kSpeeds[] = {"1: Lento x8", "2: Lento x4", "3: Lento x2",
+                               "4: Normal",   "5: Veloz x2", "6: Veloz x4"};
 // The preview's timer by speed 1..6, and with the spinning animation.
 const int kIntervals[] = {266, 200, 166, 133, 116, 100};
 const int kSpinIntervals[] = {400, 266, 200, 133, 100, 66};
@@ -165,7 +168,8 @@ void TFormEDEvent::buildForm()
     FApply->setEnabled(false);
 
     FConverter.DataBase = nullptr;
-    FEditing = std::make_unique<TScriptEditing>(FNoScript, FList->Model(), FConverter, TPasteFilter::MapEvent);
+    FEditing = std::make_unique<TScriptEditing>(FNoScript, FList->Model(), FConverter,
+                                                TPasteFilter::MapEvent);
     FSource = std::make_unique<TEvCmdChooserSource>(this, TEvCmdChooserSource::TChooser::Map);
     FSource->SetChooserOffset(QPoint(352, 72));
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get());
@@ -209,12 +213,14 @@ QWidget* TFormEDEvent::buildConditions()
     auto* box = new QGroupBox(QStringLiteral("Condiciones de Inicio "), this);
     auto* grid = new QGridLayout(box);
     const char* checks[] = {"Interruptor", "Interruptor", "Variable", "Objeto", "Héroe", "Tempor."};
-    const char* names[] = {"CheckSwitchA", "CheckSwitchB", "CheckVariable", "CheckItem", "CheckHero", "CheckTimer"};
+    const char* names[] = {"CheckSwitchA", "CheckSwitchB", "CheckVariable",
+                           "CheckItem",    "CheckHero",    "CheckTimer"};
     for (int bit = 0; bit < 6; ++bit) {
         FCheck[bit] = new QCheckBox(QString::fromUtf8(checks[bit]), box);
         FCheck[bit]->setObjectName(QString::fromLatin1(names[bit]));
         grid->addWidget(FCheck[bit], bit, 0);
-        connect(FCheck[bit], &QCheckBox::toggled, this, [this, bit](bool on) { conditionToggled(bit, on); });
+        connect(FCheck[bit], &QCheckBox::toggled, this,
+                [this, bit](bool on) { conditionToggled(bit, on); });
     }
     FSwitchA = button(box, "ButtonSwitchA", "");
     FSwitchB = button(box, "ButtonSwitchB", "");
@@ -382,7 +388,8 @@ void TFormEDEvent::ShowEvent()
         Event.Pages.Obtain(1);
     FFilling = true;
     FName->setText(FromCp1252(Event.Name));
-    setWindowTitle(QStringLiteral("Editor de Eventos - ID:%1").arg(EventID, 4, 10, QLatin1Char('0')));
+    setWindowTitle(
+        QStringLiteral("Editor de Eventos - ID:%1").arg(EventID, 4, 10, QLatin1Char('0')));
     while (FTabs->count())
         FTabs->removeTab(0);
     for (int i = 0; i < Event.Pages.Count() && i < kMaxEventPages; ++i)
@@ -509,7 +516,8 @@ void TFormEDEvent::refreshSettings()
 void TFormEDEvent::refreshScript()
 {
     // The script list edits the shown page's script in place; another page starts its history over.
-    FEditing = std::make_unique<TScriptEditing>(Page().Script, FList->Model(), FConverter, TPasteFilter::MapEvent);
+    FEditing = std::make_unique<TScriptEditing>(Page().Script, FList->Model(), FConverter,
+                                                TPasteFilter::MapEvent);
     FCommands->SetEditing(FEditing.get());
     FEditing->Refill();
     FList->RowsChanged();
@@ -703,14 +711,15 @@ void TFormEDEvent::ChooseGraphic()
     picker.ChipSet = ChipSet;
     picker.FileName = FromCp1252(p.CharSetName);
     picker.CharIndex = p.CharSetName.empty() ? 0 : std::clamp(p.CharSetIndex, 0, 7);
-    picker.TileIndex = p.CharSetName.empty() ? std::clamp(p.CharSetIndex, 0, kPlainTileCount - 1) : 0;
+    picker.TileIndex =
+        p.CharSetName.empty() ? std::clamp(p.CharSetIndex, 0, kPlainTileCount - 1) : 0;
     picker.Direction = std::clamp(int(p.Direction), 0, 3);
     picker.Pattern = std::clamp(p.Pattern, 0, 2);
     picker.SetPlacementOffset(QPoint(24, 88));
     if (picker.exec() != QDialog::Accepted)
         return;
-    SetGraphic(picker.FileName, picker.FileName.isEmpty() ? picker.TileIndex : picker.CharIndex, picker.Direction,
-               picker.Pattern);
+    SetGraphic(picker.FileName, picker.FileName.isEmpty() ? picker.TileIndex : picker.CharIndex,
+               picker.Direction, picker.Pattern);
 }
 
 void TFormEDEvent::SetGraphic(const QString& file, int index, int direction, int pattern)
@@ -831,10 +840,12 @@ void TFormEDEvent::drawPreview()
         if (ChipSet) {
             // The map view shares the tile set graphic: its drawing state is put back after.
             const bool oldMode = ChipSet->TransparentMode();
-            const int oldOpacity = ChipSet->Sheet().Opacity, oldDimmed = ChipSet->DimmedSheet().Opacity;
+            const int oldOpacity = ChipSet->Sheet().Opacity,
+                      oldDimmed = ChipSet->DimmedSheet().Opacity;
             ChipSet->SetTransparentMode(true);
             ChipSet->SetOpacityLevel(p.Transparent ? 3 : 0);
-            ChipSet->DrawTile(FPreview, 12, 16, kUpperFirst + std::clamp(p.CharSetIndex, 0, kPlainTileCount - 1), 0,
+            ChipSet->DrawTile(FPreview, 12, 16,
+                              kUpperFirst + std::clamp(p.CharSetIndex, 0, kPlainTileCount - 1), 0,
                               false, 32);
             ChipSet->Sheet().Opacity = oldOpacity;
             ChipSet->DimmedSheet().Opacity = oldDimmed;
@@ -929,7 +940,8 @@ bool TFormEDEvent::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Ctrl+Tab would move the focus inside the name edit or the list: it turns pages instead.
-        if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             keyPressEvent(key);
             return true;
         }

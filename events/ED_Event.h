@@ -37,7 +37,7 @@ public:
     int32_t EventID = 0;
     TVudMapTree* MapTree = nullptr;
     TVudMap* Map = nullptr;
-    TVudDataBase* DataBase = nullptr; // the project's; null: no names or lists to offer
+    TVudDataBase* DataBase = nullptr;      // the project's; null: no names or lists to offer
     TVudChipSetGraphic* ChipSet = nullptr; // the map's tile set graphic, for tile graphics
     // The apply step: the working copy goes onto the map.
     std::function<void(const TVudEventItem&)> OnApply;

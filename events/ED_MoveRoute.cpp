@@ -35,19 +35,52 @@ const char* const kFixedTargets[] = {"Héroe", "Barca", "Navío", "Nave", "Este 
 
 } // namespace
 
-const int TFormEDMoveRoute::kButtonCodes[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 28, 29,
-                                                          12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 31,
-                                                          24, 25, 26, 27, 36, 37, 38, 39, 40, 41, 32, 33, 34, 35};
+const int TFormEDMoveRoute::kButtonCodes[kButtonCount] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 28, 29, 12, 13, 14, 15, 16, 17, 18,
+    19, 20, 21, 22, 23, 30, 31, 24, 25, 26, 27, 36, 37, 38, 39, 40, 41, 32, 33, 34, 35};
 
-const char* const TFormEDMoveRoute::kButtonTexts[kButtonCount] = {
-    "Arriba", "Derecha", "Abajo", "Izquierda", "Derecha - Arriba", "Derecha - Abajo", "Izquierda - Abajo",
-    "Izquierda - Arriba", "Paso Aleatorio", "Seguir a Héroe", "Huir de Héroe", "Avanzar", "Aumentar Velocidad",
-    "Disminuir Velocidad", "Mirar Arriba", "Mirar Derecha", "Mirar Abajo", "Mirar Izquierda", "Girar 90º Derecha",
-    "Giro 90º Izquierda", "Giro 180° Derecha", "Giro 90° Der-Izq", "Dirección Aleatoria", "Mirar a Héroe",
-    "Dar la Espalda al Héroe", "Esperar", "Aumentar Frecuencia", "Disminuir Frecuencia", "Iniciar Salto",
-    "Fin de Salto", "Dirección Fija", "Anular Dir. Fija", "Como un Fantasma", "Fin de Modo Fantasma ",
-    "Parar Animación", "Seguir Animación", "Subir Transparencia", "Bajar Transparencia", "Activar Interruptor",
-    "Desact. Interruptor", "Cambiar Gráfico...", "Efecto Sonoro..."};
+const char* const TFormEDMoveRoute::kButtonTexts[kButtonCount] = {"Arriba",
+                                                                  "Derecha",
+                                                                  "Abajo",
+                                                                  "Izquierda",
+                                                                  "Derecha - Arriba",
+                                                                  "Derecha - Abajo",
+                                                                  "Izquierda - Abajo",
+                                                                  "Izquierda - Arriba",
+                                                                  "Paso Aleatorio",
+                                                                  "Seguir a Héroe",
+                                                                  "Huir de Héroe",
+                                                                  "Avanzar",
+                                                                  "Aumentar Velocidad",
+                                                                  "Disminuir Velocidad",
+                                                                  "Mirar Arriba",
+                                                                  "Mirar Derecha",
+                                                                  "Mirar Abajo",
+                                                                  "Mirar Izquierda",
+                                                                  "Girar 90º Derecha",
+                                                                  "Giro 90º Izquierda",
+                                                                  "Giro 180° Derecha",
+                                                                  "Giro 90° Der-Izq",
+                                                                  "Dirección Aleatoria",
+                                                                  "Mirar a Héroe",
+                                                                  "Dar la Espalda al Héroe",
+                                                                  "Esperar",
+                                                                  "Aumentar Frecuencia",
+                                                                  "Disminuir Frecuencia",
+                                                                  "Iniciar Salto",
+                                                                  "Fin de Salto",
+                                                                  "Dirección Fija",
+                                                                  "Anular Dir. Fija",
+                                                                  "Como un Fantasma",
+                                                                  "Fin de Modo Fantasma ",
+                                                                  "Parar Animación",
+                                                                  "Seguir Animación",
+                                                                  "Subir Transparencia",
+                                                                  "Bajar Transparencia",
+                                                                  "Activar Interruptor",
+                                                                  "Desact. Interruptor",
+                                                                  "Cambiar Gráfico...",
+                                                                  "Efecto Sonoro..."};
 
 TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
 {
@@ -120,7 +153,8 @@ TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
     FActCut = FMenu->addAction(QStringLiteral("&Cortar"), this, &TFormEDMoveRoute::CutCommand);
     FActCopy = FMenu->addAction(QStringLiteral("Co&piar"), this, &TFormEDMoveRoute::CopyCommand);
     FActPaste = FMenu->addAction(QStringLiteral("&Pegar"), this, &TFormEDMoveRoute::PasteCommand);
-    FActDelete = FMenu->addAction(QStringLiteral("&Eliminar"), this, &TFormEDMoveRoute::DeleteCommand);
+    FActDelete =
+        FMenu->addAction(QStringLiteral("&Eliminar"), this, &TFormEDMoveRoute::DeleteCommand);
 
     connect(FList, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
     connect(FList, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -138,7 +172,8 @@ TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
     });
     connect(ok, &QPushButton::clicked, this, &TFormEDMoveRoute::ButtonOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(PageMode ? kPageHelp : kSetMoveRouteCode); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelp(PageMode ? kPageHelp : kSetMoveRouteCode); });
 }
 
 TFormEDMoveRoute::~TFormEDMoveRoute()
@@ -255,11 +290,14 @@ QString TFormEDMoveRoute::RowText(const TVudMoveRouteItem& c)
     case mrSwitchOff:
         return QStringLiteral("Interruptor[%1]:Desactivado").arg(c.Value, 4, 10, QLatin1Char('0'));
     case mrChangeGraphic:
-        return QStringLiteral("<>Cambiar:%1-%2").arg(FromCp1252(c.CharSetName)).arg(c.CharSetIndex + 1);
+        return QStringLiteral("<>Cambiar:%1-%2")
+            .arg(FromCp1252(c.CharSetName))
+            .arg(c.CharSetIndex + 1);
     case mrPlaySound:
         return QStringLiteral("<>Sonido:%1").arg(FromCp1252(c.SoundName));
     default:
-        return QStringLiteral("<>") + QString::fromUtf8(std::string(MoveCommandName(c.Code)).c_str());
+        return QStringLiteral("<>") +
+               QString::fromUtf8(std::string(MoveCommandName(c.Code)).c_str());
     }
 }
 
@@ -409,7 +447,8 @@ void TFormEDMoveRoute::PasteCommand()
     const std::vector<uint8_t> block = ClipboardBlock(CF_MOVEROUTE);
     if (block.size() < 5 || Route.Count() >= kMaxCommands)
         return;
-    const uint32_t n = uint32_t(block[0]) | uint32_t(block[1]) << 8 | uint32_t(block[2]) << 16 | uint32_t(block[3]) << 24;
+    const uint32_t n = uint32_t(block[0]) | uint32_t(block[1]) << 8 | uint32_t(block[2]) << 16 |
+                       uint32_t(block[3]) << 24;
     // The count must describe the block exactly: anything else is not one of ours.
     if (n != block.size() - 4)
         return;

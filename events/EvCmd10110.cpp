@@ -6,7 +6,8 @@
 #include "FixedMemo.h"
 #include "TextCodec.h"
 
-TFormEvCmd10110::TFormEvCmd10110(const TCommandDialog& dialog, QWidget* owner) : TFormEvCmdBase(dialog, owner)
+TFormEvCmd10110::TFormEvCmd10110(const TCommandDialog& dialog, QWidget* owner)
+    : TFormEvCmdBase(dialog, owner)
 {
     auto* layout = new QVBoxLayout(this);
     FMemo = new TFixedMemo(kLines, kColumns, 12, this);

@@ -14,7 +14,7 @@ public:
     static constexpr int kLines = 4;
     static constexpr int kColumns = 56;
     static constexpr int kFaceGuide = 38; // message line edge beside a face graphic
-    static constexpr int kGuide = 50; // message line edge without one
+    static constexpr int kGuide = 50;     // message line edge without one
 
 protected:
     void LoadValues() override;

@@ -28,7 +28,8 @@ public:
 
 } // namespace
 
-TFormEvCmd10140::TFormEvCmd10140(const TCommandDialog& dialog, QWidget* owner) : TFormEvCmdBase(dialog, owner)
+TFormEvCmd10140::TFormEvCmd10140(const TCommandDialog& dialog, QWidget* owner)
+    : TFormEvCmdBase(dialog, owner)
 {
     auto* layout = new QVBoxLayout(this);
     auto* texts = new QGroupBox(QStringLiteral("Texto de las elecciones"), this);
@@ -51,8 +52,9 @@ TFormEvCmd10140::TFormEvCmd10140(const TCommandDialog& dialog, QWidget* owner) :
     auto* cancel = new QGroupBox(QStringLiteral("Cancelar es igual a:"), this);
     auto* cancelGrid = new QGridLayout(cancel);
     FCancelGroup = new QButtonGroup(this);
-    const QString names[] = {QStringLiteral("Desactivado"), QStringLiteral("Elección 1"), QStringLiteral("Elección 2"),
-                             QStringLiteral("Elección 3"),  QStringLiteral("Elección 4"), QStringLiteral("Condición")};
+    const QString names[] = {QStringLiteral("Desactivado"), QStringLiteral("Elección 1"),
+                             QStringLiteral("Elección 2"),  QStringLiteral("Elección 3"),
+                             QStringLiteral("Elección 4"),  QStringLiteral("Condición")};
     for (int v = 0; v < 6; ++v) {
         auto* r = new QRadioButton(names[v], cancel);
         r->setObjectName(QStringLiteral("RadioCancel%1").arg(v));

@@ -11,7 +11,8 @@ constexpr int kStartTenths = 10;
 constexpr int kMaxTenths = 1000;
 } // namespace
 
-TFormEvCmd11410::TFormEvCmd11410(const TCommandDialog& dialog, QWidget* owner) : TFormEvCmdBase(dialog, owner)
+TFormEvCmd11410::TFormEvCmd11410(const TCommandDialog& dialog, QWidget* owner)
+    : TFormEvCmdBase(dialog, owner)
 {
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Tiempo de Espera"), this);

@@ -133,8 +133,10 @@ public:
         FList = RecordList("ListAnimation", TParamKind::Animation);
         Row(grid, 0, QStringLiteral("Animación"), FList);
         BindList(FList, 0, "animation", 1);
-        QComboBox* target = battle ? FilledCombo("ListTarget", [this](QComboBox* l) { FillTroopMembers(l, *this, true); })
-                                   : EventList("ListTarget", false);
+        QComboBox* target =
+            battle ? FilledCombo("ListTarget",
+                                 [this](QComboBox* l) { FillTroopMembers(l, *this, true); })
+                   : EventList("ListTarget", false);
         Row(grid, 1, QStringLiteral("Objetivo"), target);
         BindIds(target, 1, "target", battle ? -1 : kEventHero);
         grid->addWidget(WaitBox(2), 2, 0, 1, 2);

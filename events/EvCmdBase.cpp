@@ -21,7 +21,8 @@ TEvCmdBuildScope::~TEvCmdBuildScope()
     tBuilding = FOuter;
 }
 
-TFormEvCmdBase::TFormEvCmdBase(const TCommandDialog& dialog, QWidget* owner) : TFormVudBase(owner), FDialog(dialog)
+TFormEvCmdBase::TFormEvCmdBase(const TCommandDialog& dialog, QWidget* owner)
+    : TFormVudBase(owner), FDialog(dialog)
 {
     if (tBuilding)
         SetContext(*tBuilding);

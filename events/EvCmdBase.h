@@ -19,12 +19,12 @@ class TVudMonGroupItem;
 
 // What the editor tells a chooser about the script it edits; the chooser hands it on.
 struct TEvCmdContext {
-    int32_t EventID = 0; // 0 where there is no map event
+    int32_t EventID = 0;            // 0 where there is no map event
     TVudEventItem* Event = nullptr; // its working copy
     TVudMapTree* MapTree = nullptr;
-    TVudMap* Map = nullptr; // the map holding the event
+    TVudMap* Map = nullptr;               // the map holding the event
     TVudMonGroupItem* MonGroup = nullptr; // the troop whose battle pages are edited
-    TVudDataBase* DataBase = nullptr; // the project's; null: no names or lists to offer
+    TVudDataBase* DataBase = nullptr;     // the project's; null: no names or lists to offer
 };
 
 // While alive, dialogs made on this thread take this context from their first moment on.
@@ -78,7 +78,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     TRememberedValues& Memory() const { return Remembered(); }
-    int32_t Recall(const char* name, int32_t start) const { return Memory().Int(Code(), name, start); }
+    int32_t Recall(const char* name, int32_t start) const
+    {
+        return Memory().Int(Code(), name, start);
+    }
     void Remember(const char* name, int32_t value) const { Memory().SetInt(Code(), name, value); }
     // The first given line, or null for a new command.
     const TVudEventScriptLine* GivenLine() const { return Lines.Line(0); }
@@ -93,6 +96,7 @@ private:
 
 // The dialog of that code, or null for a code without one. Its owner is the chooser's owner. The
 // context is the dialog's while it is built, since forms fill their record lists then.
-std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner, const TEvCmdContext& context);
+std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner,
+                                                  const TEvCmdContext& context);
 // Whether the code's dialog exists yet (the others say so and give nothing back).
 bool EvCmdDialogAvailable(int32_t code);

@@ -42,26 +42,31 @@ struct TSwitchVariableKinds {
     TOperand Operand;
     QComboBox* Comparison = nullptr;
 
-    void Add(TFormEvCmdForm& form, TOptionGroup* kind, TValueSet& values, QGridLayout* grid, QWidget* parent)
+    void Add(TFormEvCmdForm& form, TOptionGroup* kind, TValueSet& values, QGridLayout* grid,
+             QWidget* parent)
     {
         Switch = new TRecordBox(TParamKind::Switch, &form, parent, QStringLiteral("BoxSwitch"));
         SwitchState = new QComboBox(parent);
         SwitchState->setObjectName(QStringLiteral("ListSwitchState"));
         SwitchState->addItems({QStringLiteral("Activado"), QStringLiteral("Desactivado")});
-        QRadioButton* s = kind->Add(0, QStringLiteral("Interruptor"), parent, {Switch, SwitchState});
+        QRadioButton* s =
+            kind->Add(0, QStringLiteral("Interruptor"), parent, {Switch, SwitchState});
         grid->addWidget(s, 0, 0);
         grid->addWidget(Switch, 0, 1);
         grid->addWidget(SwitchState, 0, 2);
 
-        Variable = new TRecordBox(TParamKind::Variable, &form, parent, QStringLiteral("BoxVariable"));
+        Variable =
+            new TRecordBox(TParamKind::Variable, &form, parent, QStringLiteral("BoxVariable"));
         auto* operand = new QVBoxLayout;
         Operand.Add(form, operand, parent, QStringLiteral("Valor"), "value", -999999, 999999, 0);
         auto* operandBox = operand->itemAt(0)->widget();
         Comparison = new QComboBox(parent);
         Comparison->setObjectName(QStringLiteral("ListComparison"));
-        Comparison->addItems(texts({"Igual", "Mayor o igual", "Menor o igual", "Mayor", "Menos", "Diferente"}));
-        QRadioButton* v = kind->Add(1, QStringLiteral("Variable"), parent,
-                                    {Variable, Operand.Mode->Button(0), Operand.Mode->Button(1), Comparison});
+        Comparison->addItems(
+            texts({"Igual", "Mayor o igual", "Menor o igual", "Mayor", "Menos", "Diferente"}));
+        QRadioButton* v =
+            kind->Add(1, QStringLiteral("Variable"), parent,
+                      {Variable, Operand.Mode->Button(0), Operand.Mode->Button(1), Comparison});
         v->setObjectName(QStringLiteral("RadioKindVariable"));
         grid->addWidget(v, 1, 0);
         grid->addWidget(Variable, 1, 1);
@@ -99,7 +104,8 @@ struct TSwitchVariableKinds {
 // What the conditional branches share: the kind, the else box, and the block they rebuild.
 class TFormEvCmdIfBase : public TFormEvCmdForm {
 public:
-    TFormEvCmdIfBase(const TCommandDialog& d, QWidget* owner, int kinds) : TFormEvCmdForm(d, owner), FKindCount(kinds)
+    TFormEvCmdIfBase(const TCommandDialog& d, QWidget* owner, int kinds)
+        : TFormEvCmdForm(d, owner), FKindCount(kinds)
     {
         FKind = NewOptions();
     }
@@ -152,7 +158,19 @@ protected:
     TBlockBodies FBodies;
 };
 
-enum TIfKind { ikSwitch, ikVariable, ikTimer, ikMoney, ikItem, ikHero, ikEvent, ikVehicle, ikDecision, ikMusic, ikKinds };
+enum TIfKind {
+    ikSwitch,
+    ikVariable,
+    ikTimer,
+    ikMoney,
+    ikItem,
+    ikHero,
+    ikEvent,
+    ikVehicle,
+    ikDecision,
+    ikMusic,
+    ikKinds
+};
 
 // "Condiciones y Efectos" of map and common events.
 class TFormEvCmd12010 : public TFormEvCmdIfBase {
@@ -178,7 +196,10 @@ protected:
     void LoadValues() override
     {
         FillEventList(FEvent, *this,
-                      {{kEventHero, "Héroe"}, {kEventBoat, "Bote"}, {kEventShip, "Barco"}, {kEventAirship, "Aeronave"},
+                      {{kEventHero, "Héroe"},
+                       {kEventBoat, "Bote"},
+                       {kEventShip, "Barco"},
+                       {kEventAirship, "Aeronave"},
                        {kEventThis, "Este Evento"}});
         FHeroName = Memory().Text(Code(), "heroName", "");
         TFormEvCmdIfBase::LoadValues();
@@ -271,14 +292,18 @@ private:
         timer->addWidget(minutes);
         timer->addWidget(FSeconds);
         timer->addWidget(seconds);
-        FTimerComparison = AddChoiceList(page, QStringLiteral("ListTimerComparison"), atLeast, "timerComparison", 0);
-        grid->addWidget(FKind->Add(ikTimer, QStringLiteral("Tempor."), page, {FMinutes, FSeconds, minutes, seconds, FTimerComparison}),
+        FTimerComparison = AddChoiceList(page, QStringLiteral("ListTimerComparison"), atLeast,
+                                         "timerComparison", 0);
+        grid->addWidget(FKind->Add(ikTimer, QStringLiteral("Tempor."), page,
+                                   {FMinutes, FSeconds, minutes, seconds, FTimerComparison}),
                         3, 0);
         grid->addLayout(timer, 3, 1);
         grid->addWidget(FTimerComparison, 3, 2);
         FMoney = NumberBox(page, QStringLiteral("EditMoney"), 0, 999999);
-        FMoneyComparison = AddChoiceList(page, QStringLiteral("ListMoneyComparison"), atLeast, "moneyComparison", 0);
-        grid->addWidget(FKind->Add(ikMoney, QStringLiteral("Dinero"), page, {FMoney, FMoneyComparison}), 4, 0);
+        FMoneyComparison = AddChoiceList(page, QStringLiteral("ListMoneyComparison"), atLeast,
+                                         "moneyComparison", 0);
+        grid->addWidget(
+            FKind->Add(ikMoney, QStringLiteral("Dinero"), page, {FMoney, FMoneyComparison}), 4, 0);
         grid->addWidget(FMoney, 4, 1);
         grid->addWidget(FMoneyComparison, 4, 2);
         grid->setRowStretch(5, 1);
@@ -291,8 +316,10 @@ private:
     {
         auto* grid = new QGridLayout(page);
         FItem = AddRecordList(page, QStringLiteral("ListItem"), TParamKind::Item, "item", 1);
-        FItemHas = AddChoiceList(page, QStringLiteral("ListItemHas"), texts({"Tiene", "No Tiene"}), "itemHas", 0);
-        grid->addWidget(FKind->Add(ikItem, QStringLiteral("Objeto"), page, {FItem, FItemHas}), 0, 0);
+        FItemHas = AddChoiceList(page, QStringLiteral("ListItemHas"), texts({"Tiene", "No Tiene"}),
+                                 "itemHas", 0);
+        grid->addWidget(FKind->Add(ikItem, QStringLiteral("Objeto"), page, {FItem, FItemHas}), 0,
+                        0);
         grid->addWidget(FItem, 0, 1);
         grid->addWidget(FItemHas, 0, 2);
 
@@ -305,25 +332,33 @@ private:
         grid->addWidget(hero, 1, 0);
         grid->addWidget(FHero, 1, 1);
         grid->addWidget(FHeroBox, 1, 2);
-        Values.Bind("heroTest", 0, [this] { return FHeroTest; }, [this](int v) { FHeroTest = v; });
-        Values.Bind("heroValue", 0, [this] { return FHeroValue; }, [this](int v) { FHeroValue = v; });
+        Values.Bind(
+            "heroTest", 0, [this] { return FHeroTest; }, [this](int v) { FHeroTest = v; });
+        Values.Bind(
+            "heroValue", 0, [this] { return FHeroValue; }, [this](int v) { FHeroValue = v; });
 
         FEvent = new QComboBox(page);
         FEvent->setObjectName(QStringLiteral("ListEvent"));
         Values.Data("event", kEventHero, FEvent);
-        FDirection = AddChoiceList(page, QStringLiteral("ListDirection"), texts({"Arriba", "Derecha", "Abajo", "Izquierda"}),
-                                   "direction", 0);
-        grid->addWidget(FKind->Add(ikEvent, QStringLiteral("Grupo"), page, {FEvent, FDirection}), 2, 0);
+        FDirection =
+            AddChoiceList(page, QStringLiteral("ListDirection"),
+                          texts({"Arriba", "Derecha", "Abajo", "Izquierda"}), "direction", 0);
+        grid->addWidget(FKind->Add(ikEvent, QStringLiteral("Grupo"), page, {FEvent, FDirection}), 2,
+                        0);
         grid->addWidget(FEvent, 2, 1);
         grid->addWidget(FDirection, 2, 2);
 
-        FVehicle = AddChoiceList(page, QStringLiteral("ListVehicle"), texts({"Bote", "Barco", "Aeronave"}), "vehicle", 0);
+        FVehicle = AddChoiceList(page, QStringLiteral("ListVehicle"),
+                                 texts({"Bote", "Barco", "Aeronave"}), "vehicle", 0);
         auto* on = new QLabel(QStringLiteral("Subido en el"), page);
-        grid->addWidget(FKind->Add(ikVehicle, QStringLiteral("Vehiculo"), page, {on, FVehicle}), 3, 0);
+        grid->addWidget(FKind->Add(ikVehicle, QStringLiteral("Vehiculo"), page, {on, FVehicle}), 3,
+                        0);
         grid->addWidget(on, 3, 1, Qt::AlignRight);
         grid->addWidget(FVehicle, 3, 2);
-        grid->addWidget(FKind->Add(ikDecision, QStringLiteral("Pulsar Tecla Aceptar"), page), 4, 0, 1, 3);
-        grid->addWidget(FKind->Add(ikMusic, QStringLiteral("Música Reproduciendose"), page), 5, 0, 1, 3);
+        grid->addWidget(FKind->Add(ikDecision, QStringLiteral("Pulsar Tecla Aceptar"), page), 4, 0,
+                        1, 3);
+        grid->addWidget(FKind->Add(ikMusic, QStringLiteral("Música Reproduciendose"), page), 5, 0,
+                        1, 3);
         grid->setRowStretch(6, 1);
     }
 
@@ -359,9 +394,9 @@ protected:
 private:
     TParamKind heroTestKind() const
     {
-        return FHeroTest == TFormEvCmdIf2::htSkill ? TParamKind::Skill
-             : FHeroTest == TFormEvCmdIf2::htItem  ? TParamKind::Item
-                                                   : TParamKind::Condition;
+        return FHeroTest == TFormEvCmdIf2::htSkill  ? TParamKind::Skill
+               : FHeroTest == TFormEvCmdIf2::htItem ? TParamKind::Item
+                                                    : TParamKind::Condition;
     }
     // Values outside their lists or ranges read as the first.
     void normaliseHeroValue()
@@ -425,8 +460,8 @@ private:
     TSwitchVariableKinds FShared;
     QSpinBox *FMinutes = nullptr, *FSeconds = nullptr, *FMoney = nullptr;
     QComboBox *FTimerComparison = nullptr, *FMoneyComparison = nullptr;
-    QComboBox *FItem = nullptr, *FItemHas = nullptr, *FHero = nullptr, *FEvent = nullptr, *FDirection = nullptr,
-              *FVehicle = nullptr;
+    QComboBox *FItem = nullptr, *FItemHas = nullptr, *FHero = nullptr, *FEvent = nullptr,
+              *FDirection = nullptr, *FVehicle = nullptr;
     TClickBox* FHeroBox = nullptr;
     int FHeroTest = 0;
     int FHeroValue = 0;
@@ -451,7 +486,8 @@ public:
         FMember->setObjectName(QStringLiteral("ListMember"));
         Values.Data("member", 0, FMember);
         auto* enemyActs = new QLabel(QStringLiteral("Luchando"), group);
-        grid->addWidget(FKind->Add(3, QStringLiteral("Enemigo"), group, {FMember, enemyActs}), 4, 0);
+        grid->addWidget(FKind->Add(3, QStringLiteral("Enemigo"), group, {FMember, enemyActs}), 4,
+                        0);
         grid->addWidget(FMember, 4, 1);
         grid->addWidget(enemyActs, 4, 2);
         Values.Options("kind", 0, FKind);
@@ -496,7 +532,8 @@ public:
         auto* group = AddGroup(QStringLiteral("Evento"));
         auto* grid = new QGridLayout(group);
         FKind = NewOptions();
-        FCommon = AddRecordList(group, QStringLiteral("ListCommonEvent"), TParamKind::CommonEvent, "commonEvent", 1);
+        FCommon = AddRecordList(group, QStringLiteral("ListCommonEvent"), TParamKind::CommonEvent,
+                                "commonEvent", 1);
         grid->addWidget(FKind->Add(0, QStringLiteral("Evento común"), group, {FCommon}), 0, 0);
         grid->addWidget(FCommon, 0, 1, 1, 2);
         FEvent = new QComboBox(group);
@@ -504,7 +541,8 @@ public:
         Values.Data("event", kEventThis, FEvent);
         FPage = NumberBox(group, QStringLiteral("EditPage"), 1, kMaxEventPages);
         auto* page = new QLabel(QStringLiteral("Página"), group);
-        grid->addWidget(FKind->Add(1, QStringLiteral("Evento de mapa"), group, {FEvent, FPage, page}), 1, 0);
+        grid->addWidget(
+            FKind->Add(1, QStringLiteral("Evento de mapa"), group, {FEvent, FPage, page}), 1, 0);
         grid->addWidget(FEvent, 1, 1, 1, 2);
         grid->addWidget(page, 2, 1, Qt::AlignRight);
         grid->addWidget(FPage, 2, 2);
@@ -601,9 +639,11 @@ TFormEvCmdIf2::TFormEvCmdIf2(TFormEvCmdBase* dialog) : TFormVudBase(dialog)
         FillRecordList(FLists[size_t(i)], RecordsOf(*dialog, kinds[i]));
     }
     QWidget* controls[htTests] = {nullptr, FName, FLevel, FHp, FLists[0], FLists[1], FLists[2]};
-    const QStringList labels = texts({"Esta en el grupo", "Nombre", "Nivel", "PV", "Habilidades", "Objeto", "Efectado por"});
+    const QStringList labels = texts(
+        {"Esta en el grupo", "Nombre", "Nivel", "PV", "Habilidades", "Objeto", "Efectado por"});
     for (int t = 0; t < htTests; ++t) {
-        QRadioButton* r = controls[t] ? FTests->Add(t, labels[t], group, {controls[t]}) : FTests->Add(t, labels[t], group);
+        QRadioButton* r = controls[t] ? FTests->Add(t, labels[t], group, {controls[t]})
+                                      : FTests->Add(t, labels[t], group);
         r->setObjectName(QStringLiteral("RadioTest%1").arg(t));
         grid->addWidget(r, t, 0);
         if (controls[t])
@@ -702,6 +742,15 @@ void TFormEvCmdIf2::ButtonOkClick()
     accept();
 }
 
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd12010(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd12010>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd13310(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd13310>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd12330(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd12330>(d, o); }
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd12010(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd12010>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd13310(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd13310>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd12330(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd12330>(d, o);
+}

@@ -6,8 +6,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
-TSliderPair SliderPair(QWidget* form, QGridLayout* grid, int row, const QString& label, const char* name, int maxPos,
-                       int scale)
+TSliderPair SliderPair(QWidget* form, QGridLayout* grid, int row, const QString& label,
+                       const char* name, int maxPos, int scale)
 {
     auto* slider = new QSlider(Qt::Horizontal, form);
     slider->setObjectName(QStringLiteral("Slider%1").arg(QString::fromLatin1(name)));
@@ -32,7 +32,8 @@ TSliderPair SliderPair(QWidget* form, QGridLayout* grid, int row, const QString&
     return {slider, box};
 }
 
-TColourPreview::TColourPreview(QWidget* parent, int width, int height) : TPickerPaintBox(FBoard, parent)
+TColourPreview::TColourPreview(QWidget* parent, int width, int height)
+    : TPickerPaintBox(FBoard, parent)
 {
     FBoard.SetSize(width, height);
     setObjectName(QStringLiteral("Preview"));

@@ -13,8 +13,8 @@ struct TSliderPair {
     QSlider* Slider = nullptr;
     QSpinBox* Box = nullptr;
 };
-TSliderPair SliderPair(QWidget* form, QGridLayout* grid, int row, const QString& label, const char* name, int maxPos,
-                       int scale);
+TSliderPair SliderPair(QWidget* form, QGridLayout* grid, int row, const QString& label,
+                       const char* name, int maxPos, int scale);
 
 class TColourPreview : public TPickerPaintBox {
 public:

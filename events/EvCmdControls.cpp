@@ -40,14 +40,16 @@ QLineEdit* TextBox(QWidget* parent, const QString& objectName, int maxLength)
     return box;
 }
 
-TRecordBox::TRecordBox(TParamKind kind, TFormEvCmdBase* dialog, QWidget* parent, const QString& objectName)
+TRecordBox::TRecordBox(TParamKind kind, TFormEvCmdBase* dialog, QWidget* parent,
+                       const QString& objectName)
     : TClickBox(parent), FKind(kind), FDialog(dialog)
 {
     setObjectName(objectName);
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 26);
     OnClick = [this] { Choose(); };
-    setAccessibleDescription(kind == TParamKind::Switch ? QStringLiteral("Pulse para elegir el interruptor")
-                                                        : QStringLiteral("Pulse para elegir la variable"));
+    setAccessibleDescription(kind == TParamKind::Switch
+                                 ? QStringLiteral("Pulse para elegir el interruptor")
+                                 : QStringLiteral("Pulse para elegir la variable"));
     showName();
 }
 
@@ -61,7 +63,9 @@ void TRecordBox::showName()
 {
     const TCatalog* list = RecordsOf(*FDialog, FKind);
     const TCatalogItem* record = list ? list->FindByID(FID) : nullptr;
-    setText(QStringLiteral("%1:%2").arg(FID, 4, 10, QLatin1Char('0')).arg(record ? FromCp1252(record->Name) : QString()));
+    setText(QStringLiteral("%1:%2")
+                .arg(FID, 4, 10, QLatin1Char('0'))
+                .arg(record ? FromCp1252(record->Name) : QString()));
 }
 
 void TRecordBox::Choose()
@@ -69,7 +73,8 @@ void TRecordBox::Choose()
     if (!isEnabled() || !FDialog->DataBase())
         return;
     // The chooser opens at its own last ID: make that this box's.
-    Remembered().SetInt(TRememberedValues::kChoosers, FKind == TParamKind::Switch ? "switch" : "variable", FID);
+    Remembered().SetInt(TRememberedValues::kChoosers,
+                        FKind == TParamKind::Switch ? "switch" : "variable", FID);
     std::unique_ptr<TFormSelNamedRecord> chooser;
     if (FKind == TParamKind::Switch)
         chooser = std::make_unique<TFormSelSwitch>(FDialog, FDialog->DataBase());
@@ -87,9 +92,12 @@ void TRecordBox::Choose()
         OnChanged();
 }
 
-TOptionGroup::TOptionGroup(QObject* parent) : QObject(parent) {}
+TOptionGroup::TOptionGroup(QObject* parent) : QObject(parent)
+{
+}
 
-QRadioButton* TOptionGroup::Add(int value, const QString& text, QWidget* parent, std::vector<QWidget*> controls)
+QRadioButton* TOptionGroup::Add(int value, const QString& text, QWidget* parent,
+                                std::vector<QWidget*> controls)
 {
     auto* button = new QRadioButton(text, parent);
     button->setObjectName(QStringLiteral("Radio%1").arg(text).remove(QLatin1Char(' ')));
@@ -134,8 +142,11 @@ bool TOptionGroup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const int step = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1 : (key == Qt::Key_Up || key == Qt::Key_Left) ? -1 : 0;
-    const auto at = std::find_if(FOptions.begin(), FOptions.end(), [watched](const TOption& o) { return o.Button == watched; });
+    const int step = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1
+                     : (key == Qt::Key_Up || key == Qt::Key_Left)  ? -1
+                                                                   : 0;
+    const auto at = std::find_if(FOptions.begin(), FOptions.end(),
+                                 [watched](const TOption& o) { return o.Button == watched; });
     if (step == 0 || at == FOptions.end())
         return false;
     const int n = int(FOptions.size());
@@ -248,7 +259,8 @@ int DataID(const QComboBox* list)
     return list->count() == 0 ? 0 : list->itemData(std::max(0, list->currentIndex())).toInt();
 }
 
-void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog, std::initializer_list<std::pair<int, const char*>> specials)
+void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog,
+                   std::initializer_list<std::pair<int, const char*>> specials)
 {
     list->clear();
     for (const auto& [id, text] : specials)
@@ -262,7 +274,8 @@ void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog, std::initializ
             const bool edited = dialog.Event && e->ID == dialog.EventID;
             events.emplace_back(e->ID, FromCp1252(edited ? dialog.Event->Name : e->Name));
         }
-        std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(events.begin(), events.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [id, name] : events)
             list->addItem(QStringLiteral("%1:%2").arg(id, 4, 10, QLatin1Char('0')).arg(name), id);
     }
@@ -277,8 +290,11 @@ void FillTroopMembers(QComboBox* list, const TFormEvCmdBase& dialog, bool wholeT
     if (const TVudMonGroupItem* troop = dialog.MonGroup) {
         const TVudDataBase* db = dialog.DataBase();
         for (int i = 0; i < troop->Members.Count(); ++i) {
-            const TCatalogItem* enemy = db ? db->Monsters().FindByID(troop->Members.At(i)->MonsterID) : nullptr;
-            list->addItem(QStringLiteral("%1:%2").arg(i + 1).arg(enemy ? FromCp1252(enemy->Name) : QString()), i);
+            const TCatalogItem* enemy =
+                db ? db->Monsters().FindByID(troop->Members.At(i)->MonsterID) : nullptr;
+            list->addItem(
+                QStringLiteral("%1:%2").arg(i + 1).arg(enemy ? FromCp1252(enemy->Name) : QString()),
+                i);
         }
     }
     list->setProperty(kNeedsEntry, true);
@@ -295,45 +311,57 @@ void UpdateOkButton(TFormEvCmdBase& dialog)
     dialog.ButtonOk()->setEnabled(ok);
 }
 
-void TValueSet::Bind(std::string name, int start, std::function<int()> get, std::function<void(int)> set)
+void TValueSet::Bind(std::string name, int start, std::function<int()> get,
+                     std::function<void(int)> set)
 {
     FValues.push_back({std::move(name), start, std::move(get), std::move(set)});
 }
 
 void TValueSet::Number(std::string name, int start, QSpinBox* box)
 {
-    Bind(std::move(name), start, [box] { return box->value(); }, [box](int v) { box->setValue(v); });
+    Bind(
+        std::move(name), start, [box] { return box->value(); }, [box](int v) { box->setValue(v); });
 }
 
 void TValueSet::Options(std::string name, int start, TOptionGroup* group)
 {
-    Bind(std::move(name), start, [group] { return group->Value(); }, [group](int v) { group->SetValue(v); });
+    Bind(
+        std::move(name), start, [group] { return group->Value(); },
+        [group](int v) { group->SetValue(v); });
 }
 
 void TValueSet::Check(std::string name, int start, QAbstractButton* box)
 {
-    Bind(std::move(name), start, [box] { return box->isChecked() ? 1 : 0; }, [box](int v) { box->setChecked(v != 0); });
+    Bind(
+        std::move(name), start, [box] { return box->isChecked() ? 1 : 0; },
+        [box](int v) { box->setChecked(v != 0); });
 }
 
 void TValueSet::Index(std::string name, int start, QComboBox* list)
 {
-    Bind(std::move(name), start, [list] { return std::max(0, list->currentIndex()); },
-         [list](int v) { list->setCurrentIndex(v >= 0 && v < list->count() ? v : 0); });
+    Bind(
+        std::move(name), start, [list] { return std::max(0, list->currentIndex()); },
+        [list](int v) { list->setCurrentIndex(v >= 0 && v < list->count() ? v : 0); });
 }
 
 void TValueSet::Record(std::string name, int start, QComboBox* list)
 {
-    Bind(std::move(name), start, [list] { return ListID(list); }, [list](int v) { SetListID(list, v); });
+    Bind(
+        std::move(name), start, [list] { return ListID(list); },
+        [list](int v) { SetListID(list, v); });
 }
 
 void TValueSet::Data(std::string name, int start, QComboBox* list)
 {
-    Bind(std::move(name), start, [list] { return DataID(list); }, [list](int v) { SetDataID(list, v); });
+    Bind(
+        std::move(name), start, [list] { return DataID(list); },
+        [list](int v) { SetDataID(list, v); });
 }
 
 void TValueSet::Box(std::string name, int start, TRecordBox* box)
 {
-    Bind(std::move(name), start, [box] { return box->ID(); }, [box](int v) { box->SetID(v); });
+    Bind(
+        std::move(name), start, [box] { return box->ID(); }, [box](int v) { box->SetID(v); });
 }
 
 void TValueSet::Load() const

@@ -50,7 +50,8 @@ class TOptionGroup : public QObject {
 public:
     explicit TOptionGroup(QObject* parent);
     // A new radio button for option `value`.
-    QRadioButton* Add(int value, const QString& text, QWidget* parent, std::vector<QWidget*> controls = {});
+    QRadioButton* Add(int value, const QString& text, QWidget* parent,
+                      std::vector<QWidget*> controls = {});
     // Another control used by option `value` only.
     void Attach(int value, QWidget* control);
     // A group whose radio buttons hang on one of this group's options.
@@ -90,7 +91,8 @@ void SetDataID(QComboBox* list, int id); // not listed: the first entry
 int DataID(const QComboBox* list);
 // The special targets, then the events of the dialog's map in ID order (the edited one under
 // its working-copy name).
-void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog, std::initializer_list<std::pair<int, const char*>> specials);
+void FillEventList(QComboBox* list, const TFormEvCmdBase& dialog,
+                   std::initializer_list<std::pair<int, const char*>> specials);
 // The troop's members as "n:enemy" ("n:" without the enemy), after "Todo el Grupo" (-1) when
 // asked for.
 void FillTroopMembers(QComboBox* list, const TFormEvCmdBase& dialog, bool wholeTroop);
@@ -105,9 +107,9 @@ public:
     void Number(std::string name, int start, QSpinBox* box);
     void Options(std::string name, int start, TOptionGroup* group);
     void Check(std::string name, int start, QAbstractButton* box);
-    void Index(std::string name, int start, QComboBox* list); // a fixed list, by position
+    void Index(std::string name, int start, QComboBox* list);  // a fixed list, by position
     void Record(std::string name, int start, QComboBox* list); // FillRecordList's lists, by ID
-    void Data(std::string name, int start, QComboBox* list); // lists with IDs of their own
+    void Data(std::string name, int start, QComboBox* list);   // lists with IDs of their own
     void Box(std::string name, int start, TRecordBox* box);
     // Sets every control from the remembered values (the start values before a first use).
     void Load() const;

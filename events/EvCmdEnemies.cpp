@@ -24,9 +24,11 @@ public:
         switch (Code()) {
         case ccEnemyHp:
         case ccEnemyMp:
-            FOperation = AddRadios(AddGroup(QStringLiteral("Operación")),
-                                   {QStringLiteral("Recuperar"), QStringLiteral("Reducir")}, "operation", 0);
-            FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1, Code() == ccEnemyHp ? 99999 : 9999, 1);
+            FOperation =
+                AddRadios(AddGroup(QStringLiteral("Operación")),
+                          {QStringLiteral("Recuperar"), QStringLiteral("Reducir")}, "operation", 0);
+            FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1,
+                        Code() == ccEnemyHp ? 99999 : 9999, 1);
             if (Code() == ccEnemyHp) {
                 FMayKill = new QCheckBox(QStringLiteral("Puede morir"), this);
                 FMayKill->setObjectName(QStringLiteral("CheckMayKill"));
@@ -36,10 +38,12 @@ public:
             }
             break;
         case ccEnemyCondition: {
-            FOperation = AddRadios(AddGroup(QStringLiteral("Operación")), {QStringLiteral("Causar"), QStringLiteral("Curar")},
-                                   "operation", 0);
+            FOperation =
+                AddRadios(AddGroup(QStringLiteral("Operación")),
+                          {QStringLiteral("Causar"), QStringLiteral("Curar")}, "operation", 0);
             QGroupBox* conditions = AddGroup(QStringLiteral("Estado"));
-            FCondition = AddRecordList(conditions, QStringLiteral("ListCondition"), TParamKind::Condition, "condition", 1);
+            FCondition = AddRecordList(conditions, QStringLiteral("ListCondition"),
+                                       TParamKind::Condition, "condition", 1);
             (new QHBoxLayout(conditions))->addWidget(FCondition);
             break;
         }
@@ -78,7 +82,8 @@ protected:
                      {member, FOperation->Value(), FAmount.Mode->Value(), FAmount.Value(),
                       FOperation->Value() == 1 && FMayKill->isChecked()});
         case ccEnemyMp:
-            return L(Code(), 0, {}, {member, FOperation->Value(), FAmount.Mode->Value(), FAmount.Value()});
+            return L(Code(), 0, {},
+                     {member, FOperation->Value(), FAmount.Mode->Value(), FAmount.Value()});
         case ccEnemyCondition:
             return L(Code(), 0, {}, {member, FOperation->Value(), ListID(FCondition)});
         default:
@@ -96,4 +101,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFormEvCmdBase> MakeEvCmdEnemy(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmdEnemy>(d, o); }
+std::unique_ptr<TFormEvCmdBase> MakeEvCmdEnemy(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmdEnemy>(d, o);
+}

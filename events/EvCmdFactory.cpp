@@ -31,7 +31,8 @@ bool EvCmdDialogAvailable(int32_t code)
     }
 }
 
-std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner, const TEvCmdContext& context)
+std::unique_ptr<TFormEvCmdBase> CreateEvCmdDialog(int32_t code, QWidget* owner,
+                                                  const TEvCmdContext& context)
 {
     const TCommandDialog* d = FindCommandDialog(code);
     if (!d)

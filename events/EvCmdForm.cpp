@@ -55,7 +55,8 @@ QGroupBox* TFormEvCmdForm::AddGroup(const QString& title, QBoxLayout* into)
     return group;
 }
 
-TOptionGroup* TFormEvCmdForm::AddRadios(QGroupBox* group, const QStringList& texts, const std::string& name, int start)
+TOptionGroup* TFormEvCmdForm::AddRadios(QGroupBox* group, const QStringList& texts,
+                                        const std::string& name, int start)
 {
     auto* row = new QHBoxLayout(group);
     TOptionGroup* g = NewOptions();
@@ -66,8 +67,8 @@ TOptionGroup* TFormEvCmdForm::AddRadios(QGroupBox* group, const QStringList& tex
     return g;
 }
 
-QComboBox* TFormEvCmdForm::AddChoiceList(QWidget* parent, const QString& objectName, const QStringList& texts,
-                                         const char* name, int start)
+QComboBox* TFormEvCmdForm::AddChoiceList(QWidget* parent, const QString& objectName,
+                                         const QStringList& texts, const char* name, int start)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
@@ -76,8 +77,8 @@ QComboBox* TFormEvCmdForm::AddChoiceList(QWidget* parent, const QString& objectN
     return list;
 }
 
-QComboBox* TFormEvCmdForm::AddRecordList(QWidget* parent, const QString& objectName, TParamKind kind, const char* name,
-                                         int start)
+QComboBox* TFormEvCmdForm::AddRecordList(QWidget* parent, const QString& objectName,
+                                         TParamKind kind, const char* name, int start)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
@@ -86,7 +87,8 @@ QComboBox* TFormEvCmdForm::AddRecordList(QWidget* parent, const QString& objectN
     return list;
 }
 
-TRecordBox* TFormEvCmdForm::AddVariableBox(QWidget* parent, const QString& objectName, const char* name)
+TRecordBox* TFormEvCmdForm::AddVariableBox(QWidget* parent, const QString& objectName,
+                                           const char* name)
 {
     auto* box = new TRecordBox(TParamKind::Variable, this, parent, objectName);
     Values.Box(name, 1, box);
@@ -106,7 +108,8 @@ void TTargetHero::Add(TFormEvCmdForm& form, QBoxLayout* into, QWidget* parent)
     Hero = new QComboBox(group);
     Hero->setObjectName(QStringLiteral("ListHero"));
     FillRecordList(Hero, RecordsOf(form, TParamKind::Hero));
-    Variable = new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("BoxHeroVariable"));
+    Variable =
+        new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("BoxHeroVariable"));
     TOptionGroup* mode = form.NewOptions();
     Mode = mode;
     grid->addWidget(mode->Add(0, QStringLiteral("Todo el Grupo"), group), 0, 0);
@@ -151,7 +154,8 @@ void TOperand::Add(TFormEvCmdForm& form, QBoxLayout* into, QWidget* parent, cons
     const QString p = QString::fromStdString(prefix);
     const QString cap = p.left(1).toUpper() + p.mid(1);
     Number = NumberBox(group, QStringLiteral("Edit%1").arg(cap), min, max);
-    Variable = new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("Box%1Variable").arg(cap));
+    Variable = new TRecordBox(TParamKind::Variable, &form, group,
+                              QStringLiteral("Box%1Variable").arg(cap));
     Mode = form.NewOptions();
     QRadioButton* constant = Mode->Add(0, QStringLiteral("Constante"), group, {Number});
     constant->setObjectName(QStringLiteral("Radio%1Constant").arg(cap));

@@ -3,11 +3,11 @@
 // kind, and choosing another reloads it; only that choice is remembered.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "CommandCodes.h"
 #include "DataBase.h"
@@ -46,7 +46,10 @@ protected:
         });
     }
     // A hero's ID, or the index of a vehicle or kind.
-    int32_t Subject() const { return FHeroes ? ListID(FSubject) : std::max(0, FSubject->currentIndex()); }
+    int32_t Subject() const
+    {
+        return FHeroes ? ListID(FSubject) : std::max(0, FSubject->currentIndex());
+    }
     virtual void FromDataBase(int32_t subject) = 0;
     virtual void FromLine(const TVudEventScriptLine& line) = 0;
 
@@ -76,7 +79,9 @@ public:
         AddSubject(QStringLiteral("Héroe"), hero, true);
         BindList(hero, 0, "hero", 1);
         QGridLayout* grid;
-        Group(Code() == ccHeroName ? QStringLiteral("Nuevo Nombre") : QStringLiteral("Nuevo Título"), &grid);
+        Group(Code() == ccHeroName ? QStringLiteral("Nuevo Nombre")
+                                   : QStringLiteral("Nuevo Título"),
+              &grid);
         FText = TextBox(this, QStringLiteral("EditText"), kMaxHeroText);
         grid->addWidget(FText, 0, 0);
         AddButtonRow(Body);
@@ -86,9 +91,13 @@ protected:
     void FromDataBase(int32_t hero) override
     {
         const TVudPlayerItem* h = Hero(hero);
-        FText->setText(h ? FromCp1252(Code() == ccHeroName ? h->Name : h->Title).left(kMaxHeroText) : QString());
+        FText->setText(h ? FromCp1252(Code() == ccHeroName ? h->Name : h->Title).left(kMaxHeroText)
+                         : QString());
     }
-    void FromLine(const TVudEventScriptLine& line) override { FText->setText(FromCp1252(line.Text).left(kMaxHeroText)); }
+    void FromLine(const TVudEventScriptLine& line) override
+    {
+        FText->setText(FromCp1252(line.Text).left(kMaxHeroText));
+    }
     std::string LineText() const override { return ToCp1252(FText->text()); }
 
 private:
@@ -148,7 +157,8 @@ public:
         QComboBox* hero = RecordList("ListHero", TParamKind::Hero);
         AddSubject(QStringLiteral("Héroe"), hero, true);
         BindList(hero, 0, "hero", 1);
-        AddFileBox(Code() == ccHeroFace ? QStringLiteral("Gráfico de Cara") : QStringLiteral("Gráfico"));
+        AddFileBox(Code() == ccHeroFace ? QStringLiteral("Gráfico de Cara")
+                                        : QStringLiteral("Gráfico"));
         if (Code() == ccHeroGraphic) {
             FTransparent = Check(QStringLiteral("Transp."), "CheckTransparent");
             Body->addWidget(FTransparent);
@@ -213,7 +223,10 @@ protected:
             break;
         }
     }
-    void FromLine(const TVudEventScriptLine& line) override { SetFile(FromCp1252(line.Text), line.Param(1)); }
+    void FromLine(const TVudEventScriptLine& line) override
+    {
+        SetFile(FromCp1252(line.Text), line.Param(1));
+    }
 };
 
 // 10660, 10670: one of the system's music or sounds.
@@ -223,14 +236,22 @@ public:
     {
         FMusic = Code() == ccSystemMusic;
         const QStringList kinds =
-            FMusic ? QStringList{QStringLiteral("Batalla"), QStringLiteral("Victoria"), QStringLiteral("Posada"),
-                                 QStringLiteral("Bote"), QStringLiteral("Barco"), QStringLiteral("Aeronave"),
+            FMusic ? QStringList{QStringLiteral("Batalla"),      QStringLiteral("Victoria"),
+                                 QStringLiteral("Posada"),       QStringLiteral("Bote"),
+                                 QStringLiteral("Barco"),        QStringLiteral("Aeronave"),
                                  QStringLiteral("Fin del Juego")}
-                   : QStringList{QStringLiteral("Cursor"), QStringLiteral("Aceptar"), QStringLiteral("Cancelar"),
-                                 QStringLiteral("Fallo"), QStringLiteral("Comienzo de Batalla"), QStringLiteral("Escapar"),
-                                 QStringLiteral("Ataque Enemigo"), QStringLiteral("Daño Enemigo"),
-                                 QStringLiteral("Daño Aliado"), QStringLiteral("Evasión"),
-                                 QStringLiteral("Muerte Enemiga"), QStringLiteral("Usar Objeto")};
+                   : QStringList{QStringLiteral("Cursor"),
+                                 QStringLiteral("Aceptar"),
+                                 QStringLiteral("Cancelar"),
+                                 QStringLiteral("Fallo"),
+                                 QStringLiteral("Comienzo de Batalla"),
+                                 QStringLiteral("Escapar"),
+                                 QStringLiteral("Ataque Enemigo"),
+                                 QStringLiteral("Daño Enemigo"),
+                                 QStringLiteral("Daño Aliado"),
+                                 QStringLiteral("Evasión"),
+                                 QStringLiteral("Muerte Enemiga"),
+                                 QStringLiteral("Usar Objeto")};
         QComboBox* kind = Combo("ListKind", kinds);
         AddSubject(FMusic ? QStringLiteral("Música") : QStringLiteral("Sonido"), kind);
         BindCombo(kind, 0, "kind", 0);
@@ -248,15 +269,16 @@ protected:
     {
         const TVudSystem& s = System();
         if (FMusic) {
-            const TVudMusic* all[] = {&s.BattleMusic, &s.VictoryMusic, &s.InnMusic, &s.BoatMusic,
-                                      &s.ShipMusic, &s.AirshipMusic, &s.GameOverMusic};
+            const TVudMusic* all[] = {&s.BattleMusic,  &s.VictoryMusic, &s.InnMusic,
+                                      &s.BoatMusic,    &s.ShipMusic,    &s.AirshipMusic,
+                                      &s.GameOverMusic};
             const TVudMusic& m = *all[std::clamp(kind, 0, 6)];
             FMusicValue = {FromCp1252(m.Name), m.FadeIn, m.Volume, m.Tempo, m.Balance};
         } else {
-            const TVudSound* all[] = {&s.CursorSound,      &s.DecisionSound,    &s.CancelSound,  &s.BuzzerSound,
-                                      &s.BattleStartSound, &s.EscapeSound,      &s.EnemyAttackSound,
-                                      &s.EnemyDamageSound, &s.HeroDamageSound,  &s.EvasionSound,
-                                      &s.EnemyDeathSound,  &s.ItemSound};
+            const TVudSound* all[] = {&s.CursorSound,      &s.DecisionSound,    &s.CancelSound,
+                                      &s.BuzzerSound,      &s.BattleStartSound, &s.EscapeSound,
+                                      &s.EnemyAttackSound, &s.EnemyDamageSound, &s.HeroDamageSound,
+                                      &s.EvasionSound,     &s.EnemyDeathSound,  &s.ItemSound};
             const TVudSound& m = *all[std::clamp(kind, 0, 11)];
             FSoundValue = {FromCp1252(m.Name), m.Volume, m.Tempo, m.Balance};
         }
@@ -265,12 +287,16 @@ protected:
     void FromLine(const TVudEventScriptLine& line) override
     {
         if (FMusic)
-            FMusicValue = {FromCp1252(line.Text), line.Param(1), line.Param(2), line.Param(3), line.Param(4)};
+            FMusicValue = {FromCp1252(line.Text), line.Param(1), line.Param(2), line.Param(3),
+                           line.Param(4)};
         else
             FSoundValue = {FromCp1252(line.Text), line.Param(1), line.Param(2), line.Param(3)};
         showName();
     }
-    std::string LineText() const override { return ToCp1252(FMusic ? FMusicValue.Name : FSoundValue.Name); }
+    std::string LineText() const override
+    {
+        return ToCp1252(FMusic ? FMusicValue.Name : FSoundValue.Name);
+    }
     void MoreParams(std::vector<int32_t>& p) const override
     {
         if (FMusic) {
@@ -312,9 +338,10 @@ class TFormEvCmd10690 : public TFormEvCmdLooks {
 public:
     TFormEvCmd10690(const TCommandDialog& d, QWidget* owner) : TFormEvCmdLooks(d, owner)
     {
-        QComboBox* kind = Combo("ListKind", {QStringLiteral("Transladar/borrar"), QStringLiteral("Transladar/pantalla"),
-                                             QStringLiteral("Batalla/borrar"), QStringLiteral("Batalla/pantalla"),
-                                             QStringLiteral("Victoria/borrar"), QStringLiteral("Victoria/pantalla")});
+        QComboBox* kind = Combo(
+            "ListKind", {QStringLiteral("Transladar/borrar"), QStringLiteral("Transladar/pantalla"),
+                         QStringLiteral("Batalla/borrar"), QStringLiteral("Batalla/pantalla"),
+                         QStringLiteral("Victoria/borrar"), QStringLiteral("Victoria/pantalla")});
         AddSubject(QStringLiteral("Transición"), kind);
         BindCombo(kind, 0, "kind", 0);
         QGridLayout* grid;
@@ -328,19 +355,23 @@ protected:
     void FromDataBase(int32_t kind) override
     {
         const TVudSystem& s = System();
-        const uint8_t all[] = {s.TeleportErase,    s.TeleportShow,  s.BattleStartErase,
-                               s.BattleStartShow,  s.BattleEndErase, s.BattleEndShow};
+        const uint8_t all[] = {s.TeleportErase,   s.TeleportShow,   s.BattleStartErase,
+                               s.BattleStartShow, s.BattleEndErase, s.BattleEndShow};
         show(kind, all[std::clamp(kind, 0, 5)]);
     }
     void FromLine(const TVudEventScriptLine& line) override { show(line.Param(0), line.Param(1)); }
-    void MoreParams(std::vector<int32_t>& p) const override { p[1] = std::max(0, FTransition->currentIndex()); }
+    void MoreParams(std::vector<int32_t>& p) const override
+    {
+        p[1] = std::max(0, FTransition->currentIndex());
+    }
 
 private:
     void show(int32_t kind, int32_t transition)
     {
         FTransition->clear();
         FTransition->addItems(TransitionEntries(kind % 2 == 0, false));
-        FTransition->setCurrentIndex(transition >= 0 && transition < FTransition->count() ? transition : 0);
+        FTransition->setCurrentIndex(
+            transition >= 0 && transition < FTransition->count() ? transition : 0);
     }
     QComboBox* FTransition;
 };

@@ -104,11 +104,13 @@ bool TFormEvCmdPicker::music()
     picker.setWindowTitle(windowTitle());
     TMusicSetting setting;
     if (const TVudEventScriptLine* given = GivenLine())
-        setting = {FromCp1252(given->Text), given->Param(0), given->Param(1), given->Param(2), given->Param(3)};
+        setting = {FromCp1252(given->Text), given->Param(0), given->Param(1), given->Param(2),
+                   given->Param(3)};
     if (!picker.Execute(setting))
         return false;
-    setSingleLine(Lines, TVudEventScriptLine(Code(), 0, ToCp1252(setting.Name),
-                                             {setting.FadeIn, setting.Volume, setting.Tempo, setting.Balance}));
+    setSingleLine(Lines, TVudEventScriptLine(
+                             Code(), 0, ToCp1252(setting.Name),
+                             {setting.FadeIn, setting.Volume, setting.Tempo, setting.Balance}));
     return true;
 }
 
@@ -130,8 +132,8 @@ bool TFormEvCmdPicker::sound()
     Remember("volume", setting.Volume);
     Remember("tempo", setting.Tempo);
     Remember("balance", setting.Balance);
-    setSingleLine(Lines,
-                  TVudEventScriptLine(Code(), 0, ToCp1252(setting.Name), {setting.Volume, setting.Tempo, setting.Balance}));
+    setSingleLine(Lines, TVudEventScriptLine(Code(), 0, ToCp1252(setting.Name),
+                                             {setting.Volume, setting.Tempo, setting.Balance}));
     return true;
 }
 
@@ -150,7 +152,8 @@ bool TFormEvCmdPicker::teleport()
 {
     if (!placeChooser()) {
         // Only the editor's main window can show its map tree to choose from.
-        Messages().Information(QStringLiteral("No se puede elegir un lugar sin el árbol de mapas del proyecto."));
+        Messages().Information(
+            QStringLiteral("No se puede elegir un lugar sin el árbol de mapas del proyecto."));
         return false;
     }
     TPlaceRequest place = CurrentPlace(Context(), false);
@@ -161,7 +164,8 @@ bool TFormEvCmdPicker::teleport()
     place.Caption = windowTitle();
     if (!RunPlaceChooser(pickerOwner(), place))
         return false;
-    setSingleLine(Lines, TVudEventScriptLine(Code(), 0, "", {place.MapID, place.Cell.x(), place.Cell.y()}));
+    setSingleLine(
+        Lines, TVudEventScriptLine(Code(), 0, "", {place.MapID, place.Cell.x(), place.Cell.y()}));
     return true;
 }
 

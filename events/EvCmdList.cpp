@@ -11,7 +11,9 @@ constexpr int kButtonHeight = 19;
 
 } // namespace
 
-TFormEvCmdChooser::TFormEvCmdChooser(QWidget* owner) : TFormVudBase(owner) {}
+TFormEvCmdChooser::TFormEvCmdChooser(QWidget* owner) : TFormVudBase(owner)
+{
+}
 
 QPushButton* TFormEvCmdChooser::MakeButton(int index, QWidget* parent)
 {
@@ -68,7 +70,8 @@ bool TFormEvCmdChooser::EditLines()
 bool TFormEvCmdChooser::run(int32_t code)
 {
     // The dialog stands over the chooser's owner, as the chooser does.
-    std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(code, parentWidget(), DialogContext());
+    std::unique_ptr<TFormEvCmdBase> dialog =
+        CreateEvCmdDialog(code, parentWidget(), DialogContext());
     if (!dialog)
         return false;
     dialog->Lines = Lines;

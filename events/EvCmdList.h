@@ -62,7 +62,10 @@ public:
 protected:
     const TCommandDialog* ButtonDialog(int index) const override { return ChooserDialog(index); }
     bool Offers(const TCommandDialog& dialog) const override { return dialog.InChooser(); }
-    const char* ButtonText(const TCommandDialog& dialog) const override { return dialog.ChooserText; }
+    const char* ButtonText(const TCommandDialog& dialog) const override
+    {
+        return dialog.ChooserText;
+    }
     TEvCmdContext DialogContext() const override;
     const char* MemoryName() const override { return "chooserButton"; }
     void showEvent(QShowEvent* event) override;
@@ -80,9 +83,15 @@ public:
     TVudDataBase* DataBase = nullptr;
 
 protected:
-    const TCommandDialog* ButtonDialog(int index) const override { return BattleChooserDialog(index); }
+    const TCommandDialog* ButtonDialog(int index) const override
+    {
+        return BattleChooserDialog(index);
+    }
     bool Offers(const TCommandDialog& dialog) const override { return dialog.InBattleChooser(); }
-    const char* ButtonText(const TCommandDialog& dialog) const override { return dialog.BattleText; }
+    const char* ButtonText(const TCommandDialog& dialog) const override
+    {
+        return dialog.BattleText;
+    }
     TEvCmdContext DialogContext() const override;
     const char* MemoryName() const override { return "battleChooserButton"; }
     void showEvent(QShowEvent* event) override;

@@ -33,12 +33,14 @@ protected:
     TOptionGroup* NewOptions();
     QGroupBox* AddGroup(const QString& title, QBoxLayout* into = nullptr);
     // Radio buttons in a row, values 0, 1, ...; remembered as `name`.
-    TOptionGroup* AddRadios(QGroupBox* group, const QStringList& texts, const std::string& name, int start);
+    TOptionGroup* AddRadios(QGroupBox* group, const QStringList& texts, const std::string& name,
+                            int start);
     // A fixed list, remembered by position.
-    QComboBox* AddChoiceList(QWidget* parent, const QString& objectName, const QStringList& texts, const char* name,
-                             int start);
+    QComboBox* AddChoiceList(QWidget* parent, const QString& objectName, const QStringList& texts,
+                             const char* name, int start);
     // A list of the database's records of that kind, remembered by ID.
-    QComboBox* AddRecordList(QWidget* parent, const QString& objectName, TParamKind kind, const char* name, int start);
+    QComboBox* AddRecordList(QWidget* parent, const QString& objectName, TParamKind kind,
+                             const char* name, int start);
     TRecordBox* AddVariableBox(QWidget* parent, const QString& objectName, const char* name);
     // Places the buttons; call last in the constructor.
     void Finish();
@@ -69,8 +71,8 @@ struct TOperand {
     TRecordBox* Variable = nullptr;
     // `prefix` names the remembered values ("amount": "amountMode", "amount", "amountVariable")
     // and the controls ("EditAmount", "BoxAmountVariable", "RadioAmountConstant" ...).
-    void Add(TFormEvCmdForm& form, QBoxLayout* into, QWidget* parent, const QString& title, const std::string& prefix,
-             int min, int max, int start);
+    void Add(TFormEvCmdForm& form, QBoxLayout* into, QWidget* parent, const QString& title,
+             const std::string& prefix, int min, int max, int start);
     void Read(int32_t mode, int32_t value);
     int32_t Value() const;
 };

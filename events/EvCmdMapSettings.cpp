@@ -4,11 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "CommandCodes.h"
 #include "DataBase.h"
@@ -28,8 +28,8 @@ namespace {
 // One number.
 class TFormEvCmdNumber : public TStageForm {
 public:
-    TFormEvCmdNumber(const TCommandDialog& d, QWidget* owner, const QString& title, const QString& unit, int min,
-                     int max, int32_t start, int step = 1)
+    TFormEvCmdNumber(const TCommandDialog& d, QWidget* owner, const QString& title,
+                     const QString& unit, int min, int max, int32_t start, int step = 1)
         : TStageForm(d, owner)
     {
         QGridLayout* grid;
@@ -46,8 +46,8 @@ public:
 class TFormEvCmd11520 : public TFormEvCmdNumber {
 public:
     TFormEvCmd11520(const TCommandDialog& d, QWidget* owner)
-        : TFormEvCmdNumber(d, owner, QStringLiteral("Tiempo de Decrecimiento"), QStringLiteral(" milisegundos"), 0,
-                           600000, 5000, 100)
+        : TFormEvCmdNumber(d, owner, QStringLiteral("Tiempo de Decrecimiento"),
+                           QStringLiteral(" milisegundos"), 0, 600000, 5000, 100)
     {
     }
 };
@@ -55,7 +55,8 @@ public:
 class TFormEvCmd11740 : public TFormEvCmdNumber {
 public:
     TFormEvCmd11740(const TCommandDialog& d, QWidget* owner)
-        : TFormEvCmdNumber(d, owner, QStringLiteral("Tasa de Encuentros"), QStringLiteral(" pasos"), 0, 999, 25)
+        : TFormEvCmdNumber(d, owner, QStringLiteral("Tasa de Encuentros"), QStringLiteral(" pasos"),
+                           0, 999, 25)
     {
     }
 };
@@ -77,7 +78,8 @@ public:
 // A material file chosen in its picker, shown on the button that opens it.
 class TFileButton : public QPushButton {
 public:
-    TFileButton(QWidget* parent, std::function<bool(QString&)> pick) : QPushButton(parent), FPick(std::move(pick))
+    TFileButton(QWidget* parent, std::function<bool(QString&)> pick)
+        : QPushButton(parent), FPick(std::move(pick))
     {
         setObjectName(QStringLiteral("ButtonFile"));
         connect(this, &QPushButton::clicked, this, [this] {
@@ -106,12 +108,14 @@ public:
     {
         QGridLayout* file;
         Group(QStringLiteral("Vídeo"), &file);
-        FFile = new TFileButton(this, [this](QString& name) { return TFormSelMovie(this).Execute(name); });
+        FFile = new TFileButton(
+            this, [this](QString& name) { return TFormSelMovie(this).Execute(name); });
         file->addWidget(FFile, 0, 0);
 
         QGridLayout* place;
         Group(QStringLiteral("Posición"), &place);
-        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")}, "RadioPlace");
+        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")},
+                       "RadioPlace");
         BindGroup(FMode, 0, "placeMode", 0);
         FX = Spin("EditX", 0, 320);
         FY = Spin("EditY", 0, 240);
@@ -143,7 +147,8 @@ public:
 protected:
     void LoadMore(const TVudEventScriptLine* given) override
     {
-        FFile->SetName(given ? FromCp1252(given->Text) : FromCp1252(Memory().Text(Code(), "file", "")));
+        FFile->SetName(given ? FromCp1252(given->Text)
+                             : FromCp1252(Memory().Text(Code(), "file", "")));
     }
     void StoreMore() override { Memory().SetText(Code(), "file", ToCp1252(FFile->Name())); }
     std::string LineText() const override { return ToCp1252(FFile->Name()); }
@@ -172,9 +177,11 @@ public:
     {
         QGridLayout* file;
         Group(QStringLiteral("Fondo"), &file);
-        FFile = new TFileButton(this, [this](QString& name) { return TFormSelPanorama(this).Execute(name); });
+        FFile = new TFileButton(
+            this, [this](QString& name) { return TFormSelPanorama(this).Execute(name); });
         file->addWidget(FFile, 0, 0);
-        const QString titles[] = {QStringLiteral("Scroll Horizontal"), QStringLiteral("Scroll Vertical")};
+        const QString titles[] = {QStringLiteral("Scroll Horizontal"),
+                                  QStringLiteral("Scroll Vertical")};
         const char* scrollNames[] = {"scrollH", "scrollV"};
         const char* autoNames[] = {"autoH", "autoV"};
         const char* speedNames[] = {"speedH", "speedV"};
@@ -198,7 +205,8 @@ public:
 protected:
     void LoadMore(const TVudEventScriptLine* given) override
     {
-        FFile->SetName(given ? FromCp1252(given->Text) : FromCp1252(Memory().Text(Code(), "file", "")));
+        FFile->SetName(given ? FromCp1252(given->Text)
+                             : FromCp1252(Memory().Text(Code(), "file", "")));
     }
     void StoreMore() override { Memory().SetText(Code(), "file", ToCp1252(FFile->Name())); }
     std::string LineText() const override { return ToCp1252(FFile->Name()); }
@@ -226,9 +234,11 @@ public:
     {
         QGridLayout* layer;
         Group(QStringLiteral("Capa"), &layer);
-        FLayer = Radios(layer, {QStringLiteral("Inferior"), QStringLiteral("Superior")}, "RadioLayer", 2);
+        FLayer = Radios(layer, {QStringLiteral("Inferior"), QStringLiteral("Superior")},
+                        "RadioLayer", 2);
         BindGroup(FLayer, 0, "layer", 0);
-        const QString captions[] = {QStringLiteral("Tile a Reemplazar"), QStringLiteral("Reemplazar con")};
+        const QString captions[] = {QStringLiteral("Tile a Reemplazar"),
+                                    QStringLiteral("Reemplazar con")};
         const char* names[] = {"from", "to"};
         for (int i = 0; i < 2; ++i) {
             QGridLayout* grid;
@@ -239,8 +249,10 @@ public:
             button->setObjectName(i ? QStringLiteral("ButtonTo") : QStringLiteral("ButtonFrom"));
             grid->addWidget(FTile[i], 0, 0);
             grid->addWidget(button, 0, 1);
-            connect(button, &QPushButton::clicked, this, [this, i, caption = captions[i]] { choose(i, caption); });
-            Bind({1 + i, names[i], 0, [this, i] { return FIndex[i]; }, [this, i](int32_t v) { setTile(i, v); }});
+            connect(button, &QPushButton::clicked, this,
+                    [this, i, caption = captions[i]] { choose(i, caption); });
+            Bind({1 + i, names[i], 0, [this, i] { return FIndex[i]; },
+                  [this, i](int32_t v) { setTile(i, v); }});
         }
         AddButtonRow(Body);
     }

@@ -24,13 +24,17 @@ class TFormEvCmd10120 : public TFormEvCmdForm {
 public:
     TFormEvCmd10120(const TCommandDialog& d, QWidget* owner) : TFormEvCmdForm(d, owner)
     {
-        FWindow = AddRadios(AddGroup(QStringLiteral("Ventana")), {QStringLiteral("Normal"), QStringLiteral("Transparente")},
-                            "window", 0);
-        FPosition = AddRadios(AddGroup(QStringLiteral("Posición")),
-                              {QStringLiteral("Arriba"), QStringLiteral("Centro"), QStringLiteral("Abajo")}, "position", 2);
+        FWindow =
+            AddRadios(AddGroup(QStringLiteral("Ventana")),
+                      {QStringLiteral("Normal"), QStringLiteral("Transparente")}, "window", 0);
+        FPosition =
+            AddRadios(AddGroup(QStringLiteral("Posición")),
+                      {QStringLiteral("Arriba"), QStringLiteral("Centro"), QStringLiteral("Abajo")},
+                      "position", 2);
         auto* options = AddGroup(QStringLiteral("Opciones"));
         auto* column = new QVBoxLayout(options);
-        FKeepHero = new QCheckBox(QStringLiteral("Mover la ventana para no tapar al héroe"), options);
+        FKeepHero =
+            new QCheckBox(QStringLiteral("Mover la ventana para no tapar al héroe"), options);
         FKeepHero->setObjectName(QStringLiteral("CheckKeepHeroVisible"));
         FEventsMove = new QCheckBox(QStringLiteral("Permitir que los eventos se muevan"), options);
         FEventsMove->setObjectName(QStringLiteral("CheckEventsMove"));
@@ -51,7 +55,9 @@ protected:
     }
     L MakeLine() const override
     {
-        return L(Code(), 0, {}, {FWindow->Value(), FPosition->Value(), FKeepHero->isChecked(), FEventsMove->isChecked()});
+        return L(Code(), 0, {},
+                 {FWindow->Value(), FPosition->Value(), FKeepHero->isChecked(),
+                  FEventsMove->isChecked()});
     }
 
 private:
@@ -78,13 +84,14 @@ public:
         row->addWidget(erase);
         connect(choose, &QPushButton::clicked, this, &TFormEvCmd10130::chooseFace);
         connect(erase, &QPushButton::clicked, this, [this] { setFace({}, 0); });
-        FSide = AddRadios(AddGroup(QStringLiteral("Posición")), {QStringLiteral("Izquierda"), QStringLiteral("Derecha")},
-                          "side", 0);
+        FSide = AddRadios(AddGroup(QStringLiteral("Posición")),
+                          {QStringLiteral("Izquierda"), QStringLiteral("Derecha")}, "side", 0);
         FMirrored = new QCheckBox(QStringLiteral("Voltear"), this);
         FMirrored->setObjectName(QStringLiteral("CheckMirrored"));
         Body->addWidget(FMirrored);
         Values.Check("mirrored", 0, FMirrored);
-        Values.Bind("index", 0, [this] { return FIndex; }, [this](int v) { FIndex = v; });
+        Values.Bind(
+            "index", 0, [this] { return FIndex; }, [this](int v) { FIndex = v; });
         Finish();
     }
 
@@ -108,7 +115,8 @@ protected:
     }
     L MakeLine() const override
     {
-        return L(Code(), 0, FFace, {FFace.empty() ? 0 : FIndex, FSide->Value(), FMirrored->isChecked()});
+        return L(Code(), 0, FFace,
+                 {FFace.empty() ? 0 : FIndex, FSide->Value(), FMirrored->isChecked()});
     }
 
 private:
@@ -120,7 +128,9 @@ private:
     }
     void showFace()
     {
-        FName->setText(FFace.empty() ? QString() : QStringLiteral("%1 - %2").arg(FromCp1252(FFace)).arg(FIndex + 1));
+        FName->setText(FFace.empty()
+                           ? QString()
+                           : QStringLiteral("%1 - %2").arg(FromCp1252(FFace)).arg(FIndex + 1));
     }
     void chooseFace()
     {
@@ -184,8 +194,9 @@ public:
         auto* keys = AddGroup(QStringLiteral("Teclas"));
         auto* grid = new QGridLayout(keys);
         // In the order of the line's parameters 3 to 9.
-        const char* names[kKeys] = {"Tecla Decisión (5)", "Tecla Cancelar (6)", "Tecla Shift (7)", "Abajo (1)",
-                                    "Izquierda (2)", "Derecha (3)", "Arriba (4)"};
+        const char* names[kKeys] = {"Tecla Decisión (5)", "Tecla Cancelar (6)", "Tecla Shift (7)",
+                                    "Abajo (1)",          "Izquierda (2)",      "Derecha (3)",
+                                    "Arriba (4)"};
         const int cell[kKeys] = {4, 5, 6, 0, 1, 2, 3}; // shown in key-number order
         for (int i = 0; i < kKeys; ++i) {
             FKeys[i] = new QCheckBox(QString::fromUtf8(names[i]), keys);
@@ -295,9 +306,27 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10120(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10120>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10130(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10130>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10150(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10150>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd11610(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd11610>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmdLabel(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmdLabel>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd12410(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd12410>(d, o); }
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10120(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10120>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10130(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10130>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10150(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10150>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd11610(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd11610>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmdLabel(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmdLabel>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd12410(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd12410>(d, o);
+}

@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "CommandCodes.h"
 #include "EvCmdForms.h"
@@ -50,7 +50,8 @@ protected:
         FTreeMap = treeMap;
         QGridLayout* grid;
         Group(QStringLiteral("Posición"), &grid);
-        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")}, "RadioPlace");
+        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")},
+                       "RadioPlace");
         grid->addWidget(FMode->button(0), 0, 0);
         FPlace = new TPlaceBox(this, withMap, this);
         FPlace->setObjectName(QStringLiteral("BoxPlace"));
@@ -181,7 +182,8 @@ public:
         if (FFirst == 1) {
             QGridLayout* ops;
             Group(QStringLiteral("Operación"), &ops);
-            FOperation = Radios(ops, {QStringLiteral("Añadir"), QStringLiteral("Borrar")}, "RadioOperation", 2);
+            FOperation = Radios(ops, {QStringLiteral("Añadir"), QStringLiteral("Borrar")},
+                                "RadioOperation", 2);
             BindGroup(FOperation, 0, "operation", 0);
         }
         QGridLayout* grid;
@@ -203,7 +205,8 @@ protected:
     {
         const TPlaceRequest current = CurrentPlace(Context(), true);
         if (given)
-            FPlace->SetPlace(given->Param(FFirst), QPoint(given->Param(FFirst + 1), given->Param(FFirst + 2)));
+            FPlace->SetPlace(given->Param(FFirst),
+                             QPoint(given->Param(FFirst + 1), given->Param(FFirst + 2)));
         else
             FPlace->SetPlace(current.MapID, current.Cell);
     }

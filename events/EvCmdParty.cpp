@@ -22,15 +22,16 @@ struct TRecordOperand {
     QComboBox* List = nullptr;
     TRecordBox* Variable = nullptr;
 
-    void Add(TFormEvCmdForm& form, TOptionGroup* mode, TValueSet& values, QGroupBox* group, TParamKind kind,
-             const std::string& prefix, const QString& objectName)
+    void Add(TFormEvCmdForm& form, TOptionGroup* mode, TValueSet& values, QGroupBox* group,
+             TParamKind kind, const std::string& prefix, const QString& objectName)
     {
         auto* grid = new QGridLayout(group);
         Mode = mode;
         List = new QComboBox(group);
         List->setObjectName(QStringLiteral("List%1").arg(objectName));
         FillRecordList(List, RecordsOf(form, kind));
-        Variable = new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("Box%1Variable").arg(objectName));
+        Variable = new TRecordBox(TParamKind::Variable, &form, group,
+                                  QStringLiteral("Box%1Variable").arg(objectName));
         QRadioButton* fixed = Mode->Add(0, QStringLiteral("Fijar"), group, {List});
         fixed->setObjectName(QStringLiteral("Radio%1Fixed").arg(objectName));
         QRadioButton* variable = Mode->Add(1, QStringLiteral("Variable"), group, {Variable});
@@ -59,8 +60,9 @@ class TFormEvCmd10310 : public TFormEvCmdForm {
 public:
     TFormEvCmd10310(const TCommandDialog& d, QWidget* owner) : TFormEvCmdForm(d, owner)
     {
-        FOperation = AddRadios(AddGroup(QStringLiteral("Operación")), {QStringLiteral("Aumentar"), QStringLiteral("Disminuir")},
-                               "operation", 0);
+        FOperation =
+            AddRadios(AddGroup(QStringLiteral("Operación")),
+                      {QStringLiteral("Aumentar"), QStringLiteral("Disminuir")}, "operation", 0);
         FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1, 999999, 1);
         Finish();
     }
@@ -71,7 +73,10 @@ protected:
         FOperation->SetValue(l.Param(0) == 1 ? 1 : 0);
         FAmount.Read(l.Param(1), l.Param(2));
     }
-    L MakeLine() const override { return L(Code(), 0, {}, {FOperation->Value(), FAmount.Mode->Value(), FAmount.Value()}); }
+    L MakeLine() const override
+    {
+        return L(Code(), 0, {}, {FOperation->Value(), FAmount.Mode->Value(), FAmount.Value()});
+    }
 
 private:
     TOptionGroup* FOperation;
@@ -83,10 +88,11 @@ class TFormEvCmd10320 : public TFormEvCmdForm {
 public:
     TFormEvCmd10320(const TCommandDialog& d, QWidget* owner) : TFormEvCmdForm(d, owner)
     {
-        FOperation = AddRadios(AddGroup(QStringLiteral("Operación")), {QStringLiteral("Añadir"), QStringLiteral("Quitar")},
-                               "operation", 0);
-        FItem.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Objeto")), TParamKind::Item, "item",
-                  QStringLiteral("Item"));
+        FOperation =
+            AddRadios(AddGroup(QStringLiteral("Operación")),
+                      {QStringLiteral("Añadir"), QStringLiteral("Quitar")}, "operation", 0);
+        FItem.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Objeto")), TParamKind::Item,
+                  "item", QStringLiteral("Item"));
         FCount.Add(*this, Body, this, QStringLiteral("Cantidad"), "count", 1, 99, 1);
         Finish();
     }
@@ -101,7 +107,8 @@ protected:
     L MakeLine() const override
     {
         return L(Code(), 0, {},
-                 {FOperation->Value(), FItem.Mode->Value(), FItem.Value(), FCount.Mode->Value(), FCount.Value()});
+                 {FOperation->Value(), FItem.Mode->Value(), FItem.Value(), FCount.Mode->Value(),
+                  FCount.Value()});
     }
 
 private:
@@ -115,10 +122,11 @@ class TFormEvCmd10330 : public TFormEvCmdForm {
 public:
     TFormEvCmd10330(const TCommandDialog& d, QWidget* owner) : TFormEvCmdForm(d, owner)
     {
-        FOperation = AddRadios(AddGroup(QStringLiteral("Operación")), {QStringLiteral("Añadir"), QStringLiteral("Quitar")},
-                               "operation", 0);
-        FHero.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Héroe")), TParamKind::Hero, "hero",
-                  QStringLiteral("Hero"));
+        FOperation =
+            AddRadios(AddGroup(QStringLiteral("Operación")),
+                      {QStringLiteral("Añadir"), QStringLiteral("Quitar")}, "operation", 0);
+        FHero.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Héroe")), TParamKind::Hero,
+                  "hero", QStringLiteral("Hero"));
         Finish();
     }
 
@@ -128,7 +136,10 @@ protected:
         FOperation->SetValue(l.Param(0) == 1 ? 1 : 0);
         FHero.Read(l.Param(1), l.Param(2));
     }
-    L MakeLine() const override { return L(Code(), 0, {}, {FOperation->Value(), FHero.Mode->Value(), FHero.Value()}); }
+    L MakeLine() const override
+    {
+        return L(Code(), 0, {}, {FOperation->Value(), FHero.Mode->Value(), FHero.Value()});
+    }
 
 private:
     TOptionGroup* FOperation;
@@ -146,26 +157,29 @@ public:
         case ccExperience:
             operation({QStringLiteral("Aumentar"), QStringLiteral("Reducir")});
             FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1, 999999, 1);
-            flag(QStringLiteral("Mostrar mensaje de subida de nivel"), "CheckShowLevelUp", "showLevelUp");
+            flag(QStringLiteral("Mostrar mensaje de subida de nivel"), "CheckShowLevelUp",
+                 "showLevelUp");
             break;
         case ccLevel:
             operation({QStringLiteral("Subir"), QStringLiteral("Bajar")});
             FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1, 49, 1);
-            flag(QStringLiteral("Mostrar mensaje de subida de nivel"), "CheckShowLevelUp", "showLevelUp");
+            flag(QStringLiteral("Mostrar mensaje de subida de nivel"), "CheckShowLevelUp",
+                 "showLevelUp");
             break;
         case ccStatistic:
             operation({QStringLiteral("Subir"), QStringLiteral("Bajar")});
-            FStatistic = AddChoiceList(AddGroup(QStringLiteral("Parámetro")), QStringLiteral("ListStatistic"),
-                                       {QStringLiteral("PV Máx"), QStringLiteral("PM Máx"), QStringLiteral("Ataque"),
-                                        QStringLiteral("Defensa"), QStringLiteral("Espíritu"), QStringLiteral("Agilidad")},
-                                       "statistic", 0);
+            FStatistic = AddChoiceList(
+                AddGroup(QStringLiteral("Parámetro")), QStringLiteral("ListStatistic"),
+                {QStringLiteral("PV Máx"), QStringLiteral("PM Máx"), QStringLiteral("Ataque"),
+                 QStringLiteral("Defensa"), QStringLiteral("Espíritu"), QStringLiteral("Agilidad")},
+                "statistic", 0);
             (new QHBoxLayout(FStatistic->parentWidget()))->addWidget(FStatistic);
             FAmount.Add(*this, Body, this, QStringLiteral("Cantidad"), "amount", 1, 999, 1);
             break;
         case ccSkill:
             operation({QStringLiteral("Aprender"), QStringLiteral("Olvidar")});
-            FRecord.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Habilidad")), TParamKind::Skill, "skill",
-                        QStringLiteral("Skill"));
+            FRecord.Add(*this, NewOptions(), Values, AddGroup(QStringLiteral("Habilidad")),
+                        TParamKind::Skill, "skill", QStringLiteral("Skill"));
             break;
         case ccEquipment:
             equipment();
@@ -183,7 +197,8 @@ public:
         case ccHeroCondition: {
             operation({QStringLiteral("Causar"), QStringLiteral("Curar")});
             QGroupBox* group = AddGroup(QStringLiteral("Estado"));
-            FCondition = AddRecordList(group, QStringLiteral("ListCondition"), TParamKind::Condition, "condition", 1);
+            FCondition = AddRecordList(group, QStringLiteral("ListCondition"),
+                                       TParamKind::Condition, "condition", 1);
             (new QHBoxLayout(group))->addWidget(FCondition);
             break;
         }
@@ -250,10 +265,12 @@ protected:
             break;
         case ccHeroHp:
             // Knocking out is a way of lowering only.
-            p.insert(p.end(), {op, FAmount.Mode->Value(), FAmount.Value(), op == 1 && FFlag->isChecked()});
+            p.insert(p.end(),
+                     {op, FAmount.Mode->Value(), FAmount.Value(), op == 1 && FFlag->isChecked()});
             break;
         case ccStatistic:
-            p.insert(p.end(), {op, FStatistic->currentIndex(), FAmount.Mode->Value(), FAmount.Value()});
+            p.insert(p.end(),
+                     {op, FStatistic->currentIndex(), FAmount.Mode->Value(), FAmount.Value()});
             break;
         case ccSkill:
             p.insert(p.end(), {op, FRecord.Mode->Value(), FRecord.Value()});
@@ -300,12 +317,15 @@ private:
         auto* grid = new QGridLayout(group);
         FOperation = NewOptions();
         auto* item = new QGroupBox(QStringLiteral("Objeto"), group);
-        FRecord.Add(*this, NewOptions(), Values, item, TParamKind::Item, "item", QStringLiteral("Item"));
+        FRecord.Add(*this, NewOptions(), Values, item, TParamKind::Item, "item",
+                    QStringLiteral("Item"));
         FSlot = AddChoiceList(group, QStringLiteral("ListSlot"),
-                              {QStringLiteral("Arma"), QStringLiteral("Escudo"), QStringLiteral("Armadura"),
-                               QStringLiteral("Casco"), QStringLiteral("Accesorio"), QStringLiteral("Todo")},
+                              {QStringLiteral("Arma"), QStringLiteral("Escudo"),
+                               QStringLiteral("Armadura"), QStringLiteral("Casco"),
+                               QStringLiteral("Accesorio"), QStringLiteral("Todo")},
                               "slot", 5);
-        QRadioButton* equip = FOperation->Add(0, QStringLiteral("Equipar"), group, {FRecord.Mode->Button(0), FRecord.Mode->Button(1)});
+        QRadioButton* equip = FOperation->Add(0, QStringLiteral("Equipar"), group,
+                                              {FRecord.Mode->Button(0), FRecord.Mode->Button(1)});
         grid->addWidget(equip, 0, 0);
         grid->addWidget(item, 1, 0, 1, 2);
         grid->addWidget(FOperation->Add(1, QStringLiteral("Quitar equipo"), group, {FSlot}), 2, 0);
@@ -317,12 +337,14 @@ private:
     {
         QGroupBox* group = AddGroup(QStringLiteral("Daño"));
         auto* grid = new QGridLayout(group);
-        const char* labels[4] = {"Ataque", "Efecto de defensa (%)", "Efecto de espíritu (%)", "Variación"};
+        const char* labels[4] = {"Ataque", "Efecto de defensa (%)", "Efecto de espíritu (%)",
+                                 "Variación"};
         const char* names[4] = {"attack", "defenceEffect", "spiritEffect", "variance"};
         const int ranges[4][3] = {{1, 999, 1}, {0, 100, 100}, {0, 100, 0}, {0, 10, 5}};
         for (int i = 0; i < 4; ++i) {
-            FDamage[i] = NumberBox(group, QStringLiteral("Edit%1").arg(QString::fromLatin1(names[i])), ranges[i][0],
-                                   ranges[i][1]);
+            FDamage[i] =
+                NumberBox(group, QStringLiteral("Edit%1").arg(QString::fromLatin1(names[i])),
+                          ranges[i][0], ranges[i][1]);
             grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), group), i, 0);
             grid->addWidget(FDamage[i], i, 1);
             Values.Number(names[i], ranges[i][2], FDamage[i]);
@@ -351,7 +373,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10310(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10310>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10320(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10320>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10330(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10330>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmdHero(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmdHeroChange>(d, o); }
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10310(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10310>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10320(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10320>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10330(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10330>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmdHero(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmdHeroChange>(d, o);
+}

@@ -48,7 +48,8 @@ public:
 
         QGridLayout* place;
         Group(QStringLiteral("Posición"), &place);
-        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")}, "RadioPlace");
+        FMode = Radios(nullptr, {QStringLiteral("Especificar"), QStringLiteral("Variable")},
+                       "RadioPlace");
         BindGroup(FMode, 1, "placeMode", 0);
         FX = Spin("EditX", -640, 960);
         FY = Spin("EditY", -480, 720);
@@ -85,7 +86,8 @@ public:
         if (show) {
             look->addWidget(new QLabel(QStringLiteral("Color Transparente"), this), 2, 0);
             auto* row = new QHBoxLayout;
-            QButtonGroup* colour = Radios(nullptr, {QStringLiteral("Si"), QStringLiteral("No")}, "RadioTransparentColour");
+            QButtonGroup* colour = Radios(nullptr, {QStringLiteral("Si"), QStringLiteral("No")},
+                                          "RadioTransparentColour");
             row->addWidget(colour->button(0));
             row->addWidget(colour->button(1));
             look->addLayout(row, 2, 1);
@@ -129,7 +131,8 @@ protected:
         }
         setAttributes(a);
         if (FFile)
-            setFile(given ? FromCp1252(given->Text) : FromCp1252(Memory().Text(Code(), "file", "")));
+            setFile(given ? FromCp1252(given->Text)
+                          : FromCp1252(Memory().Text(Code(), "file", "")));
     }
     void StoreMore() override
     {
@@ -206,7 +209,8 @@ public:
 
 QString TPictureAttributes::Text() const
 {
-    QString text = QString::asprintf("Tono de color (R%.3d,G%.3d,B%.3d,S%.3d)", Tone[0], Tone[1], Tone[2], Tone[3]);
+    QString text = QString::asprintf("Tono de color (R%.3d,G%.3d,B%.3d,S%.3d)", Tone[0], Tone[1],
+                                     Tone[2], Tone[3]);
     if (Effect == 1)
         text += QStringLiteral("  Rotación (Vel. %1)").arg(RotationSpeed);
     else if (Effect == 2)
@@ -223,8 +227,8 @@ TFormEvPictureEx::TFormEvPictureEx(QWidget* owner) : TFormVudBase(owner)
     auto* layout = new QVBoxLayout(this);
     auto* tone = new QGroupBox(QStringLiteral("Tono de Color"), this);
     auto* grid = new QGridLayout(tone);
-    const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"), QStringLiteral("Azul"),
-                              QStringLiteral("Cromo")};
+    const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"),
+                              QStringLiteral("Azul"), QStringLiteral("Cromo")};
     const char* names[] = {"Red", "Green", "Blue", "Chroma"};
     for (int i = 0; i < 4; ++i) {
         FTone[size_t(i)] = SliderPair(this, grid, i, labels[i], names[i], 20, 10).Box;

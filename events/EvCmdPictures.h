@@ -11,12 +11,15 @@ class TColourPreview;
 
 struct TPictureAttributes {
     std::array<int, 4> Tone{100, 100, 100, 100}; // red, green, blue, chroma in %
-    int Effect = 0; // 0 none, 1 rotation, 2 wave
+    int Effect = 0;                              // 0 none, 1 rotation, 2 wave
     int RotationSpeed = 5;
     int WaveStrength = 5;
 
     // The strength stored with the effect (0 without one).
-    int EffectStrength() const { return Effect == 1 ? RotationSpeed : Effect == 2 ? WaveStrength : 0; }
+    int EffectStrength() const
+    {
+        return Effect == 1 ? RotationSpeed : Effect == 2 ? WaveStrength : 0;
+    }
     // "Tono de color (R%.3d,G%.3d,B%.3d,S%.3d)" and the effect.
     QString Text() const;
     bool operator==(const TPictureAttributes&) const = default;

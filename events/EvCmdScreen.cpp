@@ -42,8 +42,8 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Tono de Color"), &grid);
-        const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"), QStringLiteral("Azul"),
-                                  QStringLiteral("Cromo")};
+        const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"),
+                                  QStringLiteral("Azul"), QStringLiteral("Cromo")};
         const char* names[] = {"Red", "Green", "Blue", "Chroma"};
         const char* memory[] = {"red", "green", "blue", "chroma"};
         for (int i = 0; i < 4; ++i) {
@@ -66,7 +66,8 @@ protected:
     void Refresh() override
     {
         if (FPreview)
-            FPreview->Tone(FPairs[0].Box->value(), FPairs[1].Box->value(), FPairs[2].Box->value(), FPairs[3].Box->value());
+            FPreview->Tone(FPairs[0].Box->value(), FPairs[1].Box->value(), FPairs[2].Box->value(),
+                           FPairs[3].Box->value());
     }
 
 private:
@@ -90,8 +91,8 @@ public:
         }
         QGridLayout* grid;
         Group(QStringLiteral("Color"), &grid);
-        const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"), QStringLiteral("Azul"),
-                                  QStringLiteral("Fuerza")};
+        const QString labels[] = {QStringLiteral("Rojo"), QStringLiteral("Verde"),
+                                  QStringLiteral("Azul"), QStringLiteral("Fuerza")};
         const char* names[] = {"Red", "Green", "Blue", "Strength"};
         const char* memory[] = {"red", "green", "blue", "strength"};
         for (int i = 0; i < 4; ++i) {
@@ -100,7 +101,10 @@ public:
             RefreshOnChange(FPairs[i].Box);
         }
         FPreview = new TColourPreview(this, 64, 64);
-        grid->addWidget(new QLabel(character ? QStringLiteral("Ejemplo") : QStringLiteral("Vista Previa"), this), 0, 3);
+        grid->addWidget(
+            new QLabel(character ? QStringLiteral("Ejemplo") : QStringLiteral("Vista Previa"),
+                       this),
+            0, 3);
         grid->addWidget(FPreview, 1, 3, 3, 1);
         QGridLayout* time;
         Group(QStringLiteral("Tiempo"), &time);
@@ -113,7 +117,8 @@ protected:
     void Refresh() override
     {
         if (FPreview)
-            FPreview->Fill(FPairs[0].Box->value() * 8, FPairs[1].Box->value() * 8, FPairs[2].Box->value() * 8);
+            FPreview->Fill(FPairs[0].Box->value() * 8, FPairs[1].Box->value() * 8,
+                           FPairs[2].Box->value() * 8);
     }
 
 private:
@@ -121,8 +126,8 @@ private:
     TColourPreview* FPreview = nullptr;
 };
 
-QSlider* labelledSlider(TStageForm* form, QGridLayout* grid, int row, const QString& title, const char* objectName,
-                        const QStringList& marks)
+QSlider* labelledSlider(TStageForm* form, QGridLayout* grid, int row, const QString& title,
+                        const char* objectName, const QStringList& marks)
 {
     auto* slider = new QSlider(Qt::Horizontal, form);
     slider->setObjectName(QString::fromLatin1(objectName));
@@ -148,12 +153,16 @@ public:
     {
         QGridLayout* grid;
         Group(QStringLiteral("Sacudida"), &grid);
-        QSlider* strength = labelledSlider(this, grid, 0, QStringLiteral("Fuerza de Sacudida"), "SliderStrength",
-                                           {QStringLiteral("Baja"), QStringLiteral("Normal"), QStringLiteral("Fuerte")});
-        QSlider* speed = labelledSlider(this, grid, 3, QStringLiteral("Velocidad"), "SliderSpeed",
-                                        {QStringLiteral("Lento"), QStringLiteral("Normal"), QStringLiteral("Rápido")});
-        Bind({0, "strength", 5, [strength] { return strength->value(); }, [strength](int32_t v) { strength->setValue(v); }});
-        Bind({1, "speed", 5, [speed] { return speed->value(); }, [speed](int32_t v) { speed->setValue(v); }});
+        QSlider* strength = labelledSlider(
+            this, grid, 0, QStringLiteral("Fuerza de Sacudida"), "SliderStrength",
+            {QStringLiteral("Baja"), QStringLiteral("Normal"), QStringLiteral("Fuerte")});
+        QSlider* speed = labelledSlider(
+            this, grid, 3, QStringLiteral("Velocidad"), "SliderSpeed",
+            {QStringLiteral("Lento"), QStringLiteral("Normal"), QStringLiteral("Rápido")});
+        Bind({0, "strength", 5, [strength] { return strength->value(); },
+              [strength](int32_t v) { strength->setValue(v); }});
+        Bind({1, "speed", 5, [speed] { return speed->value(); },
+              [speed](int32_t v) { speed->setValue(v); }});
         QGridLayout* time;
         Group(QStringLiteral("Tiempo de Sacudida"), &time);
         TimeRow(time, 0, 2, 2);
@@ -169,21 +178,23 @@ public:
     {
         QGridLayout* ops;
         Group(QStringLiteral("Operación"), &ops);
-        FOperation = Radios(ops, {QStringLiteral("Fijar"), QStringLiteral("Cancelar Fijar"),
-                                  QStringLiteral("Mover posición"), QStringLiteral("Volver a origen")},
+        FOperation = Radios(ops,
+                            {QStringLiteral("Fijar"), QStringLiteral("Cancelar Fijar"),
+                             QStringLiteral("Mover posición"), QStringLiteral("Volver a origen")},
                             "RadioOperation", 2);
         BindGroup(FOperation, 0, "operation", 0);
         QGridLayout* grid;
         Group(QStringLiteral("Movimiento"), &grid);
-        FDirection = Combo("ListDirection", {QStringLiteral("Arriba"), QStringLiteral("Derecha"), QStringLiteral("Abajo"),
-                                             QStringLiteral("Izquierda")});
+        FDirection = Combo("ListDirection", {QStringLiteral("Arriba"), QStringLiteral("Derecha"),
+                                             QStringLiteral("Abajo"), QStringLiteral("Izquierda")});
         Row(grid, 0, QStringLiteral("Dirección"), FDirection);
         BindCombo(FDirection, 1, "direction", 0, 0, 0, InMode(2));
         FTiles = Spin("EditTiles", 1, 100);
         Row(grid, 1, QStringLiteral("Nº de tiles"), FTiles);
         BindSpin(FTiles, 2, "tiles", 1, 0, InMode(2));
-        FSpeed = Combo("ListSpeed", {QStringLiteral("1:1/8x"), QStringLiteral("2:1/4x"), QStringLiteral("3:1/2x"),
-                                     QStringLiteral("4:1x"), QStringLiteral("5:2x"), QStringLiteral("6:4x")});
+        FSpeed = Combo("ListSpeed", {QStringLiteral("1:1/8x"), QStringLiteral("2:1/4x"),
+                                     QStringLiteral("3:1/2x"), QStringLiteral("4:1x"),
+                                     QStringLiteral("5:2x"), QStringLiteral("6:4x")});
         Row(grid, 2, QStringLiteral("Velocidad"), FSpeed);
         BindCombo(FSpeed, 3, "speed", 4, 1, 0, InMode(2, 3));
         FWait = Check(QStringLiteral("Esperar hasta que termine"), "CheckWait");
@@ -216,13 +227,15 @@ public:
     {
         QGridLayout* kind;
         Group(QStringLiteral("Clima"), &kind);
-        FWeather = Radios(kind, {QStringLiteral("Ninguno"), QStringLiteral("Lluvia"), QStringLiteral("Nieve")},
-                          "RadioWeather", 3);
+        FWeather = Radios(
+            kind, {QStringLiteral("Ninguno"), QStringLiteral("Lluvia"), QStringLiteral("Nieve")},
+            "RadioWeather", 3);
         BindGroup(FWeather, 0, "weather", 0);
         QGridLayout* strength;
         FStrengthBox = Group(QStringLiteral("Intensidad"), &strength);
-        QButtonGroup* s = Radios(strength, {QStringLiteral("Débil"), QStringLiteral("Normal"), QStringLiteral("Fuerte")},
-                                 "RadioStrength", 3);
+        QButtonGroup* s = Radios(
+            strength, {QStringLiteral("Débil"), QStringLiteral("Normal"), QStringLiteral("Fuerte")},
+            "RadioStrength", 3);
         BindGroup(s, 1, "strength", 1);
         AddButtonRow(Body);
     }
@@ -238,7 +251,8 @@ private:
 // Two or more fixed choices stored as their index: the hero's transparency, the permissions.
 class TFormEvCmdChoice : public TStageForm {
 public:
-    TFormEvCmdChoice(const TCommandDialog& d, QWidget* owner, const QString& title, const QStringList& choices)
+    TFormEvCmdChoice(const TCommandDialog& d, QWidget* owner, const QString& title,
+                     const QStringList& choices)
         : TStageForm(d, owner)
     {
         QGridLayout* grid;
@@ -260,7 +274,8 @@ public:
 class TFormEvCmdPermission : public TFormEvCmdChoice {
 public:
     TFormEvCmdPermission(const TCommandDialog& d, QWidget* owner)
-        : TFormEvCmdChoice(d, owner, QStringLiteral("Permiso"), {QStringLiteral("Prohibir"), QStringLiteral("Permitir")})
+        : TFormEvCmdChoice(d, owner, QStringLiteral("Permiso"),
+                           {QStringLiteral("Prohibir"), QStringLiteral("Permitir")})
     {
     }
 };

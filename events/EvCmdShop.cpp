@@ -54,7 +54,8 @@ public:
     {
         QGridLayout* troop;
         Group(QStringLiteral("Grupo Enemigo"), &troop);
-        FTroopMode = Radios(nullptr, {QStringLiteral("Elegir"), QStringLiteral("Variable")}, "RadioTroop");
+        FTroopMode =
+            Radios(nullptr, {QStringLiteral("Elegir"), QStringLiteral("Variable")}, "RadioTroop");
         FTroop = RecordList("ListTroop", TParamKind::Troop);
         FTroopVariable = VariableBox("BoxTroopVariable");
         troop->addWidget(FTroopMode->button(0), 0, 0);
@@ -67,7 +68,8 @@ public:
 
         QGridLayout* back;
         Group(QStringLiteral("Fondo de Batalla"), &back);
-        FBackMode = Radios(nullptr, {QStringLiteral("Por Terreno"), QStringLiteral("Elegir")}, "RadioBackdrop");
+        FBackMode = Radios(nullptr, {QStringLiteral("Por Terreno"), QStringLiteral("Elegir")},
+                           "RadioBackdrop");
         FBackdrop = new QPushButton(this);
         FBackdrop->setObjectName(QStringLiteral("ButtonBackdrop"));
         back->addWidget(FBackMode->button(0), 0, 0);
@@ -83,13 +85,16 @@ public:
 
         QGridLayout* escape;
         Group(QStringLiteral("Escapar"), &escape);
-        BindGroup(Radios(escape, {QStringLiteral("Impedir"), QStringLiteral("Permitir"), QStringLiteral("Condición")},
+        BindGroup(Radios(escape,
+                         {QStringLiteral("Impedir"), QStringLiteral("Permitir"),
+                          QStringLiteral("Condición")},
                          "RadioEscape", 3),
                   3, "escape", 0);
         QGridLayout* defeat;
         Group(QStringLiteral("Derrota"), &defeat);
-        BindGroup(Radios(defeat, {QStringLiteral("Fin del Juego"), QStringLiteral("Condiciones")}, "RadioDefeat", 2), 4,
-                  "defeat", 0);
+        BindGroup(Radios(defeat, {QStringLiteral("Fin del Juego"), QStringLiteral("Condiciones")},
+                         "RadioDefeat", 2),
+                  4, "defeat", 0);
         QCheckBox* first = Check(QStringLiteral("1º Turno Aliado"), "CheckFirstStrike");
         Body->addWidget(first);
         BindCheck(first, 5, "firstStrike", 0);
@@ -100,10 +105,14 @@ protected:
     void LoadMore(const TVudEventScriptLine* given) override
     {
         TFormEvCmdBlock::LoadMore(given);
-        setBackdrop(given ? FromCp1252(given->Text) : FromCp1252(Memory().Text(Code(), "backdrop", "")));
+        setBackdrop(given ? FromCp1252(given->Text)
+                          : FromCp1252(Memory().Text(Code(), "backdrop", "")));
     }
     void StoreMore() override { Memory().SetText(Code(), "backdrop", ToCp1252(FBackdropName)); }
-    std::string LineText() const override { return FBackMode->checkedId() == 1 ? ToCp1252(FBackdropName) : std::string(); }
+    std::string LineText() const override
+    {
+        return FBackMode->checkedId() == 1 ? ToCp1252(FBackdropName) : std::string();
+    }
     void Refresh() override
     {
         const bool variable = FTroopMode->checkedId() == 1;
@@ -165,7 +174,9 @@ public:
         BindList(hero, 0, "hero", 1);
         QGridLayout* page;
         Group(QStringLiteral("Página inicial"), &page);
-        BindGroup(Radios(page, {QStringLiteral("Higarana"), QStringLiteral("Katana")}, "RadioPage", 2), 1, "page", 0);
+        BindGroup(
+            Radios(page, {QStringLiteral("Higarana"), QStringLiteral("Katana")}, "RadioPage", 2), 1,
+            "page", 0);
         QCheckBox* current = Check(QStringLiteral("Mostrar Nombre inicial"), "CheckShowName");
         Body->addWidget(current);
         BindCheck(current, 2, "showCurrent", 0);
@@ -185,8 +196,8 @@ QString InnSample(const TVudVocabulary& words, int style)
     const TVudVocabularyInn& inn = words.Inns[std::clamp(style, 0, 1)];
     return QStringLiteral("%1:%2x%3%4%5")
         .arg(QChar(u'A' + std::clamp(style, 0, 1)))
-        .arg(FromCp1252(inn.GreetingBefore), FromCp1252(words.Currency), FromCp1252(inn.GreetingAfter),
-             FromCp1252(inn.Question));
+        .arg(FromCp1252(inn.GreetingBefore), FromCp1252(words.Currency),
+             FromCp1252(inn.GreetingAfter), FromCp1252(inn.Question));
 }
 
 // --- TFormEvCmd10720 ---
@@ -195,8 +206,9 @@ TFormEvCmd10720::TFormEvCmd10720(const TCommandDialog& d, QWidget* owner) : TSta
 {
     QGridLayout* type;
     Group(QStringLiteral("Tipo de Tienda"), &type);
-    FType = Radios(type, {QStringLiteral("Normal"), QStringLiteral("No vende"), QStringLiteral("No compra")}, "RadioType",
-                   3);
+    FType = Radios(
+        type, {QStringLiteral("Normal"), QStringLiteral("No vende"), QStringLiteral("No compra")},
+        "RadioType", 3);
     BindGroup(FType, 0, "type", 0);
     QGridLayout* style;
     Group(QStringLiteral("Estilo de tienda"), &style);
@@ -204,7 +216,10 @@ TFormEvCmd10720::TFormEvCmd10720(const TCommandDialog& d, QWidget* owner) : TSta
         const TVudVocabulary& words = Data().Vocabulary();
         list->clear();
         for (int i = 0; i < 3; ++i)
-            list->addItem(QStringLiteral("%1:%2").arg(QChar(u'A' + i)).arg(FromCp1252(words.Shops[i].Greeting)), i);
+            list->addItem(QStringLiteral("%1:%2")
+                              .arg(QChar(u'A' + i))
+                              .arg(FromCp1252(words.Shops[i].Greeting)),
+                          i);
     });
     style->addWidget(FStyle, 0, 0);
     BindIds(FStyle, 1, "style", 0);

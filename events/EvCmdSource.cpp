@@ -5,23 +5,26 @@
 namespace {
 
 // A chooser that can be placed where its editor puts it.
-template <class T>
-class TPlacedChooser : public T {
+template <class T> class TPlacedChooser : public T {
 public:
-    TPlacedChooser(QWidget* owner, std::optional<QPoint> offset) : T(owner) { this->PlacementOffset = offset; }
+    TPlacedChooser(QWidget* owner, std::optional<QPoint> offset) : T(owner)
+    {
+        this->PlacementOffset = offset;
+    }
 };
 
 } // namespace
 
-TEvCmdChooserSource::TEvCmdChooserSource(QWidget* owner, TChooser chooser, const TEvCmdContext& context)
+TEvCmdChooserSource::TEvCmdChooserSource(QWidget* owner, TChooser chooser,
+                                         const TEvCmdContext& context)
     : FOwner(owner), FChooser(chooser), FContext(context)
 {
 }
 
 template <class F>
-static std::optional<TVudEventScriptList> withChooser(TEvCmdChooserSource::TChooser kind, QWidget* owner,
-                                                      std::optional<QPoint> offset, const TEvCmdContext& c,
-                                                      bool& namesChanged, F run)
+static std::optional<TVudEventScriptList>
+withChooser(TEvCmdChooserSource::TChooser kind, QWidget* owner, std::optional<QPoint> offset,
+            const TEvCmdContext& c, bool& namesChanged, F run)
 {
     std::optional<TVudEventScriptList> result;
     auto finish = [&](TFormEvCmdChooser& chooser) {
@@ -48,14 +51,17 @@ static std::optional<TVudEventScriptList> withChooser(TEvCmdChooserSource::TChoo
 
 std::optional<TVudEventScriptList> TEvCmdChooserSource::NewCommand()
 {
-    return withChooser(FChooser, FOwner, FOffset, FContext, FNamesChanged,
-                       [](TFormEvCmdChooser& chooser) { return chooser.exec() == QDialog::Accepted; });
+    return withChooser(
+        FChooser, FOwner, FOffset, FContext, FNamesChanged,
+        [](TFormEvCmdChooser& chooser) { return chooser.exec() == QDialog::Accepted; });
 }
 
-std::optional<TVudEventScriptList> TEvCmdChooserSource::EditCommand(const TVudEventScriptList& lines)
+std::optional<TVudEventScriptList>
+TEvCmdChooserSource::EditCommand(const TVudEventScriptList& lines)
 {
-    return withChooser(FChooser, FOwner, FOffset, FContext, FNamesChanged, [&](TFormEvCmdChooser& chooser) {
-        chooser.Lines = lines;
-        return chooser.EditLines();
-    });
+    return withChooser(FChooser, FOwner, FOffset, FContext, FNamesChanged,
+                       [&](TFormEvCmdChooser& chooser) {
+                           chooser.Lines = lines;
+                           return chooser.EditLines();
+                       });
 }

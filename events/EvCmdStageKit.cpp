@@ -57,13 +57,17 @@ void TPlaceBox::SetPlace(int mapID, QPoint cell)
 
 void TPlaceBox::refresh()
 {
-    const QString cell = QStringLiteral("(%1,%2)").arg(FPlace.Cell.x(), 3, 10, QLatin1Char('0')).arg(FPlace.Cell.y(), 3, 10, QLatin1Char('0'));
+    const QString cell = QStringLiteral("(%1,%2)")
+                             .arg(FPlace.Cell.x(), 3, 10, QLatin1Char('0'))
+                             .arg(FPlace.Cell.y(), 3, 10, QLatin1Char('0'));
     if (!FWithMap) {
         setText(cell);
         return;
     }
     const std::string name = converterOf(*FForm).MapName(FPlace.MapID);
-    setText(QStringLiteral("%1:%2 %3").arg(FPlace.MapID, 4, 10, QLatin1Char('0')).arg(QString::fromStdString(name), cell));
+    setText(QStringLiteral("%1:%2 %3")
+                .arg(FPlace.MapID, 4, 10, QLatin1Char('0'))
+                .arg(QString::fromStdString(name), cell));
 }
 
 void TPlaceBox::Choose()
@@ -105,14 +109,15 @@ void TStageForm::Bind(TBinding binding)
     FBindings.push_back(std::move(binding));
 }
 
-void TStageForm::BindSpin(QSpinBox* box, int param, const char* name, int32_t start, int modeParam, uint32_t modeMask)
+void TStageForm::BindSpin(QSpinBox* box, int param, const char* name, int32_t start, int modeParam,
+                          uint32_t modeMask)
 {
-    Bind({param, name, start, [box] { return box->value(); }, [box](int32_t v) { box->setValue(v); }, modeParam,
-          modeMask});
+    Bind({param, name, start, [box] { return box->value(); },
+          [box](int32_t v) { box->setValue(v); }, modeParam, modeMask});
 }
 
-void TStageForm::BindCombo(QComboBox* box, int param, const char* name, int32_t start, int32_t offset, int modeParam,
-                           uint32_t modeMask)
+void TStageForm::BindCombo(QComboBox* box, int param, const char* name, int32_t start,
+                           int32_t offset, int modeParam, uint32_t modeMask)
 {
     Bind({param, name, start, [box, offset] { return std::max(0, box->currentIndex()) + offset; },
           [box, offset](int32_t v) {
@@ -122,13 +127,15 @@ void TStageForm::BindCombo(QComboBox* box, int param, const char* name, int32_t 
           modeParam, modeMask});
 }
 
-void TStageForm::BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam, uint32_t modeMask)
+void TStageForm::BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam,
+                         uint32_t modeMask)
 {
     Bind({param, name, start, [box, start] { return box->count() ? DataID(box) : start; },
           [box](int32_t v) { SetDataID(box, v); }, modeParam, modeMask});
 }
 
-void TStageForm::BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam, uint32_t modeMask)
+void TStageForm::BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam,
+                          uint32_t modeMask)
 {
     Bind({param, name, start, [box, start] { return box->count() ? ListID(box) : start; },
           [box](int32_t v) { SetListID(box, v); }, modeParam, modeMask});
@@ -146,16 +153,18 @@ void TStageForm::BindGroup(QButtonGroup* group, int param, const char* name, int
           }});
 }
 
-void TStageForm::BindCheck(QAbstractButton* box, int param, const char* name, int32_t start, int modeParam,
-                           uint32_t modeMask)
+void TStageForm::BindCheck(QAbstractButton* box, int param, const char* name, int32_t start,
+                           int modeParam, uint32_t modeMask)
 {
-    Bind({param, name, start, [box] { return box->isChecked() ? 1 : 0; }, [box](int32_t v) { box->setChecked(v != 0); },
-          modeParam, modeMask});
+    Bind({param, name, start, [box] { return box->isChecked() ? 1 : 0; },
+          [box](int32_t v) { box->setChecked(v != 0); }, modeParam, modeMask});
 }
 
-void TStageForm::BindRecord(TRecordBox* box, int param, const char* name, int modeParam, uint32_t modeMask)
+void TStageForm::BindRecord(TRecordBox* box, int param, const char* name, int modeParam,
+                            uint32_t modeMask)
 {
-    Bind({param, name, 1, [box] { return box->ID(); }, [box](int32_t v) { box->SetID(v); }, modeParam, modeMask});
+    Bind({param, name, 1, [box] { return box->ID(); }, [box](int32_t v) { box->SetID(v); },
+          modeParam, modeMask});
 }
 
 QSpinBox* TStageForm::Spin(const char* objectName, int min, int max)
@@ -184,7 +193,9 @@ QComboBox* TStageForm::FilledCombo(const char* objectName, std::function<void(QC
 
 QComboBox* TStageForm::RecordList(const char* objectName, TParamKind kind)
 {
-    return FilledCombo(objectName, [this, kind](QComboBox* list) { FillRecordList(list, RecordsOf(*this, kind)); });
+    return FilledCombo(objectName, [this, kind](QComboBox* list) {
+        FillRecordList(list, RecordsOf(*this, kind));
+    });
 }
 
 QComboBox* TStageForm::EventList(const char* objectName, bool thisOnly)
@@ -194,13 +205,16 @@ QComboBox* TStageForm::EventList(const char* objectName, bool thisOnly)
             FillEventList(list, *this, {{kEventThis, "Este evento"}});
         else
             FillEventList(list, *this,
-                          {{kEventHero, "Héroe"}, {kEventBoat, "Bote"}, {kEventShip, "Barco"}, {kEventAirship, "Aeronave"},
+                          {{kEventHero, "Héroe"},
+                           {kEventBoat, "Bote"},
+                           {kEventShip, "Barco"},
+                           {kEventAirship, "Aeronave"},
                            {kEventThis, "Este Evento"}});
     });
 }
 
-QButtonGroup* TStageForm::Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix, int columns,
-                                 int firstRow)
+QButtonGroup* TStageForm::Radios(QGridLayout* grid, const QStringList& texts,
+                                 const char* objectPrefix, int columns, int firstRow)
 {
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < texts.size(); ++i) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CommandTable.h"
-#include "EvCmdControls.h"
 #include "EvCmdBase.h"
+#include "EvCmdControls.h"
 #include "EvCmdKinds.h"
 
 class QAbstractButton;
@@ -69,19 +69,23 @@ protected:
         uint32_t ModeMask = 0; // bit v: the parameter is this control's while the mode is v
     };
     void Bind(TBinding binding);
-    void BindSpin(QSpinBox* box, int param, const char* name, int32_t start, int modeParam = -1, uint32_t modeMask = 0);
+    void BindSpin(QSpinBox* box, int param, const char* name, int32_t start, int modeParam = -1,
+                  uint32_t modeMask = 0);
     // Entry index + offset is the value.
-    void BindCombo(QComboBox* box, int param, const char* name, int32_t start, int32_t offset = 0, int modeParam = -1,
-                   uint32_t modeMask = 0);
+    void BindCombo(QComboBox* box, int param, const char* name, int32_t start, int32_t offset = 0,
+                   int modeParam = -1, uint32_t modeMask = 0);
     // Lists whose entries carry their IDs (events, troop members, styles): an ID not listed
     // becomes the first entry.
-    void BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1, uint32_t modeMask = 0);
+    void BindIds(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1,
+                 uint32_t modeMask = 0);
     // Database lists (entry i is ID i + 1): an ID beyond the list becomes 1.
-    void BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1, uint32_t modeMask = 0);
+    void BindList(QComboBox* box, int param, const char* name, int32_t start, int modeParam = -1,
+                  uint32_t modeMask = 0);
     void BindGroup(QButtonGroup* group, int param, const char* name, int32_t start);
-    void BindCheck(QAbstractButton* box, int param, const char* name, int32_t start, int modeParam = -1,
-                   uint32_t modeMask = 0);
-    void BindRecord(TRecordBox* box, int param, const char* name, int modeParam = -1, uint32_t modeMask = 0);
+    void BindCheck(QAbstractButton* box, int param, const char* name, int32_t start,
+                   int modeParam = -1, uint32_t modeMask = 0);
+    void BindRecord(TRecordBox* box, int param, const char* name, int modeParam = -1,
+                    uint32_t modeMask = 0);
 
     // Controls: each in a labelled row of `grid` when one is given.
     QSpinBox* Spin(const char* objectName, int min, int max);
@@ -93,8 +97,8 @@ protected:
     // "Héroe", "Bote", "Barco", "Aeronave", "Este Evento" and the map's events; `thisOnly` keeps
     // only "Este evento" before them.
     QComboBox* EventList(const char* objectName, bool thisOnly);
-    QButtonGroup* Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix, int columns = 1,
-                         int firstRow = 0);
+    QButtonGroup* Radios(QGridLayout* grid, const QStringList& texts, const char* objectPrefix,
+                         int columns = 1, int firstRow = 0);
     QCheckBox* Check(const QString& text, const char* objectName);
     TRecordBox* VariableBox(const char* objectName);
     TRecordBox* SwitchBox(const char* objectName);
@@ -131,9 +135,11 @@ private:
 QStringList TransitionEntries(bool erase, bool withDefault);
 
 // The mode mask of one or more mode values.
-constexpr uint32_t InMode(int v) { return 1u << v; }
-template <class... V>
-constexpr uint32_t InMode(int v, V... more)
+constexpr uint32_t InMode(int v)
+{
+    return 1u << v;
+}
+template <class... V> constexpr uint32_t InMode(int v, V... more)
 {
     return (1u << v) | InMode(more...);
 }

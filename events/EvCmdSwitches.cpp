@@ -27,15 +27,16 @@ struct TRangeTarget {
     QSpinBox* Last;
     TRecordBox* Variable;
 
-    TRangeTarget(TFormEvCmdForm& form, TOptionGroup* mode, TValueSet& values, QGroupBox* group, TParamKind kind,
-                 const QString& single, const QString& range)
+    TRangeTarget(TFormEvCmdForm& form, TOptionGroup* mode, TValueSet& values, QGroupBox* group,
+                 TParamKind kind, const QString& single, const QString& range)
         : Mode(mode)
     {
         auto* grid = new QGridLayout(group);
         Single = new TRecordBox(kind, &form, group, QStringLiteral("BoxSingle"));
         First = NumberBox(group, QStringLiteral("EditFirst"), 1, kMaxRangeID);
         Last = NumberBox(group, QStringLiteral("EditLast"), 1, kMaxRangeID);
-        Variable = new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("BoxTargetVariable"));
+        Variable =
+            new TRecordBox(TParamKind::Variable, &form, group, QStringLiteral("BoxTargetVariable"));
         auto* to = new QLabel(QStringLiteral("a"), group);
         auto* span = new QHBoxLayout;
         span->addWidget(First, 1);
@@ -75,7 +76,8 @@ struct TRangeTarget {
     {
         switch (Mode->Value()) {
         case 1:
-            return {1, std::min(First->value(), Last->value()), std::max(First->value(), Last->value())};
+            return {1, std::min(First->value(), Last->value()),
+                    std::max(First->value(), Last->value())};
         case 2:
             return {2, Variable->ID(), 0};
         default:
@@ -89,11 +91,13 @@ class TFormEvCmd10210 : public TFormEvCmdForm {
 public:
     TFormEvCmd10210(const TCommandDialog& d, QWidget* owner)
         : TFormEvCmdForm(d, owner),
-          FTarget(*this, NewOptions(), Values, AddGroup(QStringLiteral("Interruptor")), TParamKind::Switch,
-                  QStringLiteral("Interruptor"), QStringLiteral("Activar desde"))
+          FTarget(*this, NewOptions(), Values, AddGroup(QStringLiteral("Interruptor")),
+                  TParamKind::Switch, QStringLiteral("Interruptor"),
+                  QStringLiteral("Activar desde"))
     {
         FOperation = AddRadios(AddGroup(QStringLiteral("Operación")),
-                               {QStringLiteral("Activar"), QStringLiteral("Desactivar"), QStringLiteral("Invertir Estado")},
+                               {QStringLiteral("Activar"), QStringLiteral("Desactivar"),
+                                QStringLiteral("Invertir Estado")},
                                "operation", 0);
         Finish();
     }
@@ -135,12 +139,13 @@ class TFormEvCmd10220 : public TFormEvCmdForm {
 public:
     TFormEvCmd10220(const TCommandDialog& d, QWidget* owner)
         : TFormEvCmdForm(d, owner),
-          FTarget(*this, NewOptions(), Values, AddGroup(QStringLiteral("Variable")), TParamKind::Variable,
-                  QStringLiteral("Fijar"), QStringLiteral("Grupo"))
+          FTarget(*this, NewOptions(), Values, AddGroup(QStringLiteral("Variable")),
+                  TParamKind::Variable, QStringLiteral("Fijar"), QStringLiteral("Grupo"))
     {
         FOperation = AddRadios(AddGroup(QStringLiteral("Operación")),
-                               {QStringLiteral("Sustituir"), QStringLiteral("Sumar"), QStringLiteral("Restar"),
-                                QStringLiteral("Multiplicar"), QStringLiteral("Dividir"), QStringLiteral("Resto")},
+                               {QStringLiteral("Sustituir"), QStringLiteral("Sumar"),
+                                QStringLiteral("Restar"), QStringLiteral("Multiplicar"),
+                                QStringLiteral("Dividir"), QStringLiteral("Resto")},
                                "operation", 0);
         buildOperand(AddGroup(QStringLiteral("Operando")));
         Finish();
@@ -150,7 +155,10 @@ protected:
     void LoadValues() override
     {
         FillEventList(FEvent, *this,
-                      {{kEventHero, "Héroe"}, {kEventBoat, "Bote"}, {kEventShip, "Barco"}, {kEventAirship, "Aeronave"},
+                      {{kEventHero, "Héroe"},
+                       {kEventBoat, "Bote"},
+                       {kEventShip, "Barco"},
+                       {kEventAirship, "Aeronave"},
                        {kEventThis, "Esta accion"}});
         FillTroopMembers(FMember, *this, false);
         const bool map = Map != nullptr;
@@ -170,7 +178,8 @@ protected:
         FOperation->SetValue(std::clamp(l.Param(3), 0, 5));
         const int kind = l.Param(4);
         if (!offered(kind)) {
-            FKind->SetValue(okConstant); // with its remembered value: the line's means something else
+            FKind->SetValue(
+                okConstant); // with its remembered value: the line's means something else
             return;
         }
         FKind->SetValue(kind);
@@ -263,13 +272,17 @@ private:
     {
         return kind >= 0 && kind < okKinds && (kind != okEvent || Map) && (kind != okEnemy || !Map);
     }
-    static void setIndex(QComboBox* list, int i) { list->setCurrentIndex(i >= 0 && i < list->count() ? i : 0); }
+    static void setIndex(QComboBox* list, int i)
+    {
+        list->setCurrentIndex(i >= 0 && i < list->count() ? i : 0);
+    }
 
     void buildOperand(QGroupBox* group)
     {
         auto* grid = new QGridLayout(group);
         FKind = NewOptions();
-        auto row = [&](int kind, const QString& text, const char* objectName, std::vector<QWidget*> controls) {
+        auto row = [&](int kind, const QString& text, const char* objectName,
+                       std::vector<QWidget*> controls) {
             QRadioButton* r = FKind->Add(kind, text, group, controls);
             r->setObjectName(QString::fromLatin1(objectName));
             grid->addWidget(r, kind, 0);
@@ -284,36 +297,41 @@ private:
         FLow = NumberBox(group, QStringLiteral("EditRandomLow"), -999999, 999999);
         FHigh = NumberBox(group, QStringLiteral("EditRandomHigh"), -999999, 999999);
         FItem = AddRecordList(group, QStringLiteral("ListItem"), TParamKind::Item, "item", 1);
-        FItemValue = AddChoiceList(group, QStringLiteral("ListItemValue"), {QStringLiteral("Poseido"), QStringLiteral("Equipado")},
-                                   "itemValue", 0);
+        FItemValue =
+            AddChoiceList(group, QStringLiteral("ListItemValue"),
+                          {QStringLiteral("Poseido"), QStringLiteral("Equipado")}, "itemValue", 0);
         FHero = AddRecordList(group, QStringLiteral("ListHero"), TParamKind::Hero, "hero", 1);
-        FHeroValue = AddChoiceList(group, QStringLiteral("ListHeroValue"),
-                                   {QStringLiteral("Nivel"), QStringLiteral("Exp."), QStringLiteral("PV"), QStringLiteral("PM"),
-                                    QStringLiteral("PV Max"), QStringLiteral("PM Max"), QStringLiteral("Ataque"),
-                                    QStringLiteral("Defensa"), QStringLiteral("P.Magico"), QStringLiteral("Velocidad"),
-                                    QStringLiteral("No.Arma"), QStringLiteral("No.Escudo"), QStringLiteral("No.Coraza"),
-                                    QStringLiteral("No.Casco"), QStringLiteral("No.Acces.")},
-                                   "heroValue", 0);
+        FHeroValue = AddChoiceList(
+            group, QStringLiteral("ListHeroValue"),
+            {QStringLiteral("Nivel"), QStringLiteral("Exp."), QStringLiteral("PV"),
+             QStringLiteral("PM"), QStringLiteral("PV Max"), QStringLiteral("PM Max"),
+             QStringLiteral("Ataque"), QStringLiteral("Defensa"), QStringLiteral("P.Magico"),
+             QStringLiteral("Velocidad"), QStringLiteral("No.Arma"), QStringLiteral("No.Escudo"),
+             QStringLiteral("No.Coraza"), QStringLiteral("No.Casco"), QStringLiteral("No.Acces.")},
+            "heroValue", 0);
         FEvent = new QComboBox(group);
         FEvent->setObjectName(QStringLiteral("ListEvent"));
         Values.Data("event", kEventHero, FEvent);
         FEventValue = AddChoiceList(group, QStringLiteral("ListEventValue"),
-                                    {QStringLiteral("ID mapa"), QStringLiteral("Coordenada X"), QStringLiteral("Coordenada Y"),
-                                     QStringLiteral("Dirección"), QStringLiteral("Pantalla X"), QStringLiteral("Pantalla Y")},
+                                    {QStringLiteral("ID mapa"), QStringLiteral("Coordenada X"),
+                                     QStringLiteral("Coordenada Y"), QStringLiteral("Dirección"),
+                                     QStringLiteral("Pantalla X"), QStringLiteral("Pantalla Y")},
                                     "eventValue", 0);
-        FGameValue = AddChoiceList(group, QStringLiteral("ListGameValue"),
-                                   {QStringLiteral("Dinero"), QStringLiteral("Segundos Restantes"),
-                                    QStringLiteral("Héroes en grupo"), QStringLiteral("Veces guardadas"),
-                                    QStringLiteral("No. de combates"), QStringLiteral("No. de victorias"),
-                                    QStringLiteral("No. de derrotas"), QStringLiteral("No, de escapes"),
-                                    QStringLiteral("Posición del MIDI")},
-                                   "gameValue", 0);
+        FGameValue =
+            AddChoiceList(group, QStringLiteral("ListGameValue"),
+                          {QStringLiteral("Dinero"), QStringLiteral("Segundos Restantes"),
+                           QStringLiteral("Héroes en grupo"), QStringLiteral("Veces guardadas"),
+                           QStringLiteral("No. de combates"), QStringLiteral("No. de victorias"),
+                           QStringLiteral("No. de derrotas"), QStringLiteral("No, de escapes"),
+                           QStringLiteral("Posición del MIDI")},
+                          "gameValue", 0);
         FMember = new QComboBox(group);
         FMember->setObjectName(QStringLiteral("ListMember"));
         Values.Data("member", 0, FMember);
         FMemberValue = AddChoiceList(group, QStringLiteral("ListMemberValue"),
-                                     {QStringLiteral("PV"), QStringLiteral("PM"), QStringLiteral("PV máximos"),
-                                      QStringLiteral("PM máximos"), QStringLiteral("Ataque"), QStringLiteral("Defensa"),
+                                     {QStringLiteral("PV"), QStringLiteral("PM"),
+                                      QStringLiteral("PV máximos"), QStringLiteral("PM máximos"),
+                                      QStringLiteral("Ataque"), QStringLiteral("Defensa"),
                                       QStringLiteral("Espiritu"), QStringLiteral("Agilidad")},
                                      "memberValue", 0);
         row(okConstant, QStringLiteral("Constante"), "RadioOperandConstant", {FConstant});
@@ -322,10 +340,13 @@ private:
         row(okRandom, QStringLiteral("Aleatorio"), "RadioOperandRandom", {FLow, FHigh});
         row(okItem, QStringLiteral("Objeto"), "RadioOperandItem", {FItem, FItemValue});
         row(okHero, QStringLiteral("Héroe"), "RadioOperandHero", {FHero, FHeroValue});
-        FEventRow = row(okEvent, QStringLiteral("Sprite"), "RadioOperandEvent", {FEvent, FEventValue});
+        FEventRow =
+            row(okEvent, QStringLiteral("Sprite"), "RadioOperandEvent", {FEvent, FEventValue});
         row(okGame, QStringLiteral("Poner"), "RadioOperandGame", {FGameValue});
-        FEnemyRow = row(okEnemy, QStringLiteral("Enemigo"), "RadioOperandEnemy", {FMember, FMemberValue});
-        FIndirect->setToolTip(QStringLiteral("El valor de la variable cuyo número guarda esta variable"));
+        FEnemyRow =
+            row(okEnemy, QStringLiteral("Enemigo"), "RadioOperandEnemy", {FMember, FMemberValue});
+        FIndirect->setToolTip(
+            QStringLiteral("El valor de la variable cuyo número guarda esta variable"));
         Values.Options("operand", okConstant, FKind);
         Values.Number("constant", 0, FConstant);
         Values.Number("randomLow", 0, FLow);
@@ -359,7 +380,8 @@ public:
         auto* minutes = new QLabel(QStringLiteral("Min"), value);
         auto* seconds = new QLabel(QStringLiteral("Seg"), value);
         FMode = NewOptions();
-        QRadioButton* constant = FMode->Add(0, QStringLiteral("Constante"), value, {FMinutes, FSeconds, minutes, seconds});
+        QRadioButton* constant = FMode->Add(0, QStringLiteral("Constante"), value,
+                                            {FMinutes, FSeconds, minutes, seconds});
         QRadioButton* variable = FMode->Add(1, QStringLiteral("Variable"), value, {FVariable});
         valueGrid->addWidget(constant, 0, 0);
         valueGrid->addWidget(FMinutes, 0, 1);
@@ -372,7 +394,8 @@ public:
         FShow->setObjectName(QStringLiteral("CheckShow"));
         FShowInBattle = new QCheckBox(QStringLiteral("Mostrar en batalla"), opGroup);
         FShowInBattle->setObjectName(QStringLiteral("CheckShowInBattle"));
-        grid->addWidget(FOperation->Add(0, QStringLiteral("Elegir Valor"), opGroup, {constant, variable, FShow, FShowInBattle}),
+        grid->addWidget(FOperation->Add(0, QStringLiteral("Elegir Valor"), opGroup,
+                                        {constant, variable, FShow, FShowInBattle}),
                         0, 0);
         grid->addWidget(value, 1, 0, 1, 2);
         grid->addWidget(FShow, 2, 0);
@@ -413,7 +436,8 @@ protected:
         if (op != 0)
             return L(Code(), 0, {}, {op, 0, 0, 0, 0});
         const int mode = FMode->Value();
-        const int32_t value = mode == 1 ? FVariable->ID() : FMinutes->value() * 60 + FSeconds->value();
+        const int32_t value =
+            mode == 1 ? FVariable->ID() : FMinutes->value() * 60 + FSeconds->value();
         return L(Code(), 0, {}, {0, mode, value, FShow->isChecked(), FShowInBattle->isChecked()});
     }
 
@@ -426,6 +450,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10210(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10210>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10220(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10220>(d, o); }
-std::unique_ptr<TFormEvCmdBase> MakeEvCmd10230(const TCommandDialog& d, QWidget* o) { return std::make_unique<TFormEvCmd10230>(d, o); }
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10210(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10210>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10220(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10220>(d, o);
+}
+std::unique_ptr<TFormEvCmdBase> MakeEvCmd10230(const TCommandDialog& d, QWidget* o)
+{
+    return std::make_unique<TFormEvCmd10230>(d, o);
+}

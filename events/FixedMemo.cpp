@@ -119,7 +119,8 @@ void TFixedMemo::insertFromMimeData(const QMimeData* source)
     if (!source || !source->hasText())
         return;
     QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const TState before = state();
     insertPlainText(text);
     if (fits())

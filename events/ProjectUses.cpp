@@ -27,18 +27,26 @@ std::function<void(int, int)>& openMapHandler()
     return handler;
 }
 
-QString id4(int id) { return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0')); }
+QString id4(int id)
+{
+    return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
+}
 
 QString placeText(const TRecordUse& u)
 {
     using P = TRecordUse::TPlace;
     switch (u.Place) {
-    case P::Common: return QStringLiteral("Evento común");
-    case P::Troop: return QStringLiteral("Grupo enemigo");
-    case P::Tree: return QStringLiteral("Árbol de mapas");
+    case P::Common:
+        return QStringLiteral("Evento común");
+    case P::Troop:
+        return QStringLiteral("Grupo enemigo");
+    case P::Tree:
+        return QStringLiteral("Árbol de mapas");
     case P::Record:
-    case P::System: return QString::fromStdString(u.List);
-    default: return id4(u.MapID) + QLatin1Char(':') + FromCp1252(u.MapName);
+    case P::System:
+        return QString::fromStdString(u.List);
+    default:
+        return id4(u.MapID) + QLatin1Char(':') + FromCp1252(u.MapName);
     }
 }
 
@@ -51,9 +59,10 @@ QTreeWidget* usesList(QWidget* parent, const std::vector<TRecordUse>& uses)
     list->setHeaderLabels({QStringLiteral("Lugar"), QStringLiteral("Nº"), QStringLiteral("Página"),
                            QStringLiteral("Línea"), QStringLiteral("Texto")});
     for (const TRecordUse& u : uses) {
-        auto* row = new QTreeWidgetItem(list, {placeText(u), QString::number(u.OwnerID), QString::number(u.Page),
-                                               u.Line ? QString::number(u.Line) : QStringLiteral("-"),
-                                               QString::fromUtf8(u.Text)});
+        auto* row = new QTreeWidgetItem(
+            list,
+            {placeText(u), QString::number(u.OwnerID), QString::number(u.Page),
+             u.Line ? QString::number(u.Line) : QStringLiteral("-"), QString::fromUtf8(u.Text)});
         if (u.Place == TRecordUse::TPlace::Map) {
             row->setData(0, Qt::UserRole, u.MapID);
             row->setData(0, Qt::UserRole + 1, u.OwnerID);
@@ -78,13 +87,14 @@ bool usesDialog(QWidget* owner, const QString& title, const QString& question,
         layout->addWidget(label);
     }
     QTreeWidget* list = usesList(&dialog, uses);
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, [&dialog, ask](QTreeWidgetItem* item) {
-        const int map = item->data(0, Qt::UserRole).toInt();
-        if (map > 0 && openMapHandler() && !ask) {
-            dialog.accept();
-            openMapHandler()(map, item->data(0, Qt::UserRole + 1).toInt());
-        }
-    });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog,
+                     [&dialog, ask](QTreeWidgetItem* item) {
+                         const int map = item->data(0, Qt::UserRole).toInt();
+                         if (map > 0 && openMapHandler() && !ask) {
+                             dialog.accept();
+                             openMapHandler()(map, item->data(0, Qt::UserRole + 1).toInt());
+                         }
+                     });
     layout->addWidget(list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -124,14 +134,17 @@ bool ConfirmDeleteMaterial(QWidget* owner, const TProjectSources& project, const
     TReferenceIndex index;
     if (!BuildProjectIndex(owner, project, index))
         return false;
-    const std::vector<const TReference*> used = index.UsesOfMaterial(folder.toStdString(), name.toStdString());
+    const std::vector<const TReference*> used =
+        index.UsesOfMaterial(folder.toStdString(), name.toStdString());
     if (used.empty())
         return true;
-    return usesDialog(owner, QStringLiteral("Material en uso"),
-                      QStringLiteral("El material \"%1\" se usa en estos lugares; las referencias quedarán rotas. "
-                                     "¿Eliminar el archivo de todos modos?")
-                          .arg(name),
-                      placesOf(used), true);
+    return usesDialog(
+        owner, QStringLiteral("Material en uso"),
+        QStringLiteral(
+            "El material \"%1\" se usa en estos lugares; las referencias quedarán rotas. "
+            "¿Eliminar el archivo de todos modos?")
+            .arg(name),
+        placesOf(used), true);
 }
 
 void SetOpenMapHandler(std::function<void(int mapID, int eventID)> handler)
@@ -145,7 +158,8 @@ void OpenMapInEditor(int mapID, int eventID)
         openMapHandler()(mapID, eventID);
 }
 
-bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenceIndex& index, bool findBadLines)
+bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenceIndex& index,
+                       bool findBadLines)
 {
     if (!project.DataBase)
         return false;
@@ -171,7 +185,8 @@ bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenc
     bool built = false;
     std::unique_ptr<QThread> worker(
         QThread::create([&] { built = index.Build(*project.DataBase, tree, load, options); }));
-    QProgressDialog progress(QStringLiteral("Buscando en el proyecto..."), QStringLiteral("Cancelar"), 0, 0, owner);
+    QProgressDialog progress(QStringLiteral("Buscando en el proyecto..."),
+                             QStringLiteral("Cancelar"), 0, 0, owner);
     progress.setWindowTitle(QStringLiteral("Buscar usos"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -195,7 +210,8 @@ void ShowUsesDialog(QWidget* owner, const QString& what, const std::vector<TReco
     usesDialog(owner, QStringLiteral("Usos de %1").arg(what), {}, uses, false);
 }
 
-void ShowRecordUses(QWidget* owner, const TProjectSources& project, TRefKind kind, int id, const QString& what)
+void ShowRecordUses(QWidget* owner, const TProjectSources& project, TRefKind kind, int id,
+                    const QString& what)
 {
     TReferenceIndex index;
     if (BuildProjectIndex(owner, project, index))
@@ -215,10 +231,11 @@ bool ConfirmShrinkList(QWidget* owner, const TProjectSources& project, TRefKind 
             used.push_back(&r);
     if (used.empty())
         return true;
-    return usesDialog(owner, QStringLiteral("Registros en uso"),
-                      QStringLiteral("Los registros que se quitan se usan en estos lugares; las referencias "
-                                     "quedarán rotas. ¿Reducir la lista de todos modos?"),
-                      placesOf(used), true);
+    return usesDialog(
+        owner, QStringLiteral("Registros en uso"),
+        QStringLiteral("Los registros que se quitan se usan en estos lugares; las referencias "
+                       "quedarán rotas. ¿Reducir la lista de todos modos?"),
+        placesOf(used), true);
 }
 
 bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID)
@@ -230,7 +247,8 @@ bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID)
         return false;
     std::vector<const TReference*> used;
     for (const TReference& r : index.Refs) {
-        const bool fromElsewhere = !(r.Where.Place == TRecordUse::TPlace::Map && r.Where.MapID == mapID);
+        const bool fromElsewhere =
+            !(r.Where.Place == TRecordUse::TPlace::Map && r.Where.MapID == mapID);
         const bool names = (r.Kind == TRefKind::Map && r.Covers(mapID)) ||
                            (r.Kind == TRefKind::MapEvent && r.EventMapID == mapID);
         if (names && fromElsewhere)
@@ -238,8 +256,9 @@ bool ConfirmDeleteMap(QWidget* owner, const TProjectSources& project, int mapID)
     }
     if (used.empty())
         return true;
-    return usesDialog(owner, QStringLiteral("Mapa en uso"),
-                      QStringLiteral("El mapa se usa en estos lugares; las referencias quedarán rotas. "
-                                     "¿Eliminar el mapa de todos modos?"),
-                      placesOf(used), true);
+    return usesDialog(
+        owner, QStringLiteral("Mapa en uso"),
+        QStringLiteral("El mapa se usa en estos lugares; las referencias quedarán rotas. "
+                       "¿Eliminar el mapa de todos modos?"),
+        placesOf(used), true);
 }

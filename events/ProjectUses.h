@@ -29,7 +29,8 @@ bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenc
 // One row per use; an empty list says so.
 void ShowUsesDialog(QWidget* owner, const QString& what, const std::vector<TRecordUse>& uses);
 // "Buscar usos...": the uses of record `id` of that kind.
-void ShowRecordUses(QWidget* owner, const TProjectSources& project, TRefKind kind, int id, const QString& what);
+void ShowRecordUses(QWidget* owner, const TProjectSources& project, TRefKind kind, int id,
+                    const QString& what);
 
 // Before a list of that kind shrinks to `newCount` records: when a record past it is used, shows
 // the uses and asks. True to go on (nothing used, or the author agreed).

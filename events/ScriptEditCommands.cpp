@@ -19,24 +19,28 @@ bool clipboardHasLines()
 
 } // namespace
 
-TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* editing, TScriptCommandSource* source,
-                                         TWording wording)
+TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* editing,
+                                         TScriptCommandSource* source, TWording wording)
     : QObject(list), FList(list), FEditing(editing), FSource(source)
 {
     const bool common = wording == TWording::CommonEvent;
-    FInsert = add(common ? "&Insertar..." : "&Insertar", Qt::Key_Return, &TScriptEditCommands::runInsert);
+    FInsert =
+        add(common ? "&Insertar..." : "&Insertar", Qt::Key_Return, &TScriptEditCommands::runInsert);
     FEdit = add(common ? "E&ditar..." : "&Modificar", Qt::Key_Space, &TScriptEditCommands::runEdit);
     FMenu.addSeparator();
-    FCut = add(common ? "C&ortar" : "&Cortar", QKeySequence(Qt::CTRL | Qt::Key_X), &TScriptEditCommands::runCut);
-    FCopy = add(common ? "&Copiar" : "Co&piar", QKeySequence(Qt::CTRL | Qt::Key_C), &TScriptEditCommands::runCopy);
+    FCut = add(common ? "C&ortar" : "&Cortar", QKeySequence(Qt::CTRL | Qt::Key_X),
+               &TScriptEditCommands::runCut);
+    FCopy = add(common ? "&Copiar" : "Co&piar", QKeySequence(Qt::CTRL | Qt::Key_C),
+                &TScriptEditCommands::runCopy);
     FPaste = add("&Pegar", QKeySequence(Qt::CTRL | Qt::Key_V), &TScriptEditCommands::runPaste);
     FDelete = add("&Eliminar", Qt::Key_Delete, &TScriptEditCommands::runDelete);
-    FSelectAll = add(common ? "Seleccionar &todo" : "&Seleccionar Todo", QKeySequence(Qt::CTRL | Qt::Key_A),
-                     &TScriptEditCommands::runSelectAll);
+    FSelectAll = add(common ? "Seleccionar &todo" : "&Seleccionar Todo",
+                     QKeySequence(Qt::CTRL | Qt::Key_A), &TScriptEditCommands::runSelectAll);
     FMenu.addSeparator();
     FUndo = add("Des&hacer", QKeySequence(Qt::CTRL | Qt::Key_Z), &TScriptEditCommands::runUndo);
     FRedo = add("&Rehacer", QKeySequence(Qt::CTRL | Qt::Key_Y), &TScriptEditCommands::runRedo);
-    FRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    FRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // Shortcuts act on the enabled state, so it follows the selection and the clipboard.
     FClipboardHasLines = clipboardHasLines();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -52,11 +56,13 @@ TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* e
         UpdateActions();
         FInsert->trigger();
     });
-    connect(list, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) { FMenu.popup(at); });
+    connect(list, &TScriptListBox::MenuRequested, this,
+            [this](const QPoint& at) { FMenu.popup(at); });
     UpdateActions();
 }
 
-QAction* TScriptEditCommands::add(const QString& text, const QKeySequence& key, void (TScriptEditCommands::*run)())
+QAction* TScriptEditCommands::add(const QString& text, const QKeySequence& key,
+                                  void (TScriptEditCommands::*run)())
 {
     QAction* a = FMenu.addAction(text);
     a->setShortcut(key);
@@ -138,7 +144,8 @@ void TScriptEditCommands::runCopy()
     if (block.empty())
         return;
     auto* data = new QMimeData;
-    data->setData(mimeType(), QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    data->setData(mimeType(),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
     QApplication::clipboard()->setMimeData(data);
     UpdateActions();
 }
@@ -149,7 +156,8 @@ void TScriptEditCommands::runCut()
     const std::optional<TScriptEdit> edit = FEditing->Cut(block);
     if (!block.empty()) {
         auto* data = new QMimeData;
-        data->setData(mimeType(), QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+        data->setData(mimeType(), QByteArray(reinterpret_cast<const char*>(block.data()),
+                                             qsizetype(block.size())));
         QApplication::clipboard()->setMimeData(data);
     }
     done(edit);
@@ -161,7 +169,8 @@ void TScriptEditCommands::runPaste()
     if (!data || !data->hasFormat(mimeType()))
         return; // the lines went away since the menu opened
     const QByteArray bytes = data->data(mimeType());
-    done(FEditing->Paste(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))));
+    done(FEditing->Paste(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))));
 }
 
 void TScriptEditCommands::runDelete()

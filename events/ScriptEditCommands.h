@@ -65,6 +65,7 @@ private:
     QMenu FMenu;
     TScriptHistory FHistory;
     bool FClipboardHasLines = false;
-    QAction *FInsert = nullptr, *FEdit = nullptr, *FCut = nullptr, *FCopy = nullptr, *FPaste = nullptr,
-            *FDelete = nullptr, *FSelectAll = nullptr, *FUndo = nullptr, *FRedo = nullptr;
+    QAction *FInsert = nullptr, *FEdit = nullptr, *FCut = nullptr, *FCopy = nullptr,
+            *FPaste = nullptr, *FDelete = nullptr, *FSelectAll = nullptr, *FUndo = nullptr,
+            *FRedo = nullptr;
 };

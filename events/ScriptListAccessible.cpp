@@ -18,7 +18,8 @@ protected:
     QRect ItemRect() const override
     {
         const int h = box()->RowHeight();
-        const QRect band(0, (Index() - box()->Model().TopIndex()) * h, box()->viewport()->width(), h);
+        const QRect band(0, (Index() - box()->Model().TopIndex()) * h, box()->viewport()->width(),
+                         h);
         return QRect(box()->viewport()->mapToGlobal(band.topLeft()), band.size());
     }
 
@@ -42,7 +43,9 @@ protected:
 
 class TScriptListAccessible : public TAccessibleItems {
 public:
-    explicit TScriptListAccessible(TScriptListBox* box) : TAccessibleItems(box, QAccessible::List) {}
+    explicit TScriptListAccessible(TScriptListBox* box) : TAccessibleItems(box, QAccessible::List)
+    {
+    }
 
     TScriptListBox* box() const { return static_cast<TScriptListBox*>(widget()); }
     int childCount() const override { return box()->Model().Count(); }
@@ -61,7 +64,10 @@ public:
     }
 
 protected:
-    QAccessibleInterface* MakeItem(int index) const override { return new TScriptRowAccessible(box(), index); }
+    QAccessibleInterface* MakeItem(int index) const override
+    {
+        return new TScriptRowAccessible(box(), index);
+    }
 };
 
 } // namespace

@@ -26,7 +26,8 @@ TScriptListBox::TScriptListBox(QWidget* parent) : QAbstractScrollArea(parent)
 
 int TScriptListBox::RowHeight() const
 {
-    return std::max(fontMetrics().boundingRect(QStringLiteral("0")).height(), fontMetrics().height());
+    return std::max(fontMetrics().boundingRect(QStringLiteral("0")).height(),
+                    fontMetrics().height());
 }
 
 void TScriptListBox::RowsChanged()
@@ -43,7 +44,8 @@ template <class F> void TScriptListBox::change(F&& f)
     f();
     if (top != FModel.TopIndex())
         syncScrollBar();
-    if (cursor != FModel.ItemIndex() || first != FModel.SelStart() || last != FModel.SelEnd() || top != FModel.TopIndex()) {
+    if (cursor != FModel.ItemIndex() || first != FModel.SelStart() || last != FModel.SelEnd() ||
+        top != FModel.TopIndex()) {
         viewport()->update();
         emit SelectionChanged();
     }
@@ -210,7 +212,8 @@ void TScriptListBox::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         stopDragging();
     // Only over the list: moving away before letting go is how the menu is called off.
-    if (event->button() == Qt::RightButton && viewport()->rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::RightButton &&
+        viewport()->rect().contains(event->position().toPoint())) {
         emit MenuRequested(event->globalPosition().toPoint());
         event->accept();
         return;

@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kTile = 32;
 constexpr int kTileColumns = 6;
-constexpr int kCharWidth = 48, kCharHeight = 64; // a character at twice its size
-constexpr int kCellWidth = 24, kCellHeight = 32; // one frame of a character in the file
+constexpr int kCharWidth = 48, kCharHeight = 64;    // a character at twice its size
+constexpr int kCellWidth = 24, kCellHeight = 32;    // one frame of a character in the file
 constexpr int kBlockWidth = 72, kBlockHeight = 128; // one character's frames in the file
-constexpr int kRowsAbove = 6; // the selected entry is the seventh one shown
+constexpr int kRowsAbove = 6;                       // the selected entry is the seventh one shown
 
 QString tilePageName(int page)
 {
@@ -85,9 +85,11 @@ TFormSelEvChar::TFormSelEvChar(QWidget* owner) : TFormVudBase(owner)
         charLayout->addWidget(box);
     };
     makeGroup(QStringLiteral("Dirección"),
-              {QStringLiteral("Arriba"), QStringLiteral("Der."), QStringLiteral("Abajo"), QStringLiteral("Izq.")},
+              {QStringLiteral("Arriba"), QStringLiteral("Der."), QStringLiteral("Abajo"),
+               QStringLiteral("Izq.")},
               FDirections);
-    makeGroup(QStringLiteral("Patrón"), {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")},
+    makeGroup(QStringLiteral("Patrón"),
+              {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")},
               FPatterns);
     charLayout->addStretch(1);
     FPanels->addWidget(charPage);
@@ -139,7 +141,8 @@ void TFormSelEvChar::showEvent(QShowEvent* event)
         for (int page = 0; page < kTilePages; ++page)
             names << tilePageName(page);
         QStringList charSets;
-        ListMaterials(charSets, QStringLiteral("CharSet"), MaterialExtensions(QStringLiteral("CharSet")));
+        ListMaterials(charSets, QStringLiteral("CharSet"),
+                      MaterialExtensions(QStringLiteral("CharSet")));
         names << charSets;
         const QSignalBlocker block(FList);
         FList->addItems(names);
@@ -225,7 +228,8 @@ void TFormSelEvChar::drawCharacters()
 void TFormSelEvChar::TilePanelMouseDown(int x, int y)
 {
     // Without a tile set nothing is drawn, but a place is still chosen.
-    const int cell = PickerDraw::CellAt(x, y, kTile, kTile, kTileColumns, kTilesPerPage / kTileColumns);
+    const int cell =
+        PickerDraw::CellAt(x, y, kTile, kTile, kTileColumns, kTilesPerPage / kTileColumns);
     if (cell < 0)
         return;
     TileIndex = (TileIndex / kTilesPerPage) * kTilesPerPage + cell;

@@ -20,11 +20,11 @@ public:
 
     // Set before showing, read back after "Aceptar".
     TVudChipSetGraphic* ChipSet = nullptr; // the map's tile set graphic; null without a map
-    QString FileName; // empty for a tile
-    int CharIndex = 0; // 0..7
-    int TileIndex = 0; // 0..143: page × 48 + place on the page
-    int Direction = 2; // 0 up, 1 right, 2 down, 3 left
-    int Pattern = 1; // 0 left, 1 middle, 2 right
+    QString FileName;                      // empty for a tile
+    int CharIndex = 0;                     // 0..7
+    int TileIndex = 0;                     // 0..143: page × 48 + place on the page
+    int Direction = 2;                     // 0 up, 1 right, 2 down, 3 left
+    int Pattern = 1;                       // 0 left, 1 middle, 2 right
 
     // Opens at this offset from the owner's client origin instead of centred on it.
     void SetPlacementOffset(QPoint offset) { PlacementOffset = offset; }

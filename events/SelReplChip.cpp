@@ -26,7 +26,8 @@ TFormSelReplChip::TFormSelReplChip(QWidget* owner) : TFormVudBase(owner)
     FScroll->setWidget(FBox);
     FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FScroll->setFixedSize(kColumns * kTile + FScroll->verticalScrollBar()->sizeHint().width() + 2 * FScroll->frameWidth(),
+    FScroll->setFixedSize(kColumns * kTile + FScroll->verticalScrollBar()->sizeHint().width() +
+                              2 * FScroll->frameWidth(),
                           10 * kTile + 2 * FScroll->frameWidth());
     layout->addWidget(FScroll);
     auto* buttons = new QHBoxLayout;
@@ -96,8 +97,8 @@ bool TFormSelReplChip::eventFilter(QObject* watched, QEvent* event)
         if (next >= 0) {
             TileIndex = next;
             drawTile(TileIndex);
-            FScroll->ensureVisible((TileIndex % kColumns) * kTile + kTile / 2, (TileIndex / kColumns) * kTile + kTile / 2,
-                                   kTile / 2, kTile);
+            FScroll->ensureVisible((TileIndex % kColumns) * kTile + kTile / 2,
+                                   (TileIndex / kColumns) * kTile + kTile / 2, kTile / 2, kTile);
             return true;
         }
     }
@@ -109,7 +110,8 @@ bool TFormSelReplChip::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::MouseMove && FDragScroll >= 0) {
-            FScroll->verticalScrollBar()->setValue(FDragScroll - (e->globalPosition().toPoint().y() - FDragFrom.y()));
+            FScroll->verticalScrollBar()->setValue(
+                FDragScroll - (e->globalPosition().toPoint().y() - FDragFrom.y()));
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease && e->button() == Qt::RightButton) {

@@ -15,8 +15,8 @@ public:
 
     // Set before showing, read back after "Aceptar".
     TVudChipSetGraphic* ChipSet = nullptr; // the map's tile set graphic
-    int Layer = 0; // 0 lower, 1 upper
-    int TileIndex = 0; // 0..143
+    int Layer = 0;                         // 0 lower, 1 upper
+    int TileIndex = 0;                     // 0..143
 
     static constexpr int kColumns = 6;
     static constexpr int kRows = 24;

@@ -33,7 +33,8 @@ QString id4(int id)
 } // namespace
 
 TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWidget* owner)
-    : TFormVudBase(owner), FKind(kind), FOwnDataBase(db ? nullptr : std::make_unique<TVudDataBase>()),
+    : TFormVudBase(owner), FKind(kind),
+      FOwnDataBase(db ? nullptr : std::make_unique<TVudDataBase>()),
       FDataBase(db ? db : FOwnDataBase.get())
 {
     const bool sw = kind == TParamKind::Switch;
@@ -82,7 +83,8 @@ TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWid
 
     FMenu = new QMenu(this);
     FMenu->addAction(QStringLiteral("&Copiar"), this, &TFormSelNamedRecord::CopyName);
-    QAction* paste = FMenu->addAction(QStringLiteral("&Pegar"), this, &TFormSelNamedRecord::PasteName);
+    QAction* paste =
+        FMenu->addAction(QStringLiteral("&Pegar"), this, &TFormSelNamedRecord::PasteName);
     FMenu->addAction(QStringLiteral("&Limpiar"), this, &TFormSelNamedRecord::ClearName);
     connect(FMenu, &QMenu::aboutToShow, this, [paste] {
         const QString text = QApplication::clipboard()->text();
@@ -104,9 +106,11 @@ TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWid
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(FButtonApply, &QPushButton::clicked, this, &TFormSelNamedRecord::ButtonApplyClick);
     for (QKeySequence key : {QKeySequence(Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_F4)})
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &TFormSelNamedRecord::SelectPrevious);
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                &TFormSelNamedRecord::SelectPrevious);
     for (QKeySequence key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_F5)})
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &TFormSelNamedRecord::SelectNext);
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                &TFormSelNamedRecord::SelectNext);
 
     // The working names: one per record of the database, copied now.
     const TCatalog& list = records();
@@ -115,7 +119,10 @@ TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWid
     fillGroups();
 }
 
-TFormSelSwitch::TFormSelSwitch(QWidget* owner, TVudDataBase* db) : TFormSelNamedRecord(TParamKind::Switch, db, owner) {}
+TFormSelSwitch::TFormSelSwitch(QWidget* owner, TVudDataBase* db)
+    : TFormSelNamedRecord(TParamKind::Switch, db, owner)
+{
+}
 
 TFormSelNamedRecord::~TFormSelNamedRecord() = default;
 
@@ -148,7 +155,8 @@ void TFormSelNamedRecord::fillGroups()
     FFilling = true;
     FGroups->clear();
     for (int first = 1; first <= count; first += kPageSize)
-        FGroups->addItem(QStringLiteral("[ %1 - %2 ]").arg(id4(first), id4(std::min(first + kPageSize - 1, count))));
+        FGroups->addItem(QStringLiteral("[ %1 - %2 ]")
+                             .arg(id4(first), id4(std::min(first + kPageSize - 1, count))));
     FFilling = false;
     if (FGroups->count() > 0)
         FGroups->setCurrentRow(std::min(keep, FGroups->count() - 1));
@@ -164,7 +172,8 @@ void TFormSelNamedRecord::groupChanged()
     FFilling = true;
     FData->clear();
     if (page >= 0)
-        for (int id = page * kPageSize + 1; id <= std::min((page + 1) * kPageSize, WorkingCount()); ++id)
+        for (int id = page * kPageSize + 1; id <= std::min((page + 1) * kPageSize, WorkingCount());
+             ++id)
             FData->addItem(entryText(id));
     FFilling = false;
     if (FData->count() > 0)
@@ -211,7 +220,8 @@ void TFormSelNamedRecord::selectID(int id)
 
 void TFormSelNamedRecord::showEvent(QShowEvent* event)
 {
-    selectID(StartID > 0 ? StartID : Remembered().Int(TRememberedValues::kChoosers, memoryName(), 1));
+    selectID(StartID > 0 ? StartID
+                         : Remembered().Int(TRememberedValues::kChoosers, memoryName(), 1));
     TFormVudBase::showEvent(event);
 }
 
@@ -238,7 +248,9 @@ void TFormSelNamedRecord::PasteName()
         return;
     // A name is stored as Windows-1252: what it cannot hold is refused, not mangled.
     if (!IsCp1252Text(text)) {
-        Messages().Error(QStringLiteral("El nombre \"%1\" tiene caracteres que no se pueden guardar.").arg(text));
+        Messages().Error(
+            QStringLiteral("El nombre \"%1\" tiene caracteres que no se pueden guardar.")
+                .arg(text));
         return;
     }
     setName(FChosen, text);
@@ -302,7 +314,8 @@ void TFormSelNamedRecord::ButtonUsesClick()
         auto load = [&](int32_t id, TVudMap& scratch) -> const TVudMap* {
             if (Map && Map->ID == id)
                 return Map;
-            return LoadProjectMap(ProjectFolder(), ScratchFolder(), tree, id, scratch) ? &scratch : nullptr;
+            return LoadProjectMap(ProjectFolder(), ScratchFolder(), tree, id, scratch) ? &scratch
+                                                                                       : nullptr;
         };
         uses = FindRecordUses(*FDataBase, tree, load, FKind, FChosen);
     }

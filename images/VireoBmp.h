@@ -13,7 +13,7 @@
 namespace VireoMsg {
 inline constexpr const char* BmpInvalid = "Imagen BMP no válida";
 inline constexpr const char* BmpUnsupported = "Imagen BMP no soportada";
-}  // namespace VireoMsg
+} // namespace VireoMsg
 
 void VireoDecodeBmp(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
 std::vector<std::uint8_t> VireoEncodeBmp(const TVireoBitmap& bitmap);

@@ -10,7 +10,7 @@ enum class TVireoImageFormat { Bmp, Png, Xyz };
 TVireoImageFormat VireoFormatOfData(const std::uint8_t* data, std::size_t size);
 // ".png" and ".xyz" (in any case) choose PNG and XYZ; every other name a Windows bitmap.
 TVireoImageFormat VireoFormatOfName(const std::filesystem::path& fileName);
-const char* VireoFormatName(TVireoImageFormat format);  // "BMP", "PNG", "XYZ"
+const char* VireoFormatName(TVireoImageFormat format); // "BMP", "PNG", "XYZ"
 
 // Decodes by signature; a picture without pixels raises "Mapa de bits vacío".
 void VireoDecodeImage(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);

@@ -10,7 +10,7 @@
 namespace VireoMsg {
 inline constexpr const char* PngInvalid = "Imagen PNG no válida";
 inline constexpr const char* PngUnsupported = "Imagen PNG no soportada";
-}  // namespace VireoMsg
+} // namespace VireoMsg
 
 // Decodes a whole PNG file held in memory into an 8-bit palette or 24-bit picture.
 void VireoDecodePng(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
@@ -22,10 +22,10 @@ std::vector<std::uint8_t> VireoEncodePng(const TVireoBitmap& bitmap);
 
 class TVireoPng : public TVireoBitmap {
 public:
-  using TVireoBitmap::TVireoBitmap;
-  // Reads the rest of the stream.
-  void LoadFromStream(std::istream& stream);
-  void SaveToStream(std::ostream& stream) const;
+    using TVireoBitmap::TVireoBitmap;
+    // Reads the rest of the stream.
+    void LoadFromStream(std::istream& stream);
+    void SaveToStream(std::ostream& stream) const;
 };
 
 void LoadPngFile(TVireoBitmap& bitmap, const std::filesystem::path& fileName);

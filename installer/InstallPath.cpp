@@ -18,7 +18,8 @@ std::optional<std::string> AcceptInstallPath(const std::string& text, TSetupProm
     if (full.empty() || full.back() != '/')
         full += '/';
     std::error_code ec;
-    if (drives.IsFloppy(full) || drives.IsCdRom(full) || !fs::is_directory(drives.DriveRoot(full), ec)) {
+    if (drives.IsFloppy(full) || drives.IsCdRom(full) ||
+        !fs::is_directory(drives.DriveRoot(full), ec)) {
         prompter.Error("No se puede acceder a la ruta especificada.");
         return std::nullopt;
     }

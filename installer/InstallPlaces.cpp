@@ -106,7 +106,8 @@ bool IsSafeFolderName(const std::string& name)
     if (name.size() > 240)
         return false;
     const std::u32string points = CodePoints(name);
-    return std::none_of(points.begin(), points.end(), [](char32_t c) { return isControl(c) || isReserved(c); });
+    return std::none_of(points.begin(), points.end(),
+                        [](char32_t c) { return isControl(c) || isReserved(c); });
 }
 
 std::string TitleAsFileName(const std::string& title, const std::string& fallback)

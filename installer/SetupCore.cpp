@@ -52,8 +52,8 @@ std::string toCp1252(const std::string& utf8)
 bool usablePath(const std::string& path)
 {
     std::string bytes;
-    return fs::path(path).is_absolute() && !HasControlCharacter(path) && path.find('"') == std::string::npos &&
-           Utf8ToCp1252(path, bytes);
+    return fs::path(path).is_absolute() && !HasControlCharacter(path) &&
+           path.find('"') == std::string::npos && Utf8ToCp1252(path, bytes);
 }
 
 // Desktop entry string values: backslash and line breaks escaped.
@@ -61,11 +61,16 @@ std::string entryString(const std::string& text)
 {
     std::string out;
     for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -121,9 +126,10 @@ void writeRecordValue(const std::string& record, const char* key, const std::str
 class TBesideFile {
 public:
     explicit TBesideFile(const std::string& target)
-        : target(target), temporary((fs::path(target).parent_path() /
-                                     ("." + fs::path(target).filename().string() + ".tmp" +
-                                      std::to_string(getpid()) + "-0")).string())
+        : target(target),
+          temporary((fs::path(target).parent_path() / ("." + fs::path(target).filename().string() +
+                                                       ".tmp" + std::to_string(getpid()) + "-0"))
+                        .string())
     {
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
@@ -204,7 +210,9 @@ std::string SetupIniPath(const std::string& programFile)
     const fs::path file = fs::absolute(programFile);
     const std::string name = file.filename().string();
     const std::size_t dot = name.rfind('.');
-    return (file.parent_path() / ((dot != std::string::npos && dot > 0 ? name.substr(0, dot) : name) + ".ini")).string();
+    return (file.parent_path() /
+            ((dot != std::string::npos && dot > 0 ? name.substr(0, dot) : name) + ".ini"))
+        .string();
 }
 
 std::optional<TSetupSettings> ReadSetupSettings(const std::string& iniPath)
@@ -221,7 +229,8 @@ std::optional<TSetupSettings> ReadSetupSettings(const std::string& iniPath)
 std::string CheckSetupSettings(const TSetupSettings& s)
 {
     if (!IsSafeFolderName(s.ProjectName))
-        return "El nombre del proyecto \"" + displayName(s.ProjectName, std::string()) + "\" de Setup.ini no es válido.";
+        return "El nombre del proyecto \"" + displayName(s.ProjectName, std::string()) +
+               "\" de Setup.ini no es válido.";
     // Volume names have three digits.
     if (s.DiskNumber < 0 || s.DiskNumber > 999)
         return "El número de discos de Setup.ini no es válido.";
@@ -241,8 +250,10 @@ TInstallOptions ReadInstallOptions()
 void WriteInstallOptions(const TInstallOptions& options)
 {
     // Remembering the options is a courtesy: the installation goes on without it.
-    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "RegisterProgramOption", options.RegisterProgram ? "1" : "0");
-    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "PrepareUninstallOption", options.PrepareUninstall ? "1" : "0");
+    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "RegisterProgramOption",
+                             options.RegisterProgram ? "1" : "0");
+    WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "PrepareUninstallOption",
+                             options.PrepareUninstall ? "1" : "0");
 }
 
 std::string DefaultInstallBasePath()
@@ -274,7 +285,8 @@ std::string DesktopEntry(const std::string& title, const std::string& gameFolder
     return text;
 }
 
-std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller, const std::string& record)
+std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller,
+                                  const std::string& record)
 {
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     const std::string folder = fs::absolute(record).parent_path().filename().string();
@@ -304,7 +316,8 @@ std::string TSetupStaging::WorkFolder()
     std::error_code ec;
     const fs::path canonical = fs::canonical(parent, ec);
     const fs::path base = ec ? parent.lexically_normal() : canonical;
-    return cleanPath((base / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(getpid()))).string());
+    return cleanPath(
+        (base / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(getpid()))).string());
 }
 
 std::string TSetupStaging::Path()
@@ -329,7 +342,8 @@ bool isLink(const std::string& path)
 
 std::string TSetupStaging::Prepare()
 {
-    // The scratch folder may hold an editor's work copies: only GameDisk inside it is ours to empty.
+    // The scratch folder may hold an editor's work copies: only GameDisk inside it is ours to
+    // empty.
     const std::string work = WorkFolder();
     std::error_code ec;
     const bool existed = fs::exists(fs::symlink_status(work, ec));
@@ -362,10 +376,11 @@ void TSetupStaging::Remove()
     madeWorkFolder = prepared = false;
 }
 
-TSetupInstaller::TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder, TUnlhaFunction unlha,
-                                 TSetupPrompter& prompter, const TSetupDrives& drives)
-    : SetupProgramFile(RunningProgramFile()), settings(settings), source(WithTrailingSlash(sourceFolder)),
-      unlha(unlha), prompter(prompter), drives(drives)
+TSetupInstaller::TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder,
+                                 TUnlhaFunction unlha, TSetupPrompter& prompter,
+                                 const TSetupDrives& drives)
+    : SetupProgramFile(RunningProgramFile()), settings(settings),
+      source(WithTrailingSlash(sourceFolder)), unlha(unlha), prompter(prompter), drives(drives)
 {
 }
 
@@ -439,9 +454,10 @@ bool TSetupInstaller::fetchVolumes()
                 fail(cannotOpen(volume));
         } else {
             do {
-                const TSetupAnswer answer = prompter.Show(
-                    TSetupIcon::Information, "Introduce el disco " + std::to_string(i) + " en al unidad.",
-                    TSetupButtons::OkCancel);
+                const TSetupAnswer answer =
+                    prompter.Show(TSetupIcon::Information,
+                                  "Introduce el disco " + std::to_string(i) + " en al unidad.",
+                                  TSetupButtons::OkCancel);
                 if (answer != TSetupAnswer::Ok)
                     return false;
             } while (!drives.IsReady(source) || !fs::is_regular_file(volume, ec));
@@ -502,7 +518,8 @@ std::string TSetupInstaller::WriteUninstaller()
     const std::string target = UninstallerFolder() + "/sweeper.exe";
     std::error_code dateError, ec;
     const fs::file_time_type setupDate = fs::last_write_time(SetupProgramFile, dateError);
-    if (!dateError && fs::is_regular_file(target, ec) && fs::last_write_time(target, ec) >= setupDate && !ec)
+    if (!dateError && fs::is_regular_file(target, ec) &&
+        fs::last_write_time(target, ec) >= setupDate && !ec)
         return target;
     const std::string_view program = SweeperProgram();
     fs::create_directories(UninstallerFolder(), ec);
@@ -523,7 +540,8 @@ std::string TSetupInstaller::WriteInstallRecord(const std::string& gameFolder)
     return path;
 }
 
-void TSetupInstaller::WriteUninstallEntry(const std::string& gameFolder, const std::string& recordPath,
+void TSetupInstaller::WriteUninstallEntry(const std::string& gameFolder,
+                                          const std::string& recordPath,
                                           const std::string& uninstallerPath)
 {
     const std::string key = UninstallKeyName();
@@ -556,9 +574,11 @@ std::string TSetupInstaller::CreateShortcut(const std::string& gameFolder)
                           DesktopEntry(settings.GameTitle, gameFolder));
 }
 
-std::string TSetupInstaller::CreateUninstallShortcut(const std::string& uninstallerPath, const std::string& recordPath)
+std::string TSetupInstaller::CreateUninstallShortcut(const std::string& uninstallerPath,
+                                                     const std::string& recordPath)
 {
-    return writeMenuEntry("Desinstalar " + TitleAsFileName(settings.GameTitle, settings.ProjectName),
+    return writeMenuEntry("Desinstalar " +
+                              TitleAsFileName(settings.GameTitle, settings.ProjectName),
                           UninstallDesktopEntry(settings.GameTitle, uninstallerPath, recordPath));
 }
 
@@ -570,7 +590,8 @@ void TSetupInstaller::runSteps(const std::string& gameFolder, const TInstallOpti
         record = WriteInstallRecord(gameFolder);
         WriteUninstallEntry(gameFolder, record, uninstaller);
         // The uninstall list is a Windows notion: a menu entry is where a player here looks.
-        writeRecordValue(record, "UninstallShortcutName", CreateUninstallShortcut(uninstaller, record));
+        writeRecordValue(record, "UninstallShortcutName",
+                         CreateUninstallShortcut(uninstaller, record));
     }
     if (options.RegisterProgram) {
         const std::string shortcut = CreateShortcut(gameFolder);

@@ -56,7 +56,8 @@ private:
 // The desktop entry of a game's shortcut (name, program, working folder).
 std::string DesktopEntry(const std::string& title, const std::string& gameFolder);
 // The desktop entry "Desinstalar <title>" that runs the uninstaller on the game's record.
-std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller, const std::string& record);
+std::string UninstallDesktopEntry(const std::string& title, const std::string& uninstaller,
+                                  const std::string& record);
 // The uninstaller carried inside Setup.
 std::string_view SweeperProgram();
 
@@ -80,8 +81,8 @@ private:
 
 class TSetupInstaller {
 public:
-    TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder, TUnlhaFunction unlha,
-                    TSetupPrompter& prompter, const TSetupDrives& drives);
+    TSetupInstaller(const TSetupSettings& settings, const std::string& sourceFolder,
+                    TUnlhaFunction unlha, TSetupPrompter& prompter, const TSetupDrives& drives);
 
     // Whose file date "sweeper.exe" takes (default: the running program).
     std::string SetupProgramFile;
@@ -105,7 +106,8 @@ public:
     // The shortcut's name relative to the applications folder.
     std::string CreateShortcut(const std::string& gameFolder);
     // The menu entry that uninstalls the game, beside its shortcut; its name as above.
-    std::string CreateUninstallShortcut(const std::string& uninstallerPath, const std::string& recordPath);
+    std::string CreateUninstallShortcut(const std::string& uninstallerPath,
+                                        const std::string& recordPath);
 
     std::string UninstallKeyName() const;
 

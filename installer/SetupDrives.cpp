@@ -57,7 +57,8 @@ std::string blockDevice(const TMount& mount)
         return dev;
     while (!dev.empty() && std::isdigit(static_cast<unsigned char>(dev.back())))
         dev.pop_back();
-    if (dev.size() > 1 && dev.back() == 'p' && fs::exists("/sys/block/" + dev.substr(0, dev.size() - 1), ec))
+    if (dev.size() > 1 && dev.back() == 'p' &&
+        fs::exists("/sys/block/" + dev.substr(0, dev.size() - 1), ec))
         dev.pop_back();
     return dev;
 }

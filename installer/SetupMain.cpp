@@ -12,34 +12,45 @@ constexpr std::uint64_t kProgressMs = 40;
 TMessageButtons boxButtons(TSetupButtons buttons)
 {
     switch (buttons) {
-    case TSetupButtons::OkCancel: return TMessageButtons::OkCancel;
-    case TSetupButtons::YesNo: return TMessageButtons::YesNo;
-    default: return TMessageButtons::Ok;
+    case TSetupButtons::OkCancel:
+        return TMessageButtons::OkCancel;
+    case TSetupButtons::YesNo:
+        return TMessageButtons::YesNo;
+    default:
+        return TMessageButtons::Ok;
     }
 }
 
 TSetupAnswer refusal(TSetupButtons buttons)
 {
     switch (buttons) {
-    case TSetupButtons::OkCancel: return TSetupAnswer::Cancel;
-    case TSetupButtons::YesNo: return TSetupAnswer::No;
-    default: return TSetupAnswer::Ok;
+    case TSetupButtons::OkCancel:
+        return TSetupAnswer::Cancel;
+    case TSetupButtons::YesNo:
+        return TSetupAnswer::No;
+    default:
+        return TSetupAnswer::Ok;
     }
 }
 
 TSetupAnswer answerOf(TMessageResult result)
 {
     switch (result) {
-    case TMessageResult::Yes: return TSetupAnswer::Yes;
-    case TMessageResult::No: return TSetupAnswer::No;
-    case TMessageResult::Cancel: return TSetupAnswer::Cancel;
-    default: return TSetupAnswer::Ok;
+    case TMessageResult::Yes:
+        return TSetupAnswer::Yes;
+    case TMessageResult::No:
+        return TSetupAnswer::No;
+    case TMessageResult::Cancel:
+        return TSetupAnswer::Cancel;
+    default:
+        return TSetupAnswer::Ok;
     }
 }
 } // namespace
 
-bool RunInstallation(const TSetupSettings& settings, const std::string& source, TSetupPrompter& prompter,
-                     const TSetupDrives& drives, const TAskStart& askStart,
+bool RunInstallation(const TSetupSettings& settings, const std::string& source,
+                     TSetupPrompter& prompter, const TSetupDrives& drives,
+                     const TAskStart& askStart,
                      const std::function<void(TSetupInstaller&)>& prepare)
 {
     std::unique_ptr<TArchiverLibrary> archiver;
@@ -58,7 +69,8 @@ bool RunInstallation(const TSetupSettings& settings, const std::string& source, 
     TSetupInstaller installer(settings, source, archiver->Unlha(), prompter, drives);
     if (prepare)
         prepare(installer);
-    return installer.Install(choices->BasePath, {choices->RegisterProgram, choices->PrepareUninstall});
+    return installer.Install(choices->BasePath,
+                             {choices->RegisterProgram, choices->PrepareUninstall});
 }
 
 TSetupScreen::TSetupScreen(TPlayerWindow& window)
@@ -140,7 +152,8 @@ void TSetupScreen::ProgressEnd()
         window.Present(backdrop);
 }
 
-std::optional<TStartChoices> TSetupScreen::AskStart(const TSetupSettings& settings, const TStartChoices& initial,
+std::optional<TStartChoices> TSetupScreen::AskStart(const TSetupSettings& settings,
+                                                    const TStartChoices& initial,
                                                     const TSetupDrives& drives)
 {
     TStartDialog start(settings.GameTitle, settings.ProjectName, initial, width, height);
@@ -152,7 +165,8 @@ std::optional<TStartChoices> TSetupScreen::AskStart(const TSetupSettings& settin
             TFolderDialog chooser(current, width, height);
             bool cancelled = false;
             chooser.OnOk = [&] {
-                over(chooser.Dialog(), [&] { accepted = AcceptInstallPath(chooser.EditText(), *this, drives); });
+                over(chooser.Dialog(),
+                     [&] { accepted = AcceptInstallPath(chooser.EditText(), *this, drives); });
             };
             chooser.OnCancel = [&] { cancelled = true; };
             run(chooser.Dialog(), [&] { return accepted || cancelled || closed; });
@@ -187,8 +201,10 @@ int SetupProgram(int argc, char** argv)
     }
     TSystemDrives drives;
     try {
-        RunInstallation(*settings, std::filesystem::path(program).parent_path().string(), screen, drives,
-                        [&](const TStartChoices& initial) { return screen.AskStart(*settings, initial, drives); });
+        RunInstallation(*settings, std::filesystem::path(program).parent_path().string(), screen,
+                        drives, [&](const TStartChoices& initial) {
+                            return screen.AskStart(*settings, initial, drives);
+                        });
     } catch (...) {
         // An unexpected failure ends the program, like every other way out.
     }

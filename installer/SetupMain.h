@@ -15,8 +15,9 @@ using TAskStart = std::function<std::optional<TStartChoices>(const TStartChoices
 // The installation from loading the archiver to its last message: the start dialog gets the
 // stored options and the default folder; `prepare` adjusts the installer before it runs (tests).
 // False when nothing was installed.
-bool RunInstallation(const TSetupSettings& settings, const std::string& source, TSetupPrompter& prompter,
-                     const TSetupDrives& drives, const TAskStart& askStart,
+bool RunInstallation(const TSetupSettings& settings, const std::string& source,
+                     TSetupPrompter& prompter, const TSetupDrives& drives,
+                     const TAskStart& askStart,
                      const std::function<void(TSetupInstaller&)>& prepare = {});
 
 // The window's side of Setup: every dialog is drawn over the background and the dialogs open
@@ -30,8 +31,8 @@ public:
     void ProgressEnd() override;
     void Busy(bool on) override;
     // The start dialog with its folder chooser; nothing for Cancel or a closed window.
-    std::optional<TStartChoices> AskStart(const TSetupSettings& settings, const TStartChoices& initial,
-                                          const TSetupDrives& drives);
+    std::optional<TStartChoices> AskStart(const TSetupSettings& settings,
+                                          const TStartChoices& initial, const TSetupDrives& drives);
 
 private:
     // Runs `what` with `dialog` drawn into what lies under the next one.

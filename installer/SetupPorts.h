@@ -21,7 +21,10 @@ public:
     virtual void Busy(bool) {}
 
     void Error(const std::string& text) { Show(TSetupIcon::Error, text, TSetupButtons::Ok); }
-    void Information(const std::string& text) { Show(TSetupIcon::Information, text, TSetupButtons::Ok); }
+    void Information(const std::string& text)
+    {
+        Show(TSetupIcon::Information, text, TSetupButtons::Ok);
+    }
     bool Question(const std::string& text)
     {
         return Show(TSetupIcon::Question, text, TSetupButtons::YesNo) == TSetupAnswer::Yes;

@@ -23,7 +23,8 @@ public:
         canvas.FillRect(Rect, look::Field);
         canvas.DrawFrame(Rect, focused ? look::Accent : look::Edge);
         const TPRect inside = Rect.Adjusted(6, 0, -6, 0);
-        DrawText(canvas, inside, taLeft | taVCenter, look::Font, ElideText(look::Font, Text, inside.W), look::Text);
+        DrawText(canvas, inside, taLeft | taVCenter, look::Font,
+                 ElideText(look::Font, Text, inside.W), look::Text);
     }
 };
 } // namespace
@@ -31,7 +32,10 @@ public:
 class TProgressBar : public TWidget {
 public:
     int Permille = 0;
-    std::string Describe() const override { return "progreso: " + std::to_string(Permille / 10) + "%"; }
+    std::string Describe() const override
+    {
+        return "progreso: " + std::to_string(Permille / 10) + "%";
+    }
     void Draw(TCanvas& canvas, bool) const override
     {
         canvas.FillRect(Rect, look::Field);
@@ -52,13 +56,14 @@ void DrawSetupBackground(TCanvas& canvas)
     }
 }
 
-TStartDialog::TStartDialog(const std::string& gameTitle, const std::string& projectName, const TStartChoices& initial,
-                           int screenWidth, int screenHeight)
+TStartDialog::TStartDialog(const std::string& gameTitle, const std::string& projectName,
+                           const TStartChoices& initial, int screenWidth, int screenHeight)
     : FDialog(std::make_unique<TDialog>())
 {
     const TFontSpec big{17, true};
     const std::string title = "Instalación de " + gameTitle;
-    const std::string folder = "La carpeta '" + projectName + "' se creará en la ruta especificada.";
+    const std::string folder =
+        "La carpeta '" + projectName + "' se creará en la ruta especificada.";
     const char* shortcut = "Crear acceso directo en \"Programas\" del menú Inicio.";
     const char* uninstall = "Incluir opción de desinstalación en \"Agregar o quitar programas\".";
     const int textWidth = std::max({TextWidth(big, title), TextWidth(look::Font, folder),
@@ -182,7 +187,8 @@ void TFolderDialog::editChanged()
     ButtonOk->Enabled = WellFormedPath(EditPath->Text());
 }
 
-TProgressDialog::TProgressDialog(int screenWidth, int screenHeight) : FDialog(std::make_unique<TDialog>())
+TProgressDialog::TProgressDialog(int screenWidth, int screenHeight)
+    : FDialog(std::make_unique<TDialog>())
 {
     const int width = 300, height = TDialog::CaptionHeight + 100;
     FDialog->Caption = "Setup";

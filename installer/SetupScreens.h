@@ -24,8 +24,8 @@ struct TStartChoices {
 // the path button is pressed and returns the new folder, or nothing to keep the old one.
 class TStartDialog {
 public:
-    TStartDialog(const std::string& gameTitle, const std::string& projectName, const TStartChoices& initial,
-                 int screenWidth, int screenHeight);
+    TStartDialog(const std::string& gameTitle, const std::string& projectName,
+                 const TStartChoices& initial, int screenWidth, int screenHeight);
     TDialog& Dialog() { return *FDialog; }
     TStartChoices Choices() const;
     void SetBasePath(const std::string& path);

@@ -22,7 +22,8 @@ bool startsWith(const std::string& text, const std::string& prefix)
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -32,7 +33,8 @@ std::vector<std::string> split(const std::string& text, char sep, bool keepEmpty
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(sep, start);
-        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (keepEmpty || !part.empty())
             parts.push_back(part);
         if (end == std::string::npos)
@@ -54,10 +56,11 @@ bool sameOrInside(const std::string& path, const std::string& folder)
 // Folders whose whole tree belongs to the system.
 bool isSystemTree(const std::string& folder)
 {
-    static const char* const trees[] = {"bin", "boot", "dev", "etc", "lib", "lib32", "lib64",
-                                        "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
+    static const char* const trees[] = {"bin",    "boot", "dev", "etc",  "lib", "lib32", "lib64",
+                                        "libx32", "proc", "run", "sbin", "sys", "usr",   "var"};
     const std::vector<std::string> parts = split(folder, '/', false);
-    return parts.size() < 2 || std::find(std::begin(trees), std::end(trees), parts.front()) != std::end(trees);
+    return parts.size() < 2 ||
+           std::find(std::begin(trees), std::end(trees), parts.front()) != std::end(trees);
 }
 
 // The user's own folders, and every folder that holds one of them.
@@ -89,7 +92,8 @@ std::string shortcutPath(const std::string& name, std::string& why)
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     const std::vector<std::string> parts = split(relative, '/', true);
-    const bool bad = startsWith(relative, "/") || std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
+    const bool bad = startsWith(relative, "/") ||
+                     std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
                          return p.empty() || p == "." || p == "..";
                      });
     const std::string suffix = ".desktop";
@@ -116,9 +120,11 @@ bool validUninstallKey(const std::string& key)
     if (key.size() < prefix.size() || !equalNoCase(key.substr(0, prefix.size()), prefix))
         return false;
     const std::string name = key.substr(prefix.size());
-    const bool blank = std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-    return !blank && name.find('\\') == std::string::npos && name.find('/') == std::string::npos && name != "." &&
-           name != "..";
+    const bool blank = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isspace(static_cast<unsigned char>(c));
+    });
+    return !blank && name.find('\\') == std::string::npos && name.find('/') == std::string::npos &&
+           name != "." && name != "..";
 }
 
 std::optional<TSweepPlan> refuse(std::string* why, const std::string& reason)
@@ -231,7 +237,8 @@ int SweeperRun(const std::vector<std::string>& args, const TSweepQuestion& ask)
             std::fprintf(stderr, "sweeper: %s\n", why.c_str());
         return 0;
     }
-    if (!ask("Are you sure you want to uninstall?", "Are you sure you want to uninstall " + plan->Title + "?"))
+    if (!ask("Are you sure you want to uninstall?",
+             "Are you sure you want to uninstall " + plan->Title + "?"))
         return 0;
     ExecuteSweepPlan(*plan);
     return 0;

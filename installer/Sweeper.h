@@ -10,10 +10,10 @@
 
 struct TSweepPlan {
     std::string Title;
-    std::string GameFolder;   // canonical, without a trailing '/'
-    std::string ShortcutFile; // absolute; empty when the record names none
+    std::string GameFolder;            // canonical, without a trailing '/'
+    std::string ShortcutFile;          // absolute; empty when the record names none
     std::string UninstallShortcutFile; // the "Desinstalar" menu entry, likewise
-    std::string UninstallKey; // empty when the record names none
+    std::string UninstallKey;          // empty when the record names none
 };
 
 // Reads the record. Nothing (and `why` empty) when it has no title; nothing with a reason in
@@ -23,7 +23,8 @@ std::optional<TSweepPlan> ReadSweepPlan(const std::string& indPath, std::string*
 void ExecuteSweepPlan(const TSweepPlan& plan);
 
 // The usage line printed when the program is started without its argument.
-inline const char kSweeperUsage[] = "usage: sweeper.exe <path of the game's TFPLAY.ind> (uninstalls that game)";
+inline const char kSweeperUsage[] =
+    "usage: sweeper.exe <path of the game's TFPLAY.ind> (uninstalls that game)";
 // The program: `args` without the program name; `ask` shows the Yes/No question with its caption
 // and text and returns true for Yes. Returns 0, or 2 without an argument (after the usage line).
 using TSweepQuestion = std::function<bool(const std::string& caption, const std::string& text)>;

@@ -6,11 +6,13 @@ TSweeperQuestion MakeSweeperQuestion(const std::string& caption, const std::stri
                                      std::function<void(TMessageResult)> done)
 {
     // Measured on a common screen first, then centred in a window with a margin around it.
-    const TPRect measured = MakeMessageBox(caption, text, TMessageButtons::YesNo, 1024, 768, done)->Rect;
+    const TPRect measured =
+        MakeMessageBox(caption, text, TMessageButtons::YesNo, 1024, 768, done)->Rect;
     TSweeperQuestion q;
     q.Width = measured.W + 40;
     q.Height = measured.H + 40;
-    q.Box = MakeMessageBox(caption, text, TMessageButtons::YesNo, q.Width, q.Height, std::move(done));
+    q.Box =
+        MakeMessageBox(caption, text, TMessageButtons::YesNo, q.Width, q.Height, std::move(done));
     return q;
 }
 

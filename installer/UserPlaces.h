@@ -6,7 +6,8 @@
 #include <vector>
 
 // "Software\Microsoft\Windows\CurrentVersion\Uninstall\" — every uninstall key lies below it.
-inline constexpr char kUninstallKeyRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr char kUninstallKeyRoot[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // $HOME (or "/").
 std::string HomeFolder();

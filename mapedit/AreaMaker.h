@@ -4,26 +4,26 @@
 #include "MapViewer.h"
 
 class TFormAreaMaker : public TFormMapViewer {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TFormAreaMaker(QWidget* parent = nullptr);
+    explicit TFormAreaMaker(QWidget* parent = nullptr);
 
-  // Cells left, top, width, height; empty (0, 0, 0, 0) when none.
-  QRect Area() const { return FArea; }
-  void SetArea(const QRect& area);
-  bool Dragging() const { return FDragging; }
+    // Cells left, top, width, height; empty (0, 0, 0, 0) when none.
+    QRect Area() const { return FArea; }
+    void SetArea(const QRect& area);
+    bool Dragging() const { return FDragging; }
 
-  void DrawCell(int column, int row) override;
+    void DrawCell(int column, int row) override;
 
-  std::function<void()> OnChange;
+    std::function<void()> OnChange;
 
 protected:
-  void PaintBoxMouseDown(QMouseEvent* event) override;
-  void PaintBoxMouseMove(QMouseEvent* event) override;
-  void PaintBoxMouseUp(QMouseEvent* event) override;
+    void PaintBoxMouseDown(QMouseEvent* event) override;
+    void PaintBoxMouseMove(QMouseEvent* event) override;
+    void PaintBoxMouseUp(QMouseEvent* event) override;
 
 private:
-  QRect FArea;
-  QPoint FAnchor;
-  bool FDragging = false;
+    QRect FArea;
+    QPoint FAnchor;
+    bool FDragging = false;
 };

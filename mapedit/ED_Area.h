@@ -26,31 +26,31 @@ QRect AreaRectOf(const TVudMapTreeItem& entry);
 void StoreAreaRect(TVudMapTreeItem& entry, const QRect& cells);
 
 class TFormEDArea : public TFormVudBase {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  explicit TFormEDArea(QWidget* owner = nullptr);
+    explicit TFormEDArea(QWidget* owner = nullptr);
 
-  void SetTroopNames(const QStringList& names);
-  // The map the rectangle picker shows and the tree whose scroll offsets it borrows.
-  void SetMapTree(TVudMapTree* tree) { FTree = tree; }
-  void SetMap(TVudMap* map) { FMap = map; }
-  void LoadValues(int areaID, bool newArea, const TVudMapTreeItem& entry);
-  // After OK: name, rectangle and encounters.
-  void StoreEntry(TVudMapTreeItem& entry) const;
+    void SetTroopNames(const QStringList& names);
+    // The map the rectangle picker shows and the tree whose scroll offsets it borrows.
+    void SetMapTree(TVudMapTree* tree) { FTree = tree; }
+    void SetMap(TVudMap* map) { FMap = map; }
+    void LoadValues(int areaID, bool newArea, const TVudMapTreeItem& entry);
+    // After OK: name, rectangle and encounters.
+    void StoreEntry(TVudMapTreeItem& entry) const;
 
-  QRect Area() const { return FArea; }
-  void SetArea(const QRect& cells);
-  // Opens the rectangle picker on the map.
-  void AreaBoxClick();
-  void ButtonOkClick();
-  void ButtonHelpClick();
+    QRect Area() const { return FArea; }
+    void SetArea(const QRect& cells);
+    // Opens the rectangle picker on the map.
+    void AreaBoxClick();
+    void ButtonOkClick();
+    void ButtonHelpClick();
 
 private:
-  TVudMapTree* FTree = nullptr;
-  TVudMap* FMap = nullptr;
-  QRect FArea;
-  QLineEdit* FName;
-  QLineEdit* FAreaBox;
-  TEncounterList* FEncounters;
+    TVudMapTree* FTree = nullptr;
+    TVudMap* FMap = nullptr;
+    QRect FArea;
+    QLineEdit* FName;
+    QLineEdit* FAreaBox;
+    TEncounterList* FEncounters;
 };

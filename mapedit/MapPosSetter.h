@@ -4,24 +4,24 @@
 #include "MapViewer.h"
 
 class TFormMapPosSetter : public TFormMapViewer {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TFormMapPosSetter(QWidget* parent = nullptr);
+    explicit TFormMapPosSetter(QWidget* parent = nullptr);
 
-  // (-1, -1) when none is chosen.
-  QPoint Position() const { return FPosition; }
-  void SetPosition(QPoint cell);
+    // (-1, -1) when none is chosen.
+    QPoint Position() const { return FPosition; }
+    void SetPosition(QPoint cell);
 
-  void DrawCell(int column, int row) override;
-  void ReloadMap() override;
+    void DrawCell(int column, int row) override;
+    void ReloadMap() override;
 
-  std::function<void()> OnChange;
-  std::function<void()> OnDoubleClick;
+    std::function<void()> OnChange;
+    std::function<void()> OnDoubleClick;
 
 protected:
-  void PaintBoxMouseDown(QMouseEvent* event) override;
-  void PaintBoxDoubleClick(QMouseEvent* event) override;
+    void PaintBoxMouseDown(QMouseEvent* event) override;
+    void PaintBoxDoubleClick(QMouseEvent* event) override;
 
 private:
-  QPoint FPosition{-1, -1};
+    QPoint FPosition{-1, -1};
 };

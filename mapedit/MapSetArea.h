@@ -13,33 +13,33 @@ class TVudMap;
 class TVudMapTree;
 
 class TFormMapSetArea : public TFormVudBase {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  explicit TFormMapSetArea(QWidget* owner = nullptr);
+    explicit TFormMapSetArea(QWidget* owner = nullptr);
 
-  void SetMapTree(TVudMapTree* tree);
-  void SetMap(TVudMap* map);
-  // Cells, right and bottom exclusive; empty for none.
-  void SetArea(const QRect& cells);
-  QRect Area() const;
+    void SetMapTree(TVudMapTree* tree);
+    void SetMap(TVudMap* map);
+    // Cells, right and bottom exclusive; empty for none.
+    void SetArea(const QRect& cells);
+    QRect Area() const;
 
-  TFormAreaMaker* AreaMaker() const { return FAreaMaker; }
-  QLabel* LabelArea() const { return FLabel; }
-  QPushButton* ButtonOk() const { return FButtonOk; }
-  // Cell size of the zoom buttons' tags 1, 2, 3.
-  static int ZoomCellSize(int tag);
-  void ButtonZoomClick(int tag);
-  void ButtonOkClick();
+    TFormAreaMaker* AreaMaker() const { return FAreaMaker; }
+    QLabel* LabelArea() const { return FLabel; }
+    QPushButton* ButtonOk() const { return FButtonOk; }
+    // Cell size of the zoom buttons' tags 1, 2, 3.
+    static int ZoomCellSize(int tag);
+    void ButtonZoomClick(int tag);
+    void ButtonOkClick();
 
 protected:
-  void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-  void updateControls();
+    void updateControls();
 
-  TFormAreaMaker* FAreaMaker;
-  QLabel* FLabel;
-  QPushButton* FButtonOk;
-  bool FLoaded = false;
+    TFormAreaMaker* FAreaMaker;
+    QLabel* FLabel;
+    QPushButton* FButtonOk;
+    bool FLoaded = false;
 };

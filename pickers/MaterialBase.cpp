@@ -39,7 +39,8 @@ int gFormat = 0; // 0 PNG, 1 XYZ
 
 const QString kImportTitle = QStringLiteral("Importar");
 const QString kExportTitle = QStringLiteral("Exportar");
-const QString kPictureFilter = QStringLiteral("Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|");
+const QString kPictureFilter =
+    QStringLiteral("Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|");
 
 class TQtMaterialFileDialogs : public TMaterialFileDialogs {
 public:
@@ -164,14 +165,16 @@ TMaterialFileDialogs::TRequest exportRequest(const QString& folder, const QStrin
         r.Filter = ext == QLatin1String("avi") ? QStringLiteral("Archivo AVI (*.avi)|*.avi|")
                                                : QStringLiteral("Archivo MPEG (*.mpg)|*.mpg|");
     } else if (folder == QLatin1String("Music")) {
-        r.Filter = ext == QLatin1String("mid")   ? QStringLiteral("Secuencia MIDI (*.mid)|*.mid|")
-                   : ext == QLatin1String("wav") ? QStringLiteral("Archivo de ondas (*.wav)|*.wav|")
-                                                 : QStringLiteral("Archivo MPEG Layer III (*.mp3)|*.mp3|");
+        r.Filter = ext == QLatin1String("mid") ? QStringLiteral("Secuencia MIDI (*.mid)|*.mid|")
+                   : ext == QLatin1String("wav")
+                       ? QStringLiteral("Archivo de ondas (*.wav)|*.wav|")
+                       : QStringLiteral("Archivo MPEG Layer III (*.mp3)|*.mp3|");
     } else if (folder == QLatin1String("Sound")) {
         r.Filter = QStringLiteral("Archivo de ondas (*.wav)|*.wav|");
     } else {
-        r.Filter = QStringLiteral("Mapa de bits (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png|"
-                                  "Archivo XYZ (*.xyz)|*.xyz|");
+        r.Filter =
+            QStringLiteral("Mapa de bits (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png|"
+                           "Archivo XYZ (*.xyz)|*.xyz|");
         r.DefaultSuffix = QStringLiteral("bmp");
     }
     return r;
@@ -307,7 +310,8 @@ void TFormMaterialBase::RadioButtonClick()
 
 void TFormMaterialBase::refill(const QString& select)
 {
-    const QString folder = Folder(), project = CurrentProjectFolder(), package = RuntimePackagePath();
+    const QString folder = Folder(), project = CurrentProjectFolder(),
+                  package = RuntimePackagePath();
     FFormatBox->setEnabled(!IsMediaFolder(folder.toStdString()));
     const QStringList names = withProgress(this, QStringLiteral("Leyendo %1...").arg(folder), [=] {
         return MaterialList(project, package, folder, MaterialExtensions(folder));
@@ -318,7 +322,8 @@ void TFormMaterialBase::refill(const QString& select)
         new QListWidgetItem(icon, n, FMaterials);
     if (!select.isEmpty()) {
         for (int row = 0; row < FMaterials->count(); ++row)
-            if (StripRtpMark(FMaterials->item(row)->text()).compare(select, Qt::CaseInsensitive) == 0) {
+            if (StripRtpMark(FMaterials->item(row)->text()).compare(select, Qt::CaseInsensitive) ==
+                0) {
                 FMaterials->setCurrentRow(row);
                 FMaterials->verticalScrollBar()->setValue(std::max(0, row - kRowsAbove));
                 break;
@@ -347,22 +352,27 @@ bool TFormMaterialBase::importPicture(const QString& file, QString& target)
     const QString reading = QStringLiteral("Importando %1...").arg(QFileInfo(file).fileName());
     TPictureImport import;
     try {
-        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, false); });
-    } catch (const EMaterialColours& e) {
-        if (!Messages().Question(QString::fromUtf8(e.what()) + QStringLiteral("\n\n¿") +
-                                 QString::fromUtf8(MaterialMsg::ReduceColours) + QStringLiteral("?")))
-            return false;
-        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, true); });
-    }
-    if (import.AsksTransparent) {
-        const bool chosen = ChooseTransparent ? ChooseTransparent(import.Picture)
-                                              : TFormMaterialBase2(import.Picture, this).exec() == QDialog::Accepted;
-        if (!chosen)
-            return false;
-    }
-    SavePictureImport(import);
-    target = textOf(import.Target);
-    return true;
+        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, false);
+    });
+}
+catch (const EMaterialColours& e)
+{
+    if (!Messages().Question(QString::fromUtf8(e.what()) + QStringLiteral("\n\n¿") +
+                             QString::fromUtf8(MaterialMsg::ReduceColours) + QStringLiteral("?")))
+        return false;
+        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, true);
+});
+}
+if (import.AsksTransparent) {
+    const bool chosen = ChooseTransparent
+                            ? ChooseTransparent(import.Picture)
+                            : TFormMaterialBase2(import.Picture, this).exec() == QDialog::Accepted;
+    if (!chosen)
+        return false;
+}
+SavePictureImport(import);
+target = textOf(import.Target);
+return true;
 }
 
 void TFormMaterialBase::ButtonImportClick()
@@ -378,15 +388,17 @@ void TFormMaterialBase::ButtonImportClick()
         QString target;
         if (IsMediaFolder(folder.toStdString())) {
             const fs::path source = pathOf(file), folderPath = pathOf(FolderPath());
-            target = textOf(withProgress(this, QStringLiteral("Copiando %1...").arg(QFileInfo(file).fileName()),
-                                         [=] { return ImportMediaFile(source, folderPath, folder.toStdString()); }));
+            target = textOf(withProgress(
+                this, QStringLiteral("Copiando %1...").arg(QFileInfo(file).fileName()),
+                [=] { return ImportMediaFile(source, folderPath, folder.toStdString()); }));
         } else if (!importPicture(file, target)) {
             return;
         }
         refill(QFileInfo(target).completeBaseName());
         const fs::path hiding = HidingMaterialFile(pathOf(target), folder.toStdString());
         if (!hiding.empty())
-            Messages().Warning(QString::fromStdString(HiddenMaterialMessage(pathOf(target), hiding)));
+            Messages().Warning(
+                QString::fromStdString(HiddenMaterialMessage(pathOf(target), hiding)));
     } catch (const std::exception& e) {
         Messages().Error(QString::fromUtf8(e.what()));
     }
@@ -399,10 +411,12 @@ void TFormMaterialBase::ButtonExportClick()
         return;
     const std::string folder = Folder().toStdString();
     try {
-        const fs::path file = ResolveMaterialPath(pathOf(CurrentProjectFolder()), pathOf(RuntimePackagePath()), folder,
-                                                  name.toStdString());
+        const fs::path file =
+            ResolveMaterialPath(pathOf(CurrentProjectFolder()), pathOf(RuntimePackagePath()),
+                                folder, name.toStdString());
         if (file.empty())
-            throw EMaterialError("No se encuentra el archivo del material " + name.toStdString() + ".");
+            throw EMaterialError("No se encuentra el archivo del material " + name.toStdString() +
+                                 ".");
         TMaterialFileDialogs::TRequest request = exportRequest(Folder(), textOf(file));
         request.Folder = FDialogFolder;
         request.Proposed = name;
@@ -413,7 +427,8 @@ void TFormMaterialBase::ButtonExportClick()
             out += QLatin1Char('.') + request.DefaultSuffix;
         rememberFolderOf(out);
         const fs::path target = pathOf(out);
-        withProgress(this, QStringLiteral("Exportando %1...").arg(name), [=] { ExportMaterial(file, folder, target); });
+        withProgress(this, QStringLiteral("Exportando %1...").arg(name),
+                     [=] { ExportMaterial(file, folder, target); });
     } catch (const std::exception& e) {
         Messages().Error(QString::fromUtf8(e.what()));
     }
@@ -424,13 +439,15 @@ void TFormMaterialBase::ButtonDeleteClick()
     const QString shown = Selected(), name = StripRtpMark(shown);
     const std::string folder = Folder().toStdString();
     const fs::path project = pathOf(CurrentProjectFolder()), package = pathOf(RuntimePackagePath());
-    const fs::path file = name.isEmpty() ? fs::path()
-                                         : ResolveMaterialPath(project, package, folder, name.toStdString());
+    const fs::path file = name.isEmpty()
+                              ? fs::path()
+                              : ResolveMaterialPath(project, package, folder, name.toStdString());
     if (file.empty() || IsRtpMaterial(shown) || IsRuntimePackageFile(file, package, folder)) {
         updateButtons();
         return;
     }
-    if (ConfirmDelete && !MaterialRemainsWithout(file, project, package, folder, name.toStdString()) &&
+    if (ConfirmDelete &&
+        !MaterialRemainsWithout(file, project, package, folder, name.toStdString()) &&
         !ConfirmDelete(Folder(), name))
         return;
     if (!Messages().WarningYesNo(QStringLiteral("¿Eliminar '%1'?").arg(textOf(file.filename()))))

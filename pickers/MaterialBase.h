@@ -7,8 +7,8 @@
 //   form.exec();
 #pragma once
 
-#include "VudBase.h"
 #include "VireoBitmap.h"
+#include "VudBase.h"
 
 #include <QString>
 #include <functional>

@@ -34,7 +34,8 @@ QImage MaterialPictureImage(const TVireoBitmap& picture)
         QImage image(picture.Width(), picture.Height(), QImage::Format_Indexed8);
         QList<QRgb> table(256, qRgb(0, 0, 0));
         for (std::size_t i = 0; i < picture.Palette.size() && i < 256; ++i)
-            table[qsizetype(i)] = qRgb(picture.Palette[i].Red, picture.Palette[i].Green, picture.Palette[i].Blue);
+            table[qsizetype(i)] =
+                qRgb(picture.Palette[i].Red, picture.Palette[i].Green, picture.Palette[i].Blue);
         image.setColorTable(table);
         for (int y = 0; y < picture.Height(); ++y)
             std::copy_n(picture.ScanLine(y), picture.Width(), image.scanLine(y));
@@ -161,7 +162,8 @@ void TFormMaterialBase2::SetZoom(int zoom)
 
 void TFormMaterialBase2::PickPixel(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= FPicture.Width() || y >= FPicture.Height() || FPicture.BitCount() != 8)
+    if (x < 0 || y < 0 || x >= FPicture.Width() || y >= FPicture.Height() ||
+        FPicture.BitCount() != 8)
         return;
     FIndex = FPicture.PixelIndex(x, y);
     updateCaption();
@@ -182,7 +184,8 @@ void TFormMaterialBase2::ButtonOkClick()
 
 void TFormMaterialBase2::updateCaption()
 {
-    const QRgb c = FImage.format() == QImage::Format_Indexed8 ? FImage.color(FIndex) : qRgb(0, 0, 0);
+    const QRgb c =
+        FImage.format() == QImage::Format_Indexed8 ? FImage.color(FIndex) : qRgb(0, 0, 0);
     FLabel->setText(QStringLiteral("Color transparente: %1 (R %2, G %3, B %4)")
                         .arg(FIndex)
                         .arg(qRed(c))

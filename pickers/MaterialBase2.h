@@ -2,8 +2,8 @@
 // the palette colour that becomes transparent, which blinks; "Aceptar" makes it index 0.
 #pragma once
 
-#include "VudBase.h"
 #include "VireoBitmap.h"
+#include "VudBase.h"
 
 #include <QImage>
 #include <QPoint>

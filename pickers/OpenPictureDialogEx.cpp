@@ -17,7 +17,8 @@ const QString kCaption = QStringLiteral("Imagen:");
 bool isPictureFile(const QString& file)
 {
     const QString ext = QFileInfo(file).suffix().toLower();
-    return (ext == QLatin1String("bmp") || ext == QLatin1String("png") || ext == QLatin1String("xyz")) &&
+    return (ext == QLatin1String("bmp") || ext == QLatin1String("png") ||
+            ext == QLatin1String("xyz")) &&
            QFileInfo(file).isFile();
 }
 } // namespace
@@ -32,8 +33,9 @@ TOpenPicturePreview::TOpenPicturePreview(QWidget* parent) : QWidget(parent)
 void TOpenPicturePreview::SetImage(const QImage& image)
 {
     FImage = image;
-    setAccessibleDescription(image.isNull() ? QStringLiteral("(Nada)")
-                                            : QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
+    setAccessibleDescription(image.isNull()
+                                 ? QStringLiteral("(Nada)")
+                                 : QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
     update();
 }
 
@@ -42,7 +44,8 @@ QRect TOpenPicturePreview::PictureRect() const
     if (FImage.isNull())
         return {};
     if (FImage.width() <= width() && FImage.height() <= height())
-        return QRect(QPoint((width() - FImage.width()) / 2, (height() - FImage.height()) / 2), FImage.size());
+        return QRect(QPoint((width() - FImage.width()) / 2, (height() - FImage.height()) / 2),
+                     FImage.size());
     return QRect(QPoint(0, 0), FImage.size().scaled(size(), Qt::KeepAspectRatio));
 }
 
@@ -94,7 +97,8 @@ void SetSpanishLabels(QFileDialog& dialog, bool save)
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
@@ -111,8 +115,10 @@ void TOpenPictureDialogEx::SelectionChanged(const QString& file)
         }
     }
     FPreview->SetImage(image);
-    FLabel->setText(image.isNull() ? kCaption
-                                   : kCaption + QStringLiteral(" (%1x%2)").arg(image.width()).arg(image.height()));
+    FLabel->setText(image.isNull()
+                        ? kCaption
+                        : kCaption +
+                              QStringLiteral(" (%1x%2)").arg(image.width()).arg(image.height()));
 }
 
 QString TOpenPictureDialogEx::Caption() const
@@ -132,7 +138,8 @@ QStringList QtNameFilters(const QString& filter)
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
             patterns << p.toUpper();
-        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
     }
     return result;
 }

@@ -1,7 +1,9 @@
 #include "SelBattle.h"
 
 TFormSelBattle::TFormSelBattle(QWidget* owner)
-    : TFormSelMaterial({QStringLiteral("FormSelBattle"), QStringLiteral("Gráficos de Animación de Batalla"), QStringLiteral("Battle"), QSize(240, 240), QSize(480, 480)},
+    : TFormSelMaterial({QStringLiteral("FormSelBattle"),
+                        QStringLiteral("Gráficos de Animación de Batalla"),
+                        QStringLiteral("Battle"), QSize(240, 240), QSize(480, 480)},
                        owner)
 {
 }

@@ -1,8 +1,9 @@
 #include "SelChar.h"
 
 TFormSelChar::TFormSelChar(QWidget* owner)
-    : TFormSelCellMaterial({QStringLiteral("FormSelChar"), QStringLiteral("Gráficos de Cuerpo"), QStringLiteral("CharSet"),
-                            QSize(192, 128), QSize(288, 256), true, 6, false},
+    : TFormSelCellMaterial({QStringLiteral("FormSelChar"), QStringLiteral("Gráficos de Cuerpo"),
+                            QStringLiteral("CharSet"), QSize(192, 128), QSize(288, 256), true, 6,
+                            false},
                            QSize(48, 64), 4, 2, owner)
 {
 }

@@ -1,7 +1,8 @@
 #include "SelChipSet.h"
 
 TFormSelChipSet::TFormSelChipSet(QWidget* owner)
-    : TFormSelMaterial({QStringLiteral("FormSelChipSet"), QStringLiteral("Gráficos de ChipSet"), QStringLiteral("ChipSet"), QSize(240, 128), QSize(480, 256)},
+    : TFormSelMaterial({QStringLiteral("FormSelChipSet"), QStringLiteral("Gráficos de ChipSet"),
+                        QStringLiteral("ChipSet"), QSize(240, 128), QSize(480, 256)},
                        owner)
 {
 }

@@ -1,8 +1,9 @@
 #include "SelFace.h"
 
 TFormSelFace::TFormSelFace(QWidget* owner)
-    : TFormSelCellMaterial({QStringLiteral("FormSelFace"), QStringLiteral("Gráfico de cara"), QStringLiteral("FaceSet"),
-                            QSize(192, 192), QSize(192, 192), false, 6, false},
+    : TFormSelCellMaterial({QStringLiteral("FormSelFace"), QStringLiteral("Gráfico de cara"),
+                            QStringLiteral("FaceSet"), QSize(192, 192), QSize(192, 192), false, 6,
+                            false},
                            QSize(48, 48), 4, 4, owner)
 {
 }

@@ -19,7 +19,8 @@
 
 // --- TPickerPaintBox ---
 
-TPickerPaintBox::TPickerPaintBox(TVireoBoard& board, QWidget* parent) : QWidget(parent), FBoard(board)
+TPickerPaintBox::TPickerPaintBox(TVireoBoard& board, QWidget* parent)
+    : QWidget(parent), FBoard(board)
 {
     setObjectName(QStringLiteral("PaintBox"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,7 +88,8 @@ void TFormSelMaterial::BuildForm()
     if (!FKind.Preview.isEmpty()) {
         FPaintBox = new TPickerPaintBox(FBoard);
         FPaintBox->setFixedSize(FKind.Preview);
-        connect(FPaintBox, &TPickerPaintBox::Pressed, this, [this](int x, int y) { PreviewMouseDown(x, y); });
+        connect(FPaintBox, &TPickerPaintBox::Pressed, this,
+                [this](int x, int y) { PreviewMouseDown(x, y); });
         connect(FPaintBox, &TPickerPaintBox::DoubleClicked, this, [this] { ButtonOkClick(); });
         auto* frame = new QFrame;
         frame->setObjectName(QStringLiteral("PaintPanel"));
@@ -213,7 +215,9 @@ void TFormSelMaterial::DrawPreview(TVireoBoard& board)
     board.DrawSheet(0, 0, Sheet.BoundsRect(), Sheet);
 }
 
-void TFormSelMaterial::PreviewMouseDown(int, int) {}
+void TFormSelMaterial::PreviewMouseDown(int, int)
+{
+}
 
 void TFormSelMaterial::ButtonOkClick()
 {
@@ -222,8 +226,8 @@ void TFormSelMaterial::ButtonOkClick()
 
 // --- TFormSelCellMaterial ---
 
-TFormSelCellMaterial::TFormSelCellMaterial(const TPickerKind& kind, QSize cell, int columns, int rows,
-                                           QWidget* owner)
+TFormSelCellMaterial::TFormSelCellMaterial(const TPickerKind& kind, QSize cell, int columns,
+                                           int rows, QWidget* owner)
     : TFormSelMaterial(kind, owner), FCell(cell), FColumns(columns), FRows(rows)
 {
 }

@@ -18,8 +18,8 @@
 // and loads that file; choosing a row replaces the name, never the cell.
 #pragma once
 
-#include "VudBase.h"
 #include "VireoSheet.h"
+#include "VudBase.h"
 
 #include <QSize>
 #include <QString>
@@ -54,10 +54,10 @@ struct TPickerKind {
     QString ObjectName; // "FormSelFace"
     QString Caption;
     QString Folder;
-    QSize Preview;      // empty: no preview
-    QSize Sheet;        // empty: the sheet takes the file's size
+    QSize Preview; // empty: no preview
+    QSize Sheet;   // empty: the sheet takes the file's size
     bool Transparent = false;
-    int RowsAbove = 6;  // the selected row stands this many rows below the top
+    int RowsAbove = 6; // the selected row stands this many rows below the top
     bool ListDoubleClickAccepts = true;
 };
 
@@ -124,7 +124,8 @@ public:
     bool Execute(QString& name, int& cellIndex);
 
 protected:
-    TFormSelCellMaterial(const TPickerKind& kind, QSize cell, int columns, int rows, QWidget* owner);
+    TFormSelCellMaterial(const TPickerKind& kind, QSize cell, int columns, int rows,
+                         QWidget* owner);
     // The cells without the frame.
     virtual void DrawCells(TVireoBoard& board) = 0;
     void DrawPreview(TVireoBoard& board) override;

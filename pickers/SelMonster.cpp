@@ -30,8 +30,8 @@ protected:
 };
 
 TFormSelMonster::TFormSelMonster(QWidget* owner)
-    : TFormSelMaterial({QStringLiteral("FormSelMonster"), QStringLiteral("Gráficos de Enemigo"), QStringLiteral("Monster"),
-                        QSize(320, 160), QSize(), true},
+    : TFormSelMaterial({QStringLiteral("FormSelMonster"), QStringLiteral("Gráficos de Enemigo"),
+                        QStringLiteral("Monster"), QSize(320, 160), QSize(), true},
                        owner)
 {
     FSlider = new QSlider(Qt::Horizontal);
@@ -80,7 +80,8 @@ void TFormSelMonster::MaterialLoaded()
 {
     FLoadedPalette = Sheet.Palette;
     // Another file starts from its own colours; the hue the caller gave stays for the first.
-    const bool another = !FFirstLoad && MaterialName().compare(FLoadedName, Qt::CaseInsensitive) != 0;
+    const bool another =
+        !FFirstLoad && MaterialName().compare(FLoadedName, Qt::CaseInsensitive) != 0;
     FFirstLoad = false;
     FLoadedName = MaterialName();
     const QSignalBlocker block(FSlider);

@@ -14,6 +14,7 @@ void TFormSelPanorama::DrawPreview(TVireoBoard& board)
 
 void DrawFittedPreview(TVireoBoard& board, TVireoSheet& sheet)
 {
-    const TVireoRect dest = PickerDraw::FitRect(sheet.Width(), sheet.Height(), board.Width(), board.Height());
+    const TVireoRect dest =
+        PickerDraw::FitRect(sheet.Width(), sheet.Height(), board.Width(), board.Height());
     board.StretchSheet(dest, sheet, sheet.BoundsRect());
 }

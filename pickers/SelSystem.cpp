@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QButtonGroup* addOptions(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& caption,
-                         const QStringList& texts)
+QButtonGroup* addOptions(QWidget* parent, QBoxLayout* layout, const QString& name,
+                         const QString& caption, const QStringList& texts)
 {
     auto* box = new QGroupBox(caption);
     box->setObjectName(name);
@@ -35,18 +35,25 @@ void check(QButtonGroup* group, int id)
 } // namespace
 
 TFormSelSystem::TFormSelSystem(QWidget* owner)
-    : TFormSelMaterial({QStringLiteral("FormSelSystem"), QStringLiteral("Gráficos del sistema"), QStringLiteral("System"),
-                        QSize(160, 128), QSize(160, 128)},
+    : TFormSelMaterial({QStringLiteral("FormSelSystem"), QStringLiteral("Gráficos del sistema"),
+                        QStringLiteral("System"), QSize(160, 128), QSize(160, 128)},
                        owner)
 {
     auto* row = new QHBoxLayout;
     ExtraLayout()->addLayout(row);
-    FWallpaperGroup = addOptions(this, row, QStringLiteral("GroupWallpaper"), QStringLiteral("Papel Tapiz"),
-                                 {QStringLiteral("Agrandar en Mapa"), QStringLiteral("Disminuir en Mapa")});
+    FWallpaperGroup =
+        addOptions(this, row, QStringLiteral("GroupWallpaper"), QStringLiteral("Papel Tapiz"),
+                   {QStringLiteral("Agrandar en Mapa"), QStringLiteral("Disminuir en Mapa")});
     FFontGroup = addOptions(this, row, QStringLiteral("GroupFont"), QStringLiteral("Tipo de letra"),
                             {QStringLiteral("Lucida Console"), QStringLiteral("Courier New")});
-    connect(FWallpaperGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) FWallpaper = id; });
-    connect(FFontGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) FMessageFont = id; });
+    connect(FWallpaperGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            FWallpaper = id;
+    });
+    connect(FFontGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            FMessageFont = id;
+    });
     check(FWallpaperGroup, FWallpaper);
     check(FFontGroup, FMessageFont);
 }

@@ -44,8 +44,9 @@ bool DriveProbe::IsEmpty(const QString& path) const
 {
     if (!IsReady(path))
         return false;
-    return QDir(DriveRoot(path)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot).isEmpty();
+    return QDir(DriveRoot(path))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .isEmpty();
 }
 
 QString LinuxDriveProbe::DriveRoot(const QString& path) const

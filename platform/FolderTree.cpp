@@ -15,8 +15,8 @@ void deleteTree(const QString& folder)
 {
     makeWritable(folder);
     const QDir dir(folder);
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         const QString path = e.absoluteFilePath();
         if (e.isSymLink() || !e.isDir()) {

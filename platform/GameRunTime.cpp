@@ -9,14 +9,16 @@ QString RunTimeProgram(const QString& projectFolder)
 
 QStringList TestPlayArguments(bool showTitle, bool fullScreen)
 {
-    return {QStringLiteral("TestPlay"), showTitle ? QStringLiteral("ShowTitle") : QStringLiteral("HideTitle"),
+    return {QStringLiteral("TestPlay"),
+            showTitle ? QStringLiteral("ShowTitle") : QStringLiteral("HideTitle"),
             fullScreen ? QStringLiteral("FullScreen") : QStringLiteral("Window")};
 }
 
 QStringList BattleTestArguments(bool fullScreen, int troopID)
 {
     return {QStringLiteral("BattleTest"), QStringLiteral("HideTitle"),
-            fullScreen ? QStringLiteral("FullScreen") : QStringLiteral("Window"), QString::number(troopID)};
+            fullScreen ? QStringLiteral("FullScreen") : QStringLiteral("Window"),
+            QString::number(troopID)};
 }
 
 TRunTimeProcess::TRunTimeProcess(QObject* parent) : QObject(parent)

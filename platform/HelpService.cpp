@@ -31,12 +31,13 @@ void launch(const QUrl& url, std::function<void()> failed)
     // QDesktopServices reports success once the launcher starts, even when it then finds no
     // program for HTML; its exit status tells.
     auto* process = new QProcess(qApp);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            failed();
-            process->deleteLater();
-        }
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError e) {
+                         if (e == QProcess::FailedToStart) {
+                             failed();
+                             process->deleteLater();
+                         }
+                     });
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed](int code, QProcess::ExitStatus status) {
                          if (status != QProcess::NormalExit || code != 0)

@@ -71,7 +71,9 @@ bool parseInteger(const QString& text, int& out)
 }
 } // namespace
 
-IniFile::IniFile(const QString& path) : path(path) {}
+IniFile::IniFile(const QString& path) : path(path)
+{
+}
 
 IniFile::Lines IniFile::load() const
 {
@@ -128,7 +130,8 @@ int IniFile::findKey(const Lines& lines, const QString& section, const QString& 
     return -1;
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
+QString IniFile::ReadString(const QString& section, const QString& key,
+                            const QString& fallback) const
 {
     const Lines lines = load();
     const int i = findKey(lines, section, key);

@@ -32,7 +32,8 @@ std::string lowerExtension(const fs::path& file)
     std::string ext = file.extension().string();
     if (!ext.empty())
         ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
 }
 
@@ -71,8 +72,8 @@ void copyAtomic(const fs::path& source, const fs::path& target)
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        throw EMaterialError("No se puede copiar el archivo " + source.filename().string() + " en " +
-                             target.string() + ".");
+        throw EMaterialError("No se puede copiar el archivo " + source.filename().string() +
+                             " en " + target.string() + ".");
     }
 }
 } // namespace
@@ -104,14 +105,15 @@ std::string MaterialNameOfFile(const fs::path& file)
     if (name.empty() || !MaterialNameIsBare(name) || name == fileName)
         throw EMaterialError("El archivo \"" + fileName + "\" no tiene nombre y extensión.");
     if (!Utf8ToCp1252(name, stored))
-        throw EMaterialError("El nombre \"" + name +
-                             "\" tiene caracteres que el proyecto no puede guardar (solo se admiten los de "
-                             "Windows-1252). Cambie el nombre del archivo y vuelva a importarlo.");
+        throw EMaterialError(
+            "El nombre \"" + name +
+            "\" tiene caracteres que el proyecto no puede guardar (solo se admiten los de "
+            "Windows-1252). Cambie el nombre del archivo y vuelva a importarlo.");
     return name;
 }
 
-TPictureImport PreparePictureImport(const fs::path& source, const fs::path& folderPath, std::string_view folder,
-                                    TMaterialFormat format, bool reduce)
+TPictureImport PreparePictureImport(const fs::path& source, const fs::path& folderPath,
+                                    std::string_view folder, TMaterialFormat format, bool reduce)
 {
     const TMaterialRule* rule = MaterialRule(folder);
     if (!rule)
@@ -134,7 +136,8 @@ TPictureImport PreparePictureImport(const fs::path& source, const fs::path& fold
     if (!MaterialSizeFits(*rule, import.Picture.Width(), import.Picture.Height()))
         throw EMaterialError(MaterialMsg::BadSize);
     import.Picture.Palette.resize(256);
-    import.Target = existingSpelling(folderPath, name + (format == TMaterialFormat::Xyz ? ".xyz" : ".png"));
+    import.Target =
+        existingSpelling(folderPath, name + (format == TMaterialFormat::Xyz ? ".xyz" : ".png"));
     import.AsksTransparent = rule->Transparent;
     return import;
 }
@@ -162,7 +165,8 @@ void SavePictureImport(const TPictureImport& import)
     }
 }
 
-fs::path ImportMediaFile(const fs::path& source, const fs::path& folderPath, std::string_view folder)
+fs::path ImportMediaFile(const fs::path& source, const fs::path& folderPath,
+                         std::string_view folder)
 {
     MaterialNameOfFile(source);
     const std::vector<std::string> exts = extensionsOf(folder);
@@ -184,12 +188,13 @@ fs::path ImportMediaFile(const fs::path& source, const fs::path& folderPath, std
 
 fs::path HidingMaterialFile(const fs::path& target, std::string_view folder)
 {
-    const fs::path found = FindMaterialFile(target.parent_path(), target.stem().string(), extensionsOf(folder));
+    const fs::path found =
+        FindMaterialFile(target.parent_path(), target.stem().string(), extensionsOf(folder));
     return found.empty() || SameRealFile(found, target) ? fs::path() : found;
 }
 
-fs::path ResolveMaterialPath(const fs::path& project, const fs::path& package, std::string_view folder,
-                             std::string_view name)
+fs::path ResolveMaterialPath(const fs::path& project, const fs::path& package,
+                             std::string_view folder, std::string_view name)
 {
     const std::vector<std::string> exts = extensionsOf(folder);
     for (const fs::path& root : {project, package}) {
@@ -242,9 +247,10 @@ bool DeleteMaterialFile(const fs::path& file, const fs::path& package, std::stri
 
 std::string HiddenMaterialMessage(const fs::path& target, const fs::path& hiding)
 {
-    return "Se ha importado \"" + target.filename().string() + "\", pero el material \"" + target.stem().string() +
-           "\" seguirá usando \"" + hiding.filename().string() +
-           "\", que tiene preferencia. Borre \"" + hiding.filename().string() + "\" si quiere usar el nuevo.";
+    return "Se ha importado \"" + target.filename().string() + "\", pero el material \"" +
+           target.stem().string() + "\" seguirá usando \"" + hiding.filename().string() +
+           "\", que tiene preferencia. Borre \"" + hiding.filename().string() +
+           "\" si quiere usar el nuevo.";
 }
 
 std::string MaterialFolderNamed(std::string_view name)

@@ -14,7 +14,7 @@ inline constexpr const char* BadColours = "El número de colores del mapa de bit
 inline constexpr const char* BadSize = "El tamaño del mapa de bits no es válido.";
 inline constexpr const char* DeleteFailed = "No se puede eliminar el archivo.";
 inline constexpr const char* ReduceColours = "Reducir a 256 colores";
-}  // namespace MaterialMsg
+} // namespace MaterialMsg
 
 // An import or export that cannot go on; what() is the message for the user.
 class EMaterialError : public std::runtime_error {
@@ -66,16 +66,18 @@ void SavePictureImport(const TPictureImport& import);
 // own name (replacing one of that name, whatever its letter case) and returns the target. A file
 // already in place is left alone.
 std::filesystem::path ImportMediaFile(const std::filesystem::path& source,
-                                      const std::filesystem::path& folderPath, std::string_view folder);
+                                      const std::filesystem::path& folderPath,
+                                      std::string_view folder);
 
 // The file the material look-up finds for `target`'s name in its folder when that is not
 // `target` itself (hero.bmp is preferred to a newly imported hero.png); empty otherwise.
-std::filesystem::path HidingMaterialFile(const std::filesystem::path& target, std::string_view folder);
+std::filesystem::path HidingMaterialFile(const std::filesystem::path& target,
+                                         std::string_view folder);
 
 // The material's file: the project's first, then the run-time package's; empty when none.
 std::filesystem::path ResolveMaterialPath(const std::filesystem::path& project,
-                                          const std::filesystem::path& package, std::string_view folder,
-                                          std::string_view name);
+                                          const std::filesystem::path& package,
+                                          std::string_view folder, std::string_view name);
 // Writes the material's file to `out`: pictures converted to the format of out's extension,
 // media copied. Exporting a file onto itself leaves it intact.
 void ExportMaterial(const std::filesystem::path& file, std::string_view folder,
@@ -90,9 +92,11 @@ bool SameRealFile(const std::filesystem::path& a, const std::filesystem::path& b
 bool DeleteMaterialFile(const std::filesystem::path& file, const std::filesystem::path& package,
                         std::string_view folder);
 // What the user is told when HidingMaterialFile found a file that takes precedence.
-std::string HiddenMaterialMessage(const std::filesystem::path& target, const std::filesystem::path& hiding);
+std::string HiddenMaterialMessage(const std::filesystem::path& target,
+                                  const std::filesystem::path& hiding);
 // The folder of the fourteen that `name` means, letter case ignored; empty when none.
 std::string MaterialFolderNamed(std::string_view name);
 // Whether material `name` still has a file, in the project or the package, once `file` is gone.
 bool MaterialRemainsWithout(const std::filesystem::path& file, const std::filesystem::path& project,
-                            const std::filesystem::path& package, std::string_view folder, std::string_view name);
+                            const std::filesystem::path& package, std::string_view folder,
+                            std::string_view name);

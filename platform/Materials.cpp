@@ -1,11 +1,11 @@
 #include "Materials.h"
 
+#include "AtomicFile.h"
 #include "Hourglass.h"
 #include "MaterialLookup.h"
 #include "NaturalSort.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
-#include "AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,9 @@ QString resolveIn(const QString& base, const QString& name, const QString& folde
     std::vector<std::string> exts;
     for (const QString& e : extensions)
         exts.push_back(e.toStdString());
-    const std::filesystem::path found = FindMaterialFile(
-        QFile::encodeName(WithTrailingSeparator(base + folder)).toStdString(), name.toStdString(), exts);
+    const std::filesystem::path found =
+        FindMaterialFile(QFile::encodeName(WithTrailingSeparator(base + folder)).toStdString(),
+                         name.toStdString(), exts);
     return found.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(found.string()));
 }
 } // namespace
@@ -54,10 +55,10 @@ QString resolveIn(const QString& base, const QString& name, const QString& folde
 const QStringList& MaterialFolders()
 {
     static const QStringList folders = {
-        QStringLiteral("Backdrop"), QStringLiteral("Battle"),   QStringLiteral("CharSet"),
-        QStringLiteral("ChipSet"),  QStringLiteral("FaceSet"),  QStringLiteral("GameOver"),
-        QStringLiteral("Monster"),  QStringLiteral("Movie"),    QStringLiteral("Music"),
-        QStringLiteral("Panorama"), QStringLiteral("Picture"),  QStringLiteral("Sound"),
+        QStringLiteral("Backdrop"), QStringLiteral("Battle"),  QStringLiteral("CharSet"),
+        QStringLiteral("ChipSet"),  QStringLiteral("FaceSet"), QStringLiteral("GameOver"),
+        QStringLiteral("Monster"),  QStringLiteral("Movie"),   QStringLiteral("Music"),
+        QStringLiteral("Panorama"), QStringLiteral("Picture"), QStringLiteral("Sound"),
         QStringLiteral("System"),   QStringLiteral("Title")};
     return folders;
 }
@@ -111,7 +112,8 @@ bool IsBareMaterialName(const QString& name)
     return MaterialNameIsBare(name.toStdString());
 }
 
-QString ResolveMaterialFile(const QString& name, const QString& folder, const QStringList& extensions)
+QString ResolveMaterialFile(const QString& name, const QString& folder,
+                            const QStringList& extensions)
 {
     if (!IsBareMaterialName(name))
         return {};

@@ -24,7 +24,8 @@ QString StripRtpMark(const QString& name);
 
 // Full path of the material's file, the name itself when no file exists, and empty for an empty
 // name or one that is not a bare file name (path separators, "..").
-QString ResolveMaterialFile(const QString& name, const QString& folder, const QStringList& extensions);
+QString ResolveMaterialFile(const QString& name, const QString& folder,
+                            const QStringList& extensions);
 bool IsBareMaterialName(const QString& name);
 
 // Removes the temporary files interrupted saves left in the project folder and its material

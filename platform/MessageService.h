@@ -17,7 +17,10 @@ public:
 
     // The helpers every caller uses.
     void Error(const QString& text) { Show(MessageIcon::Error, text, MessageButtons::Ok); }
-    void Information(const QString& text) { Show(MessageIcon::Information, text, MessageButtons::Ok); }
+    void Information(const QString& text)
+    {
+        Show(MessageIcon::Information, text, MessageButtons::Ok);
+    }
     void Warning(const QString& text) { Show(MessageIcon::Warning, text, MessageButtons::Ok); }
     // Question icon, Yes/No.
     bool Question(const QString& text)

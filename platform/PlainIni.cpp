@@ -111,7 +111,8 @@ std::string unescapeStoreValue(const std::string& raw)
     return out;
 }
 // The value line of `key` in the first `section`, as it stands.
-std::optional<std::string> findLine(const fs::path& file, const std::string& section, const std::string& key)
+std::optional<std::string> findLine(const fs::path& file, const std::string& section,
+                                    const std::string& key)
 {
     bool inSection = false, seenSection = false;
     for (const std::string& l : linesOf(file)) {
@@ -136,7 +137,8 @@ std::optional<std::string> findLine(const fs::path& file, const std::string& sec
 
 } // namespace
 
-std::optional<std::string> ReadIniValue(const fs::path& file, const std::string& section, const std::string& key)
+std::optional<std::string> ReadIniValue(const fs::path& file, const std::string& section,
+                                        const std::string& key)
 {
     const auto line = findLine(file, section, key);
     return line ? std::optional(valueOf(*line)) : std::nullopt;
@@ -169,14 +171,16 @@ bool ParseIniInteger(const std::string& text, int& out)
     return true;
 }
 
-int ReadIniInteger(const fs::path& file, const std::string& section, const std::string& key, int fallback)
+int ReadIniInteger(const fs::path& file, const std::string& section, const std::string& key,
+                   int fallback)
 {
     int n = 0;
     const auto v = ReadIniValue(file, section, key);
     return v && ParseIniInteger(*v, n) ? n : fallback;
 }
 
-bool ReadIniBool(const fs::path& file, const std::string& section, const std::string& key, bool fallback)
+bool ReadIniBool(const fs::path& file, const std::string& section, const std::string& key,
+                 bool fallback)
 {
     return ReadIniInteger(file, section, key, fallback ? 1 : 0) != 0;
 }

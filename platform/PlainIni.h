@@ -7,19 +7,19 @@
 #include <string>
 
 // The raw value (Windows-1252 bytes) of `key` in `section`, or nothing.
-std::optional<std::string> ReadIniValue(const std::filesystem::path& file, const std::string& section,
-                                        const std::string& key);
-std::string ReadIniString(const std::filesystem::path& file, const std::string& section, const std::string& key,
-                          const std::string& fallback);
-int ReadIniInteger(const std::filesystem::path& file, const std::string& section, const std::string& key,
-                   int fallback);
-bool ReadIniBool(const std::filesystem::path& file, const std::string& section, const std::string& key,
-                 bool fallback);
+std::optional<std::string> ReadIniValue(const std::filesystem::path& file,
+                                        const std::string& section, const std::string& key);
+std::string ReadIniString(const std::filesystem::path& file, const std::string& section,
+                          const std::string& key, const std::string& fallback);
+int ReadIniInteger(const std::filesystem::path& file, const std::string& section,
+                   const std::string& key, int fallback);
+bool ReadIniBool(const std::filesystem::path& file, const std::string& section,
+                 const std::string& key, bool fallback);
 // Sets `key` in the first `section` to `value` (Windows-1252 bytes; line breaks become spaces),
 // keeping every other line; a new key goes after the section's last line, a new section at the
 // end. Saved atomically; false when the file cannot be read or written.
-bool WriteIniValue(const std::filesystem::path& file, const std::string& section, const std::string& key,
-                   const std::string& value);
+bool WriteIniValue(const std::filesystem::path& file, const std::string& section,
+                   const std::string& key, const std::string& value);
 // "12", "0x1F" or "$1F"; false for anything else.
 bool ParseIniInteger(const std::string& text, int& out);
 

@@ -62,7 +62,8 @@ std::string oneLine(std::string text)
 }
 
 // Where `key` of the first `section` is, or where a new one goes; -1 when the section is missing.
-long keyLine(const std::vector<std::string>& lines, const std::string& section, const std::string& key, bool& found)
+long keyLine(const std::vector<std::string>& lines, const std::string& section,
+             const std::string& key, bool& found)
 {
     found = false;
     long sectionAt = -1;
@@ -78,7 +79,8 @@ long keyLine(const std::vector<std::string>& lines, const std::string& section, 
             continue;
         const std::string t = trimmed(lines[i]);
         const auto eq = t.find('=');
-        if (!t.empty() && t.front() != ';' && eq != std::string::npos && sameName(t.substr(0, eq), key)) {
+        if (!t.empty() && t.front() != ';' && eq != std::string::npos &&
+            sameName(t.substr(0, eq), key)) {
             found = true;
             return long(i);
         }
@@ -86,7 +88,8 @@ long keyLine(const std::vector<std::string>& lines, const std::string& section, 
     if (sectionAt < 0)
         return -1;
     long insert = sectionAt + 1;
-    for (std::size_t i = std::size_t(sectionAt) + 1; i < lines.size() && !isSectionLine(lines[i]); ++i)
+    for (std::size_t i = std::size_t(sectionAt) + 1; i < lines.size() && !isSectionLine(lines[i]);
+         ++i)
         if (!trimmed(lines[i]).empty())
             insert = long(i) + 1;
     return insert;
@@ -118,16 +121,37 @@ std::string escapeStoreValue(const std::string& value)
         }
         hexBefore = false;
         switch (c) {
-        case '\0': out += "\\0"; hexBefore = true; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\0':
+            out += "\\0";
+            hexBefore = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (u <= 0x1F) {
                 appendHex(out, u);

@@ -20,9 +20,9 @@ std::string withSlash(std::string folder)
 
 const std::vector<std::string>& PlainMaterialFolders()
 {
-    static const std::vector<std::string> folders = {"Backdrop", "Battle",   "CharSet", "ChipSet", "FaceSet",
-                                                     "GameOver", "Monster",  "Movie",   "Music",   "Panorama",
-                                                     "Picture",  "Sound",    "System",  "Title"};
+    static const std::vector<std::string> folders = {
+        "Backdrop", "Battle", "CharSet",  "ChipSet", "FaceSet", "GameOver", "Monster",
+        "Movie",    "Music",  "Panorama", "Picture", "Sound",   "System",   "Title"};
     return folders;
 }
 
@@ -42,7 +42,8 @@ std::vector<std::string> PlainMaterialExtensions(const std::string& folder)
 
 bool IsPlainBareName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::string FoldNameCase(const std::string& s)
@@ -86,7 +87,8 @@ std::string InstalledRuntimePackage()
 {
     // Read only: the game never writes the editor's settings. Without a stored path the editor
     // adopts the RTP folder beside itself, and it records where it lives at every start.
-    std::string path = ReadPlainRegistryString(TPlainHive::User, kSharedKey, "RuntimePackagePath").value_or("");
+    std::string path =
+        ReadPlainRegistryString(TPlainHive::User, kSharedKey, "RuntimePackagePath").value_or("");
     if (path.empty()) {
         const std::string editor =
             ReadPlainRegistryString(TPlainHive::User, kEditorKey, "ApplicationPath").value_or("");

@@ -12,7 +12,8 @@ std::vector<std::string> PlainMaterialExtensions(const std::string& folder);
 // A name without path separators, "." or ".." (UTF-8 or code page bytes alike).
 bool IsPlainBareName(const std::string& name);
 // `<dir>/<fileName>`, matching letter case loosely; empty when there is no such file.
-std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& dir, const std::string& fileName);
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& dir,
+                                           const std::string& fileName);
 // Lower-cases ASCII and the UTF-8 two-byte Latin-1 letters, enough to compare material names.
 std::string FoldNameCase(const std::string& utf8);
 // The run-time package the editor uses (its stored path, else the RTP folder beside the editor
@@ -20,4 +21,5 @@ std::string FoldNameCase(const std::string& utf8);
 std::string InstalledRuntimePackage();
 // Whether material `name` (UTF-8) of `folder` exists under `root` (a project or a run-time
 // package) with one of the folder's extensions; false for an empty root or a name that is not bare.
-bool PlainMaterialExists(const std::filesystem::path& root, const std::string& folder, const std::string& name);
+bool PlainMaterialExists(const std::filesystem::path& root, const std::string& folder,
+                         const std::string& name);

@@ -45,7 +45,9 @@ void RegistryStore::SetRootForTests(const QString& folder)
     rootOverride() = folder;
 }
 
-RegistryStore::RegistryStore(Hive hive, const QString& keyPath) : path(keyFile(hive, keyPath)) {}
+RegistryStore::RegistryStore(Hive hive, const QString& keyPath) : path(keyFile(hive, keyPath))
+{
+}
 
 QString RegistryStore::ReadString(const QString& name, const QString& fallback) const
 {

@@ -1,8 +1,8 @@
 #include "ScratchFolder.h"
 
 #include "FolderTree.h"
-#include "ProgramFolder.h"
 #include "LD_Map.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +81,8 @@ bool makeSafe(const QString& path)
     QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !isOurs(info)))
         return false;
-    if (!info.exists() && !QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!info.exists() &&
+        !QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     // mkdir may have raced with someone else's link: check what we got.
     info = QFileInfo(path);
@@ -173,7 +174,8 @@ QStringList StaleScratchFolders()
 {
     QStringList stale;
     const QDir parent(parentFolder());
-    const QStringList names = parent.entryList({prefix() + '*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList names =
+        parent.entryList({prefix() + '*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& name : names) {
         bool number = false;
         name.mid(prefix().size()).toLongLong(&number);
@@ -192,7 +194,8 @@ QString TStagingFolder::Path()
 
 QString TStagingFolder::Prepare()
 {
-    // The scratch folder may hold the editor's work copies: only GameDisk inside it is ours to empty.
+    // The scratch folder may hold the editor's work copies: only GameDisk inside it is ours to
+    // empty.
     const QString work = QDir::cleanPath(ScratchFolderPath());
     if (QFileInfo(work).isSymLink())
         return work;
@@ -202,7 +205,8 @@ QString TStagingFolder::Prepare()
     madeWorkFolder = !existed;
     const QString staging = QDir::cleanPath(Path());
     DeleteFolderTree(staging);
-    // A folder just made by us, inside a scratch folder of ours, or someone else could reach into it.
+    // A folder just made by us, inside a scratch folder of ours, or someone else could reach into
+    // it.
     if (!QDir().mkdir(staging) || QFileInfo(staging).isSymLink() ||
         QFileInfo(staging).ownerId() != QFileInfo(work).ownerId())
         return staging;

@@ -1,9 +1,9 @@
 #include "Settings.h"
 
 #include "IniFile.h"
+#include "LD_Map.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
-#include "LD_Map.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,10 +44,22 @@ QString defaultBasePath()
 }
 } // namespace
 
-bool ReadFullScreenFlag() { return editorKey().ReadBool(QStringLiteral("FullScreenFlag"), true); }
-void WriteFullScreenFlag(bool v) { editorKey().WriteBool(QStringLiteral("FullScreenFlag"), v); }
-bool ReadShowTitleFlag() { return editorKey().ReadBool(QStringLiteral("ShowTitleFlag"), false); }
-void WriteShowTitleFlag(bool v) { editorKey().WriteBool(QStringLiteral("ShowTitleFlag"), v); }
+bool ReadFullScreenFlag()
+{
+    return editorKey().ReadBool(QStringLiteral("FullScreenFlag"), true);
+}
+void WriteFullScreenFlag(bool v)
+{
+    editorKey().WriteBool(QStringLiteral("FullScreenFlag"), v);
+}
+bool ReadShowTitleFlag()
+{
+    return editorKey().ReadBool(QStringLiteral("ShowTitleFlag"), false);
+}
+void WriteShowTitleFlag(bool v)
+{
+    editorKey().WriteBool(QStringLiteral("ShowTitleFlag"), v);
+}
 
 QString ReadProjectBasePath()
 {
@@ -85,8 +97,14 @@ void WriteIncludeRtpOption(bool v)
     editorKey().WriteBool(QStringLiteral("IncludeRtpOption"), v);
 }
 
-QString ReadMaterialPath() { return editorKey().ReadString(QStringLiteral("MaterialPath")); }
-void WriteMaterialPath(const QString& f) { editorKey().WriteString(QStringLiteral("MaterialPath"), f); }
+QString ReadMaterialPath()
+{
+    return editorKey().ReadString(QStringLiteral("MaterialPath"));
+}
+void WriteMaterialPath(const QString& f)
+{
+    editorKey().WriteString(QStringLiteral("MaterialPath"), f);
+}
 
 QString ReadRuntimePackagePathValue()
 {
@@ -141,7 +159,8 @@ QString ProjectIniPath(const QString& projectFolder)
 
 QString ReadGameTitle(const QString& f)
 {
-    return projectIni(f).ReadString(kSection, QStringLiteral("GameTitle"), QStringLiteral("Untitled"));
+    return projectIni(f).ReadString(kSection, QStringLiteral("GameTitle"),
+                                    QStringLiteral("Untitled"));
 }
 
 bool WriteGameTitle(const QString& f, const QString& title)

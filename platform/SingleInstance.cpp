@@ -25,7 +25,9 @@ QString lockFolder()
 const QByteArray kActivate = "activate\n";
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name(name) {}
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name(name)
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -40,9 +42,8 @@ void SingleInstance::SetFolderForTests(const QString& folder)
 QString SingleInstance::serverName() const
 {
     // Per user and per sandbox, so tests never meet a real editor.
-    const QByteArray tag = QCryptographicHash::hash(lockFolder().toUtf8(), QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(8);
+    const QByteArray tag =
+        QCryptographicHash::hash(lockFolder().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     return QStringLiteral("%1-%2-%3").arg(name).arg(getuid()).arg(QString::fromLatin1(tag));
 }
 

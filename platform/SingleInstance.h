@@ -2,8 +2,8 @@
 // create); the first instance then listens on a local socket of the same name, and a later one
 // asks it to come to the front and ends.
 #pragma once
-#include <QLockFile>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>

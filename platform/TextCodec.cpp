@@ -3,8 +3,7 @@
 #include "Cp1252.h"
 
 namespace {
-template <typename Bytes>
-QString decode(const Bytes& bytes)
+template <typename Bytes> QString decode(const Bytes& bytes)
 {
     QString out;
     out.reserve(int(bytes.size()));
@@ -14,8 +13,7 @@ QString decode(const Bytes& bytes)
 }
 
 // Walks the text by code point so surrogate pairs count as one (unrepresentable) character.
-template <typename Sink>
-bool encode(const QString& text, Sink&& sink)
+template <typename Sink> bool encode(const QString& text, Sink&& sink)
 {
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -33,8 +31,14 @@ bool encode(const QString& text, Sink&& sink)
 }
 } // namespace
 
-QString FromCp1252(const std::string& bytes) { return decode(bytes); }
-QString FromCp1252(const QByteArray& bytes) { return decode(bytes); }
+QString FromCp1252(const std::string& bytes)
+{
+    return decode(bytes);
+}
+QString FromCp1252(const QByteArray& bytes)
+{
+    return decode(bytes);
+}
 
 std::string ToCp1252(const QString& text)
 {
@@ -57,7 +61,9 @@ bool IsCp1252Text(const QString& text)
     return encode(text, [](char) {});
 }
 
-TCp1252Validator::TCp1252Validator(QObject* parent) : QValidator(parent) {}
+TCp1252Validator::TCp1252Validator(QObject* parent) : QValidator(parent)
+{
+}
 
 QValidator::State TCp1252Validator::validate(QString& input, int&) const
 {

@@ -36,7 +36,8 @@ TPRect TPRect::Intersected(const TPRect& o) const
 }
 
 TCanvas::TCanvas(int width, int height, TArgb fill)
-    : FWidth(std::max(0, width)), FHeight(std::max(0, height)), FPixels(std::size_t(FWidth) * FHeight, fill | 0xFF000000u)
+    : FWidth(std::max(0, width)), FHeight(std::max(0, height)),
+      FPixels(std::size_t(FWidth) * FHeight, fill | 0xFF000000u)
 {
 }
 
@@ -52,7 +53,8 @@ void TCanvas::BlendPixel(int x, int y, TArgb c, int coverage)
         d = c | 0xFF000000u;
         return;
     }
-    d = Argb(mix(RedOf(d), RedOf(c), a, 255), mix(GreenOf(d), GreenOf(c), a, 255), mix(BlueOf(d), BlueOf(c), a, 255));
+    d = Argb(mix(RedOf(d), RedOf(c), a, 255), mix(GreenOf(d), GreenOf(c), a, 255),
+             mix(BlueOf(d), BlueOf(c), a, 255));
 }
 
 void TCanvas::Fill(TArgb c)
@@ -79,7 +81,8 @@ void TCanvas::FillVerticalGradient(const TPRect& r, const TPRect& span, TArgb fr
     }
 }
 
-void TCanvas::FillRadialGradient(const TPRect& r, int cx, int cy, int radius, TArgb inner, TArgb outer)
+void TCanvas::FillRadialGradient(const TPRect& r, int cx, int cy, int radius, TArgb inner,
+                                 TArgb outer)
 {
     const TPRect clip = r.Intersected(Rect());
     for (int y = clip.Y; y < clip.Bottom(); ++y)
@@ -173,7 +176,8 @@ void ShadeBoard(TVireoBoard& board, TArgb colour)
         std::uint16_t* line = board.ScanLine(y);
         for (int x = 0; x < board.Width(); ++x) {
             const TArgb p = from565(line[x]);
-            const int r = mix(RedOf(p), RedOf(colour), a, 255), g = mix(GreenOf(p), GreenOf(colour), a, 255),
+            const int r = mix(RedOf(p), RedOf(colour), a, 255),
+                      g = mix(GreenOf(p), GreenOf(colour), a, 255),
                       b = mix(BlueOf(p), BlueOf(colour), a, 255);
             line[x] = std::uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
         }
@@ -212,7 +216,8 @@ bool TFrameLayout::ToFrame(int wx, int wy, int& fx, int& fy) const
 TFrameLayout LayOutFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight)
 {
     TFrameLayout l;
-    l.Scale = std::max(1, std::min(windowWidth / std::max(1, frameWidth), windowHeight / std::max(1, frameHeight)));
+    l.Scale = std::max(1, std::min(windowWidth / std::max(1, frameWidth),
+                                   windowHeight / std::max(1, frameHeight)));
     const int w = frameWidth * l.Scale, h = frameHeight * l.Scale;
     l.Target = {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
     return l;

@@ -13,19 +13,34 @@ constexpr TArgb Argb(int r, int g, int b, int a = 255)
 {
     return TArgb(a & 255) << 24 | TArgb(r & 255) << 16 | TArgb(g & 255) << 8 | TArgb(b & 255);
 }
-constexpr int RedOf(TArgb c) { return int(c >> 16 & 255); }
-constexpr int GreenOf(TArgb c) { return int(c >> 8 & 255); }
-constexpr int BlueOf(TArgb c) { return int(c & 255); }
-constexpr int AlphaOf(TArgb c) { return int(c >> 24); }
+constexpr int RedOf(TArgb c)
+{
+    return int(c >> 16 & 255);
+}
+constexpr int GreenOf(TArgb c)
+{
+    return int(c >> 8 & 255);
+}
+constexpr int BlueOf(TArgb c)
+{
+    return int(c & 255);
+}
+constexpr int AlphaOf(TArgb c)
+{
+    return int(c >> 24);
+}
 
 struct TPRect {
     int X = 0, Y = 0, W = 0, H = 0;
     bool Empty() const { return W <= 0 || H <= 0; }
-    int Right() const { return X + W; }   // one past the last column
-    int Bottom() const { return Y + H; }  // one past the last row
+    int Right() const { return X + W; }  // one past the last column
+    int Bottom() const { return Y + H; } // one past the last row
     bool Contains(int x, int y) const { return x >= X && y >= Y && x < Right() && y < Bottom(); }
     // Moves the edges: left and top by `l`, `t`, right and bottom by `r`, `b`.
-    TPRect Adjusted(int l, int t, int r, int b) const { return {X + l, Y + t, W - l + r, H - t + b}; }
+    TPRect Adjusted(int l, int t, int r, int b) const
+    {
+        return {X + l, Y + t, W - l + r, H - t + b};
+    }
     TPRect Translated(int dx, int dy) const { return {X + dx, Y + dy, W, H}; }
     TPRect Intersected(const TPRect& o) const;
     bool operator==(const TPRect&) const = default;
@@ -59,7 +74,10 @@ public:
     void DrawLine(int x0, int y0, int x1, int y1, TArgb c);
     // Another canvas scaled into `target` (nearest neighbour), blending by its alpha.
     void DrawCanvas(const TPRect& target, const TCanvas& source);
-    void DrawCanvas(int x, int y, const TCanvas& source) { DrawCanvas({x, y, source.Width(), source.Height()}, source); }
+    void DrawCanvas(int x, int y, const TCanvas& source)
+    {
+        DrawCanvas({x, y, source.Width(), source.Height()}, source);
+    }
     TCanvas Copy(const TPRect& r) const;
     // The same picture `factor` times larger.
     TCanvas Scaled(int factor) const;

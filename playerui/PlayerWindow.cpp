@@ -13,31 +13,53 @@ SDL_Window* sdl(void* w)
 TKey keyOf(SDL_Keycode k)
 {
     switch (k) {
-    case SDLK_UP: return TKey::Up;
-    case SDLK_DOWN: return TKey::Down;
-    case SDLK_LEFT: return TKey::Left;
-    case SDLK_RIGHT: return TKey::Right;
+    case SDLK_UP:
+        return TKey::Up;
+    case SDLK_DOWN:
+        return TKey::Down;
+    case SDLK_LEFT:
+        return TKey::Left;
+    case SDLK_RIGHT:
+        return TKey::Right;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return TKey::Enter;
-    case SDLK_SPACE: return TKey::Space;
-    case SDLK_ESCAPE: return TKey::Escape;
-    case SDLK_TAB: return TKey::Tab;
-    case SDLK_BACKSPACE: return TKey::Backspace;
-    case SDLK_DELETE: return TKey::Delete;
-    case SDLK_HOME: return TKey::Home;
-    case SDLK_END: return TKey::End;
-    case SDLK_PAGEUP: return TKey::PageUp;
-    case SDLK_PAGEDOWN: return TKey::PageDown;
+    case SDLK_KP_ENTER:
+        return TKey::Enter;
+    case SDLK_SPACE:
+        return TKey::Space;
+    case SDLK_ESCAPE:
+        return TKey::Escape;
+    case SDLK_TAB:
+        return TKey::Tab;
+    case SDLK_BACKSPACE:
+        return TKey::Backspace;
+    case SDLK_DELETE:
+        return TKey::Delete;
+    case SDLK_HOME:
+        return TKey::Home;
+    case SDLK_END:
+        return TKey::End;
+    case SDLK_PAGEUP:
+        return TKey::PageUp;
+    case SDLK_PAGEDOWN:
+        return TKey::PageDown;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return TKey::Control;
+    case SDLK_RCTRL:
+        return TKey::Control;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return TKey::Shift;
-    case SDLK_x: return TKey::X;
-    case SDLK_z: return TKey::Z;
-    case SDLK_F4: return TKey::F4;
-    case SDLK_F9: return TKey::F9;
-    case SDLK_F12: return TKey::F12;
-    default: return TKey::Other;
+    case SDLK_RSHIFT:
+        return TKey::Shift;
+    case SDLK_x:
+        return TKey::X;
+    case SDLK_z:
+        return TKey::Z;
+    case SDLK_F4:
+        return TKey::F4;
+    case SDLK_F9:
+        return TKey::F9;
+    case SDLK_F12:
+        return TKey::F12;
+    default:
+        return TKey::Other;
     }
 }
 } // namespace
@@ -60,8 +82,8 @@ TPlayerWindow::~TPlayerWindow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool TPlayerWindow::Open(const std::string& title, int width, int height, bool fullScreen, bool scaled,
-                         std::string& error)
+bool TPlayerWindow::Open(const std::string& title, int width, int height, bool fullScreen,
+                         bool scaled, std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -72,7 +94,8 @@ bool TPlayerWindow::Open(const std::string& title, int width, int height, bool f
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
     if (!FWindow) {
         error = SDL_GetError();
         return false;
@@ -127,12 +150,13 @@ void TPlayerWindow::Present(const TCanvas& canvas)
         FShown = TCanvas(surface->w, surface->h);
     FShown.Fill(Argb(0, 0, 0));
     if (FScaled)
-        FShown.DrawCanvas(LayOutFrame(surface->w, surface->h, canvas.Width(), canvas.Height()).Target, canvas);
+        FShown.DrawCanvas(
+            LayOutFrame(surface->w, surface->h, canvas.Width(), canvas.Height()).Target, canvas);
     else
         FShown.DrawCanvas(0, 0, canvas);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TArgb*>(FShown.Line(0)), FShown.Width(),
-                                                             FShown.Height(), 32, FShown.Width() * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<TArgb*>(FShown.Line(0)), FShown.Width(), FShown.Height(), 32, FShown.Width() * 4,
+        SDL_PIXELFORMAT_ARGB8888);
     if (source) {
         SDL_BlitSurface(source, nullptr, surface, nullptr);
         SDL_FreeSurface(source);
@@ -161,7 +185,8 @@ bool TPlayerWindow::Poll(TInputEvent& e)
             continue;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            e.Kind = ev.type == SDL_KEYDOWN ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
+            e.Kind =
+                ev.type == SDL_KEYDOWN ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
             e.Key = keyOf(ev.key.keysym.sym);
             e.Repeat = ev.key.repeat != 0;
             e.Shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -176,11 +201,14 @@ bool TPlayerWindow::Poll(TInputEvent& e)
             const bool motion = ev.type == SDL_MOUSEMOTION;
             if (!motion && ev.button.button != SDL_BUTTON_LEFT)
                 continue;
-            e.Kind = motion ? TInputEvent::TKind::MouseMove
-                            : ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::TKind::MouseDown : TInputEvent::TKind::MouseUp;
-            const int wx = motion ? ev.motion.x : ev.button.x, wy = motion ? ev.motion.y : ev.button.y;
+            e.Kind = motion                           ? TInputEvent::TKind::MouseMove
+                     : ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::TKind::MouseDown
+                                                      : TInputEvent::TKind::MouseUp;
+            const int wx = motion ? ev.motion.x : ev.button.x,
+                      wy = motion ? ev.motion.y : ev.button.y;
             e.X = wx, e.Y = wy;
-            if (FScaled && !LayOutFrame(Width(), Height(), FCanvasWidth, FCanvasHeight).ToFrame(wx, wy, e.X, e.Y))
+            if (FScaled && !LayOutFrame(Width(), Height(), FCanvasWidth, FCanvasHeight)
+                                .ToFrame(wx, wy, e.X, e.Y))
                 e.X = e.Y = -1;
             return true;
         }

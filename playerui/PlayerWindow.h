@@ -8,19 +8,50 @@
 #include <string>
 
 enum class TKey {
-    None, Up, Down, Left, Right, Enter, Space, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
-    Control, Shift, X, Z, F4, F9, F12, Other
+    None,
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
+    Space,
+    Escape,
+    Tab,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Control,
+    Shift,
+    X,
+    Z,
+    F4,
+    F9,
+    F12,
+    Other
 };
 
 struct TInputEvent {
-    enum class TKind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, MouseWheel, Close, FocusLost };
+    enum class TKind {
+        KeyDown,
+        KeyUp,
+        Text,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        Close,
+        FocusLost
+    };
     TKind Kind = TKind::Close;
     TKey Key = TKey::None;
     bool Repeat = false;
     bool Shift = false;
-    std::string Text;  // UTF-8, for Text
-    int X = 0, Y = 0;  // in canvas pixels for mouse events; -1 outside the canvas
-    int Wheel = 0;     // rows, positive away from the user
+    std::string Text; // UTF-8, for Text
+    int X = 0, Y = 0; // in canvas pixels for mouse events; -1 outside the canvas
+    int Wheel = 0;    // rows, positive away from the user
 };
 
 // Whether a display can be reached at all (a variable naming one is set).
@@ -34,7 +65,8 @@ public:
     TPlayerWindow& operator=(const TPlayerWindow&) = delete;
 
     // `scaled`: the canvas is shown at the largest whole factor (games); otherwise 1:1.
-    bool Open(const std::string& title, int width, int height, bool fullScreen, bool scaled, std::string& error);
+    bool Open(const std::string& title, int width, int height, bool fullScreen, bool scaled,
+              std::string& error);
     bool IsOpen() const { return FWindow != nullptr; }
     void SetTitle(const std::string& title);
     std::string Title() const { return FTitle; }
@@ -59,7 +91,7 @@ public:
     static std::uint64_t Ticks();
 
 private:
-    void* FWindow = nullptr;  // SDL_Window
+    void* FWindow = nullptr; // SDL_Window
     std::string FTitle;
     bool FScaled = true;
     int FCanvasWidth = 0, FCanvasHeight = 0;

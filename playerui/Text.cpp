@@ -72,7 +72,8 @@ public:
         g.Advance = int((slot->advance.x + 32) >> 6);
         g.Coverage.resize(std::size_t(g.Width) * g.Rows);
         for (int y = 0; y < g.Rows; ++y)
-            std::copy_n(slot->bitmap.buffer + y * slot->bitmap.pitch, g.Width, g.Coverage.begin() + y * g.Width);
+            std::copy_n(slot->bitmap.buffer + y * slot->bitmap.pitch, g.Width,
+                        g.Coverage.begin() + y * g.Width);
         return g;
     }
 
@@ -84,7 +85,8 @@ private:
         for (const fs::path& p : places) {
             FT_Face face = nullptr;
             std::error_code ec;
-            if (!p.empty() && fs::is_regular_file(p, ec) && FT_New_Face(FLibrary, p.c_str(), 0, &face) == 0)
+            if (!p.empty() && fs::is_regular_file(p, ec) &&
+                FT_New_Face(FLibrary, p.c_str(), 0, &face) == 0)
                 return face;
         }
         Error = std::string("no se encuentra la fuente ") + file;
@@ -112,7 +114,11 @@ TFonts& fonts()
 char32_t nextChar(std::string_view s, std::size_t& i)
 {
     const auto b = std::uint8_t(s[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    const int extra = b < 0x80         ? 0
+                      : (b >> 5) == 6  ? 1
+                      : (b >> 4) == 14 ? 2
+                      : (b >> 3) == 30 ? 3
+                                       : -1;
     if (extra < 0 || i + std::size_t(extra) >= s.size() + (extra == 0)) {
         ++i;
         return U'\uFFFD';
@@ -179,8 +185,8 @@ std::string ElideText(const TFontSpec& font, const std::string& text, int width)
     return TextWidth(font, ellipsis) <= width ? ellipsis : std::string();
 }
 
-void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font, std::string_view text,
-              TArgb colour)
+void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font,
+              std::string_view text, TArgb colour)
 {
     TSizedFace* sized = fonts().Get(font);
     if (!sized || rect.Empty())

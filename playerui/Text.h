@@ -35,5 +35,5 @@ int LineHeight(const TFontSpec& font);
 // The text cut with an ellipsis to fit `width`.
 std::string ElideText(const TFontSpec& font, const std::string& text, int width);
 // One line of text in `rect`, clipped to it.
-void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font, std::string_view text,
-              TArgb colour);
+void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font,
+              std::string_view text, TArgb colour);

@@ -55,7 +55,8 @@ void TGroupBox::Draw(TCanvas& canvas, bool) const
     canvas.DrawFrame(Rect.Adjusted(0, half, 0, 0), look::Edge);
     const int w = TextWidth(look::Font, Text) + 8;
     canvas.FillRect({Rect.X + 8, Rect.Y, w, half * 2}, look::Face);
-    DrawText(canvas, {Rect.X + 12, Rect.Y, w, half * 2}, taLeft | taVCenter, look::Font, Text, textColour(*this));
+    DrawText(canvas, {Rect.X + 12, Rect.Y, w, half * 2}, taLeft | taVCenter, look::Font, Text,
+             textColour(*this));
 }
 
 void TButton::Draw(TCanvas& canvas, bool focused) const
@@ -64,7 +65,8 @@ void TButton::Draw(TCanvas& canvas, bool focused) const
     canvas.DrawFrame(Rect, look::Edge);
     if (focused)
         drawFocus(canvas, Rect);
-    DrawText(canvas, Rect, taCenter, look::Font, ElideText(look::Font, Text, Rect.W - 8), textColour(*this));
+    DrawText(canvas, Rect, taCenter, look::Font, ElideText(look::Font, Text, Rect.W - 8),
+             textColour(*this));
 }
 
 void TButton::Click()
@@ -75,7 +77,8 @@ void TButton::Click()
 
 bool TButton::Key(const TInputEvent& e)
 {
-    if (e.Kind == TInputEvent::TKind::KeyDown && !e.Repeat && (e.Key == TKey::Enter || e.Key == TKey::Space)) {
+    if (e.Kind == TInputEvent::TKind::KeyDown && !e.Repeat &&
+        (e.Key == TKey::Enter || e.Key == TKey::Space)) {
         Click();
         return true;
     }
@@ -103,7 +106,8 @@ void TCheckBox::Draw(TCanvas& canvas, bool focused) const
         }
     }
     const TPRect text{box.Right() + 6, Rect.Y, Rect.W - 22, Rect.H};
-    DrawText(canvas, text, taLeft | taVCenter, look::Font, ElideText(look::Font, Text, text.W), textColour(*this));
+    DrawText(canvas, text, taLeft | taVCenter, look::Font, ElideText(look::Font, Text, text.W),
+             textColour(*this));
     if (focused)
         canvas.DrawFrame(Rect, look::Accent);
 }
@@ -153,7 +157,8 @@ void TTextField::Draw(TCanvas& canvas, bool focused) const
     const int cursorX = TextWidth(look::Font, std::string_view(FText).substr(0, FCursor));
     const int shift = std::max(0, cursorX - inner.W + 2);
     TCanvas strip(inner.W, inner.H, Enabled ? look::Field : look::Face);
-    DrawText(strip, {-shift, 0, inner.W + shift, inner.H}, taLeft | taVCenter, look::Font, FText, textColour(*this));
+    DrawText(strip, {-shift, 0, inner.W + shift, inner.H}, taLeft | taVCenter, look::Font, FText,
+             textColour(*this));
     canvas.DrawCanvas(inner.X, inner.Y, strip);
     if (focused) {
         const int x = inner.X + cursorX - shift;
@@ -180,10 +185,18 @@ bool TTextField::Key(const TInputEvent& e)
     if (e.Kind != TInputEvent::TKind::KeyDown)
         return false;
     switch (e.Key) {
-    case TKey::Left: FCursor = previousChar(FText, FCursor); return true;
-    case TKey::Right: FCursor = nextChar(FText, FCursor); return true;
-    case TKey::Home: FCursor = 0; return true;
-    case TKey::End: FCursor = FText.size(); return true;
+    case TKey::Left:
+        FCursor = previousChar(FText, FCursor);
+        return true;
+    case TKey::Right:
+        FCursor = nextChar(FText, FCursor);
+        return true;
+    case TKey::Home:
+        FCursor = 0;
+        return true;
+    case TKey::End:
+        FCursor = FText.size();
+        return true;
     case TKey::Backspace:
         if (FCursor > 0) {
             const std::size_t from = previousChar(FText, FCursor);
@@ -215,7 +228,8 @@ bool TTextField::Mouse(const TInputEvent& e)
 
 std::string TListBox::Describe() const
 {
-    const std::string current = FCurrent >= 0 && FCurrent < int(Items.size()) ? Items[std::size_t(FCurrent)] : "";
+    const std::string current =
+        FCurrent >= 0 && FCurrent < int(Items.size()) ? Items[std::size_t(FCurrent)] : "";
     return "lista (" + std::to_string(Items.size()) + "): " + current;
 }
 
@@ -265,18 +279,31 @@ bool TListBox::Key(const TInputEvent& e)
         return false;
     const int page = VisibleRows();
     switch (e.Key) {
-    case TKey::Up: SetCurrent(std::max(0, FCurrent - 1)); return true;
-    case TKey::Down: SetCurrent(FCurrent + 1); return true;
-    case TKey::Home: SetCurrent(0); return true;
-    case TKey::End: SetCurrent(int(Items.size()) - 1); return true;
-    case TKey::PageUp: SetCurrent(std::max(0, FCurrent - page)); return true;
-    case TKey::PageDown: SetCurrent(FCurrent + page); return true;
+    case TKey::Up:
+        SetCurrent(std::max(0, FCurrent - 1));
+        return true;
+    case TKey::Down:
+        SetCurrent(FCurrent + 1);
+        return true;
+    case TKey::Home:
+        SetCurrent(0);
+        return true;
+    case TKey::End:
+        SetCurrent(int(Items.size()) - 1);
+        return true;
+    case TKey::PageUp:
+        SetCurrent(std::max(0, FCurrent - page));
+        return true;
+    case TKey::PageDown:
+        SetCurrent(FCurrent + page);
+        return true;
     case TKey::Enter:
         if (e.Repeat || FCurrent < 0 || !OnActivate)
             return false;
         OnActivate(FCurrent);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -317,8 +344,8 @@ void TFolderList::SetFolder(const fs::path& folder)
     if (FFolder.has_filename() == false && FFolder != FFolder.root_path())
         FFolder = FFolder.parent_path();
     std::vector<std::string> names;
-    for (fs::directory_iterator it(FFolder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(FFolder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code dirError;
         if (!name.empty() && name[0] != '.' && it->is_directory(dirError))
@@ -332,7 +359,8 @@ void TFolderList::SetFolder(const fs::path& folder)
     // Coming up out of a folder, the line of the folder left is the current one.
     int current = 0;
     if (previous.parent_path() == FFolder)
-        if (auto it = std::find(Items.begin(), Items.end(), previous.filename().string()); it != Items.end())
+        if (auto it = std::find(Items.begin(), Items.end(), previous.filename().string());
+            it != Items.end())
             current = int(it - Items.begin());
     SetCurrent(-1);
     SetCurrent(current);
@@ -354,7 +382,8 @@ void TDialog::Draw(TCanvas& canvas) const
     canvas.DrawFrame(Rect, look::Edge);
     const TPRect bar{Rect.X + 1, Rect.Y + 1, Rect.W - 2, CaptionHeight - 1};
     canvas.FillVerticalGradient(bar, bar, Argb(60, 110, 190), look::Accent);
-    DrawText(canvas, bar.Adjusted(8, 0, -8, 0), taLeft | taVCenter, {13, true}, Caption, look::AccentText);
+    DrawText(canvas, bar.Adjusted(8, 0, -8, 0), taLeft | taVCenter, {13, true}, Caption,
+             look::AccentText);
     for (std::size_t i = 0; i < FWidgets.size(); ++i)
         if (FWidgets[i]->Visible)
             FWidgets[i]->Draw(canvas, int(i) == FFocus);
@@ -449,12 +478,14 @@ std::vector<std::string> WrapText(const TFontSpec& font, const std::string& text
     return lines;
 }
 
-std::unique_ptr<TDialog> MakeMessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
-                                        int screenWidth, int screenHeight, std::function<void(TMessageResult)> done)
+std::unique_ptr<TDialog> MakeMessageBox(const std::string& caption, const std::string& text,
+                                        TMessageButtons buttons, int screenWidth, int screenHeight,
+                                        std::function<void(TMessageResult)> done)
 {
     auto box = std::make_unique<TDialog>();
     box->Caption = caption;
-    const int width = std::clamp(TextWidth(look::Font, text) + 48, 300, std::max(300, screenWidth - 40));
+    const int width =
+        std::clamp(TextWidth(look::Font, text) + 48, 300, std::max(300, screenWidth - 40));
     const std::vector<std::string> lines = WrapText(look::Font, text, width - 32);
     const int lineHeight = LineHeight(look::Font) + 2;
     const int height = TDialog::CaptionHeight + 20 + int(lines.size()) * lineHeight + 20 + 28 + 14;
@@ -469,21 +500,29 @@ std::unique_ptr<TDialog> MakeMessageBox(const std::string& caption, const std::s
     };
     std::vector<TChoice> choices;
     switch (buttons) {
-    case TMessageButtons::Ok: choices = {{"Aceptar", TMessageResult::Ok}}; break;
-    case TMessageButtons::OkCancel: choices = {{"Aceptar", TMessageResult::Ok}, {"Cancelar", TMessageResult::Cancel}}; break;
-    case TMessageButtons::YesNo: choices = {{"Sí", TMessageResult::Yes}, {"No", TMessageResult::No}}; break;
+    case TMessageButtons::Ok:
+        choices = {{"Aceptar", TMessageResult::Ok}};
+        break;
+    case TMessageButtons::OkCancel:
+        choices = {{"Aceptar", TMessageResult::Ok}, {"Cancelar", TMessageResult::Cancel}};
+        break;
+    case TMessageButtons::YesNo:
+        choices = {{"Sí", TMessageResult::Yes}, {"No", TMessageResult::No}};
+        break;
     }
     const int buttonWidth = 96, gap = 10;
     const int total = int(choices.size()) * buttonWidth + (int(choices.size()) - 1) * gap;
     const int top = height - TDialog::CaptionHeight - 28 - 14;
     auto shared = std::make_shared<std::function<void(TMessageResult)>>(std::move(done));
     for (std::size_t i = 0; i < choices.size(); ++i) {
-        auto* b = box->Add<TButton>({(width - total) / 2 + int(i) * (buttonWidth + gap), top, buttonWidth, 28});
+        auto* b = box->Add<TButton>(
+            {(width - total) / 2 + int(i) * (buttonWidth + gap), top, buttonWidth, 28});
         b->Text = choices[i].Text;
         const TMessageResult result = choices[i].Result;
         b->OnClick = [shared, result] { (*shared)(result); };
     }
-    const TMessageResult cancel = choices.back().Result == TMessageResult::Ok ? TMessageResult::Ok : choices.back().Result;
+    const TMessageResult cancel =
+        choices.back().Result == TMessageResult::Ok ? TMessageResult::Ok : choices.back().Result;
     box->OnCancel = [shared, cancel] { (*shared)(cancel); };
     return box;
 }

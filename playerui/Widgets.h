@@ -76,7 +76,10 @@ public:
     bool Checked = false;
     std::function<void(bool)> OnChange;
     bool Focusable() const override { return Enabled && Visible; }
-    std::string Describe() const override { return std::string("casilla ") + (Checked ? "marcada" : "sin marcar") + ": " + Text; }
+    std::string Describe() const override
+    {
+        return std::string("casilla ") + (Checked ? "marcada" : "sin marcar") + ": " + Text;
+    }
     void Draw(TCanvas& canvas, bool focused) const override;
     bool Key(const TInputEvent& e) override;
     bool Mouse(const TInputEvent& e) override;
@@ -191,5 +194,6 @@ enum class TMessageButtons { Ok, OkCancel, YesNo };
 enum class TMessageResult { None, Ok, Cancel, Yes, No };
 // A message box centred in a screen of `screenWidth` x `screenHeight`; `done` gets the answer.
 // Esc answers Cancel or No.
-std::unique_ptr<TDialog> MakeMessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
-                                        int screenWidth, int screenHeight, std::function<void(TMessageResult)> done);
+std::unique_ptr<TDialog> MakeMessageBox(const std::string& caption, const std::string& text,
+                                        TMessageButtons buttons, int screenWidth, int screenHeight,
+                                        std::function<void(TMessageResult)> done);

@@ -2,8 +2,8 @@
 // (Setup, the uninstaller): libX11 is on every player's desktop, SDL2 would not fit.
 #include "PlayerWindow.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -37,28 +37,65 @@ TX11* x11(void* w)
 TKey keyOf(KeySym k)
 {
     switch (k) {
-    case XK_Up: case XK_KP_Up: return TKey::Up;
-    case XK_Down: case XK_KP_Down: return TKey::Down;
-    case XK_Left: case XK_KP_Left: return TKey::Left;
-    case XK_Right: case XK_KP_Right: return TKey::Right;
-    case XK_Return: case XK_KP_Enter: return TKey::Enter;
-    case XK_space: return TKey::Space;
-    case XK_Escape: return TKey::Escape;
-    case XK_Tab: case XK_ISO_Left_Tab: return TKey::Tab;
-    case XK_BackSpace: return TKey::Backspace;
-    case XK_Delete: case XK_KP_Delete: return TKey::Delete;
-    case XK_Home: case XK_KP_Home: return TKey::Home;
-    case XK_End: case XK_KP_End: return TKey::End;
-    case XK_Page_Up: case XK_KP_Page_Up: return TKey::PageUp;
-    case XK_Page_Down: case XK_KP_Page_Down: return TKey::PageDown;
-    case XK_Control_L: case XK_Control_R: return TKey::Control;
-    case XK_Shift_L: case XK_Shift_R: return TKey::Shift;
-    case XK_x: case XK_X: return TKey::X;
-    case XK_z: case XK_Z: return TKey::Z;
-    case XK_F4: return TKey::F4;
-    case XK_F9: return TKey::F9;
-    case XK_F12: return TKey::F12;
-    default: return TKey::Other;
+    case XK_Up:
+    case XK_KP_Up:
+        return TKey::Up;
+    case XK_Down:
+    case XK_KP_Down:
+        return TKey::Down;
+    case XK_Left:
+    case XK_KP_Left:
+        return TKey::Left;
+    case XK_Right:
+    case XK_KP_Right:
+        return TKey::Right;
+    case XK_Return:
+    case XK_KP_Enter:
+        return TKey::Enter;
+    case XK_space:
+        return TKey::Space;
+    case XK_Escape:
+        return TKey::Escape;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return TKey::Tab;
+    case XK_BackSpace:
+        return TKey::Backspace;
+    case XK_Delete:
+    case XK_KP_Delete:
+        return TKey::Delete;
+    case XK_Home:
+    case XK_KP_Home:
+        return TKey::Home;
+    case XK_End:
+    case XK_KP_End:
+        return TKey::End;
+    case XK_Page_Up:
+    case XK_KP_Page_Up:
+        return TKey::PageUp;
+    case XK_Page_Down:
+    case XK_KP_Page_Down:
+        return TKey::PageDown;
+    case XK_Control_L:
+    case XK_Control_R:
+        return TKey::Control;
+    case XK_Shift_L:
+    case XK_Shift_R:
+        return TKey::Shift;
+    case XK_x:
+    case XK_X:
+        return TKey::X;
+    case XK_z:
+    case XK_Z:
+        return TKey::Z;
+    case XK_F4:
+        return TKey::F4;
+    case XK_F9:
+        return TKey::F9;
+    case XK_F12:
+        return TKey::F12;
+    default:
+        return TKey::Other;
     }
 }
 
@@ -89,7 +126,8 @@ void setFullScreenState(TX11& s, bool on)
     ev.xclient.format = 32;
     ev.xclient.data.l[0] = on ? 1 : 0;
     ev.xclient.data.l[1] = long(XInternAtom(s.Dpy, "_NET_WM_STATE_FULLSCREEN", False));
-    XSendEvent(s.Dpy, DefaultRootWindow(s.Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSendEvent(s.Dpy, DefaultRootWindow(s.Dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 } // namespace
 
@@ -114,8 +152,8 @@ TPlayerWindow::~TPlayerWindow()
     FWindow = nullptr;
 }
 
-bool TPlayerWindow::Open(const std::string& title, int width, int height, bool fullScreen, bool scaled,
-                         std::string& error)
+bool TPlayerWindow::Open(const std::string& title, int width, int height, bool fullScreen,
+                         bool scaled, std::string& error)
 {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
@@ -139,15 +177,17 @@ bool TPlayerWindow::Open(const std::string& title, int width, int height, bool f
     s->H = fullScreen ? DisplayHeight(dpy, screen) : height;
     const int x = fullScreen ? 0 : (DisplayWidth(dpy, screen) - width) / 2;
     const int y = fullScreen ? 0 : (DisplayHeight(dpy, screen) - height) / 2;
-    s->Win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), x, y, unsigned(s->W), unsigned(s->H), 0, 0, 0);
-    XSelectInput(dpy, s->Win, ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                                  PointerMotionMask | StructureNotifyMask | FocusChangeMask);
+    s->Win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), x, y, unsigned(s->W), unsigned(s->H),
+                                 0, 0, 0);
+    XSelectInput(dpy, s->Win,
+                 ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                     ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask);
     s->DeleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(dpy, s->Win, &s->DeleteWindow, 1);
     if (fullScreen) {
         Atom full = XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(dpy, s->Win, XInternAtom(dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&full), 1);
+        XChangeProperty(dpy, s->Win, XInternAtom(dpy, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&full), 1);
     }
     s->Gc = XCreateGC(dpy, s->Win, 0, nullptr);
     FWindow = s;
@@ -195,12 +235,14 @@ void putShown(TX11& s, const TCanvas& shown)
     if (shown.Width() <= 0 || shown.Height() <= 0)
         return;
     // A 24-bit true-colour pixel in 32 bits is our 0xAARRGGBB word; the image only borrows it.
-    XImage* image = XCreateImage(s.Dpy, s.Vis, unsigned(s.Depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<TArgb*>(shown.Line(0))), unsigned(shown.Width()),
-                                 unsigned(shown.Height()), 32, shown.Width() * 4);
+    XImage* image =
+        XCreateImage(s.Dpy, s.Vis, unsigned(s.Depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<TArgb*>(shown.Line(0))),
+                     unsigned(shown.Width()), unsigned(shown.Height()), 32, shown.Width() * 4);
     if (!image)
         return;
-    XPutImage(s.Dpy, s.Win, s.Gc, image, 0, 0, 0, 0, unsigned(shown.Width()), unsigned(shown.Height()));
+    XPutImage(s.Dpy, s.Win, s.Gc, image, 0, 0, 0, 0, unsigned(shown.Width()),
+              unsigned(shown.Height()));
     image->data = nullptr;
     XDestroyImage(image);
     XFlush(s.Dpy);
@@ -261,7 +303,8 @@ bool TPlayerWindow::Poll(TInputEvent& e)
                 // The server's auto-repeat: a release and a press of the same key at once.
                 XEvent next;
                 XPeekEvent(s->Dpy, &next);
-                if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode && next.xkey.time == ev.xkey.time) {
+                if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode &&
+                    next.xkey.time == ev.xkey.time) {
                     XNextEvent(s->Dpy, &next);
                     in.Kind = K::KeyDown;
                     in.Key = keyOf(sym);
@@ -312,7 +355,8 @@ bool TPlayerWindow::Poll(TInputEvent& e)
                 break;
             }
             in.X = wx, in.Y = wy;
-            if (FScaled && !LayOutFrame(s->W, s->H, FCanvasWidth, FCanvasHeight).ToFrame(wx, wy, in.X, in.Y))
+            if (FScaled &&
+                !LayOutFrame(s->W, s->H, FCanvasWidth, FCanvasHeight).ToFrame(wx, wy, in.X, in.Y))
                 in.X = in.Y = -1;
             s->Queue.push_back(in);
             break;

@@ -10,7 +10,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-
 TGameMaterialRoots& roots()
 {
     static TGameMaterialRoots value;
@@ -24,7 +23,8 @@ std::string withSlash(std::string folder)
     return folder;
 }
 
-std::string resolveUnder(const std::string& base, const std::string& folder, const std::string& name)
+std::string resolveUnder(const std::string& base, const std::string& folder,
+                         const std::string& name)
 {
     if (base.empty())
         return {};
@@ -63,10 +63,12 @@ const TGameMaterialRoots& GameMaterialRoots()
     return roots();
 }
 
-std::string ResolveGameMaterialIn(const TGameMaterialRoots& where, const std::string& folder, const std::string& name)
+std::string ResolveGameMaterialIn(const TGameMaterialRoots& where, const std::string& folder,
+                                  const std::string& name)
 {
     const auto& folders = PlainMaterialFolders();
-    if (!IsPlainBareName(name) || std::find(folders.begin(), folders.end(), folder) == folders.end())
+    if (!IsPlainBareName(name) ||
+        std::find(folders.begin(), folders.end(), folder) == folders.end())
         return {};
     std::string found = resolveUnder(where.Project, folder, name);
     if (found.empty())
@@ -100,7 +102,8 @@ TCanvas LoadGameImage(const std::string& file, bool transparent, std::string* er
     if (bitmap.IsPaletted()) {
         std::vector<TArgb> colours(256, Argb(0, 0, 0));
         for (std::size_t i = 0; i < bitmap.Palette.size() && i < 256; ++i)
-            colours[i] = Argb(bitmap.Palette[i].Red, bitmap.Palette[i].Green, bitmap.Palette[i].Blue);
+            colours[i] =
+                Argb(bitmap.Palette[i].Red, bitmap.Palette[i].Green, bitmap.Palette[i].Blue);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int index = bitmap.PixelIndex(x, y);

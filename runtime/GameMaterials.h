@@ -11,8 +11,8 @@
 #include <string>
 
 struct TGameMaterialRoots {
-    std::string Project;         // with a trailing '/'
-    std::string RuntimePackage;  // with a trailing '/', empty when not used
+    std::string Project;        // with a trailing '/'
+    std::string RuntimePackage; // with a trailing '/', empty when not used
 };
 
 // Reads TFPLAY.ini of the project and the settings the editor shares with the game.
@@ -33,6 +33,8 @@ std::string ResolveGameMaterialIn(const TGameMaterialRoots& roots, const std::st
 // index 0 is transparent (alpha 0) when `transparent` is set (character sheets, monsters);
 // backdrops and title pictures are opaque. Truecolour pictures keep their own alpha. A null
 // canvas when the file cannot be read; `error` gets the message.
-TCanvas LoadGameImage(const std::string& file, bool transparent = true, std::string* error = nullptr);
+TCanvas LoadGameImage(const std::string& file, bool transparent = true,
+                      std::string* error = nullptr);
 // Both steps at once; a null canvas when the material is missing or unreadable.
-TCanvas LoadGameMaterialImage(const std::string& folder, const std::string& name, bool transparent = true);
+TCanvas LoadGameMaterialImage(const std::string& folder, const std::string& name,
+                              bool transparent = true);

@@ -30,7 +30,8 @@ void loadTree(TGameProject& p)
     // Read from the bytes: the tree's own file loader also tidies the editor's work copies.
     const std::string name = "TFPLAY.lmt";
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(std::filesystem::path(p.Folder + name), uint64_t(64) << 20);
+        const std::vector<uint8_t> bytes =
+            ReadWholeFile(std::filesystem::path(p.Folder + name), uint64_t(64) << 20);
         TReader s(bytes);
         p.Tree.LoadTreeFromStream(s);
     } catch (const std::exception& e) {
@@ -45,7 +46,8 @@ void loadTree(TGameProject& p)
         failOn(name, "no hay posición inicial del grupo en un mapa");
 }
 
-void loadMapInto(TVudMap& map, const std::string& folder, int mapID, int x, int y, const std::string& placeSource)
+void loadMapInto(TVudMap& map, const std::string& folder, int mapID, int x, int y,
+                 const std::string& placeSource)
 {
     const std::string name = MapFileName(mapID);
     try {
@@ -140,8 +142,9 @@ void InstallGameMaterials(const std::string& projectFolder)
     SetGameMaterialRoots(GameMaterialRootsOf(projectFolder));
     SetProjectFolder(std::filesystem::path(projectFolder));
     // Record text is code page bytes; file names are UTF-8.
-    SetMaterialResolver([](const std::string& name, const std::string& folder) -> std::filesystem::path {
-        const std::string file = ResolveGameMaterial(folder, Cp1252ToUtf8(name));
-        return file.empty() ? std::filesystem::path() : std::filesystem::path(file);
-    });
+    SetMaterialResolver(
+        [](const std::string& name, const std::string& folder) -> std::filesystem::path {
+            const std::string file = ResolveGameMaterial(folder, Cp1252ToUtf8(name));
+            return file.empty() ? std::filesystem::path() : std::filesystem::path(file);
+        });
 }

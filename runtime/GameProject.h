@@ -16,7 +16,7 @@ public:
 };
 
 struct TGameProject {
-    std::string Folder;  // UTF-8, with a trailing '/'
+    std::string Folder; // UTF-8, with a trailing '/'
     std::unique_ptr<TVudDataBase> DataBase;
     TVudMapTree Tree;
     TVudMap Map;

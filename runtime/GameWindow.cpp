@@ -119,8 +119,12 @@ void TGameWindow::Handle(const TInputEvent& e)
     }
     if (FScene) {
         switch (e.Kind) {
-        case K::KeyDown: FScene->KeyDown(e.Key, e.Repeat); break;
-        case K::KeyUp: FScene->KeyUp(e.Key); break;
+        case K::KeyDown:
+            FScene->KeyDown(e.Key, e.Repeat);
+            break;
+        case K::KeyUp:
+            FScene->KeyUp(e.Key);
+            break;
         case K::MouseMove:
             if (e.X >= 0)
                 FScene->MouseMove(e.X, e.Y);
@@ -129,8 +133,11 @@ void TGameWindow::Handle(const TInputEvent& e)
             if (e.X >= 0)
                 FScene->MouseDown(e.X, e.Y);
             break;
-        case K::FocusLost: FScene->FocusLost(); break;
-        default: break;
+        case K::FocusLost:
+            FScene->FocusLost();
+            break;
+        default:
+            break;
         }
     }
     runPosted();
@@ -178,7 +185,8 @@ void TGameWindow::playMusic(const TVudMusic* music)
 {
     // Sound is a nicety: a missing file or device leaves the game silent, never stops it.
     const bool none = !music || music->Name.empty() || music->Name == "(OFF)";
-    const std::string file = none ? std::string() : ResolveGameMaterial("Music", Cp1252ToUtf8(music->Name));
+    const std::string file =
+        none ? std::string() : ResolveGameMaterial("Music", Cp1252ToUtf8(music->Name));
     // Walking into a map with the same music keeps it playing where it is.
     if (!file.empty() && file == FMusicFile)
         return;
@@ -198,7 +206,8 @@ void TGameWindow::playMusic(const TVudMusic* music)
 void TGameWindow::ShowTitle()
 {
     const TVudSystem& system = FProject.DataBase->System();
-    auto scene = std::make_unique<TTitleScene>(LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false));
+    auto scene = std::make_unique<TTitleScene>(
+        LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false));
     scene->SetTitleText(FTitle);
     scene->OnNewGame = [this] { post([this] { newGame(); }); };
     scene->OnQuit = [this] { post([this] { Close(); }); };
@@ -224,8 +233,8 @@ void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
     // One message: a later map's names join those not yet read.
     FUnread.insert(FUnread.end(), fresh.begin(), fresh.end());
     FMessageBox = MakeMessageBox(FTitle, MissingMaterialsMessage(FUnread), TMessageButtons::Ok,
-                                 kMessageScale * TScene::FrameWidth, kMessageScale * TScene::FrameHeight,
-                                 [this](TMessageResult) {
+                                 kMessageScale * TScene::FrameWidth,
+                                 kMessageScale * TScene::FrameHeight, [this](TMessageResult) {
                                      // Not from inside the dialog's own call.
                                      post([this] {
                                          FMessageBox.reset();
@@ -256,7 +265,8 @@ void TGameWindow::ShowMap()
             Close();
             return;
         }
-        FSession->OnMusic = [this](const std::string& name, int fadeIn, int volume, int tempo, int balance) {
+        FSession->OnMusic = [this](const std::string& name, int fadeIn, int volume, int tempo,
+                                   int balance) {
             TVudMusic music;
             music.Name = name;
             music.FadeIn = fadeIn;
@@ -293,7 +303,8 @@ void TGameWindow::ShowMap()
 
 void TGameWindow::ShowBattleTest()
 {
-    auto scene = std::make_unique<TBattleTestScene>(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial);
+    auto scene =
+        std::make_unique<TBattleTestScene>(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial);
     scene->OnQuit = [this] { post([this] { Close(); }); };
     setScene(std::move(scene));
     playMusic(&FProject.DataBase->System().BattleMusic);

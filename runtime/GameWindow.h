@@ -74,14 +74,14 @@ private:
     std::string FTitle;
     std::unique_ptr<TScene> FScene;
     std::vector<std::function<void()>> FPosted;
-    std::string FMusicFile;  // what plays now, empty for silence
+    std::string FMusicFile; // what plays now, empty for silence
     std::unique_ptr<TGameSession> FSession;
     uint32_t FSeed = 1;
     int FArrivalsShown = 0;
     bool FArrivalFade = false;
     bool FClosed = false;
     std::unique_ptr<TDialog> FMessageBox;
-    std::vector<TGameMaterialRef> FUnread;  // what the message on screen names
+    std::vector<TGameMaterialRef> FUnread; // what the message on screen names
     TMissingMaterialLog FReported;
     TCanvas FOverlay;
     TCanvas FBlack{TScene::FrameWidth, TScene::FrameHeight};

@@ -3,19 +3,29 @@
 TKey KeyboardKeyOf(TGameKey key)
 {
     switch (key) {
-    case TGameKey::Up: return TKey::Up;
-    case TGameKey::Down: return TKey::Down;
-    case TGameKey::Left: return TKey::Left;
-    case TGameKey::Right: return TKey::Right;
-    case TGameKey::Decision: return TKey::Enter;
+    case TGameKey::Up:
+        return TKey::Up;
+    case TGameKey::Down:
+        return TKey::Down;
+    case TGameKey::Left:
+        return TKey::Left;
+    case TGameKey::Right:
+        return TKey::Right;
+    case TGameKey::Decision:
+        return TKey::Enter;
     // Esc would end the game.
-    case TGameKey::Cancel: return TKey::X;
-    case TGameKey::Shift: return TKey::Shift;
-    default: return TKey::None;
+    case TGameKey::Cancel:
+        return TKey::X;
+    case TGameKey::Shift:
+        return TKey::Shift;
+    default:
+        return TKey::None;
     }
 }
 
-TKeyScript::TKeyScript(std::vector<TKeyPress> presses) : FPresses(std::move(presses)) {}
+TKeyScript::TKeyScript(std::vector<TKeyPress> presses) : FPresses(std::move(presses))
+{
+}
 
 std::vector<TInputEvent> TKeyScript::At(long frame) const
 {

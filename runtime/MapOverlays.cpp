@@ -40,7 +40,9 @@ void TMapScene::drawPictures()
             continue;
         auto it = FPictureCache.find(p.Name);
         if (it == FPictureCache.end())
-            it = FPictureCache.emplace(p.Name, LoadGameMaterialImage("Picture", Cp1252ToUtf8(p.Name), true)).first;
+            it = FPictureCache
+                     .emplace(p.Name, LoadGameMaterialImage("Picture", Cp1252ToUtf8(p.Name), true))
+                     .first;
         const TCanvas& image = it->second;
         if (image.Null())
             continue;
@@ -51,7 +53,8 @@ void TMapScene::drawPictures()
             cy -= FCamY;
         }
         const int opacity = 255 * (100 - std::clamp(int(p.Transparency), 0, 100)) / 100;
-        FFrame.DrawCanvas({cx - w / 2, cy - h / 2, w, h}, opacity < 255 ? faded(image, opacity) : image);
+        FFrame.DrawCanvas({cx - w / 2, cy - h / 2, w, h},
+                          opacity < 255 ? faded(image, opacity) : image);
     }
 }
 
@@ -62,10 +65,12 @@ void TMapScene::drawScreenEffects()
         FFrame.Fill(Argb(0, 0, 0));
         return;
     }
-    const bool toned = std::any_of(s.Tone.begin(), s.Tone.end(), [](double v) { return int(v) != 100; });
+    const bool toned =
+        std::any_of(s.Tone.begin(), s.Tone.end(), [](double v) { return int(v) != 100; });
     if (toned)
         for (TArgb& px : FFrame.Pixels()) {
-            double r = RedOf(px) * s.Tone[0] / 100, g = GreenOf(px) * s.Tone[1] / 100, b = BlueOf(px) * s.Tone[2] / 100;
+            double r = RedOf(px) * s.Tone[0] / 100, g = GreenOf(px) * s.Tone[1] / 100,
+                   b = BlueOf(px) * s.Tone[2] / 100;
             const double grey = (r + g + b) / 3;
             r = grey + (r - grey) * s.Tone[3] / 100;
             g = grey + (g - grey) * s.Tone[3] / 100;
@@ -76,7 +81,8 @@ void TMapScene::drawScreenEffects()
         // Streaks or flakes, more of them the stronger the weather.
         const int count = 40 * (s.WeatherStrength + 1);
         for (int i = 0; i < count; ++i) {
-            const int x = (i * 73 + FCounter * (s.Weather == 1 ? 2 : 0) + (i % 7) * FCounter / 8) % ScreenWidth;
+            const int x = (i * 73 + FCounter * (s.Weather == 1 ? 2 : 0) + (i % 7) * FCounter / 8) %
+                          ScreenWidth;
             const int y = (i * 151 + FCounter * (s.Weather == 1 ? 6 : 1)) % ScreenHeight;
             if (s.Weather == 1)
                 FFrame.DrawLine(x, y, x - 2, y + 6, Argb(200, 210, 255, 160));
@@ -88,12 +94,14 @@ void TMapScene::drawScreenEffects()
         const int seconds = FSession->State().TimerSeconds();
         char text[16];
         std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-        DrawShadowText(FFrame, {ScreenWidth - 70, 6, 64, 16}, taRight | taVCenter, SceneFont(14, true), text);
+        DrawShadowText(FFrame, {ScreenWidth - 70, 6, 64, 16}, taRight | taVCenter,
+                       SceneFont(14, true), text);
     }
     if (s.FlashLeft > 0) {
-        const int alpha = int(s.FlashStrength * 255 / 31 * s.FlashLeft / std::max(1, s.FlashFrames));
-        FFrame.Fill(Argb(s.FlashColour[0] * 255 / 31, s.FlashColour[1] * 255 / 31, s.FlashColour[2] * 255 / 31,
-                         std::clamp(alpha, 0, 255)));
+        const int alpha =
+            int(s.FlashStrength * 255 / 31 * s.FlashLeft / std::max(1, s.FlashFrames));
+        FFrame.Fill(Argb(s.FlashColour[0] * 255 / 31, s.FlashColour[1] * 255 / 31,
+                         s.FlashColour[2] * 255 / 31, std::clamp(alpha, 0, 255)));
     }
 }
 
@@ -102,7 +110,10 @@ void TMapScene::drawFace(const TPRect& window)
     const TMessageLook& look = FSession->Look();
     auto it = FFaceCache.find(look.Face);
     if (it == FFaceCache.end())
-        it = FFaceCache.emplace(look.Face, LoadGameMaterialImage("FaceSet", Cp1252ToUtf8(look.Face), true)).first;
+        it =
+            FFaceCache
+                .emplace(look.Face, LoadGameMaterialImage("FaceSet", Cp1252ToUtf8(look.Face), true))
+                .first;
     const TCanvas& sheet = it->second;
     if (sheet.Null())
         return;
@@ -123,7 +134,9 @@ void TMapScene::drawMessage()
 {
     const TMessageWindow& w = FSession->Window();
     const TMessageLook& look = FSession->Look();
-    const int top = look.Position == 0 ? 6 : look.Position == 1 ? (ScreenHeight - 72) / 2 : ScreenHeight - 78;
+    const int top = look.Position == 0   ? 6
+                    : look.Position == 1 ? (ScreenHeight - 72) / 2
+                                         : ScreenHeight - 78;
     const TPRect window{6, top, ScreenWidth - 12, 72};
     if (look.Window == 0)
         DrawGameWindow(FFrame, window);
@@ -134,8 +147,8 @@ void TMapScene::drawMessage()
     const int width = window.W - 20 - (face ? kFaceSize + 16 : 0);
     int row = 0;
     auto textRow = [&](const std::string& utf8) {
-        DrawShadowText(FFrame, {left, window.Y + 6 + kLineHeight * row, width, kLineHeight}, taLeft | taVCenter,
-                       SceneFont(12), utf8);
+        DrawShadowText(FFrame, {left, window.Y + 6 + kLineHeight * row, width, kLineHeight},
+                       taLeft | taVCenter, SceneFont(12), utf8);
         ++row;
     };
     for (const std::string& line : w.Lines)
@@ -143,7 +156,8 @@ void TMapScene::drawMessage()
             textRow(Cp1252ToUtf8(line));
     for (int i = 0; i < int(w.Choices.size()) && row < 4; ++i) {
         if (i == w.Cursor)
-            DrawChoiceCursor(FFrame, {left - 4, window.Y + 6 + kLineHeight * row, width + 8, kLineHeight},
+            DrawChoiceCursor(FFrame,
+                             {left - 4, window.Y + 6 + kLineHeight * row, width + 8, kLineHeight},
                              40 + 30 * (FCounter / 8 % 2));
         textRow(Cp1252ToUtf8(w.Choices[size_t(i)]));
     }
@@ -151,9 +165,12 @@ void TMapScene::drawMessage()
         char digits[16];
         std::snprintf(digits, sizeof digits, "%0*d", w.Digits, w.Number);
         const int cell = 10;
-        DrawChoiceCursor(FFrame, {left - 2 + cell * w.Cursor, window.Y + 6 + kLineHeight * row, cell, kLineHeight}, 60);
+        DrawChoiceCursor(
+            FFrame,
+            {left - 2 + cell * w.Cursor, window.Y + 6 + kLineHeight * row, cell, kLineHeight}, 60);
         for (int i = 0; i < w.Digits; ++i)
-            DrawShadowText(FFrame, {left + cell * i, window.Y + 6 + kLineHeight * row, cell, kLineHeight},
+            DrawShadowText(FFrame,
+                           {left + cell * i, window.Y + 6 + kLineHeight * row, cell, kLineHeight},
                            taLeft | taVCenter, SceneFont(12), std::string(1, digits[i]));
     }
 }
@@ -167,14 +184,14 @@ void TMapScene::drawOverlay()
     const TPRect panel{10, 10, ScreenWidth - 20, ScreenHeight - 20};
     DrawGameWindow(FFrame, panel);
     FFrame.FillRect(panel.Adjusted(2, 2, -2, -2), Argb(0, 0, 0, 140));
-    DrawShadowText(FFrame, {panel.X + 8, panel.Y + 4, panel.W - 16, 16}, taLeft | taVCenter, SceneFont(12, true),
-                   "Interruptores y variables (F9 cierra)");
+    DrawShadowText(FFrame, {panel.X + 8, panel.Y + 4, panel.W - 16, 16}, taLeft | taVCenter,
+                   SceneFont(12, true), "Interruptores y variables (F9 cierra)");
     // Lines the game cannot run yet (battles, shops ...), so an author knows what was passed over.
     int skipped = 0;
     for (const auto& [code, count] : FSession->Skipped())
         skipped += count;
-    DrawShadowText(FFrame, {panel.X + 8, panel.Bottom() - 20, panel.W - 16, 16}, taLeft | taVCenter, SceneFont(11),
-                   "Líneas omitidas: " + std::to_string(skipped));
+    DrawShadowText(FFrame, {panel.X + 8, panel.Bottom() - 20, panel.W - 16, 16}, taLeft | taVCenter,
+                   SceneFont(11), "Líneas omitidas: " + std::to_string(skipped));
     FOverlayRow = std::clamp(FOverlayRow, 0, std::max(0, rows - 1));
     FOverlayTop = std::clamp(FOverlayTop, std::max(0, FOverlayRow - kOverlayRows + 1), FOverlayRow);
     for (int r = 0; r < kOverlayRows && FOverlayTop + r < rows; ++r) {
@@ -182,18 +199,23 @@ void TMapScene::drawOverlay()
         char text[160];
         if (i < switches) {
             const TVudSwitchItem& item = *db.Switches().At(i);
-            std::snprintf(text, sizeof text, "I[%04d] %s", item.ID, Cp1252ToUtf8(item.Name).c_str());
+            std::snprintf(text, sizeof text, "I[%04d] %s", item.ID,
+                          Cp1252ToUtf8(item.Name).c_str());
         } else {
             const TVudVariableItem& item = *db.Variables().At(i - switches);
-            std::snprintf(text, sizeof text, "V[%04d] %s", item.ID, Cp1252ToUtf8(item.Name).c_str());
+            std::snprintf(text, sizeof text, "V[%04d] %s", item.ID,
+                          Cp1252ToUtf8(item.Name).c_str());
         }
         const TPRect line{panel.X + 8, panel.Y + 22 + 15 * r, panel.W - 16, 15};
         if (i == FOverlayRow)
             DrawChoiceCursor(FFrame, line, 60);
-        DrawShadowText(FFrame, line.Adjusted(4, 0, -90, 0), taLeft | taVCenter, SceneFont(12), text);
-        const std::string value = i < switches ? (s.Switch(db.Switches().At(i)->ID) ? "ON" : "OFF")
-                                               : std::to_string(s.Variable(db.Variables().At(i - switches)->ID));
-        DrawShadowText(FFrame, {line.Right() - 86, line.Y, 80, line.H}, taRight | taVCenter, SceneFont(12), value);
+        DrawShadowText(FFrame, line.Adjusted(4, 0, -90, 0), taLeft | taVCenter, SceneFont(12),
+                       text);
+        const std::string value =
+            i < switches ? (s.Switch(db.Switches().At(i)->ID) ? "ON" : "OFF")
+                         : std::to_string(s.Variable(db.Variables().At(i - switches)->ID));
+        DrawShadowText(FFrame, {line.Right() - 86, line.Y, 80, line.H}, taRight | taVCenter,
+                       SceneFont(12), value);
     }
 }
 
@@ -205,9 +227,14 @@ void TMapScene::overlayKey(TKey key)
     TGameState& s = FSession->State();
     const int switches = db.Switches().Count(), rows = switches + db.Variables().Count();
     switch (key) {
-    case TKey::Up: FOverlayRow = std::max(0, FOverlayRow - 1); return;
-    case TKey::Down: FOverlayRow = std::min(std::max(0, rows - 1), FOverlayRow + 1); return;
-    default: break;
+    case TKey::Up:
+        FOverlayRow = std::max(0, FOverlayRow - 1);
+        return;
+    case TKey::Down:
+        FOverlayRow = std::min(std::max(0, rows - 1), FOverlayRow + 1);
+        return;
+    default:
+        break;
     }
     if (FOverlayRow < 0 || FOverlayRow >= rows)
         return;
@@ -218,7 +245,11 @@ void TMapScene::overlayKey(TKey key)
         return;
     }
     const int id = db.Variables().At(FOverlayRow - switches)->ID;
-    const int step = key == TKey::Right ? 1 : key == TKey::Left ? -1 : key == TKey::PageUp ? 100 : key == TKey::PageDown ? -100 : 0;
+    const int step = key == TKey::Right      ? 1
+                     : key == TKey::Left     ? -1
+                     : key == TKey::PageUp   ? 100
+                     : key == TKey::PageDown ? -100
+                                             : 0;
     if (step)
         s.SetVariable(id, int64_t(s.Variable(id)) + step);
 }

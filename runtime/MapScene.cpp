@@ -1,5 +1,6 @@
 #include "MapScene.h"
 
+#include "Cp1252.h"
 #include "EventMap.h"
 #include "GameMaterials.h"
 #include "GameProject.h"
@@ -7,7 +8,6 @@
 #include "LD_Ground.h"
 #include "LD_Player.h"
 #include "MapDraw.h"
-#include "Cp1252.h"
 #include "ScenePainter.h"
 
 #include <algorithm>
@@ -47,14 +47,32 @@ std::unique_ptr<TGameSession> sessionFor(const TGameProject& project)
 bool gameKeyOf(TKey key, TGameKey& k)
 {
     switch (key) {
-    case TKey::Up: k = TGameKey::Up; return true;
-    case TKey::Down: k = TGameKey::Down; return true;
-    case TKey::Left: k = TGameKey::Left; return true;
-    case TKey::Right: k = TGameKey::Right; return true;
-    case TKey::Enter: case TKey::Space: case TKey::Z: k = TGameKey::Decision; return true;
-    case TKey::X: case TKey::Backspace: k = TGameKey::Cancel; return true;
-    case TKey::Shift: k = TGameKey::Shift; return true;
-    default: return false;
+    case TKey::Up:
+        k = TGameKey::Up;
+        return true;
+    case TKey::Down:
+        k = TGameKey::Down;
+        return true;
+    case TKey::Left:
+        k = TGameKey::Left;
+        return true;
+    case TKey::Right:
+        k = TGameKey::Right;
+        return true;
+    case TKey::Enter:
+    case TKey::Space:
+    case TKey::Z:
+        k = TGameKey::Decision;
+        return true;
+    case TKey::X:
+    case TKey::Backspace:
+        k = TGameKey::Cancel;
+        return true;
+    case TKey::Shift:
+        k = TGameKey::Shift;
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -91,10 +109,11 @@ void TMapScene::loadMapGraphics()
 void TMapScene::standInForMissing()
 {
     const TGameState& state = FSession->State();
-    FMissing = MissingMapMaterials(*FProject.DataBase, map(), state.Party().empty() ? 0 : state.Party().front(),
-                                   [](const std::string& folder, const std::string& name) {
-                                       return !ResolveGameMaterial(folder, Cp1252ToUtf8(name)).empty();
-                                   });
+    FMissing = MissingMapMaterials(
+        *FProject.DataBase, map(), state.Party().empty() ? 0 : state.Party().front(),
+        [](const std::string& folder, const std::string& name) {
+            return !ResolveGameMaterial(folder, Cp1252ToUtf8(name)).empty();
+        });
     for (const TGameMaterialRef& m : FMissing) {
         if (m.Folder == "ChipSet") {
             for (TVireoSheet* sheet : {&FChips.Sheet(), &FChips.DimmedSheet()}) {
@@ -108,15 +127,28 @@ void TMapScene::standInForMissing()
             }
             FChips.ComputeProperties();
         } else if (m.Folder == "CharSet") {
-            PaintMissingStandIn(FChars.CharSetSheet(FChars.AcquireCharSet(m.Name)), 4, kCharacterStandIn);
+            PaintMissingStandIn(FChars.CharSetSheet(FChars.AcquireCharSet(m.Name)), 4,
+                                kCharacterStandIn);
         }
     }
 }
 
-int TMapScene::EventCount() const { return map().Events.Count(); }
-bool TMapScene::ChipSetLoaded() { return FChips.Sheet().Width() > 0; }
-int TMapScene::CameraX() const { return FCamX; }
-int TMapScene::CameraY() const { return FCamY; }
+int TMapScene::EventCount() const
+{
+    return map().Events.Count();
+}
+bool TMapScene::ChipSetLoaded()
+{
+    return FChips.Sheet().Width() > 0;
+}
+int TMapScene::CameraX() const
+{
+    return FCamX;
+}
+int TMapScene::CameraY() const
+{
+    return FCamY;
+}
 
 const TCanvas& TMapScene::Frame()
 {
@@ -223,15 +255,18 @@ void TMapScene::render()
         loadMapGraphics();
     const TScreenState& screen = FSession->Screen();
     // A script may scroll the view away from the hero; a shake sways it sideways.
-    FCamX = CameraAxis(World().HeroPixelX() + kCell / 2 + screen.PanX, map.Width * kCell, ScreenWidth, World().WrapsX()) -
+    FCamX = CameraAxis(World().HeroPixelX() + kCell / 2 + screen.PanX, map.Width * kCell,
+                       ScreenWidth, World().WrapsX()) -
             screen.ShakeOffset;
-    FCamY = CameraAxis(World().HeroPixelY() + kCell / 2 + screen.PanY, map.Height * kCell, ScreenHeight, World().WrapsY());
+    FCamY = CameraAxis(World().HeroPixelY() + kCell / 2 + screen.PanY, map.Height * kCell,
+                       ScreenHeight, World().WrapsY());
     drawBackground();
     drawTiles(false);
     std::vector<TSprite> sprites;
     for (const TActor& actor : World().Actors())
         if (actor.Page)
-            sprites.push_back({actor.PixelX(), actor.PixelY(), std::min<int>(actor.Page->Priority, 2), &actor});
+            sprites.push_back(
+                {actor.PixelX(), actor.PixelY(), std::min<int>(actor.Page->Priority, 2), &actor});
     sprites.push_back({World().HeroPixelX(), World().HeroPixelY(), 1, nullptr});
     // Characters further down stand in front.
     std::stable_sort(sprites.begin(), sprites.end(),
@@ -335,14 +370,15 @@ void TMapScene::drawSprites(std::vector<TSprite>& sprites, int layer)
 
 void TMapScene::drawSprite(const TSprite& s, int x, int y)
 {
-    if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell || y >= ScreenHeight + kCharHeight)
+    if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell ||
+        y >= ScreenHeight + kCharHeight)
         return;
     if (!s.Actor) {
         const TGameState& state = FSession->State();
         const TGameHero* hero = state.Party().empty() ? nullptr : state.Hero(state.Party().front());
         if (hero && !hero->CharSet.empty() && !FSession->Screen().HeroTransparent)
-            drawCharacter(x, y, hero->CharSet, hero->CharIndex, int(World().Facing()), World().WalkPattern(),
-                          hero->Transparent, groundCover(World().Hero()));
+            drawCharacter(x, y, hero->CharSet, hero->CharIndex, int(World().Facing()),
+                          World().WalkPattern(), hero->Transparent, groundCover(World().Hero()));
     } else if (s.Actor->Look.CharSet.empty()) {
         drawTileGraphic(x, y, s.Actor->Look.CharIndex);
     } else {
@@ -360,8 +396,8 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
             pattern = kStepCycle[FCounter / 12 % 4];
         else if (page.AnimationType == kAnimSpinning)
             dir = (dir + FCounter / 16) % 4;
-        drawCharacter(x, y, actor.Look.CharSet, actor.Look.CharIndex, dir, pattern, actor.Look.Transparency > 0,
-                      groundCover(actor.Cell));
+        drawCharacter(x, y, actor.Look.CharSet, actor.Look.CharIndex, dir, pattern,
+                      actor.Look.Transparency > 0, groundCover(actor.Cell));
     }
 }
 
@@ -371,8 +407,8 @@ int TMapScene::groundCover(TCellPos cell) const
     return ground ? std::clamp<int>(ground->CharTransparency, 0, 3) : 0;
 }
 
-void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, int dir, int pattern,
-                              bool seeThrough, int cover)
+void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, int dir,
+                              int pattern, bool seeThrough, int cover)
 {
     TVireoSheet& sheet = FChars.CharSetSheet(FChars.AcquireCharSet(name));
     if (sheet.Width() <= 0)
@@ -385,7 +421,10 @@ void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, 
     // Characters are taller than a cell: feet on the cell, head above it. Deep grass or a swamp
     // hides the lower third or half of the body, and some ground all of it.
     const int left = x - (kCharWidth - kCell) / 2, top = y - (kCharHeight - kCell);
-    const int cut = cover == 1 ? kCharHeight * 2 / 3 : cover == 2 ? kCharHeight / 2 : cover == 3 ? 0 : kCharHeight;
+    const int cut = cover == 1   ? kCharHeight * 2 / 3
+                    : cover == 2 ? kCharHeight / 2
+                    : cover == 3 ? 0
+                                 : kCharHeight;
     sheet.Opacity = opacity;
     if (cut > 0)
         FBoard.DrawSheet(left, top, {sx, sy, sx + kCharWidth, sy + cut}, sheet);
@@ -398,5 +437,6 @@ void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, 
 void TMapScene::drawTileGraphic(int x, int y, int tile)
 {
     FChips.SetTransparentMode(true);
-    FChips.DrawTile(FBoard, x, y, kUpperFirst + std::clamp(tile, 0, kPlainTileCount - 1), FCounter, false, kCell);
+    FChips.DrawTile(FBoard, x, y, kUpperFirst + std::clamp(tile, 0, kPlainTileCount - 1), FCounter,
+                    false, kCell);
 }

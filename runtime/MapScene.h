@@ -66,9 +66,9 @@ public:
 
 private:
     struct TSprite {
-        int X = 0, Y = 0;  // top-left of its cell on the map, in pixels
-        int Layer = 1;     // 0 below the hero, 1 with the hero, 2 above
-        const TActor* Actor = nullptr;  // null: the hero
+        int X = 0, Y = 0;              // top-left of its cell on the map, in pixels
+        int Layer = 1;                 // 0 below the hero, 1 with the hero, 2 above
+        const TActor* Actor = nullptr; // null: the hero
     };
 
     const TVudMap& map() const { return FSession->Map(); }
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<TVireoSheet> FPanorama;
     std::vector<TGameMaterialRef> FMissing;
     TVireoBoard FBoard;
-    TFrameInput FKeys;  // pressed since the last frame, and held
+    TFrameInput FKeys; // pressed since the last frame, and held
     bool FCtrl = false;
     bool FTestPlay = false;
     bool FOverlay = false;
@@ -117,5 +117,5 @@ private:
     std::map<std::string, TCanvas> FFaceCache;
     int FCounter = 0;
     int FCamX = 0, FCamY = 0;
-    int FFadeIn = 0;   // frames until the map is fully lit
+    int FFadeIn = 0; // frames until the map is fully lit
 };

@@ -13,7 +13,8 @@
 namespace {
 std::string lowerCase(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
@@ -56,7 +57,8 @@ std::vector<TGameMaterialRef> MissingMapMaterials(const TVudDataBase& db, const 
     return c.Missing;
 }
 
-std::vector<TGameMaterialRef> TMissingMaterialLog::TakeNew(const std::vector<TGameMaterialRef>& missing)
+std::vector<TGameMaterialRef>
+TMissingMaterialLog::TakeNew(const std::vector<TGameMaterialRef>& missing)
 {
     std::vector<TGameMaterialRef> fresh;
     for (const TGameMaterialRef& m : missing)

@@ -13,8 +13,8 @@ class TVudMap;
 class TVireoSheet;
 
 struct TGameMaterialRef {
-    std::string Folder;  // "ChipSet", "CharSet", "Panorama"
-    std::string Name;    // as stored (Windows-1252)
+    std::string Folder; // "ChipSet", "CharSet", "Panorama"
+    std::string Name;   // as stored (Windows-1252)
     friend bool operator==(const TGameMaterialRef&, const TGameMaterialRef&) = default;
 };
 

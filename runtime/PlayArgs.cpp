@@ -38,7 +38,9 @@ bool startPlace(const std::string& word, TPlayArgs& a)
         const size_t comma = word.find(',', from);
         if ((i < 2) != (comma != std::string::npos))
             return false;
-        if (!decimal(word.substr(from, comma == std::string::npos ? std::string::npos : comma - from), 99999, v[i]))
+        if (!decimal(
+                word.substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                99999, v[i]))
             return false;
         from = comma + 1;
     }
@@ -61,7 +63,8 @@ std::string PlayArgsUsage()
 {
     return "uso: TFPLAY.exe TestPlay|BattleTest ShowTitle|HideTitle FullScreen|Window "
            "[ID de grupo de enemigos, sólo con BattleTest]\n"
-           "     TFPLAY.exe TestPlay HideTitle Window --headless --input FILE|--random-input --state OUT.json "
+           "     TFPLAY.exe TestPlay HideTitle Window --headless --input FILE|--random-input "
+           "--state OUT.json "
            "[--seed N] [--frames N] [--start MAPID,X,Y]";
 }
 
@@ -73,13 +76,14 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         return r;
     }
     bool haveMode = false, haveTitle = false, haveScreen = false, haveTroop = false;
-    bool haveInput = false, haveState = false, haveSeed = false, haveFrames = false, haveStart = false,
-         haveHeadless = false, haveRandom = false;
+    bool haveInput = false, haveState = false, haveSeed = false, haveFrames = false,
+         haveStart = false, haveHeadless = false, haveRandom = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         bool* seen = nullptr;
         // Options with a value take the next word.
-        const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" || w == "--start";
+        const bool valued =
+            w == "--input" || w == "--state" || w == "--seed" || w == "--frames" || w == "--start";
         if (valued && i + 1 >= words.size())
             return refuse("\"" + w + "\" necesita un valor");
         const std::string value = valued ? words[++i] : std::string();
@@ -113,7 +117,8 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
             seen = &haveStart;
         } else if (is(w, "TestPlay") || is(w, "BattleTest")) {
             seen = &haveMode;
-            r.Args.Mode = is(w, "TestPlay") ? TPlayArgs::TMode::TestPlay : TPlayArgs::TMode::BattleTest;
+            r.Args.Mode =
+                is(w, "TestPlay") ? TPlayArgs::TMode::TestPlay : TPlayArgs::TMode::BattleTest;
         } else if (is(w, "ShowTitle") || is(w, "HideTitle")) {
             seen = &haveTitle;
             r.Args.ShowTitle = is(w, "ShowTitle");
@@ -149,7 +154,8 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         if (!haveState)
             return refuse(std::string("--headless necesita --state FICHERO"));
     } else if (haveInput || haveState || haveRandom || haveFrames) {
-        return refuse(std::string("--input, --state, --random-input y --frames sólo van con --headless"));
+        return refuse(
+            std::string("--input, --state, --random-input y --frames sólo van con --headless"));
     }
     if (haveStart && battle)
         return refuse(std::string("--start sólo va con TestPlay"));

@@ -12,7 +12,7 @@ struct TPlayArgs {
     TMode Mode = TMode::Play;
     bool ShowTitle = true;
     bool FullScreen = true;
-    int TroopID = 0;  // BattleTest only
+    int TroopID = 0; // BattleTest only
     // Automated play (TestPlay only): no window, keys from a file or at random, the state
     // written as JSON at the end.
     bool Headless = false;
@@ -29,7 +29,7 @@ struct TPlayArgs {
 struct TPlayArgsResult {
     bool Ok = false;
     TPlayArgs Args;
-    std::string Error;  // why the line was refused, for stderr
+    std::string Error; // why the line was refused, for stderr
 };
 
 // `words` without the program name. Words are matched without regard to letter case and may

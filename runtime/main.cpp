@@ -20,13 +20,13 @@
 //   TFPLAY_KEYS=<file>          in test play, presses the keys of an automated play's input file
 //                               at their logic frames, then prints where the hero ended:
 //     TFPLAY: keys played, map 0001, hero at (5,9)
-#include "AudioCoordinator.h"
 #include "AtomicFile.h"
+#include "AudioCoordinator.h"
+#include "GameProject.h"
 #include "GameSession.h"
+#include "GameWindow.h"
 #include "HeadlessPlay.h"
 #include "KeyScript.h"
-#include "GameProject.h"
-#include "GameWindow.h"
 #include "PlainIni.h"
 #include "PlayArgs.h"
 #include "PlayerWindow.h"
@@ -96,7 +96,8 @@ long envNumber(const char* name, long fallback)
 void openSound()
 {
     std::error_code ec;
-    for (const fs::path& font : {programFolder() / "lib" / "soundfont.sf2", fs::current_path(ec) / "lib" / "soundfont.sf2"})
+    for (const fs::path& font : {programFolder() / "lib" / "soundfont.sf2",
+                                 fs::current_path(ec) / "lib" / "soundfont.sf2"})
         if (fs::is_regular_file(font, ec)) {
             SetMidiSoundFont(font.string());
             break;
@@ -151,7 +152,9 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
     const THeadlessResult result = RunHeadless(session, run);
     const std::string json = GameStateJson(session, result);
     try {
-        SaveFileAtomic(args.StateFile, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+        SaveFileAtomic(
+            args.StateFile,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
     } catch (const std::exception& e) {
         printLine(stderr, "TFPLAY: " + args.StateFile + ": " + e.what());
         return 1;
@@ -167,8 +170,8 @@ void printHero(const TGameWindow& game)
         return;
     }
     char line[96];
-    std::snprintf(line, sizeof line, "TFPLAY: keys played, map %04d, hero at (%d,%d)", session->MapID(),
-                  session->World().Hero().X, session->World().Hero().Y);
+    std::snprintf(line, sizeof line, "TFPLAY: keys played, map %04d, hero at (%d,%d)",
+                  session->MapID(), session->World().Hero().X, session->World().Hero().Y);
     printLine(stdout, line);
 }
 
@@ -179,7 +182,8 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
     TGameWindow game(project, args);
     game.SetSeed(seedOf(args));
     game.OnToggleFullScreen = [&window] { window.ToggleFullScreen(); };
-    if (!window.Open(game.Title(), TScene::FrameWidth * 2, TScene::FrameHeight * 2, args.FullScreen, true, error)) {
+    if (!window.Open(game.Title(), TScene::FrameWidth * 2, TScene::FrameHeight * 2, args.FullScreen,
+                     true, error)) {
         printLine(stderr, "TFPLAY: no hay pantalla donde mostrar el juego (" + error + ").");
         return 1;
     }
@@ -268,7 +272,8 @@ int main(int argc, char** argv)
     SetLenientMode(true);
     InstallGameMaterials(project.Folder);
     std::optional<TKeyScript> keys;
-    if (const char* file = std::getenv("TFPLAY_KEYS"); file && *file && args.Mode == TPlayArgs::TMode::TestPlay) {
+    if (const char* file = std::getenv("TFPLAY_KEYS");
+        file && *file && args.Mode == TPlayArgs::TMode::TestPlay) {
         std::vector<TKeyPress> presses;
         if (!readKeyPresses(file, presses))
             return 1;

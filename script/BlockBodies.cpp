@@ -53,7 +53,8 @@ TBlockBodies TBlockBodies::Parse(const TVudEventScriptList& block)
                 break;
             // Anything at the header's depth that opens no body ends the one before it.
             current = bodyOfLabel(line);
-            if (current == kNoBody && FindCommand(line.Code) && FindCommand(line.Code)->Kind != TLineKind::Label)
+            if (current == kNoBody && FindCommand(line.Code) &&
+                FindCommand(line.Code)->Kind != TLineKind::Label)
                 break; // the next command: the block ended without its closing label
             continue;
         }
@@ -96,7 +97,8 @@ std::vector<TBlockBranch> ChoiceBranches(const std::vector<std::string>& texts, 
 {
     std::vector<TBlockBranch> branches;
     for (size_t i = 0; i < texts.size() && i < 4; ++i)
-        branches.push_back({int(i), TVudEventScriptLine(ccChoiceBranch, 0, texts[i], {int32_t(i)})});
+        branches.push_back(
+            {int(i), TVudEventScriptLine(ccChoiceBranch, 0, texts[i], {int32_t(i)})});
     if (cancel == 5)
         branches.push_back({4, TVudEventScriptLine(ccChoiceBranch, 0, {}, {4})});
     return branches;
@@ -142,7 +144,8 @@ std::vector<TBlockBranch> BlockBranches(const TVudEventScriptLine& header)
     return b;
 }
 
-TVudEventScriptList RebuildBlock(const TVudEventScriptLine& header, const std::vector<TBlockBranch>& branches,
+TVudEventScriptList RebuildBlock(const TVudEventScriptLine& header,
+                                 const std::vector<TBlockBranch>& branches,
                                  const TBlockBodies& bodies)
 {
     TVudEventScriptList out;

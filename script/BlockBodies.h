@@ -42,7 +42,8 @@ std::vector<TBlockBranch> ChoiceBranches(const std::vector<std::string>& texts, 
 // The block with this header and branches, as a dialog gives it back: header and labels at
 // indent 0, each body one level deeper keeping its relative indents, a placeholder for a
 // branch without a body, and the closing label. A header without branches is a single line.
-TVudEventScriptList RebuildBlock(const TVudEventScriptLine& header, const std::vector<TBlockBranch>& branches,
+TVudEventScriptList RebuildBlock(const TVudEventScriptLine& header,
+                                 const std::vector<TBlockBranch>& branches,
                                  const TBlockBodies& bodies);
 // RebuildBlock with the branches its header calls for.
 TVudEventScriptList RebuildBlock(const TVudEventScriptLine& header, const TBlockBodies& bodies);

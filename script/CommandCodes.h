@@ -3,7 +3,7 @@
 #include <cstdint>
 
 enum TCommandCode : int32_t {
-    ccEnd = 0, // the last line of every script
+    ccEnd = 0,       // the last line of every script
     ccBlockEnd = 10, // the empty line that closes every body
     ccMessage = 10110,
     ccMessageMore = 20110,

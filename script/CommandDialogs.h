@@ -11,7 +11,7 @@ enum class TDialogKind : uint8_t { Form, Immediate, Picker };
 
 // What a dialog opens, as bits.
 enum TDialogOpens : uint32_t {
-    dlgSwitch = 1u << 0, // the switch chooser
+    dlgSwitch = 1u << 0,   // the switch chooser
     dlgVariable = 1u << 1, // the variable chooser
     dlgFace = 1u << 2,
     dlgCharSet = 1u << 3,
@@ -19,7 +19,7 @@ enum TDialogOpens : uint32_t {
     dlgSound = 1u << 5,
     dlgSystem = 1u << 6,
     dlgBackdrop = 1u << 7,
-    dlgPlace = 1u << 8, // the place chooser
+    dlgPlace = 1u << 8,     // the place chooser
     dlgMoveRoute = 1u << 9, // the move route editor
     dlgPicture = 1u << 10,
     dlgPictureEx = 1u << 11, // the picture's further attributes

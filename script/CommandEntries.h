@@ -6,8 +6,8 @@
 
 namespace entries {
 
-inline constexpr TCommandInfo Command(int32_t code, std::span<const TParamDef> params, TRenderFn render,
-                                      TTextKind text = TTextKind::None)
+inline constexpr TCommandInfo Command(int32_t code, std::span<const TParamDef> params,
+                                      TRenderFn render, TTextKind text = TTextKind::None)
 {
     TCommandInfo c;
     c.Code = code;
@@ -29,7 +29,8 @@ inline constexpr TCommandInfo Block(TCommandInfo c, const TBlockShape& shape)
     return c;
 }
 
-inline constexpr TCommandInfo Label(int32_t code, int32_t owner, TRenderFn render, TTextKind text = TTextKind::None,
+inline constexpr TCommandInfo Label(int32_t code, int32_t owner, TRenderFn render,
+                                    TTextKind text = TTextKind::None,
                                     std::span<const TParamDef> params = {})
 {
     TCommandInfo c;
@@ -42,7 +43,8 @@ inline constexpr TCommandInfo Label(int32_t code, int32_t owner, TRenderFn rende
     return c;
 }
 
-inline constexpr TCommandInfo Continuation(int32_t code, int32_t owner, TRenderFn render, TTextKind text)
+inline constexpr TCommandInfo Continuation(int32_t code, int32_t owner, TRenderFn render,
+                                           TTextKind text)
 {
     TCommandInfo c = Label(code, owner, render, text);
     c.Kind = TLineKind::Continuation;

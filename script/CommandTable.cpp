@@ -10,12 +10,12 @@ namespace {
 
 struct TCatalogue {
     std::vector<TCommandInfo> Entries; // ascending codes
-    std::vector<int16_t> ByCode; // entry index per code, -1 for none
+    std::vector<int16_t> ByCode;       // entry index per code, -1 for none
 
     TCatalogue()
     {
-        for (auto group : {MessageAndDataCommands(), HeroCommands(), PlaceCommands(), ScreenCommands(),
-                           SystemAndFlowCommands(), BattleCommands()})
+        for (auto group : {MessageAndDataCommands(), HeroCommands(), PlaceCommands(),
+                           ScreenCommands(), SystemAndFlowCommands(), BattleCommands()})
             Entries.insert(Entries.end(), group.begin(), group.end());
         std::sort(Entries.begin(), Entries.end(),
                   [](const TCommandInfo& a, const TCommandInfo& b) { return a.Code < b.Code; });
@@ -24,7 +24,8 @@ struct TCatalogue {
             int16_t& slot = ByCode[size_t(Entries[i].Code)];
             // Two entries for one code would make the table say two things.
             if (slot >= 0)
-                throw std::logic_error("command code listed twice: " + std::to_string(Entries[i].Code));
+                throw std::logic_error("command code listed twice: " +
+                                       std::to_string(Entries[i].Code));
             slot = int16_t(i);
         }
     }
@@ -120,4 +121,7 @@ const TCommandInfo* FindCommand(int32_t code)
     return i < 0 ? nullptr : &c.Entries[size_t(i)];
 }
 
-std::span<const TCommandInfo> AllCommands() { return catalogue().Entries; }
+std::span<const TCommandInfo> AllCommands()
+{
+    return catalogue().Entries;
+}

@@ -22,9 +22,9 @@ enum class TLineKind : uint8_t { Command, Label, Continuation };
 enum class TParamKind : uint8_t {
     Unused, // written as 0
     Number, // a count, amount, coordinate on screen, time, percentage ...
-    Flag, // 0/1
+    Flag,   // 0/1
     Choice, // one value of a fixed list (operation, direction, slot ...)
-    Mode, // picks the meaning of other parameters
+    Mode,   // picks the meaning of other parameters
     Switch,
     Variable,
     Item,
@@ -38,9 +38,9 @@ enum class TParamKind : uint8_t {
     Map,
     MapX, // a cell of the map named before it (or of the current map)
     MapY,
-    Event, // a map event ID, or 10001-10005
+    Event,       // a map event ID, or 10001-10005
     TroopMember, // member index, -1 the whole troop
-    RouteByte, // one byte of an encoded move route
+    RouteByte,   // one byte of an encoded move route
 };
 
 // What the line's string holds.
@@ -50,7 +50,7 @@ enum class TTextKind : uint8_t {
     Choices, // the choice texts joined by "/"
     ChoiceText,
     Comment,
-    Name, // a hero name or title, or the name a condition compares with
+    Name,    // a hero name or title, or the name a condition compares with
     FaceSet, // material file names, by folder
     CharSet,
     Music,
@@ -89,8 +89,14 @@ struct TParamDef {
     TParamKind KindIn(const TVudEventScriptLine& line) const;
     // Whether that line changes what this position names; whether the position names an
     // IndirectKind through a variable's value.
-    bool WritesIn(const TVudEventScriptLine& line) const { return variantBit(WritesVariants, line); }
-    bool IndirectIn(const TVudEventScriptLine& line) const { return variantBit(IndirectVariants, line); }
+    bool WritesIn(const TVudEventScriptLine& line) const
+    {
+        return variantBit(WritesVariants, line);
+    }
+    bool IndirectIn(const TVudEventScriptLine& line) const
+    {
+        return variantBit(IndirectVariants, line);
+    }
 
 private:
     bool variantBit(uint16_t bits, const TVudEventScriptLine& line) const;
@@ -115,7 +121,8 @@ constexpr TParamDef ParamBy(const char* name, int selector, std::initializer_lis
     return d;
 }
 
-constexpr TParamDef ParamResolved(const char* name, TParamKind (*resolve)(const TVudEventScriptLine&))
+constexpr TParamDef ParamResolved(const char* name,
+                                  TParamKind (*resolve)(const TVudEventScriptLine&))
 {
     TParamDef d;
     d.Name = name;
@@ -147,7 +154,7 @@ constexpr TParamDef RangeEnd(TParamDef d)
 
 // A command that owns label lines: the labels of its branches and its closing label.
 struct TBlockShape {
-    bool BodyFollowsHeader = false; // the first body needs no label
+    bool BodyFollowsHeader = false;    // the first body needs no label
     std::array<int32_t, 3> Branches{}; // branch label codes in order, 0 for none
     int32_t EndLabel = 0;
 };

@@ -9,16 +9,21 @@ using T = TTextKind;
 namespace {
 
 constexpr TParamDef kEnemyHp[] = {
-    Param("member", TroopMember), Param("operation", Choice), Param("amountMode", Mode),
-    ParamBy("amount", 2, {Number, Variable}), Param("mayKill", Flag),
+    Param("member", TroopMember), Param("operation", Choice),
+    Param("amountMode", Mode),    ParamBy("amount", 2, {Number, Variable}),
+    Param("mayKill", Flag),
 };
 constexpr std::span<const TParamDef> kEnemyMp(kEnemyHp, 4);
 constexpr TParamDef kEnemyCondition[] = {
-    Param("member", TroopMember), Param("operation", Choice), Param("condition", Condition),
+    Param("member", TroopMember),
+    Param("operation", Choice),
+    Param("condition", Condition),
 };
 constexpr TParamDef kEnemyAppears[] = {Param("member", TroopMember)};
 constexpr TParamDef kBattleAnimation[] = {
-    Param("animation", Animation), Param("target", TroopMember), Param("wait", Flag),
+    Param("animation", Animation),
+    Param("target", TroopMember),
+    Param("wait", Flag),
 };
 constexpr TParamDef kBattleIf[] = {
     Param("kind", Mode), // 0 switch, 1 variable, 2 hero can act, 3 enemy can act
@@ -47,35 +52,48 @@ void enemyPoints(TLineRender& r, const char* which)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccEnemyHp, kEnemyHp, [](TLineRender& r) {
-        r << "<>Cambiar PV Enemigo:";
-        enemyPoints(r, " PV");
-    }),
-    Command(ccEnemyMp, kEnemyMp, [](TLineRender& r) {
-        r << "<>Cambiar PM Enemigo:";
-        enemyPoints(r, " PM");
-    }),
-    Command(ccEnemyCondition, kEnemyCondition, [](TLineRender& r) {
-        r << "<>Cambiar Estado Enemigo:" << r.Names.TroopMemberName(r.P(0)) << "  " << r.Names.ConditionName(r.P(2));
-        r.Pick(r.P(1), {" Causar", " Curar"});
-    }),
-    Command(ccEnemyAppears, kEnemyAppears, [](TLineRender& r) {
-        r << "<>Aparición Enemiga" << r.Names.TroopMemberName(r.P(0));
-    }),
-    Command(ccBattleBackdrop, {}, [](TLineRender& r) { r << "<>Cambiar Fondo:"; r.Text(); }, T::Backdrop),
-    Command(ccBattleAnimation, kBattleAnimation, [](TLineRender& r) {
-        r << "<>Animación de Batalla: " << r.Names.AnimationName(r.P(0)) << "->" << r.Names.TroopMemberName(r.P(1));
-        r.WaitMark(r.P(2));
-    }),
-    Block(Command(ccBattleIf, kBattleIf, [](TLineRender& r) {
-        r << "<>Condiciones:";
-        if (SwitchOrVariableCondition(r))
-            return;
-        if (r.P(0) == 2)
-            r << r.Names.HeroName(r.P(1)) << " Con.Posible";
-        else if (r.P(0) == 3)
-            r << r.Names.TroopMemberName(r.P(1)) << " Con.Posible";
-    }), kBattleIfShape),
+    Command(ccEnemyHp, kEnemyHp,
+            [](TLineRender& r) {
+                r << "<>Cambiar PV Enemigo:";
+                enemyPoints(r, " PV");
+            }),
+    Command(ccEnemyMp, kEnemyMp,
+            [](TLineRender& r) {
+                r << "<>Cambiar PM Enemigo:";
+                enemyPoints(r, " PM");
+            }),
+    Command(ccEnemyCondition, kEnemyCondition,
+            [](TLineRender& r) {
+                r << "<>Cambiar Estado Enemigo:" << r.Names.TroopMemberName(r.P(0)) << "  "
+                  << r.Names.ConditionName(r.P(2));
+                r.Pick(r.P(1), {" Causar", " Curar"});
+            }),
+    Command(ccEnemyAppears, kEnemyAppears,
+            [](TLineRender& r) { r << "<>Aparición Enemiga" << r.Names.TroopMemberName(r.P(0)); }),
+    Command(
+        ccBattleBackdrop, {},
+        [](TLineRender& r) {
+            r << "<>Cambiar Fondo:";
+            r.Text();
+        },
+        T::Backdrop),
+    Command(ccBattleAnimation, kBattleAnimation,
+            [](TLineRender& r) {
+                r << "<>Animación de Batalla: " << r.Names.AnimationName(r.P(0)) << "->"
+                  << r.Names.TroopMemberName(r.P(1));
+                r.WaitMark(r.P(2));
+            }),
+    Block(Command(ccBattleIf, kBattleIf,
+                  [](TLineRender& r) {
+                      r << "<>Condiciones:";
+                      if (SwitchOrVariableCondition(r))
+                          return;
+                      if (r.P(0) == 2)
+                          r << r.Names.HeroName(r.P(1)) << " Con.Posible";
+                      else if (r.P(0) == 3)
+                          r << r.Names.TroopMemberName(r.P(1)) << " Con.Posible";
+                  }),
+          kBattleIfShape),
     Command(ccEndBattle, {}, [](TLineRender& r) { r << "<>Fin de Batalla"; }),
     Label(ccBattleElse, ccBattleIf, [](TLineRender& r) { r << ":Excepcion:"; }),
     Label(ccBattleIfEnd, ccBattleIf, [](TLineRender& r) { r << ":FIN"; }),
@@ -83,4 +101,7 @@ constexpr TCommandInfo kEntries[] = {
 
 } // namespace
 
-std::span<const TCommandInfo> BattleCommands() { return kEntries; }
+std::span<const TCommandInfo> BattleCommands()
+{
+    return kEntries;
+}

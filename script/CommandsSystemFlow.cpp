@@ -12,7 +12,8 @@ constexpr TParamDef kKeyInput[] = {
     Writing(Param("variable", Variable)),
     Param("wait", Flag),
     // Lines of the older layout (five parameters or fewer) hold one flag for all four arrows here.
-    ParamResolved("arrows", [](const TVudEventScriptLine& l) { return l.ParamCount() <= 5 ? Flag : Unused; }),
+    ParamResolved("arrows",
+                  [](const TVudEventScriptLine& l) { return l.ParamCount() <= 5 ? Flag : Unused; }),
     Param("decision", Flag),
     Param("cancel", Flag),
     Param("shift", Flag),
@@ -23,11 +24,12 @@ constexpr TParamDef kKeyInput[] = {
 };
 constexpr TParamDef kChipSet[] = {Param("chipset", ChipSet)};
 constexpr TParamDef kPanorama[] = {
-    Param("scrollH", Flag), Param("scrollV", Flag), Param("autoH", Flag), Param("speedH", Number),
-    Param("autoV", Flag), Param("speedV", Number),
+    Param("scrollH", Flag),  Param("scrollV", Flag), Param("autoH", Flag),
+    Param("speedH", Number), Param("autoV", Flag),   Param("speedV", Number),
 };
 constexpr TParamDef kEncounterRate[] = {Param("steps", Number)};
-constexpr TParamDef kReplaceTile[] = {Param("layer", Choice), Param("from", Number), Param("to", Number)};
+constexpr TParamDef kReplaceTile[] = {Param("layer", Choice), Param("from", Number),
+                                      Param("to", Number)};
 constexpr TParamDef kTeleportPlace[] = {
     Param("operation", Choice), // 0 add, 1 remove
     Param("map", Map),
@@ -37,12 +39,16 @@ constexpr TParamDef kTeleportPlace[] = {
     Writing(ParamBy("switch", 4, {Unused, Switch}), 0b10),
 };
 constexpr TParamDef kEscapePlace[] = {
-    Param("map", Map), Param("x", MapX), Param("y", MapY), Param("setSwitch", Flag),
+    Param("map", Map),
+    Param("x", MapX),
+    Param("y", MapY),
+    Param("setSwitch", Flag),
     Writing(ParamBy("switch", 3, {Unused, Switch}), 0b10),
 };
 constexpr TParamDef kAllow[] = {Param("allow", Choice)};
 constexpr TParamDef kIf[] = {
-    Param("kind", Mode), // switch, variable, timer, money, item, hero, direction, vehicle, key, music
+    Param("kind",
+          Mode), // switch, variable, timer, money, item, hero, direction, vehicle, key, music
     ParamBy("subject", 0, {Switch, Variable, Number, Number, Item, Hero, Event, Choice}),
     ParamBy("test", 0, {Choice, Mode, Choice, Choice, Choice, Mode, Choice}),
     ParamResolved("value",
@@ -87,7 +93,10 @@ void scrollSpeed(TLineRender& r, int32_t speed)
         r << "(+" << speed << ")";
 }
 
-void compareAtLeastAtMost(TLineRender& r, int32_t v) { r.Pick(v, {" Mayor/=", " Menor/="}); }
+void compareAtLeastAtMost(TLineRender& r, int32_t v)
+{
+    r.Pick(v, {" Mayor/=", " Menor/="});
+}
 
 void heroCondition(TLineRender& r)
 {
@@ -126,7 +135,8 @@ void condition(TLineRender& r)
         return;
     switch (r.P(0)) {
     case 2:
-        r << " Temporiz." << " " << r.P(1) / 60 << "Min";
+        r << " Temporiz."
+          << " " << r.P(1) / 60 << "Min";
         r.Padded(r.P(1) % 60, 2) << "S";
         compareAtLeastAtMost(r, r.P(2));
         break;
@@ -160,89 +170,123 @@ void condition(TLineRender& r)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccKeyInput, kKeyInput, [](TLineRender& r) {
-        r << "<>Asignar Teclas:" << "[" << r.Names.VariableName(r.P(0)) << "]";
-    }),
-    Command(ccChipSet, kChipSet, [](TLineRender& r) { r << "<>Cambiar ChipSet:" << r.Names.ChipSetName(r.P(0)); }),
-    Command(ccPanorama, kPanorama, [](TLineRender& r) {
-        r << "<>Cambiar Fondo:";
-        r.Text();
-        if (r.P(0) == 1) {
-            r << "->" << "Scr.Horizont";
-            if (r.P(2) == 1)
-                scrollSpeed(r, r.P(3));
-        }
-        if (r.P(1) == 1) {
-            r << "->" << "Scr.Vertical";
-            if (r.P(4) == 1)
-                scrollSpeed(r, r.P(5));
-        }
-    }, T::Panorama),
-    Command(ccEncounterRate, kEncounterRate, [](TLineRender& r) { r << "<>Tasa de Encuentros:" << r.P(0) << "Paso"; }),
-    Command(ccReplaceTile, kReplaceTile, [](TLineRender& r) {
-        r << "<>Sustituir Tile:";
-        r.Pick(r.P(0), {" Inferior", " Superior"});
-        r.Padded(int64_t(r.P(1)) + 1, 3) << " reemplazar por ";
-        r.Padded(int64_t(r.P(2)) + 1, 3);
-    }),
-    Command(ccTeleportPlace, kTeleportPlace, [](TLineRender& r) {
-        r << "<>Lugar de Teletransporte:";
-        if (r.P(0) == 0) {
-            r << " Añadir";
-            r.Place(r.P(1), r.P(2), r.P(3));
-        } else if (r.P(0) == 1) {
-            r << " borrar";
-            r.Padded(r.P(1), 4) << ":" << r.Names.MapName(r.P(1));
-        }
-    }),
-    Command(ccTeleportAllowed, kAllow, [](TLineRender& r) {
-        r << "<>Permsión de Teletranporte:";
-        r.DenyAllow(r.P(0));
-    }),
-    Command(ccEscapePlace, kEscapePlace, [](TLineRender& r) {
-        r << "<>Posición de Escape:";
-        r.Place(r.P(0), r.P(1), r.P(2));
-    }),
-    Command(ccEscapeAllowed, kAllow, [](TLineRender& r) {
-        r << "<>Permsión de Escape:";
-        r.DenyAllow(r.P(0));
-    }),
+    Command(ccKeyInput, kKeyInput,
+            [](TLineRender& r) {
+                r << "<>Asignar Teclas:"
+                  << "[" << r.Names.VariableName(r.P(0)) << "]";
+            }),
+    Command(ccChipSet, kChipSet,
+            [](TLineRender& r) { r << "<>Cambiar ChipSet:" << r.Names.ChipSetName(r.P(0)); }),
+    Command(
+        ccPanorama, kPanorama,
+        [](TLineRender& r) {
+            r << "<>Cambiar Fondo:";
+            r.Text();
+            if (r.P(0) == 1) {
+                r << "->"
+                  << "Scr.Horizont";
+                if (r.P(2) == 1)
+                    scrollSpeed(r, r.P(3));
+            }
+            if (r.P(1) == 1) {
+                r << "->"
+                  << "Scr.Vertical";
+                if (r.P(4) == 1)
+                    scrollSpeed(r, r.P(5));
+            }
+        },
+        T::Panorama),
+    Command(ccEncounterRate, kEncounterRate,
+            [](TLineRender& r) { r << "<>Tasa de Encuentros:" << r.P(0) << "Paso"; }),
+    Command(ccReplaceTile, kReplaceTile,
+            [](TLineRender& r) {
+                r << "<>Sustituir Tile:";
+                r.Pick(r.P(0), {" Inferior", " Superior"});
+                r.Padded(int64_t(r.P(1)) + 1, 3) << " reemplazar por ";
+                r.Padded(int64_t(r.P(2)) + 1, 3);
+            }),
+    Command(ccTeleportPlace, kTeleportPlace,
+            [](TLineRender& r) {
+                r << "<>Lugar de Teletransporte:";
+                if (r.P(0) == 0) {
+                    r << " Añadir";
+                    r.Place(r.P(1), r.P(2), r.P(3));
+                } else if (r.P(0) == 1) {
+                    r << " borrar";
+                    r.Padded(r.P(1), 4) << ":" << r.Names.MapName(r.P(1));
+                }
+            }),
+    Command(ccTeleportAllowed, kAllow,
+            [](TLineRender& r) {
+                r << "<>Permsión de Teletranporte:";
+                r.DenyAllow(r.P(0));
+            }),
+    Command(ccEscapePlace, kEscapePlace,
+            [](TLineRender& r) {
+                r << "<>Posición de Escape:";
+                r.Place(r.P(0), r.P(1), r.P(2));
+            }),
+    Command(ccEscapeAllowed, kAllow,
+            [](TLineRender& r) {
+                r << "<>Permsión de Escape:";
+                r.DenyAllow(r.P(0));
+            }),
     Command(ccCallSave, {}, [](TLineRender& r) { r << "<>Llamar menú guardar"; }),
-    Command(ccSaveAllowed, kAllow, [](TLineRender& r) {
-        r << "<>Permsión de Guardado:";
-        r.DenyAllow(r.P(0));
-    }),
+    Command(ccSaveAllowed, kAllow,
+            [](TLineRender& r) {
+                r << "<>Permsión de Guardado:";
+                r.DenyAllow(r.P(0));
+            }),
     Command(ccCallMenu, {}, [](TLineRender& r) { r << "<>Llamar a menú del sistema"; }),
-    Command(ccMenuAllowed, kAllow, [](TLineRender& r) {
-        r << "<>Permsión de Menú:";
-        r.DenyAllow(r.P(0));
-    }),
-    Block(Command(ccIf, kIf, [](TLineRender& r) {
-        r << "<>Condiciones:";
-        condition(r);
-    }, T::Name), kIfShape),
+    Command(ccMenuAllowed, kAllow,
+            [](TLineRender& r) {
+                r << "<>Permsión de Menú:";
+                r.DenyAllow(r.P(0));
+            }),
+    Block(Command(
+              ccIf, kIf,
+              [](TLineRender& r) {
+                  r << "<>Condiciones:";
+                  condition(r);
+              },
+              T::Name),
+          kIfShape),
     Command(ccLabel, kLabel, [](TLineRender& r) { r << "<>Elegir Etiqueta:" << r.P(0) << "Nº"; }),
     Command(ccGoToLabel, kLabel, [](TLineRender& r) { r << "<>Ir a Etigueta:" << r.P(0) << "Nº"; }),
     Block(Command(ccLoop, {}, [](TLineRender& r) { r << "<>CICLO:"; }), kLoopShape),
     Command(ccBreakLoop, {}, [](TLineRender& r) { r << "<>Romper Ciclo"; }),
     Command(ccStopEvent, {}, [](TLineRender& r) { r << "<>Para Proceso de Evento"; }),
     Command(ccEraseEvent, {}, [](TLineRender& r) { r << "<>Eliminar Evento:"; }),
-    Command(ccCallEvent, kCallEvent, [](TLineRender& r) {
-        r << "<>Llamar Evento:";
-        if (r.P(0) == 0)
-            r << r.Names.CommonEventName(r.P(1));
-        else if (r.P(0) == 1)
-            r << r.Names.EventName(r.P(1)) << "[" << r.P(2) << "]";
-        else if (r.P(0) == 2)
-            r << "V[" << r.P(1) << "]" << "[V[" << r.P(2) << "]]";
-    }),
-    Command(ccComment, {}, [](TLineRender& r) { r << "<>Anotación:"; r.Text(); }, T::Comment),
+    Command(ccCallEvent, kCallEvent,
+            [](TLineRender& r) {
+                r << "<>Llamar Evento:";
+                if (r.P(0) == 0)
+                    r << r.Names.CommonEventName(r.P(1));
+                else if (r.P(0) == 1)
+                    r << r.Names.EventName(r.P(1)) << "[" << r.P(2) << "]";
+                else if (r.P(0) == 2)
+                    r << "V[" << r.P(1) << "]"
+                      << "[V[" << r.P(2) << "]]";
+            }),
+    Command(
+        ccComment, {},
+        [](TLineRender& r) {
+            r << "<>Anotación:";
+            r.Text();
+        },
+        T::Comment),
     Command(ccGameOver, {}, [](TLineRender& r) { r << "<>Fin del Juego"; }),
     Command(ccToTitle, {}, [](TLineRender& r) { r << "<>Ir Título"; }),
     Label(ccElse, ccIf, [](TLineRender& r) { r << ":Excepcion:"; }),
     Label(ccIfEnd, ccIf, [](TLineRender& r) { r << ":FIN"; }),
     Label(ccLoopEnd, ccLoop, [](TLineRender& r) { r << ":FIN DE CICLO"; }),
-    Continuation(ccCommentMore, ccComment, [](TLineRender& r) { r << ":  :  "; r.Text(); }, T::Comment),
+    Continuation(
+        ccCommentMore, ccComment,
+        [](TLineRender& r) {
+            r << ":  :  ";
+            r.Text();
+        },
+        T::Comment),
 };
 
 } // namespace
@@ -269,4 +313,7 @@ bool entries::SwitchOrVariableCondition(TLineRender& r)
     return false;
 }
 
-std::span<const TCommandInfo> SystemAndFlowCommands() { return kEntries; }
+std::span<const TCommandInfo> SystemAndFlowCommands()
+{
+    return kEntries;
+}

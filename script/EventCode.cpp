@@ -53,10 +53,22 @@ std::string TEventScriptConverter::VariableName(int32_t id) const
     return DataBase ? numberedName(DataBase->Variables().Find(id), id) : "?";
 }
 
-std::string TEventScriptConverter::HeroName(int32_t id) const { return nameIn(DataBase, &TVudDataBase::Players, id); }
-std::string TEventScriptConverter::SkillName(int32_t id) const { return nameIn(DataBase, &TVudDataBase::Skills, id); }
-std::string TEventScriptConverter::ItemName(int32_t id) const { return nameIn(DataBase, &TVudDataBase::Items, id); }
-std::string TEventScriptConverter::TroopName(int32_t id) const { return nameIn(DataBase, &TVudDataBase::MonGroups, id); }
+std::string TEventScriptConverter::HeroName(int32_t id) const
+{
+    return nameIn(DataBase, &TVudDataBase::Players, id);
+}
+std::string TEventScriptConverter::SkillName(int32_t id) const
+{
+    return nameIn(DataBase, &TVudDataBase::Skills, id);
+}
+std::string TEventScriptConverter::ItemName(int32_t id) const
+{
+    return nameIn(DataBase, &TVudDataBase::Items, id);
+}
+std::string TEventScriptConverter::TroopName(int32_t id) const
+{
+    return nameIn(DataBase, &TVudDataBase::MonGroups, id);
+}
 std::string TEventScriptConverter::ConditionName(int32_t id) const
 {
     return nameIn(DataBase, &TVudDataBase::Statuses, id);
@@ -73,7 +85,10 @@ std::string TEventScriptConverter::CommonEventName(int32_t id) const
 {
     return nameIn(DataBase, &TVudDataBase::CommonEvents, id);
 }
-std::string TEventScriptConverter::EnemyName(int32_t id) const { return nameIn(DataBase, &TVudDataBase::Monsters, id); }
+std::string TEventScriptConverter::EnemyName(int32_t id) const
+{
+    return nameIn(DataBase, &TVudDataBase::Monsters, id);
+}
 
 std::string TEventScriptConverter::MapName(int32_t id) const
 {
@@ -108,7 +123,8 @@ std::string TEventScriptConverter::TroopMemberName(int32_t index) const
         return "Todo el Grupo";
     std::string out = std::to_string(int64_t(index) + 1) + ":";
     const TVudMonGroupMonsterItem* member = MonGroup ? MonGroup->Members.At(index) : nullptr;
-    const TCatalogItem* enemy = (member && DataBase) ? DataBase->Monsters().Find(member->MonsterID) : nullptr;
+    const TCatalogItem* enemy =
+        (member && DataBase) ? DataBase->Monsters().Find(member->MonsterID) : nullptr;
     if (!enemy)
         return out + "?";
     AppendCp1252AsUtf8(out, enemy->Name);

@@ -19,10 +19,10 @@ class TEventScriptConverter {
 public:
     // Where the names come from; any of them may be absent and then names read "?".
     const TVudDataBase* DataBase = nullptr;
-    int32_t EventID = 0; // the map event being edited
+    int32_t EventID = 0;                  // the map event being edited
     const TVudEventItem* Event = nullptr; // its working copy (its name may be newer than Map's)
     const TVudMapTree* MapTree = nullptr;
-    const TVudMap* Map = nullptr; // the map that holds the event
+    const TVudMap* Map = nullptr;               // the map that holds the event
     const TVudMonGroupItem* MonGroup = nullptr; // the troop whose battle pages are edited
 
     // The text of one line; a line that cannot be rendered gives kBrokenLineText.

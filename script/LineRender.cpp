@@ -68,8 +68,14 @@ TLineRender& TLineRender::VarRef(int32_t id)
     return *this << "]";
 }
 
-TLineRender& TLineRender::UpDown(int32_t flag) { return Pick(flag, {" Aumenta", " Reducir"}); }
-TLineRender& TLineRender::HealDamage(int32_t flag) { return Pick(flag, {" Recuperar", " Reducir"}); }
+TLineRender& TLineRender::UpDown(int32_t flag)
+{
+    return Pick(flag, {" Aumenta", " Reducir"});
+}
+TLineRender& TLineRender::HealDamage(int32_t flag)
+{
+    return Pick(flag, {" Recuperar", " Reducir"});
+}
 
 TLineRender& TLineRender::Place(int32_t map, int32_t x, int32_t y)
 {
@@ -115,8 +121,14 @@ TLineRender& TLineRender::ScreenPoint(int32_t mode, int32_t x, int32_t y)
     return *this;
 }
 
-TLineRender& TLineRender::Vehicle(int32_t n) { return Pick(n, {" Bote", " Barco", "Aeronave"}); }
-TLineRender& TLineRender::Direction(int32_t n) { return Pick(n, {" Ar.", " Der", " Ab.", " Izq"}); }
+TLineRender& TLineRender::Vehicle(int32_t n)
+{
+    return Pick(n, {" Bote", " Barco", "Aeronave"});
+}
+TLineRender& TLineRender::Direction(int32_t n)
+{
+    return Pick(n, {" Ar.", " Der", " Ab.", " Izq"});
+}
 
 TLineRender& TLineRender::WaitMark(int32_t flag)
 {
@@ -125,8 +137,14 @@ TLineRender& TLineRender::WaitMark(int32_t flag)
     return *this;
 }
 
-TLineRender& TLineRender::Tenths(int32_t t) { return *this << t / 10 << "." << t % 10; }
-TLineRender& TLineRender::DenyAllow(int32_t n) { return Pick(n, {" Denegar", " Permitir"}); }
+TLineRender& TLineRender::Tenths(int32_t t)
+{
+    return *this << t / 10 << "." << t % 10;
+}
+TLineRender& TLineRender::DenyAllow(int32_t n)
+{
+    return Pick(n, {" Denegar", " Permitir"});
+}
 
 TLineRender& TLineRender::SwitchRange(int32_t mode, int32_t a, int32_t b, bool variables)
 {
@@ -146,15 +164,23 @@ TLineRender& TLineRender::SwitchRange(int32_t mode, int32_t a, int32_t b, bool v
     return *this;
 }
 
-TLineRender& TLineRender::EraseTransition(int32_t n) { return *this << EraseTransitionName(n); }
-TLineRender& TLineRender::ShowTransition(int32_t n) { return *this << ShowTransitionName(n); }
+TLineRender& TLineRender::EraseTransition(int32_t n)
+{
+    return *this << EraseTransitionName(n);
+}
+TLineRender& TLineRender::ShowTransition(int32_t n)
+{
+    return *this << ShowTransitionName(n);
+}
 
 namespace {
 
 // The route's bytes are the low bytes of the line's parameters from `first` on; read in place.
 class TRouteBytes {
 public:
-    TRouteBytes(const TVudEventScriptLine& line, int first) : Line(line), Pos(first < 0 ? 0 : first) {}
+    TRouteBytes(const TVudEventScriptLine& line, int first) : Line(line), Pos(first < 0 ? 0 : first)
+    {
+    }
     bool AtEnd() const { return Pos >= Line.ParamCount(); }
     uint8_t Next()
     {

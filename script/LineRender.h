@@ -11,8 +11,11 @@
 
 class TLineRender {
 public:
-    TLineRender(const TVudEventScriptLine& line, const TEventScriptConverter& names, std::string& out, size_t bodyStart)
-        : Line(line), Names(names), Out(out), BodyStart(bodyStart) {}
+    TLineRender(const TVudEventScriptLine& line, const TEventScriptConverter& names,
+                std::string& out, size_t bodyStart)
+        : Line(line), Names(names), Out(out), BodyStart(bodyStart)
+    {
+    }
 
     const TVudEventScriptLine& Line;
     const TEventScriptConverter& Names;

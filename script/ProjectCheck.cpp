@@ -12,27 +12,42 @@ namespace {
 
 struct TKindWords {
     const char* One; // "el interruptor"
-    int Section; // the database list, 0 for none
+    int Section;     // the database list, 0 for none
 };
 
 TKindWords wordsOf(TRefKind kind)
 {
     switch (kind) {
-    case TRefKind::Switch: return {"el interruptor", dsSwitches};
-    case TRefKind::Variable: return {"la variable", dsVariables};
-    case TRefKind::Item: return {"el objeto", dsItems};
-    case TRefKind::Skill: return {"la habilidad", dsSkills};
-    case TRefKind::Hero: return {"el héroe", dsPlayers};
-    case TRefKind::Enemy: return {"el enemigo", dsMonsters};
-    case TRefKind::Troop: return {"el grupo de enemigos", dsMonGroups};
-    case TRefKind::Condition: return {"el estado", dsStatuses};
-    case TRefKind::Attribute: return {"el atributo", dsAttribs};
-    case TRefKind::Animation: return {"la animación", dsAnimations};
-    case TRefKind::CommonEvent: return {"el evento común", dsCommonEvents};
-    case TRefKind::ChipSet: return {"el conjunto de patrones", dsChipSets};
-    case TRefKind::Terrain: return {"el terreno", dsGrounds};
-    case TRefKind::Map: return {"el mapa", 0};
-    default: return {"", 0};
+    case TRefKind::Switch:
+        return {"el interruptor", dsSwitches};
+    case TRefKind::Variable:
+        return {"la variable", dsVariables};
+    case TRefKind::Item:
+        return {"el objeto", dsItems};
+    case TRefKind::Skill:
+        return {"la habilidad", dsSkills};
+    case TRefKind::Hero:
+        return {"el héroe", dsPlayers};
+    case TRefKind::Enemy:
+        return {"el enemigo", dsMonsters};
+    case TRefKind::Troop:
+        return {"el grupo de enemigos", dsMonGroups};
+    case TRefKind::Condition:
+        return {"el estado", dsStatuses};
+    case TRefKind::Attribute:
+        return {"el atributo", dsAttribs};
+    case TRefKind::Animation:
+        return {"la animación", dsAnimations};
+    case TRefKind::CommonEvent:
+        return {"el evento común", dsCommonEvents};
+    case TRefKind::ChipSet:
+        return {"el conjunto de patrones", dsChipSets};
+    case TRefKind::Terrain:
+        return {"el terreno", dsGrounds};
+    case TRefKind::Map:
+        return {"el mapa", 0};
+    default:
+        return {"", 0};
     }
 }
 
@@ -66,9 +81,11 @@ public:
             reference(r);
         for (const TBadLine& bad : Index.BadLines) {
             if (bad.Unknown)
-                warning(DescribePlace(bad.Where), "comando desconocido (" + bad.Where.Text + ")", mapOf(bad.Where));
+                warning(DescribePlace(bad.Where), "comando desconocido (" + bad.Where.Text + ")",
+                        mapOf(bad.Where));
             else
-                error(DescribePlace(bad.Where), std::string("la línea no se puede leer (") + kBrokenLineText + ")",
+                error(DescribePlace(bad.Where),
+                      std::string("la línea no se puede leer (") + kBrokenLineText + ")",
                       mapOf(bad.Where));
         }
         switchesAndVariables(TRefKind::Switch);
@@ -106,7 +123,8 @@ private:
     std::string mapPlace(int32_t id) const
     {
         const TVudMapTreeItem* node = Tree.Find(id);
-        return "MAP" + id4(id) + (node && !node->Name.empty() ? " " + Cp1252AsUtf8(node->Name) : std::string());
+        return "MAP" + id4(id) +
+               (node && !node->Name.empty() ? " " + Cp1252AsUtf8(node->Name) : std::string());
     }
 
     bool recordExists(TRefKind kind, int32_t id) const
@@ -135,7 +153,8 @@ private:
         if (r.Kind == TRefKind::MapEvent) {
             const auto map = MapEvents.find(r.EventMapID);
             if (map != MapEvents.end() && !map->second.count(r.ID))
-                error(where, "el evento " + std::to_string(r.ID) + " no existe en ese mapa", mapOf(r.Where));
+                error(where, "el evento " + std::to_string(r.ID) + " no existe en ese mapa",
+                      mapOf(r.Where));
             return;
         }
         const TKindWords words = wordsOf(r.Kind);
@@ -167,12 +186,16 @@ private:
         const char* one = wordsOf(kind).One;
         for (const auto& [id, r] : firstRead)
             if (!firstWrite.count(id) && !someChangedByValue && recordExists(kind, id))
-                warning(DescribePlace(r->Where), std::string(one) + " " + std::to_string(id) +
-                                                     " se consulta pero nada lo cambia", mapOf(r->Where));
+                warning(DescribePlace(r->Where),
+                        std::string(one) + " " + std::to_string(id) +
+                            " se consulta pero nada lo cambia",
+                        mapOf(r->Where));
         for (const auto& [id, r] : firstWrite)
             if (!firstRead.count(id) && recordExists(kind, id))
-                warning(DescribePlace(r->Where), std::string(one) + " " + std::to_string(id) +
-                                                     " se cambia pero nada lo consulta", mapOf(r->Where));
+                warning(DescribePlace(r->Where),
+                        std::string(one) + " " + std::to_string(id) +
+                            " se cambia pero nada lo consulta",
+                        mapOf(r->Where));
     }
 
     void commonEvents()
@@ -187,7 +210,8 @@ private:
             // An event without commands is an empty slot, not a forgotten one.
             const bool hasCommands = e.Script.Count() > 1;
             if (hasCommands && e.Trigger == TVudCommonEventItem::ctCall && !called.count(e.ID))
-                warning("CommonEvents " + std::to_string(e.ID) + (e.Name.empty() ? "" : " " + Cp1252AsUtf8(e.Name)),
+                warning("CommonEvents " + std::to_string(e.ID) +
+                            (e.Name.empty() ? "" : " " + Cp1252AsUtf8(e.Name)),
                         "el evento común no se llama ni se inicia nunca");
         }
     }
@@ -221,11 +245,21 @@ std::string DescribePlace(const TRecordUse& w)
         if (w.OwnerID)
             s += ", evento " + std::to_string(w.OwnerID) + ", página " + std::to_string(w.Page);
         break;
-    case P::Common: s = "evento común " + std::to_string(w.OwnerID); break;
-    case P::Troop: s = "grupo de enemigos " + std::to_string(w.OwnerID) + ", página " + std::to_string(w.Page); break;
-    case P::Record: s = w.List + " " + std::to_string(w.OwnerID); break;
-    case P::Tree: s = w.OwnerID ? "árbol de mapas, MAP" + id4(w.OwnerID) : "árbol de mapas"; break;
-    case P::System: s = w.List; break;
+    case P::Common:
+        s = "evento común " + std::to_string(w.OwnerID);
+        break;
+    case P::Troop:
+        s = "grupo de enemigos " + std::to_string(w.OwnerID) + ", página " + std::to_string(w.Page);
+        break;
+    case P::Record:
+        s = w.List + " " + std::to_string(w.OwnerID);
+        break;
+    case P::Tree:
+        s = w.OwnerID ? "árbol de mapas, MAP" + id4(w.OwnerID) : "árbol de mapas";
+        break;
+    case P::System:
+        s = w.List;
+        break;
     }
     if (w.Line > 0)
         s += ", línea " + std::to_string(w.Line);
@@ -236,8 +270,8 @@ std::string DescribePlace(const TRecordUse& w)
     return s;
 }
 
-std::vector<TProblem> CheckProject(const TReferenceIndex& index, const TVudDataBase& db, const TVudMapTree& tree,
-                                   const TMaterialExists& materialExists)
+std::vector<TProblem> CheckProject(const TReferenceIndex& index, const TVudDataBase& db,
+                                   const TVudMapTree& tree, const TMaterialExists& materialExists)
 {
     return TChecker(index, db, tree, materialExists).Run();
 }

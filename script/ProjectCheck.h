@@ -9,10 +9,10 @@
 #include "ReferenceIndex.h"
 
 struct TProblem {
-    bool Error = false; // otherwise a warning
-    std::string Where; // UTF-8
+    bool Error = false;  // otherwise a warning
+    std::string Where;   // UTF-8
     std::string Message; // UTF-8
-    int32_t MapID = 0; // the map the problem is on, if any
+    int32_t MapID = 0;   // the map the problem is on, if any
     int32_t EventID = 0; // and its event, if any
 };
 
@@ -21,8 +21,8 @@ using TMaterialExists = std::function<bool(const std::string& folder, const std:
 
 // `index` built with FindBadLines. Problems in the order: unread maps, references, script lines,
 // then the warnings.
-std::vector<TProblem> CheckProject(const TReferenceIndex& index, const TVudDataBase& db, const TVudMapTree& tree,
-                                   const TMaterialExists& materialExists);
+std::vector<TProblem> CheckProject(const TReferenceIndex& index, const TVudDataBase& db,
+                                   const TVudMapTree& tree, const TMaterialExists& materialExists);
 
 // Where a reference or line is, as the check names it.
 std::string DescribePlace(const TRecordUse& where);

@@ -14,8 +14,9 @@ namespace {
 constexpr uint64_t kMaxMapFileSize = uint64_t(512) << 20;
 } // namespace
 
-std::vector<TRecordUse> FindRecordUses(const TVudDataBase& db, const TVudMapTree& tree, const TMapLoader& loadMap,
-                                       TParamKind kind, int32_t id, std::vector<int32_t>* unread)
+std::vector<TRecordUse> FindRecordUses(const TVudDataBase& db, const TVudMapTree& tree,
+                                       const TMapLoader& loadMap, TParamKind kind, int32_t id,
+                                       std::vector<int32_t>* unread)
 {
     TReferenceIndex index;
     index.Build(db, tree, loadMap);
@@ -28,8 +29,9 @@ std::vector<TRecordUse> FindRecordUses(const TVudDataBase& db, const TVudMapTree
     // A line naming the same record twice is one use.
     found.erase(std::unique(found.begin(), found.end(),
                             [](const TRecordUse& a, const TRecordUse& b) {
-                                return a.Place == b.Place && a.MapID == b.MapID && a.OwnerID == b.OwnerID &&
-                                       a.Page == b.Page && a.Line != 0 && a.Line == b.Line;
+                                return a.Place == b.Place && a.MapID == b.MapID &&
+                                       a.OwnerID == b.OwnerID && a.Page == b.Page && a.Line != 0 &&
+                                       a.Line == b.Line;
                             }),
                 found.end());
     if (unread)

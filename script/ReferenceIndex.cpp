@@ -16,23 +16,39 @@ namespace {
 TRefKind scriptRefKind(TParamKind kind)
 {
     switch (kind) {
-    case TParamKind::Switch: return TRefKind::Switch;
-    case TParamKind::Variable: return TRefKind::Variable;
-    case TParamKind::Item: return TRefKind::Item;
-    case TParamKind::Hero: return TRefKind::Hero;
-    case TParamKind::Skill: return TRefKind::Skill;
-    case TParamKind::Troop: return TRefKind::Troop;
-    case TParamKind::Condition: return TRefKind::Condition;
-    case TParamKind::Animation: return TRefKind::Animation;
-    case TParamKind::ChipSet: return TRefKind::ChipSet;
-    case TParamKind::CommonEvent: return TRefKind::CommonEvent;
-    case TParamKind::Map: return TRefKind::Map;
-    case TParamKind::Event: return TRefKind::MapEvent;
-    default: return TRefKind::None;
+    case TParamKind::Switch:
+        return TRefKind::Switch;
+    case TParamKind::Variable:
+        return TRefKind::Variable;
+    case TParamKind::Item:
+        return TRefKind::Item;
+    case TParamKind::Hero:
+        return TRefKind::Hero;
+    case TParamKind::Skill:
+        return TRefKind::Skill;
+    case TParamKind::Troop:
+        return TRefKind::Troop;
+    case TParamKind::Condition:
+        return TRefKind::Condition;
+    case TParamKind::Animation:
+        return TRefKind::Animation;
+    case TParamKind::ChipSet:
+        return TRefKind::ChipSet;
+    case TParamKind::CommonEvent:
+        return TRefKind::CommonEvent;
+    case TParamKind::Map:
+        return TRefKind::Map;
+    case TParamKind::Event:
+        return TRefKind::MapEvent;
+    default:
+        return TRefKind::None;
     }
 }
 
-bool switchOrVariable(TRefKind k) { return k == TRefKind::Switch || k == TRefKind::Variable; }
+bool switchOrVariable(TRefKind k)
+{
+    return k == TRefKind::Switch || k == TRefKind::Variable;
+}
 
 // The generic look into a record's fields, and the scripts of events, common events and troops.
 class TIndexer {
@@ -112,7 +128,8 @@ private:
         Index.BadLines.push_back(std::move(bad));
     }
 
-    void scriptLine(const TVudEventScriptLine& line, const TCommandInfo& info, int32_t number, int32_t onMap)
+    void scriptLine(const TVudEventScriptLine& line, const TCommandInfo& info, int32_t number,
+                    int32_t onMap)
     {
         std::string text; // rendered once, when the line names something
         auto textOnce = [&]() -> const std::string& {
@@ -186,7 +203,8 @@ private:
     }
 
     template <class Text>
-    void routeLine(const TVudEventScriptLine& line, const TCommandInfo& info, int32_t number, Text text)
+    void routeLine(const TVudEventScriptLine& line, const TCommandInfo& info, int32_t number,
+                   Text text)
     {
         std::vector<uint8_t> bytes;
         for (int i = info.ParamCount(); i < line.ParamCount(); ++i)
@@ -239,7 +257,9 @@ private:
         if (switchOrVariable(f.Ref.Kind))
             ref.Access = f.Ref.Writes ? TRefAccess::Writes : TRefAccess::Reads;
         if (f.Ref.Kind == TRefKind::Material) {
-            const auto* text = f.Addr && f.Kind == vkString ? static_cast<const std::string*>(f.Addr(rec)) : nullptr;
+            const auto* text = f.Addr && f.Kind == vkString
+                                   ? static_cast<const std::string*>(f.Addr(rec))
+                                   : nullptr;
             if (!text || !NamesMaterial(*text))
                 return;
             ref.Folder = f.Ref.Folder;
@@ -256,8 +276,10 @@ private:
             return;
         }
         const std::span<const uint8_t> bytes = bytesOf(rec, f);
-        const size_t elem = f.Ref.Shape == TRefShape::FlagArray ? 1 : std::max<size_t>(f.ElemSize, 1);
-        std::vector<int32_t> seen; // a tile set names the same terrain for many tiles: once is enough
+        const size_t elem =
+            f.Ref.Shape == TRefShape::FlagArray ? 1 : std::max<size_t>(f.ElemSize, 1);
+        std::vector<int32_t>
+            seen; // a tile set names the same terrain for many tiles: once is enough
         for (size_t i = 0; i + elem <= bytes.size(); i += elem) {
             int32_t v = 0;
             if (elem == 1)
@@ -277,7 +299,8 @@ private:
     }
 
     // Start conditions read as the switch and variable search has always shown them.
-    std::string conditionText(const TCatalogBaseItem& rec, const TFieldDef& f, int32_t id, const std::string& name) const
+    std::string conditionText(const TCatalogBaseItem& rec, const TFieldDef& f, int32_t id,
+                              const std::string& name) const
     {
         const bool condition = dynamic_cast<const TVudEventCondition*>(&rec) ||
                                dynamic_cast<const TVudBattleEventTrigger*>(&rec) ||
@@ -297,7 +320,7 @@ private:
     }
 };
 
-constexpr int kEventsField = 81; // the map's event list
+constexpr int kEventsField = 81;     // the map's event list
 constexpr int kTroopPagesField = 11; // a troop's battle event pages
 
 void indexMap(TIndexer& ix, TReferenceIndex& index, const TVudMap& map)
@@ -381,12 +404,18 @@ void indexTree(TIndexer& ix, const TVudMapTree& tree)
 
 } // namespace
 
-TRefKind RefKindOf(TParamKind kind) { return scriptRefKind(kind); }
+TRefKind RefKindOf(TParamKind kind)
+{
+    return scriptRefKind(kind);
+}
 
-bool NamesMaterial(const std::string& name) { return !name.empty() && name != "(OFF)"; }
+bool NamesMaterial(const std::string& name)
+{
+    return !name.empty() && name != "(OFF)";
+}
 
-bool TReferenceIndex::Build(const TVudDataBase& db, const TVudMapTree& tree, const TMapLoader& loadMap,
-                            const TIndexOptions& options)
+bool TReferenceIndex::Build(const TVudDataBase& db, const TVudMapTree& tree,
+                            const TMapLoader& loadMap, const TIndexOptions& options)
 {
     *this = {};
     TIndexer ix(*this, db, tree, options.FindBadLines);
@@ -420,16 +449,19 @@ bool TReferenceIndex::Build(const TVudDataBase& db, const TVudMapTree& tree, con
     return true;
 }
 
-std::vector<const TReference*> TReferenceIndex::UsesOf(TRefKind kind, int32_t id, int32_t eventMap) const
+std::vector<const TReference*> TReferenceIndex::UsesOf(TRefKind kind, int32_t id,
+                                                       int32_t eventMap) const
 {
     std::vector<const TReference*> out;
     for (const TReference& r : Refs)
-        if (r.Kind == kind && r.Covers(id) && (kind != TRefKind::MapEvent || r.EventMapID == eventMap))
+        if (r.Kind == kind && r.Covers(id) &&
+            (kind != TRefKind::MapEvent || r.EventMapID == eventMap))
             out.push_back(&r);
     return out;
 }
 
-std::vector<const TReference*> TReferenceIndex::UsesOfMaterial(const std::string& folder, const std::string& utf8Name) const
+std::vector<const TReference*> TReferenceIndex::UsesOfMaterial(const std::string& folder,
+                                                               const std::string& utf8Name) const
 {
     std::vector<const TReference*> out;
     for (const TReference& r : Refs)

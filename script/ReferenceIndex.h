@@ -13,17 +13,17 @@
 #include "RecordUses.h"
 
 enum class TRefAccess : uint8_t {
-    Names, // a record, map, event or material
-    Reads, // a switch or variable whose value is looked at
+    Names,  // a record, map, event or material
+    Reads,  // a switch or variable whose value is looked at
     Writes, // a switch or variable that is changed
 };
 
 struct TReference {
     TRefKind Kind = TRefKind::None;
     int32_t ID = 0;
-    int32_t Last = 0; // a range names ID..Last; equal to ID otherwise
+    int32_t Last = 0;       // a range names ID..Last; equal to ID otherwise
     int32_t EventMapID = 0; // map events: the map the event stands on
-    std::string Folder; // materials: folder ("CharSet") and stored name (Windows-1252)
+    std::string Folder;     // materials: folder ("CharSet") and stored name (Windows-1252)
     std::string Name;
     TRefAccess Access = TRefAccess::Names;
     TRecordUse Where;
@@ -38,7 +38,7 @@ struct TBadLine {
 };
 
 struct TIndexOptions {
-    bool FindBadLines = false; // renders every line (slower)
+    bool FindBadLines = false;                         // renders every line (slower)
     std::function<void(int done, int total)> Progress; // maps done of the tree's maps
     const std::atomic_bool* Cancel = nullptr;
 };
@@ -62,8 +62,10 @@ public:
 
     // The references to `id` of `kind` (for map events, `id` on map `eventMap`).
     std::vector<const TReference*> UsesOf(TRefKind kind, int32_t id, int32_t eventMap = 0) const;
-    // The references to a material (its name in UTF-8); names compare without regard to letter case.
-    std::vector<const TReference*> UsesOfMaterial(const std::string& folder, const std::string& utf8Name) const;
+    // The references to a material (its name in UTF-8); names compare without regard to letter
+    // case.
+    std::vector<const TReference*> UsesOfMaterial(const std::string& folder,
+                                                  const std::string& utf8Name) const;
 };
 
 // The kind of record a script parameter of that meaning names; None for the others.

@@ -17,11 +17,20 @@ struct TSharedValue {
 
 const TSharedValue kShared[] = {
     {"place", "mapVariable", 1, {ccMemorizePlace, ccGoToMemorized, ccVehiclePlace}},
-    {"place", "xVariable", 1, {ccMemorizePlace, ccGoToMemorized, ccVehiclePlace, ccEventPlace, ccTerrainID, ccEventIDAt}},
-    {"place", "yVariable", 1, {ccMemorizePlace, ccGoToMemorized, ccVehiclePlace, ccEventPlace, ccTerrainID, ccEventIDAt}},
+    {"place",
+     "xVariable",
+     1,
+     {ccMemorizePlace, ccGoToMemorized, ccVehiclePlace, ccEventPlace, ccTerrainID, ccEventIDAt}},
+    {"place",
+     "yVariable",
+     1,
+     {ccMemorizePlace, ccGoToMemorized, ccVehiclePlace, ccEventPlace, ccTerrainID, ccEventIDAt}},
     {"transition", "transition", -1, {ccEraseScreen, ccShowScreen}},
-    {"wait", "wait", 1,
-     {ccTone, ccFlash, ccShake, ccPanScreen, ccMovePicture, ccAnimation, ccCharacterFlash, ccBattleAnimation}},
+    {"wait",
+     "wait",
+     1,
+     {ccTone, ccFlash, ccShake, ccPanScreen, ccMovePicture, ccAnimation, ccCharacterFlash,
+      ccBattleAnimation}},
     {"picture", "picture", 1, {ccShowPicture, ccMovePicture, ccErasePicture}},
     {"pictureAttributes", "placeMode", 0, {ccShowPicture, ccMovePicture}},
     {"pictureAttributes", "x", 160, {ccShowPicture, ccMovePicture}},
@@ -44,7 +53,8 @@ const TSharedValue kShared[] = {
 const TSharedValue* findShared(int32_t code, std::string_view name)
 {
     for (const TSharedValue& v : kShared)
-        if (code != 0 && name == v.Name && std::find(std::begin(v.Codes), std::end(v.Codes), code) != std::end(v.Codes))
+        if (code != 0 && name == v.Name &&
+            std::find(std::begin(v.Codes), std::end(v.Codes), code) != std::end(v.Codes))
             return &v;
     return nullptr;
 }
@@ -69,7 +79,8 @@ std::string_view TRememberedValues::SharedMemory(int32_t code, std::string_view 
     return v ? std::string_view(v->Memory) : std::string_view();
 }
 
-std::string TRememberedValues::key(int32_t code, std::string_view name, const int32_t** sharedStart) const
+std::string TRememberedValues::key(int32_t code, std::string_view name,
+                                   const int32_t** sharedStart) const
 {
     if (const TSharedValue* v = findShared(code, name)) {
         if (sharedStart)
@@ -93,7 +104,8 @@ void TRememberedValues::SetInt(int32_t code, std::string_view name, int32_t valu
     FInts[key(code, name, nullptr)] = value;
 }
 
-std::string TRememberedValues::Text(int32_t code, std::string_view name, std::string_view start) const
+std::string TRememberedValues::Text(int32_t code, std::string_view name,
+                                    std::string_view start) const
 {
     auto it = FTexts.find(key(code, name, nullptr));
     return it != FTexts.end() ? it->second : std::string(start);

@@ -36,4 +36,7 @@ private:
     std::map<std::string, std::string, std::less<>> FTexts;
 };
 
-inline TRememberedValues& Remembered() { return TRememberedValues::Instance(); }
+inline TRememberedValues& Remembered()
+{
+    return TRememberedValues::Instance();
+}

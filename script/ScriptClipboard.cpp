@@ -14,19 +14,52 @@ constexpr int32_t kMaxPastedIndent = 10000;
 // Labels and continuations have codes from here on; they never stand alone.
 constexpr int32_t kFirstLabelCode = 20000;
 
-constexpr int32_t kBattleOnly[] = {ccEnd, ccEnemyHp, ccEnemyMp, ccEnemyCondition, ccEnemyAppears,
-                                   ccBattleBackdrop, ccBattleAnimation, ccBattleIf, ccEndBattle,
-                                   ccBattleElse, ccBattleIfEnd};
+constexpr int32_t kBattleOnly[] = {
+    ccEnd,          ccEnemyHp,        ccEnemyMp,         ccEnemyCondition,
+    ccEnemyAppears, ccBattleBackdrop, ccBattleAnimation, ccBattleIf,
+    ccEndBattle,    ccBattleElse,     ccBattleIfEnd};
 
-constexpr int32_t kTroopAllowed[] = {
-    ccBlockEnd, ccMessage, ccFace, ccChoices, ccInputNumber, ccSwitch, ccVariable, ccItems, ccParty,
-    ccSkill, ccEquipment, ccHeroHp, ccHeroMp, ccHeroCondition, ccFullHeal, ccTone, ccFlash, ccShake,
-    ccWait, ccMusic, ccFadeMusic, ccSound, ccStopEvent, ccComment, ccGameOver, ccEnemyHp, ccEnemyMp,
-    ccEnemyCondition, ccEnemyAppears, ccBattleBackdrop, ccBattleAnimation, ccBattleIf, ccEndBattle,
-    ccMessageMore, ccChoiceBranch, ccChoicesEnd, ccCommentMore, ccBattleElse, ccBattleIfEnd};
+constexpr int32_t kTroopAllowed[] = {ccBlockEnd,
+                                     ccMessage,
+                                     ccFace,
+                                     ccChoices,
+                                     ccInputNumber,
+                                     ccSwitch,
+                                     ccVariable,
+                                     ccItems,
+                                     ccParty,
+                                     ccSkill,
+                                     ccEquipment,
+                                     ccHeroHp,
+                                     ccHeroMp,
+                                     ccHeroCondition,
+                                     ccFullHeal,
+                                     ccTone,
+                                     ccFlash,
+                                     ccShake,
+                                     ccWait,
+                                     ccMusic,
+                                     ccFadeMusic,
+                                     ccSound,
+                                     ccStopEvent,
+                                     ccComment,
+                                     ccGameOver,
+                                     ccEnemyHp,
+                                     ccEnemyMp,
+                                     ccEnemyCondition,
+                                     ccEnemyAppears,
+                                     ccBattleBackdrop,
+                                     ccBattleAnimation,
+                                     ccBattleIf,
+                                     ccEndBattle,
+                                     ccMessageMore,
+                                     ccChoiceBranch,
+                                     ccChoicesEnd,
+                                     ccCommentMore,
+                                     ccBattleElse,
+                                     ccBattleIfEnd};
 
-template <size_t N>
-bool listed(const int32_t (&codes)[N], int32_t code)
+template <size_t N> bool listed(const int32_t (&codes)[N], int32_t code)
 {
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
 }
@@ -96,7 +129,8 @@ void FilterPastedLines(TVudEventScriptList& lines, TPasteFilter filter)
         // The command ends at the next command of its depth, or where its parent's body ends.
         const int32_t indent = v[i].Indent;
         size_t j = i + 1;
-        while (j < v.size() && v[j].Indent >= indent && !(v[j].Indent == indent && v[j].Code < kFirstLabelCode))
+        while (j < v.size() && v[j].Indent >= indent &&
+               !(v[j].Indent == indent && v[j].Code < kFirstLabelCode))
             ++j;
         v.erase(v.begin() + ptrdiff_t(i), v.begin() + ptrdiff_t(j));
     }

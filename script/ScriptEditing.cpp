@@ -107,7 +107,8 @@ std::optional<TScriptEdit> TScriptEditing::Edit(TScriptCommandSource& source)
         return std::nullopt;
     const int first = List.SelStart();
     const int last = List.SelEnd();
-    const std::optional<TVudEventScriptList> lines = source.EditCommand(linesOf(Script, first, last));
+    const std::optional<TVudEventScriptList> lines =
+        source.EditCommand(linesOf(Script, first, last));
     if (!lines || lines->Lines.empty() || List.SelStart() != first || List.SelEnd() != last)
         return std::nullopt;
     TScriptEdit edit = begin(first);

@@ -50,9 +50,11 @@ TScriptEdit Reversed(const TScriptEdit& edit);
 
 class TScriptEditing {
 public:
-    TScriptEditing(TVudEventScriptList& script, TScriptListModel& list, const TEventScriptConverter& names,
-                   TPasteFilter filter)
-        : Script(script), List(list), Names(names), Filter(filter) {}
+    TScriptEditing(TVudEventScriptList& script, TScriptListModel& list,
+                   const TEventScriptConverter& names, TPasteFilter filter)
+        : Script(script), List(list), Names(names), Filter(filter)
+    {
+    }
 
     // The rows from the script's lines (after the shown page changed or names were renamed).
     void Refill();

@@ -5,7 +5,8 @@
 int TScriptListModel::RowIndent(std::string_view text)
 {
     int n = 0;
-    while (text.size() >= size_t(n) * 2 + 2 && text[size_t(n) * 2] == ' ' && text[size_t(n) * 2 + 1] == ' ')
+    while (text.size() >= size_t(n) * 2 + 2 && text[size_t(n) * 2] == ' ' &&
+           text[size_t(n) * 2 + 1] == ' ')
         ++n;
     return n;
 }
@@ -39,7 +40,8 @@ void TScriptListModel::InsertRows(int row, const std::vector<std::string>& texts
     added.reserve(texts.size());
     for (const std::string& t : texts)
         added.push_back(makeRow(t));
-    Rows.insert(Rows.begin() + row, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    Rows.insert(Rows.begin() + row, std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
     reapplyCursor();
 }
 

@@ -6,8 +6,8 @@
 
 // Empty for a value the table does not list.
 std::string_view EraseTransitionName(int32_t n); // -1 .. 20
-std::string_view ShowTransitionName(int32_t n); // -1 .. 19
-std::string_view MoveCommandName(int32_t code); // 0 .. 41
+std::string_view ShowTransitionName(int32_t n);  // -1 .. 19
+std::string_view MoveCommandName(int32_t code);  // 0 .. 41
 
 // Appends "%.Nd" of v: at least `digits` digits, the sign in front.
 void AppendPadded(std::string& out, int64_t v, int digits);

@@ -20,8 +20,8 @@ TFormAboutBox::TFormAboutBox(QWidget* owner) : TFormVudBase(owner)
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ImageIcon"));
-    icon->setPixmap(QPixmap(QStringLiteral(":/icons/app.png")).scaled(48, 48, Qt::KeepAspectRatio,
-                                                                      Qt::SmoothTransformation));
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/app.png"))
+                        .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(icon);
     auto* text = new QLabel(QString::fromUtf8(kVersionText), this);
     text->setObjectName(QStringLiteral("LabelVersion"));

@@ -29,13 +29,16 @@ void addProjectCheck(TFormVudMain& window)
         return;
     auto* check = new QAction(QStringLiteral("&Comprobar proyecto..."), &window);
     check->setObjectName(QStringLiteral("Action_ToolCheck"));
-    check->setStatusTip(QStringLiteral("Busca referencias rotas y lo que nada usa en todo el proyecto"));
+    check->setStatusTip(
+        QStringLiteral("Busca referencias rotas y lo que nada usa en todo el proyecto"));
     tools->addAction(check);
     QAction* music = window.Action_ToolSelectMusic;
     check->setEnabled(music->isEnabled());
-    QObject::connect(music, &QAction::changed, check, [check, music] { check->setEnabled(music->isEnabled()); });
+    QObject::connect(music, &QAction::changed, check,
+                     [check, music] { check->setEnabled(music->isEnabled()); });
     QObject::connect(check, &QAction::triggered, &window, [&window] {
-        TProjectSources sources{&window.Project().DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()};
+        TProjectSources sources{&window.Project().DataBase(), &window.Project().MapTree(),
+                                &window.MapDocument().Map()};
         TFormProjectCheck dialog(sources, &window);
         dialog.show();
         if (dialog.Check())
@@ -48,14 +51,18 @@ void addProjectCheck(TFormVudMain& window)
 void InstallEventDialogHooks(TFormVudMain& window)
 {
     addProjectCheck(window);
-    window.ConfirmMaterialDelete = [&window](QWidget* owner, const QString& folder, const QString& name) {
+    window.ConfirmMaterialDelete = [&window](QWidget* owner, const QString& folder,
+                                             const QString& name) {
         return ConfirmDeleteMaterial(
-            owner, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()}, folder, name);
+            owner, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()},
+            folder, name);
     };
     if (TFormMapTree* tree = window.MapTreeView())
         tree->ConfirmDelete = [&window](int mapID) {
-            return ConfirmDeleteMap(&window, {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()},
-                                    mapID);
+            return ConfirmDeleteMap(
+                &window,
+                {&window.DataBase(), &window.Project().MapTree(), &window.MapDocument().Map()},
+                mapID);
         };
     InstallPlaceChooser();
     SetOpenMapHandler([&window](int mapID, int eventID) {
@@ -86,14 +93,20 @@ void InstallEventEditing(TFormVudMain& window)
         form.DataBase = &window.DataBase();
         form.ChipSet = &editor->ChipSetGraphic();
         form.OnApply = apply;
-        form.SaveDataBase = [&window] { window.DataBase().SaveToProject(ToStoragePath(CurrentProjectFolder())); };
-        form.ReloadDataBase = [&window] { window.DataBase().LoadFromProject(ToStoragePath(CurrentProjectFolder())); };
+        form.SaveDataBase = [&window] {
+            window.DataBase().SaveToProject(ToStoragePath(CurrentProjectFolder()));
+        };
+        form.ReloadDataBase = [&window] {
+            window.DataBase().LoadFromProject(ToStoragePath(CurrentProjectFolder()));
+        };
         form.SetApplyEnabled(isNew);
         form.exec();
     };
-    manager.OnTeleport = [&window, editor](TVudEventItem& event, int id, TVudEventScriptList& lines) {
+    manager.OnTeleport = [&window, editor](TVudEventItem& event, int id,
+                                           TVudEventScriptList& lines) {
         std::unique_ptr<TFormEvCmdBase> dialog = CreateEvCmdDialog(
-            ccTeleport, editor, {id, &event, &window.Project().MapTree(), editor->Map(), nullptr, &window.DataBase()});
+            ccTeleport, editor,
+            {id, &event, &window.Project().MapTree(), editor->Map(), nullptr, &window.DataBase()});
         if (!dialog)
             return false;
         if (!dialog->Execute())

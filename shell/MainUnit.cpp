@@ -5,19 +5,20 @@
 #include "AboutBox.h"
 #include "AudioCoordinator.h"
 #include "DamageReport.h"
+#include "DataBase.h"
 #include "DataBaseForm.h"
 #include "EDMonGroupBattleTest.h"
 #include "HelpService.h"
 #include "Hourglass.h"
-#include "Materials.h"
 #include "MapDocument.h"
-#include "Project.h"
 #include "MapEditor.h"
 #include "MaterialBase.h"
+#include "Materials.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
 #include "ProjPack.h"
+#include "Project.h"
 #include "ScratchFolder.h"
 #include "SelMusic.h"
 #include "Settings.h"
@@ -25,7 +26,6 @@
 #include "TextCodec.h"
 #include "VudError.h"
 #include "WorkRecovery.h"
-#include "DataBase.h"
 #ifdef TF_HAVE_EVENTS
 #include "EventDialogHooks.h"
 #endif
@@ -60,8 +60,10 @@
 
 namespace {
 const char* const kPlacementName = "FormVudMain";
-const char* const kSaveQuestion = "Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?";
-const char* const kRevertQuestion = "Se descartarán todos los cambios efectuados en los mapas. ¿Continuar?";
+const char* const kSaveQuestion =
+    "Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?";
+const char* const kRevertQuestion =
+    "Se descartarán todos los cambios efectuados en los mapas. ¿Continuar?";
 constexpr int kPaneWidth = 214;
 
 // A pane that will hold an embedded view once it exists.
@@ -77,10 +79,14 @@ constexpr int kPaneWidth = 214;
 QString modeText(int mode)
 {
     switch (mode) {
-    case emLower: return QStringLiteral("Modo edición inferior");
-    case emUpper: return QStringLiteral("Modo edición superior");
-    case emEvents: return QStringLiteral("Edición de Eventos");
-    default: return QString();
+    case emLower:
+        return QStringLiteral("Modo edición inferior");
+    case emUpper:
+        return QStringLiteral("Modo edición superior");
+    case emEvents:
+        return QStringLiteral("Edición de Eventos");
+    default:
+        return QString();
     }
 }
 } // namespace
@@ -140,24 +146,35 @@ void projectPack(TFormVudMain& w)
 int CellSizeOfScaleTag(int tag)
 {
     switch (tag) {
-    case 2: return 16;
-    case 3: return 8;
-    case 4: return 4;
-    default: return 32;
+    case 2:
+        return 16;
+    case 3:
+        return 8;
+    case 4:
+        return 4;
+    default:
+        return 32;
     }
 }
 
 int ScaleTagOfCellSize(int cellSize)
 {
     switch (cellSize) {
-    case 16: return 2;
-    case 8: return 3;
-    case 4: return 4;
-    default: return 1;
+    case 16:
+        return 2;
+    case 8:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 1;
     }
 }
 
-int StoredZoomOfCellSize(int cellSize) { return ScaleTagOfCellSize(cellSize) - 1; }
+int StoredZoomOfCellSize(int cellSize)
+{
+    return ScaleTagOfCellSize(cellSize) - 1;
+}
 
 int ScaleTagOfStoredZoom(int stored)
 {
@@ -179,7 +196,8 @@ namespace {
 void installBattleTest(QAction* fullScreen)
 {
     TBattleTestHooks& hooks = BattleTestHooks();
-    hooks.RunGame = [](QWidget* owner, const QString& folder, const QStringList& arguments, const QString& caption) {
+    hooks.RunGame = [](QWidget* owner, const QString& folder, const QStringList& arguments,
+                       const QString& caption) {
         return RunGameAndWait(owner, folder, arguments, caption);
     };
     hooks.ReleaseSound = [] { SystemPreviewSound().Release(); };
@@ -217,7 +235,9 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     FMapEditor->OnCursorMoved = [this](TFormMapEditor*) { CursorMoved(); };
     FMapEditor->OnBrushPicked = [this](TFormMapEditor*) { BrushPicked(); };
     FMapEditor->OnLayerToggled = [this](TFormMapEditor*) { LayerToggled(); };
-    FMapEditor->OnPlayFromHere = [this](TFormMapEditor*, int mapID, int x, int y) { testPlay(*this, mapID, x, y); };
+    FMapEditor->OnPlayFromHere = [this](TFormMapEditor*, int mapID, int x, int y) {
+        testPlay(*this, mapID, x, y);
+    };
     FMapEditor->OnScaleChanged = [this](TFormMapViewer*) { ScaleChanged(); };
 #ifdef TF_HAVE_EVENTS
     InstallEventEditing(*this);
@@ -320,41 +340,53 @@ void TFormVudMain::createActions()
         g->setExclusive(true);
         return g;
     };
-    Action_ProjectNew = makeAction("Action_ProjectNew", QStringLiteral("&Nuevo Proyecto..."),
-                                   QStringLiteral("Crear un nuevo proyecto"), "new", [this] { ProjectNew(); });
-    Action_ProjectOpen = makeAction("Action_ProjectOpen", QStringLiteral("&Abrir Proyecto..."),
-                                    QStringLiteral("Abrir un proyecto"), "open", [this] { ProjectOpen(); });
+    Action_ProjectNew =
+        makeAction("Action_ProjectNew", QStringLiteral("&Nuevo Proyecto..."),
+                   QStringLiteral("Crear un nuevo proyecto"), "new", [this] { ProjectNew(); });
+    Action_ProjectOpen =
+        makeAction("Action_ProjectOpen", QStringLiteral("&Abrir Proyecto..."),
+                   QStringLiteral("Abrir un proyecto"), "open", [this] { ProjectOpen(); });
     Action_ProjectClose = makeAction("Action_ProjectClose", QStringLiteral("Cerrar Proyecto"),
                                      QStringLiteral("Cerrar el proyecto actual"), "close",
                                      [this] { ProjectClose(); });
-    Action_ProjectPack = makeAction("Action_ProjectPack", QStringLiteral("Crear Instalación..."),
-                                    QStringLiteral("Crea la instalación de tu juego para distribuirlo"),
-                                    "pack", [this] { projectPack(*this); });
-    Action_Exit = makeAction("Action_Exit", QStringLiteral("Sa&lir"), QStringLiteral("Sale de Taleforge Studio"),
-                             QString(), [this] { close(); });
+    Action_ProjectPack =
+        makeAction("Action_ProjectPack", QStringLiteral("Crear Instalación..."),
+                   QStringLiteral("Crea la instalación de tu juego para distribuirlo"), "pack",
+                   [this] { projectPack(*this); });
+    Action_Exit =
+        makeAction("Action_Exit", QStringLiteral("Sa&lir"),
+                   QStringLiteral("Sale de Taleforge Studio"), QString(), [this] { close(); });
     Action_Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     Action_MapSave = makeAction("Action_MapSave", QStringLiteral("&Guardar MApas..."),
-                                QStringLiteral("Guardas los cambios realizados en los mapas"), "save",
-                                [this] { MapSave(); });
+                                QStringLiteral("Guardas los cambios realizados en los mapas"),
+                                "save", [this] { MapSave(); });
     Action_MapSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Action_MapRevert = makeAction(
         "Action_MapRevert", QStringLiteral("&Revertir Mapas..."),
-        QStringLiteral("Devuelve los mapas al estado de la ultima vez que se guardó el proyecto"), "revert",
-        [this] { MapRevert(); });
+        QStringLiteral("Devuelve los mapas al estado de la ultima vez que se guardó el proyecto"),
+        "revert", [this] { MapRevert(); });
     Action_MapRevert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
     group(FModeGroup);
     const struct {
-        const char* name; const char* caption; const char* hint; const char* icon; Qt::Key key;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* icon;
+        Qt::Key key;
     } modes[] = {
-        {"Action_MapModeLayer1", "&Modo Inferior", "Para colocar la parte inferior de los ChipSets", "lower", Qt::Key_F5},
-        {"Action_MapModeLayer2", "&Modo Edición Superior", "Para la parte superior de los ChipSets", "upper", Qt::Key_F6},
-        {"Action_MapModeEvent", "&Editor de Eventos", "Modo editor de Eventos", "event", Qt::Key_F7},
+        {"Action_MapModeLayer1", "&Modo Inferior", "Para colocar la parte inferior de los ChipSets",
+         "lower", Qt::Key_F5},
+        {"Action_MapModeLayer2", "&Modo Edición Superior", "Para la parte superior de los ChipSets",
+         "upper", Qt::Key_F6},
+        {"Action_MapModeEvent", "&Editor de Eventos", "Modo editor de Eventos", "event",
+         Qt::Key_F7},
     };
     QAction** modeActions[] = {&Action_MapModeLayer1, &Action_MapModeLayer2, &Action_MapModeEvent};
     for (int i = 0; i < 3; ++i) {
-        QAction* a = makeAction(modes[i].name, QString::fromUtf8(modes[i].caption), QString::fromUtf8(modes[i].hint),
-                                QLatin1String(modes[i].icon), [this, i] { MapMode(i + 1); });
+        QAction* a = makeAction(modes[i].name, QString::fromUtf8(modes[i].caption),
+                                QString::fromUtf8(modes[i].hint), QLatin1String(modes[i].icon),
+                                [this, i] { MapMode(i + 1); });
         a->setShortcut(QKeySequence(modes[i].key));
         a->setCheckable(true);
         a->setData(i + 1);
@@ -363,73 +395,91 @@ void TFormVudMain::createActions()
     }
 
     group(FScaleGroup);
-    const struct { const char* name; const char* caption; const char* hint; const char* icon; } scales[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* icon;
+    } scales[] = {
         {"Action_MapScale1", "Zoom &1/1", "Zoom Mapa 1/1 (Normal)", "zoom1"},
         {"Action_MapScale2", "Zoom 1/&2", "Zoom Mapa 1/2", "zoom2"},
         {"Action_MapScale3", "Zoom 1/&4", "Zoom Mapa 1/4", "zoom4"},
         {"Action_MapScale4", "Zoom 1/&8", "Zoom Mapa 1/8", "zoom8"},
     };
-    QAction** scaleActions[] = {&Action_MapScale1, &Action_MapScale2, &Action_MapScale3, &Action_MapScale4};
+    QAction** scaleActions[] = {&Action_MapScale1, &Action_MapScale2, &Action_MapScale3,
+                                &Action_MapScale4};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = makeAction(scales[i].name, QString::fromUtf8(scales[i].caption), QString::fromUtf8(scales[i].hint),
-                                QLatin1String(scales[i].icon), [this, i] { MapScale(i + 1); });
+        QAction* a = makeAction(scales[i].name, QString::fromUtf8(scales[i].caption),
+                                QString::fromUtf8(scales[i].hint), QLatin1String(scales[i].icon),
+                                [this, i] { MapScale(i + 1); });
         a->setCheckable(true);
         a->setData(i + 1);
         FScaleGroup->addAction(a);
         *scaleActions[i] = a;
     }
 
-    Action_ToolDataBase = makeAction("Action_ToolDataBase", QStringLiteral("&Base de Datos..."),
-                                     QStringLiteral("Base de Datos | Crear Personajes, ChipSet, Items, Armas, Magias, etc."),
-                                     "database", [this] { ToolDataBase(); });
+    Action_ToolDataBase = makeAction(
+        "Action_ToolDataBase", QStringLiteral("&Base de Datos..."),
+        QStringLiteral("Base de Datos | Crear Personajes, ChipSet, Items, Armas, Magias, etc."),
+        "database", [this] { ToolDataBase(); });
     Action_ToolDataBase->setShortcut(QKeySequence(Qt::Key_F8));
-    Action_ToolMaterial = makeAction("Action_ToolMaterial", QStringLiteral("Gestor de &Archivos..."),
-                                     QStringLiteral("Organiza el material de tu proyecto, importar, exportar, etc"),
-                                     "material", [this] { ToolMaterial(); });
-    Action_ToolSelectMusic = makeAction("Action_ToolSelectMusic", QStringLiteral("&Selector de Musica ..."),
-                                        QStringLiteral("Prueba la música de tu proyecto"), "music",
-                                        [this] { ToolSelectMusic(); });
+    Action_ToolMaterial =
+        makeAction("Action_ToolMaterial", QStringLiteral("Gestor de &Archivos..."),
+                   QStringLiteral("Organiza el material de tu proyecto, importar, exportar, etc"),
+                   "material", [this] { ToolMaterial(); });
+    Action_ToolSelectMusic = makeAction(
+        "Action_ToolSelectMusic", QStringLiteral("&Selector de Musica ..."),
+        QStringLiteral("Prueba la música de tu proyecto"), "music", [this] { ToolSelectMusic(); });
     Action_GameTestPlay = makeAction("Action_GameTestPlay", QStringLiteral("Prueba"),
                                      QStringLiteral("Hace una prueba del proyecto"), "play",
                                      [this] { testPlay(*this); });
     Action_GameTestPlay->setShortcut(QKeySequence(Qt::Key_F9));
-    Action_GameFullScreen = makeAction("Action_GameFullScreen", QStringLiteral("&Pantalla Completa"),
-                                       QStringLiteral("Usa la pantalla Completa en el modo de prueba"),
-                                       "fullscreen", nullptr);
+    Action_GameFullScreen = makeAction(
+        "Action_GameFullScreen", QStringLiteral("&Pantalla Completa"),
+        QStringLiteral("Usa la pantalla Completa en el modo de prueba"), "fullscreen", nullptr);
     Action_GameFullScreen->setCheckable(true);
-    Action_GameShowTitle = makeAction("Action_GameShowTitle", QStringLiteral("Mostrar Titulo"),
-                                      QStringLiteral("Mostrar Titulo en el modo de Prueba"), "title", nullptr);
+    Action_GameShowTitle =
+        makeAction("Action_GameShowTitle", QStringLiteral("Mostrar Titulo"),
+                   QStringLiteral("Mostrar Titulo en el modo de Prueba"), "title", nullptr);
     Action_GameShowTitle->setCheckable(true);
-    Action_HelpContents = makeAction("Action_HelpContents", QStringLiteral("Ayuda"), QStringLiteral("Contenidos"),
-                                     "help", [this] { HelpContents(); });
+    Action_HelpContents =
+        makeAction("Action_HelpContents", QStringLiteral("Ayuda"), QStringLiteral("Contenidos"),
+                   "help", [this] { HelpContents(); });
     Action_HelpContents->setShortcut(QKeySequence(Qt::Key_F1));
     Action_HelpContents->setShortcutContext(Qt::WindowShortcut);
-    Action_HelpAbout = makeAction("Action_HelpAbout", QStringLiteral("Información de la v&ersión..."),
-                                  QStringLiteral("Información de la versión 1.51"), QString(), [this] { HelpAbout(); });
+    Action_HelpAbout = makeAction(
+        "Action_HelpAbout", QStringLiteral("Información de la v&ersión..."),
+        QStringLiteral("Información de la versión 1.51"), QString(), [this] { HelpAbout(); });
 
-    Action_MapToolUndo = makeAction("Action_MapToolUndo", QStringLiteral("Desacer"),
-                                    QStringLiteral("Desacer ultima accion"), "undo", [this] {
-                                        FMapEditor->Undo();
-                                    });
+    Action_MapToolUndo =
+        makeAction("Action_MapToolUndo", QStringLiteral("Desacer"),
+                   QStringLiteral("Desacer ultima accion"), "undo", [this] { FMapEditor->Undo(); });
     Action_MapToolRedo = makeAction("Action_MapToolRedo", QStringLiteral("Rehacer"),
-                                    QStringLiteral("Rehacer la ultima accion deshecha"), "redo", [this] {
-                                        FMapEditor->Redo();
-                                    });
+                                    QStringLiteral("Rehacer la ultima accion deshecha"), "redo",
+                                    [this] { FMapEditor->Redo(); });
 
     group(FToolGroup);
-    const struct { const char* name; const char* caption; const char* hint; const char* icon; } tools[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* icon;
+    } tools[] = {
         {"Action_MapToolSelect", "Selecionador", "Seleciona una parte de mapa", "select"},
-        {"Action_MapToolZoom", "Tamaño", "Aumenta o disminuye como se muestra el  Mapa", "zoomtool"},
+        {"Action_MapToolZoom", "Tamaño", "Aumenta o disminuye como se muestra el  Mapa",
+         "zoomtool"},
         {"Action_MapToolPen", "Lapiz", "Dibuja con un lapiz (Normal)", "pen"},
         {"Action_MapToolRect", "Rectangulo", "Dibujar usando un Rectangulo", "rect"},
         {"Action_MapToolEllipse", "Circunferencia", "Dibuja usando una Circunferencia", "ellipse"},
         {"Action_MapToolSeedFill", "Rellenar", "Rellena un espacio seleccionado", "fill"},
     };
-    QAction** toolActions[] = {&Action_MapToolSelect, &Action_MapToolZoom, &Action_MapToolPen,
-                               &Action_MapToolRect, &Action_MapToolEllipse, &Action_MapToolSeedFill};
+    QAction** toolActions[] = {&Action_MapToolSelect,  &Action_MapToolZoom,
+                               &Action_MapToolPen,     &Action_MapToolRect,
+                               &Action_MapToolEllipse, &Action_MapToolSeedFill};
     for (int i = 0; i < 6; ++i) {
-        QAction* a = makeAction(tools[i].name, QString::fromUtf8(tools[i].caption), QString::fromUtf8(tools[i].hint),
-                                QLatin1String(tools[i].icon), [this, i] { MapTool(i + 1); });
+        QAction* a = makeAction(tools[i].name, QString::fromUtf8(tools[i].caption),
+                                QString::fromUtf8(tools[i].hint), QLatin1String(tools[i].icon),
+                                [this, i] { MapTool(i + 1); });
         a->setCheckable(true);
         a->setData(i + 1);
         FToolGroup->addAction(a);
@@ -852,8 +902,9 @@ void TFormVudMain::tellKeptOriginals()
 
 void TFormVudMain::updateDamageNote()
 {
-    const bool damaged = FMap && FMap->ID > 0 && !FMapName.isEmpty() && !CurrentProjectFolder().isEmpty() &&
-                         IsDamagedFile(ToStoragePath(CurrentProjectFolder()) / MapFileName(FMap->ID));
+    const bool damaged =
+        FMap && FMap->ID > 0 && !FMapName.isEmpty() && !CurrentProjectFolder().isEmpty() &&
+        IsDamagedFile(ToStoragePath(CurrentProjectFolder()) / MapFileName(FMap->ID));
     FDamageNote->setText(damaged ? DamagedMapNote() : QString());
 }
 
@@ -1067,7 +1118,9 @@ void TFormVudMain::CursorMoved()
     QString text;
     if (!FMapName.isEmpty() && c.x() >= 0 && c.y() >= 0 && c.x() < FMap->LowerLayer().Width &&
         c.y() < FMap->LowerLayer().Height)
-        text = FMapName + QStringLiteral(" (%1,%2)").arg(c.x(), 3, 10, QLatin1Char('0')).arg(c.y(), 3, 10, QLatin1Char('0'));
+        text = FMapName + QStringLiteral(" (%1,%2)")
+                              .arg(c.x(), 3, 10, QLatin1Char('0'))
+                              .arg(c.y(), 3, 10, QLatin1Char('0'));
     FPanels[2]->setText(text);
 }
 

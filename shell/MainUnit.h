@@ -106,7 +106,8 @@ public:
     void ToolSelectMusic();
     // Asked by the material manager before a used material's last file goes (installed with the
     // event dialogs, which know where things are used); true to delete.
-    std::function<bool(QWidget* owner, const QString& folder, const QString& name)> ConfirmMaterialDelete;
+    std::function<bool(QWidget* owner, const QString& folder, const QString& name)>
+        ConfirmMaterialDelete;
     void HelpContents();
     void HelpAbout();
 
@@ -179,7 +180,6 @@ private:
     bool FAudioOpen = false;
     bool FOpening = false; // the project's files are being read: their problems are told at the end
     QSet<QString> FToldDamaged;
-
 };
 
 // The cell size of a zoom command's tag (1..4 → 32, 16, 8, 4) and back (unknown sizes → 1).

@@ -6,10 +6,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "LD_MapTree.h"
 #include "MapPosSetter.h"
 #include "MapTreeView.h"
 #include "TextCodec.h"
-#include "LD_MapTree.h"
 
 TFormMapSetPlace::TFormMapSetPlace(QWidget* owner) : TFormVudBase(owner)
 {
@@ -85,7 +85,8 @@ void TFormMapSetPlace::showEvent(QShowEvent* event)
     const TVudMapTreeItem* given = MapID > 0 ? MapTree->Find(MapID) : nullptr;
     if (given)
         MapTree->ActiveMapID = MapID;
-    else if (const TVudMapTreeItem* active = MapTree->ActiveItem(); MapID == 0 && active && active->NodeType == ntArea)
+    else if (const TVudMapTreeItem* active = MapTree->ActiveItem();
+             MapID == 0 && active && active->NodeType == ntArea)
         MapTree->ActiveMapID = active->ParentID;
     if (given && MapTree->ActiveMapID == MapID && Cell.x() >= 0) {
         TVudMapTreeItem* entry = MapTree->Find(MapID);
@@ -139,7 +140,8 @@ void TFormMapSetPlace::updateControls()
     const bool hasCell = hasMap && Cell.x() >= 0 && Cell.y() >= 0;
     QString text;
     if (hasCell)
-        text = QString::asprintf("%.4d:%s (%.3d,%.3d)", MapID, FromCp1252(entry->Name).toUtf8().constData(), Cell.x(), Cell.y());
+        text = QString::asprintf("%.4d:%s (%.3d,%.3d)", MapID,
+                                 FromCp1252(entry->Name).toUtf8().constData(), Cell.x(), Cell.y());
     else if (hasMap)
         text = QString::asprintf("%.4d:%s", MapID, FromCp1252(entry->Name).toUtf8().constData());
     FLabel->setText(text);

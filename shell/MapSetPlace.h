@@ -3,8 +3,8 @@
 #pragma once
 #include <QPoint>
 
-#include "VudBase.h"
 #include "LD_Map.h"
+#include "VudBase.h"
 
 class QLabel;
 class QPushButton;
@@ -20,13 +20,13 @@ public:
 
     // Inputs (and, after OK, the result in MapID and Cell).
     TVudMapTree* MapTree = nullptr;
-    int MapID = 0;             // 0: none
-    QPoint Cell{-1, -1};       // -1: none
-    bool NeedCell = true;      // OK needs a cell, not only a map
-    bool ShowAreas = false;    // areas can be chosen themselves
-    const TVudMap* EditorMap = nullptr; // the map being edited, shown with its unsaved changes
+    int MapID = 0;                          // 0: none
+    QPoint Cell{-1, -1};                    // -1: none
+    bool NeedCell = true;                   // OK needs a cell, not only a map
+    bool ShowAreas = false;                 // areas can be chosen themselves
+    const TVudMap* EditorMap = nullptr;     // the map being edited, shown with its unsaved changes
     const TVudDataBase* DataBase = nullptr; // the project's: the maps' tile sets
-    bool Lock = false;         // the map cannot be changed
+    bool Lock = false;                      // the map cannot be changed
 
     TFormMapTree* TreeView() const { return FTreeView; }
     TFormMapPosSetter* PosSetter() const { return FPosSetter; }

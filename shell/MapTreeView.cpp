@@ -13,15 +13,15 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "Hourglass.h"
-#include "MapUndo.h"
-#include "Project.h"
-#include "MessageService.h"
-#include "Settings.h"
-#include "TextCodec.h"
 #include "Catalog.h"
+#include "Hourglass.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "MapUndo.h"
+#include "MessageService.h"
+#include "Project.h"
+#include "Settings.h"
+#include "TextCodec.h"
 #include "VudError.h"
 
 #ifdef TF_HAVE_MAPDIALOGS
@@ -94,7 +94,8 @@ struct TMapClip {
     std::vector<uint8_t> EntryBytes; // the tree entry record
 };
 
-std::vector<uint8_t> encodeMapClip(const std::string& name, const TVudMap& map, const TVudMapTreeItem& entry)
+std::vector<uint8_t> encodeMapClip(const std::string& name, const TVudMap& map,
+                                   const TVudMapTreeItem& entry)
 {
     TWriter data;
     WriteBerString(data, name);
@@ -203,8 +204,8 @@ TFormMapTree::TFormMapTree(QWidget* parent) : QWidget(parent)
     connect(FTreeView, &QTreeWidget::itemExpanded, this, [this] { copyControlBack(); });
     connect(FTreeView, &QTreeWidget::itemCollapsed, this, [this] { copyControlBack(); });
     FTreeView->CanDrop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-        return dragged && target
-            && CanDropOn(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
+        return dragged && target &&
+               CanDropOn(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
     };
     FTreeView->Drop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
         MoveMap(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
@@ -253,7 +254,8 @@ const TVudDataBase* TFormMapTree::dataBase()
 
 void TFormMapTree::buildMenus()
 {
-    auto add = [this](QMenu* menu, const char* caption, QKeySequence key, void (TFormMapTree::*slot)()) {
+    auto add = [this](QMenu* menu, const char* caption, QKeySequence key,
+                      void (TFormMapTree::*slot)()) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setShortcut(key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -288,7 +290,8 @@ void TFormMapTree::SetReadOnly(bool readOnly)
     FReadOnly = readOnly;
     FTreeView->setDragEnabled(!readOnly);
     FTreeView->setAcceptDrops(!readOnly);
-    FTreeView->setDragDropMode(readOnly ? QAbstractItemView::NoDragDrop : QAbstractItemView::InternalMove);
+    FTreeView->setDragDropMode(readOnly ? QAbstractItemView::NoDragDrop
+                                        : QAbstractItemView::InternalMove);
     updateMenu();
 }
 
@@ -430,7 +433,8 @@ void TFormMapTree::FillTree()
         if (!entry || items.count(id) || (!FShowAreas && entry->NodeType == ntArea))
             continue;
         const auto parent = items.find(entry->ParentID);
-        QTreeWidgetItem* parentItem = entry->ID == 0 || parent == items.end() ? nullptr : parent->second;
+        QTreeWidgetItem* parentItem =
+            entry->ID == 0 || parent == items.end() ? nullptr : parent->second;
         items[id] = addNode(*entry, parentItem);
         expand.emplace_back(items[id], entry);
     }
@@ -685,7 +689,8 @@ void TFormMapTree::CopyMap()
         return;
     const auto block = encodeMapClip(entry->Name, *FMap, *entry);
     auto* mime = new QMimeData;
-    mime->setData(kMapMime, QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    mime->setData(kMapMime,
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
     QApplication::clipboard()->setMimeData(mime);
     updateMenu();
 }
@@ -751,7 +756,8 @@ void TFormMapTree::DeleteNode()
     if (!entry || entry->NodeType == ntRoot)
         return;
     const int id = entry->ID;
-    const QString text = QString::fromUtf8("Se eliminará \"%1\". ¿Continuar?").arg(FromCp1252(entry->Name));
+    const QString text =
+        QString::fromUtf8("Se eliminará \"%1\". ¿Continuar?").arg(FromCp1252(entry->Name));
     if (!Messages().Question(text))
         return;
     if (entry->NodeType == ntMap && ConfirmDelete && !ConfirmDelete(id))
@@ -842,7 +848,8 @@ void TFormMapTree::ShiftMap()
     if (FReadOnly || !FTree || !FMap)
         return;
     TVudMapTreeItem* entry = FTree->Find(SelectedID());
-    if (!entry || entry->NodeType != ntMap || FMap->ID != entry->ID || FMap->Width <= 0 || FMap->Height <= 0)
+    if (!entry || entry->NodeType != ntMap || FMap->ID != entry->ID || FMap->Width <= 0 ||
+        FMap->Height <= 0)
         return;
 #ifdef TF_HAVE_MAPDIALOGS
     TFormMapShift form(FMap->Width, FMap->Height, window());
@@ -895,7 +902,9 @@ void TFormMapTree::copySettings(TVudMapTreeItem& entry, const TVudMapTreeItem& v
 // After a resize: events outside the map go, start positions outside it are unset.
 void TFormMapTree::dropOutside(int mapID)
 {
-    const auto outside = [this](int x, int y) { return x < 0 || y < 0 || x >= FMap->Width || y >= FMap->Height; };
+    const auto outside = [this](int x, int y) {
+        return x < 0 || y < 0 || x >= FMap->Width || y >= FMap->Height;
+    };
     std::vector<int> gone;
     for (int i = 0; i < FMap->Events.Count(); ++i)
         if (outside(FMap->Events.At(i)->X, FMap->Events.At(i)->Y))

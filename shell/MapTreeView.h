@@ -61,7 +61,8 @@ public:
     void SetMap(TVudMap* map);
     // Where such a view takes the tile set and troop names its map dialogs offer.
     void SetDataBase(const TVudDataBase* db) { FDataBase = db; }
-    // The map's undo history: property changes and shifts become its steps (not owned; may be null).
+    // The map's undo history: property changes and shifts become its steps (not owned; may be
+    // null).
     void SetHistory(TMapUndoHistory* history) { FHistory = history; }
     // The nodes take their entries' names again (after an undo brought an old name back).
     void RefreshNames();

@@ -13,8 +13,8 @@ TFormProcessWait::TFormProcessWait(QWidget* owner) : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormProcessWait"));
     // Minimise and maximise only: there is no close box to press while the game runs.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFixedSize(120, 48);
 
     FPanel = new QLabel(QStringLiteral("En ejecución"), this);

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFormProjectBasePath::TFormProjectBasePath(QWidget* owner, const QString& initial) : TFormVudBase(owner)
+TFormProjectBasePath::TFormProjectBasePath(QWidget* owner, const QString& initial)
+    : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormProjectBasePath"));
     setWindowTitle(QStringLiteral("Ruta de Proyecto"));
@@ -41,7 +42,8 @@ void TFormProjectBasePath::ButtonOkClick()
 {
     if (!AcceptablePath(ui.EditPath->text()))
         return;
-    const QString full = WithTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(ui.EditPath->text())));
+    const QString full =
+        WithTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(ui.EditPath->text())));
     const DriveProbe& drives = Drives();
     if (drives.IsFloppy(full) || drives.IsCdRom(full)) {
         Messages().Error(QStringLiteral("No se puede establecer la ruta especificada."));

@@ -3,7 +3,6 @@
 #include "FolderChooser.h"
 #include "VudBase.h"
 
-
 class TFormProjectBasePath : public TFormVudBase {
     Q_OBJECT
 public:

@@ -13,7 +13,8 @@ namespace {
 const char* const kCannotSet = "No se puede establecer la ruta especificada.";
 }
 
-TFormProjectDiskPath::TFormProjectDiskPath(QWidget* owner, const QString& initial) : TFormVudBase(owner)
+TFormProjectDiskPath::TFormProjectDiskPath(QWidget* owner, const QString& initial)
+    : TFormVudBase(owner)
 {
     setObjectName(QStringLiteral("FormProjectDiskPath"));
     setWindowTitle(QStringLiteral("Ruta de Cración del Disco de Juego"));
@@ -44,7 +45,8 @@ void TFormProjectDiskPath::ButtonOkClick()
 {
     if (!AcceptableText(ui.EditPath->text()))
         return;
-    const QString full = WithTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(ui.EditPath->text())));
+    const QString full =
+        WithTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(ui.EditPath->text())));
     const DriveProbe& drives = Drives();
     if (drives.IsFloppy(full)) {
         // Volumes go onto whole disks: only the drive's root will do.

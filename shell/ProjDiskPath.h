@@ -4,7 +4,6 @@
 #include "FolderChooser.h"
 #include "VudBase.h"
 
-
 class TFormProjectDiskPath : public TFormVudBase {
     Q_OBJECT
 public:

@@ -1,8 +1,11 @@
 #include "ProjManager.h"
 
+#include "DataBase.h"
 #include "FileCopier.h"
 #include "FolderTree.h"
 #include "Hourglass.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "Materials.h"
 #include "MessageService.h"
 #include "ProgramFolder.h"
@@ -11,9 +14,6 @@
 #include "Settings.h"
 #include "TextCodec.h"
 #include "VudError.h"
-#include "DataBase.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 
 #include <QCollator>
 #include <QDir>
@@ -111,7 +111,7 @@ void TProjectManager::OpenProject(const QString& name)
         if (OnOpenProject)
             OnOpenProject(*this, success);
     } catch (...) {
-            SetCurrentProjectFolder(QString());
+        SetCurrentProjectFolder(QString());
         folderName.clear();
         throw;
     }
@@ -120,7 +120,7 @@ void TProjectManager::OpenProject(const QString& name)
         WriteOpenedProjectFolder(name);
     } else {
         // Closed means no current project folder either, or material look-ups would use it.
-            SetCurrentProjectFolder(QString());
+        SetCurrentProjectFolder(QString());
         folderName.clear();
     }
 }
@@ -160,7 +160,8 @@ void TProjectManager::ReopenLastProject()
         reason = QStringLiteral("error desconocido.");
     }
     // The editor starts without it, and the user learns why instead of finding nothing open.
-    Messages().Error(QStringLiteral("No se pudo abrir de nuevo el proyecto '%1': %2").arg(name, reason));
+    Messages().Error(
+        QStringLiteral("No se pudo abrir de nuevo el proyecto '%1': %2").arg(name, reason));
 }
 
 void TProjectManager::ShowNewProjectDialog()

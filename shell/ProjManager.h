@@ -12,7 +12,8 @@ class TVudMap;
 class TVudMapTree;
 class TProjectManager;
 
-using TCreateProjectEvent = std::function<void(TProjectManager& sender, const QString& title, bool& success)>;
+using TCreateProjectEvent =
+    std::function<void(TProjectManager& sender, const QString& title, bool& success)>;
 using TOpenProjectEvent = std::function<void(TProjectManager& sender, bool& success)>;
 using TCloseProjectEvent = std::function<void(TProjectManager& sender)>;
 
@@ -43,7 +44,6 @@ public:
     TCloseProjectEvent OnCloseProject;
 
 private:
-
     QWidget* owner;
     bool opened = false;
     QString folderName;

@@ -1,9 +1,9 @@
 #include "ProjNew.h"
 
 #include "MessageService.h"
+#include "PathBox.h"
 #include "ProjBasePath.h"
 #include "ProjManager.h"
-#include "PathBox.h"
 #include "Settings.h"
 #include "TextCodec.h"
 
@@ -57,7 +57,8 @@ TFormProjectNew::TFormProjectNew(QWidget* owner) : TFormVudBase(owner)
     top->addWidget(group(QStringLiteral("Título"), EditTitle, QStringLiteral("GroupTitle")));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(group(QStringLiteral("Ruta del Proyecto"), PathBox, QStringLiteral("GroupPath")));
+    layout->addWidget(
+        group(QStringLiteral("Ruta del Proyecto"), PathBox, QStringLiteral("GroupPath")));
     layout->addWidget(buttons);
     setFixedWidth(440);
 

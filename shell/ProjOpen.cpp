@@ -3,9 +3,9 @@
 #include "FolderTree.h"
 #include "Hourglass.h"
 #include "MessageService.h"
+#include "PathBox.h"
 #include "ProjBasePath.h"
 #include "ProjManager.h"
-#include "PathBox.h"
 #include "ProjRename.h"
 #include "Settings.h"
 
@@ -55,7 +55,8 @@ TFormProjectOpen::TFormProjectOpen(QWidget* owner) : TFormVudBase(owner)
     ListProjects->setObjectName(QStringLiteral("ListProjects"));
     ListProjects->setRootIsDecorated(false);
     ListProjects->setColumnCount(2);
-    ListProjects->setHeaderLabels({QStringLiteral("Nombre de la carpeta"), QStringLiteral("Título del juego")});
+    ListProjects->setHeaderLabels(
+        {QStringLiteral("Nombre de la carpeta"), QStringLiteral("Título del juego")});
     ListProjects->header()->setStretchLastSection(false);
     ListProjects->header()->setSectionsMovable(false);
     ListProjects->setColumnWidth(0, 150);
@@ -96,7 +97,8 @@ TFormProjectOpen::TFormProjectOpen(QWidget* owner) : TFormVudBase(owner)
     connect(ButtonRename, &QPushButton::clicked, this, &TFormProjectOpen::ButtonRenameClick);
     connect(ButtonDelete, &QPushButton::clicked, this, &TFormProjectOpen::ButtonDeleteClick);
     connect(PathBox, &QPushButton::clicked, this, &TFormProjectOpen::PathBoxClick);
-    connect(ListProjects, &QTreeWidget::itemDoubleClicked, this, &TFormProjectOpen::ButtonOpenClick);
+    connect(ListProjects, &QTreeWidget::itemDoubleClicked, this,
+            &TFormProjectOpen::ButtonOpenClick);
 }
 
 void TFormProjectOpen::showEvent(QShowEvent* event)
@@ -124,7 +126,8 @@ void TFormProjectOpen::fitColumns()
     const int scrollBar = scrolls && !view->verticalScrollBar()->isVisible()
                               ? style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                               : 0;
-    ListProjects->setColumnWidth(1, std::max(40, view->viewport()->width() - view->columnWidth(0) - scrollBar));
+    ListProjects->setColumnWidth(
+        1, std::max(40, view->viewport()->width() - view->columnWidth(0) - scrollBar));
 }
 
 void TFormProjectOpen::UpdateList(const QString& select)

@@ -4,10 +4,10 @@
 #include "FileCopier.h"
 #include "Hourglass.h"
 #include "MessageService.h"
+#include "PathBox.h"
 #include "ProgramFolder.h"
 #include "ProjDiskPath.h"
 #include "ProjPackCore.h"
-#include "PathBox.h"
 #include "Settings.h"
 
 #include <QCheckBox>
@@ -43,7 +43,8 @@ TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)
     setObjectName(QStringLiteral("FormProjectPack"));
     setWindowTitle(QStringLiteral("Crear Instalación"));
     PathBox = new TPathBox;
-    CheckIncludeRtp = new QCheckBox(QStringLiteral("Incluir RTP (Runtime Package Path) en la instalación "));
+    CheckIncludeRtp =
+        new QCheckBox(QStringLiteral("Incluir RTP (Runtime Package Path) en la instalación "));
     CheckIncludeRtp->setObjectName(QStringLiteral("CheckIncludeRtp"));
     LabelRtpWarning = new QLabel;
     LabelRtpWarning->setObjectName(QStringLiteral("LabelRtpWarning"));
@@ -104,10 +105,12 @@ void TFormProjectPack::updateRtpWarning()
         return;
     const qsizetype n = rtpOnly.size();
     LabelRtpWarning->setText(
-        (n == 1 ? QStringLiteral("El juego usa 1 material del RTP que el proyecto no tiene: los jugadores "
-                                 "que no tengan el RTP instalado no lo verán.")
-                : QStringLiteral("El juego usa %1 materiales del RTP que el proyecto no tiene: los jugadores "
-                                 "que no tengan el RTP instalado no los verán.")
+        (n == 1 ? QStringLiteral(
+                      "El juego usa 1 material del RTP que el proyecto no tiene: los jugadores "
+                      "que no tengan el RTP instalado no lo verán.")
+                : QStringLiteral(
+                      "El juego usa %1 materiales del RTP que el proyecto no tiene: los jugadores "
+                      "que no tengan el RTP instalado no los verán.")
                       .arg(n)));
     LabelRtpWarning->setToolTip(rtpOnly.join('\n'));
 }
@@ -145,9 +148,11 @@ void TFormProjectPack::ButtonStartClick()
         return ok;
     };
     packer.AskDisk = [](int disk) {
-        return Messages().Show(MessageIcon::Information,
-                               QStringLiteral("Por favor, inserte el disco %1 previamente formateado.").arg(disk),
-                               MessageButtons::OkCancel) == MessageAnswer::Ok;
+        return Messages().Show(
+                   MessageIcon::Information,
+                   QStringLiteral("Por favor, inserte el disco %1 previamente formateado.")
+                       .arg(disk),
+                   MessageButtons::OkCancel) == MessageAnswer::Ok;
     };
     packer.TellDiskCount = [](int count) {
         Messages().Information(QStringLiteral("Se necesitan %1 disquetes de 1.44 MB.").arg(count));

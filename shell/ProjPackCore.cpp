@@ -1,30 +1,30 @@
 #include "ProjPackCore.h"
 
+#include "AtomicFile.h"
+#include "DataBase.h"
 #include "DriveProbe.h"
 #include "DurableSave.h"
 #include "FileCopier.h"
 #include "FolderTree.h"
 #include "IniFile.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
+#include "MaterialNames.h"
 #include "Materials.h"
 #include "ProgramFolder.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
+#include "Stream.h"
 #include "TextCodec.h"
 #include "VudError.h"
-#include "AtomicFile.h"
-#include "DataBase.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
-#include "MaterialNames.h"
-#include "Stream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 const QString kSection = QStringLiteral("Setup");
@@ -61,8 +61,8 @@ bool listablePath(const QString& path)
 bool usableProjectName(const QString& name)
 {
     static const QString forbidden = QStringLiteral("\\/:?*<>|\"");
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || hasControl(name) ||
-        !IsCp1252Text(name))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        hasControl(name) || !IsCp1252Text(name))
         return false;
     for (QChar c : name) {
         if (forbidden.contains(c))
@@ -76,7 +76,8 @@ QString existingName(const QString& folder, const QString& name)
 {
     if (QFileInfo::exists(folder + name))
         return name;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& e : entries) {
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
@@ -103,7 +104,8 @@ QString PackVolumeName(const QString& projectName, int number)
     return projectName + QStringLiteral(".%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-QStringList SplitArchive(const QString& archive, const QString& projectName, qint64 first, qint64 next)
+QStringList SplitArchive(const QString& archive, const QString& projectName, qint64 first,
+                         qint64 next)
 {
     QFile in(archive);
     if (!in.open(QIODevice::ReadOnly))
@@ -153,7 +155,8 @@ QStringList PackResponseLines(const QString& projectFolder, const QString& runti
     addExisting(lines, project, kProjectFiles);
     lines << QStringLiteral("Map????.lmu");
     addExisting(lines, project, lib);
-    if (existingName(project, lib[0]).isEmpty() && !program.isEmpty() && !existingName(program, lib[0]).isEmpty()) {
+    if (existingName(project, lib[0]).isEmpty() && !program.isEmpty() &&
+        !existingName(program, lib[0]).isEmpty()) {
         lines << quoted(program);
         addExisting(lines, program, lib);
     }
@@ -186,14 +189,16 @@ std::vector<TMaterialName> projectMaterialNames(const QString& project)
     } catch (const std::exception&) {
     }
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(ToStoragePath(project + QStringLiteral("TFPLAY.lmt")));
+        const std::vector<uint8_t> bytes =
+            ReadWholeFile(ToStoragePath(project + QStringLiteral("TFPLAY.lmt")));
         TReader r(bytes);
         TVudMapTree tree;
         tree.LoadTreeFromStream(r);
         CollectMaterialNames(tree, names);
     } catch (const std::exception&) {
     }
-    for (const QString& file : QDir(project).entryList({QStringLiteral("Map????.lmu")}, QDir::Files)) {
+    for (const QString& file :
+         QDir(project).entryList({QStringLiteral("Map????.lmu")}, QDir::Files)) {
         try {
             TVudMap map;
             map.LoadFromFileStrict(ToStoragePath(project + file));
@@ -205,7 +210,8 @@ std::vector<TMaterialName> projectMaterialNames(const QString& project)
 }
 } // namespace
 
-QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder, const QString& runtimePackage)
+QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder,
+                                          const QString& runtimePackage)
 {
     if (runtimePackage.isEmpty())
         return {};
@@ -220,7 +226,8 @@ QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder, const QS
         if (!IsBareMaterialName(text))
             continue;
         if (!folders.contains(kind))
-            folders.insert(kind, {materialBaseNames(project + kind, kind), materialBaseNames(rtp + kind, kind)});
+            folders.insert(kind, {materialBaseNames(project + kind, kind),
+                                  materialBaseNames(rtp + kind, kind)});
         const auto& [own, package] = folders[kind];
         const QString key = text.toLower();
         if (!own.contains(key) && package.contains(key) && !seen.contains(kind + '/' + key)) {
@@ -236,8 +243,9 @@ QString GamePackTitleProblem(const QString& projectFolder)
 {
     // Setup ends without a word on a disk without a title.
     if (ReadGameTitle(projectFolder).trimmed().isEmpty())
-        return QStringLiteral("El juego no tiene título. Escriba un título para el proyecto antes de "
-                              "crear la instalación.");
+        return QStringLiteral(
+            "El juego no tiene título. Escriba un título para el proyecto antes de "
+            "crear la instalación.");
     return QString();
 }
 
@@ -248,7 +256,8 @@ QString PackCommandLine(const QString& archive, const QString& responseFile)
 
 TGamePacker::TGamePacker(const TGamePackJob& j) : job(j)
 {
-    job.ProjectFolder = WithTrailingSeparator(QDir::cleanPath(QDir(j.ProjectFolder).absolutePath()));
+    job.ProjectFolder =
+        WithTrailingSeparator(QDir::cleanPath(QDir(j.ProjectFolder).absolutePath()));
     job.Destination = WithTrailingSeparator(QDir::cleanPath(QDir(j.Destination).absolutePath()));
     job.ProgramFolder = WithTrailingSeparator(j.ProgramFolder);
     job.RuntimePackage = WithTrailingSeparator(j.RuntimePackage);
@@ -313,8 +322,8 @@ bool TGamePacker::Run()
     // Whatever happened, the project must not keep the flag: a run that cannot remove it failed.
     if (QFileInfo(job.ProjectFolder).isDir()) {
         SetFullPackageFlag(job.ProjectFolder, false);
-        if (IniFile(ProjectIniPath(job.ProjectFolder)).ValueExists(QStringLiteral("TFPLAY"),
-                                                                    QStringLiteral("FullPackageFlag"))) {
+        if (IniFile(ProjectIniPath(job.ProjectFolder))
+                .ValueExists(QStringLiteral("TFPLAY"), QStringLiteral("FullPackageFlag"))) {
             complete = false;
             if (error.isEmpty())
                 error = QStringLiteral("No se puede escribir el archivo %1.")
@@ -328,14 +337,17 @@ bool TGamePacker::Run()
 void TGamePacker::check()
 {
     if (!QFileInfo(job.ProjectFolder).isDir())
-        fail(QStringLiteral("No se encuentra la carpeta del proyecto %1.").arg(native(job.ProjectFolder)));
+        fail(QStringLiteral("No se encuentra la carpeta del proyecto %1.")
+                 .arg(native(job.ProjectFolder)));
     if (!usableProjectName(ProjectName()))
-        fail(QStringLiteral("El nombre de la carpeta del proyecto no es válido para un disco de juego."));
+        fail(QStringLiteral(
+            "El nombre de la carpeta del proyecto no es válido para un disco de juego."));
     const QString titleProblem = GamePackTitleProblem(job.ProjectFolder);
     if (!titleProblem.isEmpty())
         fail(titleProblem);
     gameTitle = ReadGameTitle(job.ProjectFolder);
-    for (const QString& f : {QStringLiteral("TFPLAY.exe"), QStringLiteral("TFPLAY.ldb"), QStringLiteral("TFPLAY.lmt")}) {
+    for (const QString& f : {QStringLiteral("TFPLAY.exe"), QStringLiteral("TFPLAY.ldb"),
+                             QStringLiteral("TFPLAY.lmt")}) {
         if (existingName(job.ProjectFolder, f).isEmpty())
             fail(QStringLiteral("Falta el archivo %1 del proyecto.").arg(f));
     }
@@ -343,11 +355,14 @@ void TGamePacker::check()
         fail(QStringLiteral("No está instalado el RTP de Taleforge Studio."));
     for (const QString& f : kInstallerFiles) {
         if (!QFileInfo(job.ProgramFolder + f).isFile())
-            fail(QStringLiteral("No se encuentra el archivo %1.").arg(native(job.ProgramFolder + f)));
+            fail(QStringLiteral("No se encuentra el archivo %1.")
+                     .arg(native(job.ProgramFolder + f)));
     }
-    for (const QString& p : {job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), StagingFolder()}) {
+    for (const QString& p :
+         {job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), StagingFolder()}) {
         if (!listablePath(p))
-            fail(QStringLiteral("La ruta %1 contiene caracteres que el archivador no admite.").arg(native(p)));
+            fail(QStringLiteral("La ruta %1 contiene caracteres que el archivador no admite.")
+                     .arg(native(p)));
     }
     // The scratch folder is emptied after the run: a disk made there would be lost.
     if (!QDir::isAbsolutePath(job.Destination) || job.Destination.startsWith(ScratchFolderPath()))
@@ -370,14 +385,15 @@ void TGamePacker::setFlag(bool value)
 {
     const QString ini = ProjectIniPath(job.ProjectFolder);
     const bool written = SetFullPackageFlag(job.ProjectFolder, value);
-    if (!written || IniFile(ini).ValueExists(QStringLiteral("TFPLAY"), QStringLiteral("FullPackageFlag")) != value)
+    if (!written || IniFile(ini).ValueExists(QStringLiteral("TFPLAY"),
+                                             QStringLiteral("FullPackageFlag")) != value)
         fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(ini)));
 }
 
 void TGamePacker::writeResponseFile()
 {
-    const QStringList lines =
-        PackResponseLines(job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), job.ProgramFolder);
+    const QStringList lines = PackResponseLines(
+        job.ProjectFolder, job.IncludeRtp ? job.RuntimePackage : QString(), job.ProgramFolder);
     const QString path = StagingFolder() + QStringLiteral("Response.lst");
     if (!WriteFileDurably(path, ToCp1252Bytes(lines.join(QStringLiteral("\r\n")) + "\r\n")))
         fail(QStringLiteral("No se puede escribir el archivo %1.").arg(native(path)));
@@ -385,16 +401,18 @@ void TGamePacker::writeResponseFile()
 
 void TGamePacker::pack()
 {
-    const QByteArray command =
-        ToCp1252Bytes(PackCommandLine(ArchivePath(), StagingFolder() + QStringLiteral("Response.lst")));
+    const QByteArray command = ToCp1252Bytes(
+        PackCommandLine(ArchivePath(), StagingFolder() + QStringLiteral("Response.lst")));
     if (!Unlha)
         fail(QStringLiteral("No se ha encontrado Unlha32.dll."));
     // Our library shows no window: its message is what tells the author why.
     QByteArray message(1024, '\0');
-    const int result = Unlha(nullptr, command.constData(), message.data(), static_cast<unsigned long>(message.size()));
+    const int result = Unlha(nullptr, command.constData(), message.data(),
+                             static_cast<unsigned long>(message.size()));
     if (result != 0 || !QFileInfo(ArchivePath()).isFile()) {
         const QString why = FromCp1252(QByteArray(message.constData()));
-        fail(QStringLiteral("No se pudo crear el archivo del juego%1").arg(why.isEmpty() ? "." : ": " + why));
+        fail(QStringLiteral("No se pudo crear el archivo del juego%1")
+                 .arg(why.isEmpty() ? "." : ": " + why));
     }
 }
 
@@ -426,7 +444,8 @@ bool TGamePacker::copySet()
     for (const QString& f : kInstallerFiles) {
         from << job.ProgramFolder + f;
         // The installer travels as "Setup.exe"; its settings file is named after it.
-        to << job.Destination + (f == QLatin1String("Setup.exe.dat") ? QStringLiteral("Setup.exe") : f);
+        to << job.Destination +
+                  (f == QLatin1String("Setup.exe.dat") ? QStringLiteral("Setup.exe") : f);
     }
     if (diskCount == 0) {
         from << ArchivePath();

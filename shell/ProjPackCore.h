@@ -17,8 +17,8 @@ constexpr qint64 kNextVolumeSize = 1440000;
 QString PackVolumeName(const QString& projectName, int number);
 // Cuts `archive` into volumes beside it named after `projectName`: `first` bytes, then `next`
 // bytes each, the last holding the rest. Returns their paths in order; throws EVudError.
-QStringList SplitArchive(const QString& archive, const QString& projectName, qint64 first = kFirstVolumeSize,
-                         qint64 next = kNextVolumeSize);
+QStringList SplitArchive(const QString& archive, const QString& projectName,
+                         qint64 first = kFirstVolumeSize, qint64 next = kNextVolumeSize);
 
 // The response file's lines. Names that do not exist in their base folder are left out: the
 // archiver refuses a missing literal name, and a project may lack a material folder. The game's
@@ -33,18 +33,19 @@ QString GamePackTitleProblem(const QString& projectFolder);
 // The materials the project's records name (database, map tree, maps; not inside event
 // commands) that its own folders lack and the run-time package holds, as "Folder/Name", sorted:
 // a disk made without the package leaves players without it missing them.
-QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder, const QString& runtimePackage);
+QStringList MaterialsOnlyInRuntimePackage(const QString& projectFolder,
+                                          const QString& runtimePackage);
 
 // The installer set that goes beside the archive.
-inline const QStringList kInstallerFiles = {QStringLiteral("Setup.exe.dat"), QStringLiteral("UNLHA32.DLL"),
-                                            QStringLiteral("UNLHA32.TXT")};
+inline const QStringList kInstallerFiles = {
+    QStringLiteral("Setup.exe.dat"), QStringLiteral("UNLHA32.DLL"), QStringLiteral("UNLHA32.TXT")};
 
 struct TGamePackJob {
-    QString ProjectFolder;   // the project, with or without a trailing '/'
-    QString Destination;     // a folder, or a floppy drive's root
+    QString ProjectFolder; // the project, with or without a trailing '/'
+    QString Destination;   // a folder, or a floppy drive's root
     bool IncludeRtp = false;
-    QString RuntimePackage;  // used when IncludeRtp
-    QString ProgramFolder;   // holds kInstallerFiles
+    QString RuntimePackage; // used when IncludeRtp
+    QString ProgramFolder;  // holds kInstallerFiles
 };
 
 // The copy for callers without a window: FileCopier with no progress display.

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* field(const QString& caption, const QString& name, const QString& text, QVBoxLayout* layout,
-                 QObject* owner)
+QLineEdit* field(const QString& caption, const QString& name, const QString& text,
+                 QVBoxLayout* layout, QObject* owner)
 {
     auto* box = new QGroupBox(caption);
     auto* e = new QLineEdit(text);
@@ -36,8 +36,10 @@ TFormProjectRename::TFormProjectRename(QWidget* owner, const QString& base, cons
     setObjectName(QStringLiteral("FormProjectRename"));
     setWindowTitle(QStringLiteral("Cambiar nombre"));
     auto* layout = new QVBoxLayout(this);
-    EditFolder = field(QStringLiteral("Nombre de la carpeta"), QStringLiteral("EditFolder"), folder, layout, this);
-    EditTitle = field(QStringLiteral("Título del juego"), QStringLiteral("EditTitle"), title, layout, this);
+    EditFolder = field(QStringLiteral("Nombre de la carpeta"), QStringLiteral("EditFolder"), folder,
+                       layout, this);
+    EditTitle =
+        field(QStringLiteral("Título del juego"), QStringLiteral("EditTitle"), title, layout, this);
     auto* buttons = new QDialogButtonBox;
     ButtonOk = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
@@ -72,7 +74,8 @@ void TFormProjectRename::ButtonOkClick()
         const QString target = basePath + name;
         if (!IsProjectFolderName(name) || QFileInfo::exists(target) ||
             !QDir().rename(basePath + oldName, target)) {
-            Messages().Error(QStringLiteral("No se puede cambiar el nombre de la carpeta del proyecto."));
+            Messages().Error(
+                QStringLiteral("No se puede cambiar el nombre de la carpeta del proyecto."));
             return;
         }
     }

@@ -24,7 +24,8 @@ TFormProjectCheck::TFormProjectCheck(const TProjectSources& project, QWidget* ow
     FList->setObjectName(QStringLiteral("ProblemList"));
     FList->setRootIsDecorated(false);
     FList->setUniformRowHeights(true);
-    FList->setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Dónde"), QStringLiteral("Problema")});
+    FList->setHeaderLabels(
+        {QStringLiteral("Tipo"), QStringLiteral("Dónde"), QStringLiteral("Problema")});
     FList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(FList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int map = item->data(0, Qt::UserRole).toInt();
@@ -58,16 +59,20 @@ bool TFormProjectCheck::Check()
     FList->clear();
     int errors = 0, warnings = 0;
     for (const TProblem& p : CheckProject(index, *FProject.DataBase, *FProject.Tree, exists)) {
-        auto* row = new QTreeWidgetItem(FList, {p.Error ? QStringLiteral("Error") : QStringLiteral("Aviso"),
-                                                QString::fromStdString(p.Where), QString::fromStdString(p.Message)});
+        auto* row = new QTreeWidgetItem(
+            FList, {p.Error ? QStringLiteral("Error") : QStringLiteral("Aviso"),
+                    QString::fromStdString(p.Where), QString::fromStdString(p.Message)});
         row->setData(0, Qt::UserRole, p.MapID);
         row->setData(0, Qt::UserRole + 1, p.EventID);
         ++(p.Error ? errors : warnings);
     }
-    FSummary->setText(errors + warnings == 0
-                          ? QStringLiteral("No se ha encontrado ningún problema.")
-                          : QStringLiteral("%1 y %2. Haga doble clic en una fila de un mapa para abrirlo.")
-                                .arg(errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errores").arg(errors),
-                                     warnings == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(warnings)));
+    FSummary->setText(
+        errors + warnings == 0
+            ? QStringLiteral("No se ha encontrado ningún problema.")
+            : QStringLiteral("%1 y %2. Haga doble clic en una fila de un mapa para abrirlo.")
+                  .arg(errors == 1 ? QStringLiteral("1 error")
+                                   : QStringLiteral("%1 errores").arg(errors),
+                       warnings == 1 ? QStringLiteral("1 aviso")
+                                     : QStringLiteral("%1 avisos").arg(warnings)));
     return true;
 }

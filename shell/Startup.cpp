@@ -26,13 +26,15 @@
 namespace {
 const char* const kStartupCaption = "Taleforge Studio";
 const char* const kApplicationTitle = "Taleforge StudioV";
-const char* const kNoDisplay = "Taleforge: no hay pantalla donde mostrar el editor (no se puede abrir la conexión con "
-                               "el sistema de ventanas; compruebe DISPLAY o WAYLAND_DISPLAY).";
-const char* const kUsage = "uso: Taleforge [--help] [--version]\n"
-                           "Abre el editor de Taleforge Studio con el último proyecto abierto; necesita una\n"
-                           "pantalla.\n"
-                           "  --help     muestra esta ayuda y termina\n"
-                           "  --version  muestra la versión y termina\n";
+const char* const kNoDisplay =
+    "Taleforge: no hay pantalla donde mostrar el editor (no se puede abrir la conexión con "
+    "el sistema de ventanas; compruebe DISPLAY o WAYLAND_DISPLAY).";
+const char* const kUsage =
+    "uso: Taleforge [--help] [--version]\n"
+    "Abre el editor de Taleforge Studio con el último proyecto abierto; necesita una\n"
+    "pantalla.\n"
+    "  --help     muestra esta ayuda y termina\n"
+    "  --version  muestra la versión y termina\n";
 
 void printLine(FILE* to, const char* text)
 {
@@ -100,8 +102,9 @@ QString StartupMessage(TStartupCheck check)
 {
     switch (check) {
     case TStartupCheck::Screen:
-        return QStringLiteral("El programa debe iniciarse a una resolución mínima de 800 x 600 y de color "
-                              "de alta densidad (16 bits) como mínimo.");
+        return QStringLiteral(
+            "El programa debe iniciarse a una resolución mínima de 800 x 600 y de color "
+            "de alta densidad (16 bits) como mínimo.");
     case TStartupCheck::RuntimePackage:
         return QStringLiteral("No está instalado el RTP de Taleforge Studio.");
     case TStartupCheck::Archiver:
@@ -223,8 +226,10 @@ int RunEditor(int argc, char** argv)
     if (!window.isMaximized() && window.screen()) {
         const QRect area = window.screen()->availableGeometry();
         QRect frame = window.frameGeometry();
-        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
-        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+        frame.moveLeft(
+            std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
         window.move(frame.topLeft());
     }
     splash->raise();

@@ -63,9 +63,11 @@ TTestPlayResult StartTestPlay(const TTestPlayHost& host)
     TPreviewSoundPause pause(host.Sound ? *host.Sound : SystemPreviewSound());
     QStringList arguments = TestPlayArguments(host.ShowTitle, host.FullScreen);
     if (host.StartMapID > 0)
-        arguments << QStringLiteral("--start")
-                  << QStringLiteral("%1,%2,%3").arg(host.StartMapID).arg(host.StartX).arg(host.StartY);
-    if (!RunGameAndWait(host.Owner, host.ProjectFolder, arguments, QStringLiteral("Prueba del juego"))) {
+        arguments
+            << QStringLiteral("--start")
+            << QStringLiteral("%1,%2,%3").arg(host.StartMapID).arg(host.StartX).arg(host.StartY);
+    if (!RunGameAndWait(host.Owner, host.ProjectFolder, arguments,
+                        QStringLiteral("Prueba del juego"))) {
         Messages().Error(QString::fromUtf8(kTestPlayStartError));
         return TTestPlayResult::StartFailed;
     }

@@ -13,7 +13,8 @@ inline const char kTestPlayNoPartyStart[] =
     "No hay posición inicial del grupo: el juego no sabría dónde empezar.\n\n"
     "Para fijarla, pase al modo de edición de eventos, haga clic con el botón derecho en la celda "
     "del mapa donde debe empezar el grupo y elija \"Configurar como posición inicial del grupo\".";
-inline const char kTestPlayStartError[] = "No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego.";
+inline const char kTestPlayStartError[] =
+    "No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego.";
 
 // The editor's sound preview objects. They hold the sound devices, so they are freed while the
 // game runs and made again afterwards.

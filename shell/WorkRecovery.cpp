@@ -61,7 +61,8 @@ QList<TUnsavedWork> FindUnsavedWork()
         else
             found << work;
     }
-    std::sort(found.begin(), found.end(), [](const TUnsavedWork& a, const TUnsavedWork& b) { return a.When > b.When; });
+    std::sort(found.begin(), found.end(),
+              [](const TUnsavedWork& a, const TUnsavedWork& b) { return a.When > b.When; });
     return found;
 }
 
@@ -69,8 +70,10 @@ QString RecoveryQuestion(const TUnsavedWork& work)
 {
     const int n = int(work.Maps.size());
     const QString maps = n == 1 ? QStringLiteral("1 mapa") : QStringLiteral("%1 mapas").arg(n);
-    return QStringLiteral("Se encontraron cambios sin guardar del proyecto '%1' (%2, %3). ¿Recuperarlos?")
-        .arg(QDir(work.Project).dirName(), maps, work.When.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    return QStringLiteral(
+               "Se encontraron cambios sin guardar del proyecto '%1' (%2, %3). ¿Recuperarlos?")
+        .arg(QDir(work.Project).dirName(), maps,
+             work.When.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 bool AdoptUnsavedWork(const TUnsavedWork& work)

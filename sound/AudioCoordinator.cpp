@@ -43,8 +43,7 @@ std::unique_ptr<TAudioControl>& instance()
     return audio;
 }
 
-template <typename F>
-bool guarded(F&& f)
+template <typename F> bool guarded(F&& f)
 {
     TAudioControl* audio = instance().get();
     if (!audio)
@@ -306,18 +305,51 @@ TAudioControl* Audio()
     return instance().get();
 }
 
-bool OpenMidi() { return guarded([](TAudioControl& a) { a.OpenMidi(); }); }
-bool CloseMidi() { return guarded([](TAudioControl& a) { a.CloseMidi(); }); }
-bool OpenWaveVoices() { return guarded([](TAudioControl& a) { a.OpenWaveVoices(); }); }
-bool PlayMusic(const std::string& file) { return guarded([&](TAudioControl& a) { a.PlayMusic(file); }); }
-bool StopMusic() { return guarded([](TAudioControl& a) { a.StopMusic(); }); }
-bool FadeInMusic(int ms) { return guarded([=](TAudioControl& a) { a.FadeInMusic(ms); }); }
-bool FadeOutMusic(int ms) { return guarded([=](TAudioControl& a) { a.FadeOutMusic(ms); }); }
-bool SetMusicVolume(int volume) { return guarded([=](TAudioControl& a) { a.SetMusicVolume(volume); }); }
-bool SetMusicTempo(int tempo) { return guarded([=](TAudioControl& a) { a.SetMusicTempo(tempo); }); }
-bool SetMusicBalance(int balance) { return guarded([=](TAudioControl& a) { a.SetMusicBalance(balance); }); }
+bool OpenMidi()
+{
+    return guarded([](TAudioControl& a) { a.OpenMidi(); });
+}
+bool CloseMidi()
+{
+    return guarded([](TAudioControl& a) { a.CloseMidi(); });
+}
+bool OpenWaveVoices()
+{
+    return guarded([](TAudioControl& a) { a.OpenWaveVoices(); });
+}
+bool PlayMusic(const std::string& file)
+{
+    return guarded([&](TAudioControl& a) { a.PlayMusic(file); });
+}
+bool StopMusic()
+{
+    return guarded([](TAudioControl& a) { a.StopMusic(); });
+}
+bool FadeInMusic(int ms)
+{
+    return guarded([=](TAudioControl& a) { a.FadeInMusic(ms); });
+}
+bool FadeOutMusic(int ms)
+{
+    return guarded([=](TAudioControl& a) { a.FadeOutMusic(ms); });
+}
+bool SetMusicVolume(int volume)
+{
+    return guarded([=](TAudioControl& a) { a.SetMusicVolume(volume); });
+}
+bool SetMusicTempo(int tempo)
+{
+    return guarded([=](TAudioControl& a) { a.SetMusicTempo(tempo); });
+}
+bool SetMusicBalance(int balance)
+{
+    return guarded([=](TAudioControl& a) { a.SetMusicBalance(balance); });
+}
 bool PlaySoundEffect(const std::string& file, int volume, int tempo, int balance)
 {
     return guarded([&](TAudioControl& a) { a.PlaySoundEffect(file, volume, tempo, balance); });
 }
-bool StopSoundEffects() { return guarded([](TAudioControl& a) { a.StopSoundEffects(); }); }
+bool StopSoundEffects()
+{
+    return guarded([](TAudioControl& a) { a.StopSoundEffects(); });
+}

@@ -20,8 +20,8 @@ public:
 };
 
 struct TMidiEvent {
-    int64_t Time = 0;          // absolute, in ticks
-    uint8_t Status = 0;        // channel status, F0..FE, or FF for meta events
+    int64_t Time = 0;   // absolute, in ticks
+    uint8_t Status = 0; // channel status, F0..FE, or FF for meta events
     uint8_t MetaType = 0;
     uint32_t Message = 0;      // channel messages only
     uint32_t Tempo = 0;        // tempo meta events only (microseconds per quarter note)

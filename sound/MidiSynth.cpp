@@ -8,7 +8,9 @@
 
 namespace {
 
-void quietLog(int, const char*, void*) {}
+void quietLog(int, const char*, void*)
+{
+}
 
 } // namespace
 
@@ -48,19 +50,32 @@ void TFluidSynthSink::ShortMessage(uint32_t message)
     const int d1 = (message >> 8) & 0x7F;
     const int d2 = (message >> 16) & 0x7F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(FSynth, channel, d1); break;
+    case 0x80:
+        fluid_synth_noteoff(FSynth, channel, d1);
+        break;
     case 0x90:
         if (d2 == 0)
             fluid_synth_noteoff(FSynth, channel, d1);
         else
             fluid_synth_noteon(FSynth, channel, d1, d2);
         break;
-    case 0xA0: fluid_synth_key_pressure(FSynth, channel, d1, d2); break;
-    case 0xB0: fluid_synth_cc(FSynth, channel, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(FSynth, channel, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(FSynth, channel, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(FSynth, channel, d1 | (d2 << 7)); break;
-    default: break;
+    case 0xA0:
+        fluid_synth_key_pressure(FSynth, channel, d1, d2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(FSynth, channel, d1, d2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(FSynth, channel, d1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(FSynth, channel, d1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(FSynth, channel, d1 | (d2 << 7));
+        break;
+    default:
+        break;
     }
 }
 

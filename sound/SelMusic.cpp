@@ -19,7 +19,9 @@ namespace {
 const QString kFolder = QStringLiteral("Music");
 } // namespace
 
-TFormSelMusic::TFormSelMusic(QWidget* owner) : TFormSelMusic(PlatformSoundMaterials(), owner) {}
+TFormSelMusic::TFormSelMusic(QWidget* owner) : TFormSelMusic(PlatformSoundMaterials(), owner)
+{
+}
 
 TFormSelMusic::TFormSelMusic(TSoundMaterialSource& materials, QWidget* owner)
     : TFormVudBase(owner), FMaterials(materials)
@@ -28,15 +30,18 @@ TFormSelMusic::TFormSelMusic(TSoundMaterialSource& materials, QWidget* owner)
     setWindowTitle(QStringLiteral("Reproducir Música"));
 
     auto* grid = new QGridLayout;
-    FFadeIn = AddSoundSlider(grid, 0, QStringLiteral("Crecimiento"), "SliderFadeIn",
-                             {QStringLiteral("Nada"), QStringLiteral("5 seg."), QStringLiteral("10 seg.")});
+    FFadeIn = AddSoundSlider(
+        grid, 0, QStringLiteral("Crecimiento"), "SliderFadeIn",
+        {QStringLiteral("Nada"), QStringLiteral("5 seg."), QStringLiteral("10 seg.")});
     FVolume = AddSoundSlider(grid, 1, QStringLiteral("Volumen"), "SliderVolume", {});
-    FTempo = AddSoundSlider(grid, 2, QStringLiteral("Tempo"), "SliderTempo",
-                            {QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("150%")});
-    FBalance = AddSoundSlider(grid, 3, QStringLiteral("Balance"), "SliderBalance",
-                              {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")});
-    const TSoundPickerParts parts =
-        BuildSoundPicker(this, FMaterials.List(kFolder, MaterialExtensions(kFolder)), "ListMusic", 260, grid);
+    FTempo =
+        AddSoundSlider(grid, 2, QStringLiteral("Tempo"), "SliderTempo",
+                       {QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("150%")});
+    FBalance = AddSoundSlider(
+        grid, 3, QStringLiteral("Balance"), "SliderBalance",
+        {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")});
+    const TSoundPickerParts parts = BuildSoundPicker(
+        this, FMaterials.List(kFolder, MaterialExtensions(kFolder)), "ListMusic", 260, grid);
     FList = parts.List;
     FButtonOk = parts.Ok;
     FButtonCancel = parts.Cancel;

@@ -45,4 +45,3 @@ private:
     QSlider* FBalance = nullptr;
     bool FFilling = false;
 };
-

@@ -18,7 +18,9 @@ namespace {
 const QString kFolder = QStringLiteral("Sound");
 } // namespace
 
-TFormSelSound::TFormSelSound(QWidget* owner) : TFormSelSound(PlatformSoundMaterials(), owner) {}
+TFormSelSound::TFormSelSound(QWidget* owner) : TFormSelSound(PlatformSoundMaterials(), owner)
+{
+}
 
 TFormSelSound::TFormSelSound(TSoundMaterialSource& materials, QWidget* owner)
     : TFormVudBase(owner), FMaterials(materials)
@@ -28,12 +30,14 @@ TFormSelSound::TFormSelSound(TSoundMaterialSource& materials, QWidget* owner)
 
     auto* grid = new QGridLayout;
     FVolume = AddSoundSlider(grid, 0, QStringLiteral("Volumen"), "SliderVolume", {});
-    FTempo = AddSoundSlider(grid, 1, QStringLiteral("Tempo"), "SliderTempo",
-                            {QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("150%")});
-    FBalance = AddSoundSlider(grid, 2, QStringLiteral("Balance"), "SliderBalance",
-                              {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")});
-    const TSoundPickerParts parts =
-        BuildSoundPicker(this, FMaterials.List(kFolder, MaterialExtensions(kFolder)), "ListSound", 220, grid);
+    FTempo =
+        AddSoundSlider(grid, 1, QStringLiteral("Tempo"), "SliderTempo",
+                       {QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("150%")});
+    FBalance = AddSoundSlider(
+        grid, 2, QStringLiteral("Balance"), "SliderBalance",
+        {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")});
+    const TSoundPickerParts parts = BuildSoundPicker(
+        this, FMaterials.List(kFolder, MaterialExtensions(kFolder)), "ListSound", 220, grid);
     FList = parts.List;
     // Only now: building the dialog already sends the list events, and the filter reads FList.
     FList->installEventFilter(this);
@@ -82,7 +86,8 @@ void TFormSelSound::ButtonPlayClick()
     }
     OpenWaveVoices();
     const QString file = FMaterials.Resolve(setting.Name, kFolder, MaterialExtensions(kFolder));
-    PlaySoundEffect(QFile::encodeName(file).toStdString(), setting.Volume, setting.Tempo, setting.Balance);
+    PlaySoundEffect(QFile::encodeName(file).toStdString(), setting.Volume, setting.Tempo,
+                    setting.Balance);
 }
 
 void TFormSelSound::ButtonStopClick()

@@ -33,4 +33,3 @@ private:
     QSlider* FTempo = nullptr;
     QSlider* FBalance = nullptr;
 };
-

@@ -20,15 +20,9 @@ struct TSoundFade {
         FadingIn = FadingOut = false;
     }
 
-    void FadeIn(int64_t now, int ms)
-    {
-        Begin(now, ms, 0, true);
-    }
+    void FadeIn(int64_t now, int ms) { Begin(now, ms, 0, true); }
 
-    void FadeOut(int64_t now, int ms)
-    {
-        Begin(now, ms, Level, false);
-    }
+    void FadeOut(int64_t now, int ms) { Begin(now, ms, Level, false); }
 
     // Moves the level on; returns true while the fade ran during this call.
     bool Update(int64_t now)

@@ -33,14 +33,38 @@ int position(int value, int offset, int unit)
 }
 } // namespace
 
-int FadeInOf(int p) { return p * 1000; }
-int VolumeOf(int p) { return p * 10; }
-int TempoOf(int p) { return p * 10 + 50; }
-int BalanceOf(int p) { return p * 10; }
-int PositionOfFadeIn(int ms) { return position(ms, 0, 1000); }
-int PositionOfVolume(int volume) { return position(volume, 0, 10); }
-int PositionOfTempo(int tempo) { return position(tempo, 50, 10); }
-int PositionOfBalance(int balance) { return position(balance, 0, 10); }
+int FadeInOf(int p)
+{
+    return p * 1000;
+}
+int VolumeOf(int p)
+{
+    return p * 10;
+}
+int TempoOf(int p)
+{
+    return p * 10 + 50;
+}
+int BalanceOf(int p)
+{
+    return p * 10;
+}
+int PositionOfFadeIn(int ms)
+{
+    return position(ms, 0, 1000);
+}
+int PositionOfVolume(int volume)
+{
+    return position(volume, 0, 10);
+}
+int PositionOfTempo(int tempo)
+{
+    return position(tempo, 50, 10);
+}
+int PositionOfBalance(int balance)
+{
+    return position(balance, 0, 10);
+}
 
 } // namespace SoundSliders
 
@@ -54,7 +78,8 @@ public:
         ListMaterials(names, folder, extensions);
         return names;
     }
-    QString Resolve(const QString& name, const QString& folder, const QStringList& extensions) override
+    QString Resolve(const QString& name, const QString& folder,
+                    const QStringList& extensions) override
     {
         return ResolveMaterialFile(name, folder, extensions);
     }
@@ -73,8 +98,8 @@ bool SameMaterialName(const QString& a, const QString& b)
     return QString::compare(StripRtpMark(a), StripRtpMark(b), Qt::CaseInsensitive) == 0;
 }
 
-QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption, const QString& objectName,
-                        const QStringList& labels)
+QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption,
+                        const QString& objectName, const QStringList& labels)
 {
     auto* title = new QLabel(caption);
     auto* slider = new QSlider(Qt::Horizontal);
@@ -92,7 +117,9 @@ QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption, cons
         for (int i = 0; i < labels.size(); ++i) {
             auto* label = new QLabel(labels[i]);
             label->setObjectName(objectName + QStringLiteral("Label%1").arg(i));
-            label->setAlignment(i == 0 ? Qt::AlignLeft : i == labels.size() - 1 ? Qt::AlignRight : Qt::AlignHCenter);
+            label->setAlignment(i == 0                   ? Qt::AlignLeft
+                                : i == labels.size() - 1 ? Qt::AlignRight
+                                                         : Qt::AlignHCenter);
             marks->addWidget(label, 1);
         }
         grid->addLayout(marks, row * 2 + 1, 1);
@@ -100,8 +127,8 @@ QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption, cons
     return slider;
 }
 
-TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, const QString& listName,
-                                   int minListHeight, QGridLayout* sliders)
+TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names,
+                                   const QString& listName, int minListHeight, QGridLayout* sliders)
 {
     TSoundPickerParts parts{};
     parts.List = new QListWidget;

@@ -53,7 +53,8 @@ public:
     virtual ~TSoundMaterialSource() = default;
     virtual QStringList List(const QString& folder, const QStringList& extensions) = 0;
     // Full path of the file, or the name itself when none exists.
-    virtual QString Resolve(const QString& name, const QString& folder, const QStringList& extensions) = 0;
+    virtual QString Resolve(const QString& name, const QString& folder,
+                            const QStringList& extensions) = 0;
 };
 
 // The editor's own lookup: the project's folder, then the run-time package's.
@@ -63,8 +64,8 @@ TSoundMaterialSource& PlatformSoundMaterials();
 bool SameMaterialName(const QString& a, const QString& b);
 
 // Adds a captioned 0..10 slider with up to three labels under it (left, middle, right).
-QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption, const QString& objectName,
-                        const QStringList& labels);
+QSlider* AddSoundSlider(QGridLayout* grid, int row, const QString& caption,
+                        const QString& objectName, const QStringList& labels);
 
 // The frame both pickers share: the material list on the left, play and stop above the sliders
 // on the right, "Aceptar" and "Cancelar" below (wired to accept and reject). A dialog that filters
@@ -76,8 +77,9 @@ struct TSoundPickerParts {
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
 };
-TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names, const QString& listName,
-                                   int minListHeight, QGridLayout* sliders);
+TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names,
+                                   const QString& listName, int minListHeight,
+                                   QGridLayout* sliders);
 
 // Selects the row naming `name` (see SameMaterialName), or nothing.
 void SelectMaterialRow(QListWidget* list, const QString& name);

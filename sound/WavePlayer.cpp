@@ -82,7 +82,9 @@ sf_count_t memSeek(sf_count_t offset, int whence, void* user)
 {
     auto* f = static_cast<MemoryFile*>(user);
     const sf_count_t size = static_cast<sf_count_t>(f->Bytes->size());
-    sf_count_t p = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->Pos + offset : size + offset;
+    sf_count_t p = whence == SEEK_SET   ? offset
+                   : whence == SEEK_CUR ? f->Pos + offset
+                                        : size + offset;
     f->Pos = std::clamp<sf_count_t>(p, 0, size);
     return f->Pos;
 }
@@ -276,7 +278,8 @@ void TWaveBuffer::Stop()
 
 bool TWaveBuffer::Playing() const
 {
-    return std::any_of(FCopies.begin(), FCopies.end(), [](const TPcmVoice& v) { return v.Playing; });
+    return std::any_of(FCopies.begin(), FCopies.end(),
+                       [](const TPcmVoice& v) { return v.Playing; });
 }
 
 void TWaveBuffer::SetVolume(int volume)

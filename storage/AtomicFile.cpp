@@ -19,8 +19,8 @@ fs::path tempBeside(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return target.parent_path() /
-           ("." + target.filename().string() + ".tmp" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    return target.parent_path() / ("." + target.filename().string() + ".tmp" +
+                                   std::to_string(stamp) + "-" + std::to_string(counter++));
 }
 
 [[noreturn]] void writeFailed(const fs::path& target, int error)
@@ -94,7 +94,8 @@ std::string WriteErrorReason(int error)
 
 bool SyncFolder(const fs::path& folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -150,9 +151,11 @@ bool IsSaveTemporaryName(const std::string& name)
     const std::string tail = name.substr(tmp + 4);
     const size_t dash = tail.find('-');
     auto digits = [](const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && std::all_of(s.begin(), s.end(),
+                                         [](unsigned char c) { return c >= '0' && c <= '9'; });
     };
-    return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+    return dash != std::string::npos && digits(tail.substr(0, dash)) &&
+           digits(tail.substr(dash + 1));
 }
 
 int RemoveSaveLeftovers(const fs::path& folder, std::chrono::seconds minAge)
@@ -163,7 +166,8 @@ int RemoveSaveLeftovers(const fs::path& folder, std::chrono::seconds minAge)
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e;
         // A symbolic link is never ours: it is left alone, and so is what it points at.
-        if (!it->is_regular_file(e) || it->is_symlink(e) || !IsSaveTemporaryName(it->path().filename().string()))
+        if (!it->is_regular_file(e) || it->is_symlink(e) ||
+            !IsSaveTemporaryName(it->path().filename().string()))
             continue;
         const auto written = fs::last_write_time(it->path(), e);
         if (e || now - written < minAge)

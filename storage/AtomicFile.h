@@ -28,7 +28,8 @@ public:
     void Commit();
 
 private:
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged; // target, temporary
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>>
+        staged; // target, temporary
 };
 
 // The operating system's reason for a failed write, in Spanish; empty for 0.
@@ -43,4 +44,5 @@ bool IsSaveTemporaryName(const std::string& name);
 int RemoveSaveLeftovers(const std::filesystem::path& folder,
                         std::chrono::seconds minAge = std::chrono::seconds(60));
 // Throws EVudError when the file cannot be read; `maxSize` guards against absurd files.
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1) << 31);
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1)
+                                                                                         << 31);

@@ -49,7 +49,8 @@ void TCatalogVarData::DefineNested(TVarKind kind, TStreamable* nested)
 
 TFieldTable::TFieldTable(std::initializer_list<TFieldDef> defs) : Defs(defs)
 {
-    std::stable_sort(Defs.begin(), Defs.end(), [](const TFieldDef& a, const TFieldDef& b) { return a.ID < b.ID; });
+    std::stable_sort(Defs.begin(), Defs.end(),
+                     [](const TFieldDef& a, const TFieldDef& b) { return a.ID < b.ID; });
     Index.fill(-1);
     for (size_t i = 0; i < Defs.size(); ++i) {
         const int id = Defs[i].ID;
@@ -93,8 +94,7 @@ inline void writeCountedInt(TWriter& s, uint32_t v)
 
 // D is a TFieldDef (the direct path) or a TCatalogVarData (a record's own answer): both carry
 // the kind, the size and the write defaults under the same names.
-template <class D>
-inline void saveChunk(TWriter& s, int id, const D& d, const void* data)
+template <class D> inline void saveChunk(TWriter& s, int id, const D& d, const void* data)
 {
     switch (d.Kind) {
     case vkInteger: {
@@ -275,7 +275,8 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
                 continue;
             }
             if (f->Kind == vkString) {
-                static_cast<std::string*>(data)->assign(reinterpret_cast<const char*>(chunk.Ptr()), len);
+                static_cast<std::string*>(data)->assign(reinterpret_cast<const char*>(chunk.Ptr()),
+                                                        len);
                 continue;
             }
             loadTolerating(tolerant, chunk, f->Kind, data, f->Size);
@@ -349,8 +350,9 @@ TCatalogItem* TCatalog::FindByID(int id) const
     if (id >= 1 && id <= Count() && Items[size_t(id - 1)]->ID == id)
         return Items[size_t(id - 1)].get();
     // IDs are strictly ascending, so a binary search finds what a scan would.
-    auto it = std::lower_bound(Items.begin(), Items.end(), id,
-                               [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
+    auto it =
+        std::lower_bound(Items.begin(), Items.end(), id,
+                         [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
     return (it != Items.end() && (*it)->ID == id) ? it->get() : nullptr;
 }
 
@@ -360,8 +362,9 @@ TCatalogItem* TCatalog::Obtain(int id)
         Items.push_back(NewItem(id));
         return Items.back().get();
     }
-    auto it = std::lower_bound(Items.begin(), Items.end(), id,
-                               [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
+    auto it =
+        std::lower_bound(Items.begin(), Items.end(), id,
+                         [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
     if ((*it)->ID == id)
         return it->get();
     return Items.insert(it, NewItem(id))->get();
@@ -375,8 +378,9 @@ TCatalogItem* TCatalog::Append()
 
 TCatalogItem* TCatalog::Insert(int id)
 {
-    auto it = std::lower_bound(Items.begin(), Items.end(), id,
-                               [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
+    auto it =
+        std::lower_bound(Items.begin(), Items.end(), id,
+                         [](const std::unique_ptr<TCatalogItem>& a, int v) { return a->ID < v; });
     it = Items.insert(it, NewItem(id));
     for (auto after = it + 1; after != Items.end(); ++after)
         (*after)->SetID((*after)->ID + 1);
@@ -400,7 +404,8 @@ void TCatalog::Remove(int id)
 
 void TCatalog::Sort(bool (*less)(const TCatalogItem&, const TCatalogItem&))
 {
-    std::stable_sort(Items.begin(), Items.end(), [less](const auto& a, const auto& b) { return less(*a, *b); });
+    std::stable_sort(Items.begin(), Items.end(),
+                     [less](const auto& a, const auto& b) { return less(*a, *b); });
     for (size_t i = 0; i < Items.size(); ++i)
         Items[i]->SetID(int(i) + 1);
 }
@@ -488,7 +493,8 @@ void TCatalog::ClearForReload()
 void TCatalog::normaliseOrder()
 {
     // A repeated ID keeps the record read last, as loading it again into the same item would.
-    std::stable_sort(Items.begin(), Items.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
+    std::stable_sort(Items.begin(), Items.end(),
+                     [](const auto& a, const auto& b) { return a->ID < b->ID; });
     std::vector<std::unique_ptr<TCatalogItem>> unique;
     unique.reserve(Items.size());
     for (auto& item : Items) {

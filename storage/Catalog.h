@@ -86,7 +86,7 @@ enum class TRefShape : uint8_t { Value, IdArray, FlagArray };
 struct TFieldRef {
     TRefKind Kind = TRefKind::None;
     TRefShape Shape = TRefShape::Value;
-    bool Writes = false; // a switch the record turns on
+    bool Writes = false;          // a switch the record turns on
     const char* Folder = nullptr; // materials
     // Whether the record uses the field at all (an item's switch only for a switch item); null:
     // always. On a nested field it decides whether the nested record is looked into.
@@ -97,7 +97,8 @@ struct TFieldRef {
 // where the field lives, and its write default.
 struct TFieldDef {
     TFieldDef() = default;
-    TFieldDef(int id, const char* name, TVarKind kind, void* (*addr)(TCatalogBaseItem&), uint32_t size = 0)
+    TFieldDef(int id, const char* name, TVarKind kind, void* (*addr)(TCatalogBaseItem&),
+              uint32_t size = 0)
         : ID(id), Name(name), Kind(kind), Addr(addr), Size(size)
     {
     }
@@ -124,7 +125,10 @@ struct TFieldDef {
 class TFieldTable {
 public:
     TFieldTable(std::initializer_list<TFieldDef> defs);
-    const TFieldDef* Find(int id) const { return (id > 0 && id < 1000 && Index[id] >= 0) ? &Defs[Index[id]] : nullptr; }
+    const TFieldDef* Find(int id) const
+    {
+        return (id > 0 && id < 1000 && Index[id] >= 0) ? &Defs[Index[id]] : nullptr;
+    }
     const std::vector<TFieldDef>& All() const { return Defs; }
 
 private:
@@ -170,8 +174,7 @@ public:
 
 using TItemFactory = std::unique_ptr<TCatalogItem> (*)();
 
-template <class T>
-std::unique_ptr<TCatalogItem> MakeCatalogItem()
+template <class T> std::unique_ptr<TCatalogItem> MakeCatalogItem()
 {
     return std::make_unique<T>();
 }
@@ -225,11 +228,12 @@ protected:
 };
 
 // A list of one record class with the typed accessors and the list's "missing" message.
-template <class T>
-class TCatalogOf : public TCatalog {
+template <class T> class TCatalogOf : public TCatalog {
 public:
     explicit TCatalogOf(const char* missingMessage = "")
-        : TCatalog(&MakeCatalogItem<T>), Missing(missingMessage) {}
+        : TCatalog(&MakeCatalogItem<T>), Missing(missingMessage)
+    {
+    }
 
     T* ItemByIndex(int index) const { return Checked(Item(index)); }
     T* ItemByID(int id) const { return Checked(FindByID(id)); }
@@ -286,27 +290,22 @@ enum TClipFormat : int {
 
 // ---- Field table lines -------------------------------------------------------------------
 namespace fielddetail {
-template <class M>
-struct MemberTraits;
-template <class C, class V>
-struct MemberTraits<V C::*> {
+template <class M> struct MemberTraits;
+template <class C, class V> struct MemberTraits<V C::*> {
     using Class = C;
     using Value = V;
 };
-template <auto M>
-void* Addr(TCatalogBaseItem& item)
+template <auto M> void* Addr(TCatalogBaseItem& item)
 {
     using C = typename MemberTraits<decltype(M)>::Class;
     return &(static_cast<C&>(item).*M);
 }
-template <auto M>
-void* NestedAddr(TCatalogBaseItem& item)
+template <auto M> void* NestedAddr(TCatalogBaseItem& item)
 {
     using C = typename MemberTraits<decltype(M)>::Class;
     return static_cast<TStreamable*>(&(static_cast<C&>(item).*M));
 }
-template <class V>
-constexpr uint8_t ElemOf()
+template <class V> constexpr uint8_t ElemOf()
 {
     if constexpr (std::is_array_v<V>)
         return uint8_t(sizeof(std::remove_all_extents_t<V>));
@@ -315,8 +314,7 @@ constexpr uint8_t ElemOf()
 }
 } // namespace fielddetail
 
-template <auto M>
-TFieldDef Integer(int id, const char* name, int32_t def)
+template <auto M> TFieldDef Integer(int id, const char* name, int32_t def)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_same_v<V, int32_t>, "integer fields are int32_t");
@@ -325,8 +323,7 @@ TFieldDef Integer(int id, const char* name, int32_t def)
     return f;
 }
 
-template <auto M>
-TFieldDef Byte(int id, const char* name, uint8_t def)
+template <auto M> TFieldDef Byte(int id, const char* name, uint8_t def)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_same_v<V, uint8_t>, "byte fields are uint8_t");
@@ -335,8 +332,7 @@ TFieldDef Byte(int id, const char* name, uint8_t def)
     return f;
 }
 
-template <auto M>
-TFieldDef Double(int id, const char* name, double def)
+template <auto M> TFieldDef Double(int id, const char* name, double def)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_same_v<V, double>, "double fields are double");
@@ -345,8 +341,7 @@ TFieldDef Double(int id, const char* name, double def)
     return f;
 }
 
-template <auto M>
-TFieldDef String(int id, const char* name, bool skipIfEmpty = false)
+template <auto M> TFieldDef String(int id, const char* name, bool skipIfEmpty = false)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_same_v<V, std::string>, "string fields are std::string");
@@ -356,8 +351,7 @@ TFieldDef String(int id, const char* name, bool skipIfEmpty = false)
 }
 
 // A fixed-size field copied as its memory (flags, fixed arrays, rectangles).
-template <auto M>
-TFieldDef Bytes(int id, const char* name)
+template <auto M> TFieldDef Bytes(int id, const char* name)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_trivially_copyable_v<V>);
@@ -366,8 +360,7 @@ TFieldDef Bytes(int id, const char* name)
     return f;
 }
 
-template <auto M>
-TFieldDef Block(int id, const char* name, uint8_t elemSize = 1)
+template <auto M> TFieldDef Block(int id, const char* name, uint8_t elemSize = 1)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_same_v<V, TBlock>, "block fields are TBlock");
@@ -377,12 +370,12 @@ TFieldDef Block(int id, const char* name, uint8_t elemSize = 1)
 }
 
 // A nested list (kind 4) or record (kind 5) held by value.
-template <auto M>
-TFieldDef Nested(int id, const char* name)
+template <auto M> TFieldDef Nested(int id, const char* name)
 {
     using V = typename fielddetail::MemberTraits<decltype(M)>::Value;
     static_assert(std::is_base_of_v<TStreamable, V>);
-    return TFieldDef{id, name, std::is_base_of_v<TCatalog, V> ? vkCatalog : vkItem, &fielddetail::NestedAddr<M>};
+    return TFieldDef{id, name, std::is_base_of_v<TCatalog, V> ? vkCatalog : vkItem,
+                     &fielddetail::NestedAddr<M>};
 }
 
 // An ID the record answers in its own GetVarData.

@@ -13,8 +13,7 @@ namespace {
 
 using TSectionFactory = std::unique_ptr<TStreamable> (*)();
 
-template <class T>
-std::unique_ptr<TStreamable> makeSection()
+template <class T> std::unique_ptr<TStreamable> makeSection()
 {
     return std::make_unique<T>();
 }
@@ -56,8 +55,8 @@ bool isSection(int id)
 uint64_t fingerprint(const std::vector<uint8_t>& data)
 {
     constexpr uint64_t kPrime = 0x100000001b3ull;
-    uint64_t lane[4] = {0xcbf29ce484222325ull ^ data.size(), 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull,
-                        0xc2b2ae3d27d4eb4full};
+    uint64_t lane[4] = {0xcbf29ce484222325ull ^ data.size(), 0x84222325cbf29ce4ull,
+                        0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
     size_t i = 0;
     for (; i + 32 <= data.size(); i += 32)
         for (int k = 0; k < 4; ++k) {
@@ -82,7 +81,8 @@ int64_t modificationTime(const fs::path& file)
     const auto t = fs::last_write_time(file, ec);
     if (ec)
         return 0;
-    return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    return int64_t(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
 }
 
 bool sameFile(const fs::path& a, const fs::path& b)
@@ -259,7 +259,8 @@ void TVudDataBase::MarkFailed(const fs::path& file, const std::string& why)
     FailedFile = file;
     Problem = why;
     if (LenientMode())
-        ReportLoadProblem({file, "no se pudo leer por completo; se conserva lo que se pudo leer", why});
+        ReportLoadProblem(
+            {file, "no se pudo leer por completo; se conserva lo que se pudo leer", why});
 }
 
 void TVudDataBase::SaveToFile(const fs::path& file)
@@ -295,4 +296,3 @@ void TVudDataBase::SaveToProject(const fs::path& projectFolder)
 {
     SaveToFile(projectFolder / FileName);
 }
-

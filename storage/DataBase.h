@@ -79,8 +79,7 @@ public:
     TStreamable& Section(int id) const;
     // Name of a section (also its key in tools), null outside 11..25.
     static const char* SectionName(int id);
-    template <class T>
-    T& SectionAs(int id) const
+    template <class T> T& SectionAs(int id) const
     {
         auto* p = dynamic_cast<T*>(&Section(id));
         if (!p)

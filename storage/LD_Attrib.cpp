@@ -3,12 +3,9 @@
 using T = TVudAttribItem;
 
 const TFieldTable TVudAttribItem::Table = {
-    String<&T::Name>(1, "Name", true),
-    Bytes<&T::AttribType>(2, "AttribType"),
-    Integer<&T::RateA>(11, "RateA", 300),
-    Integer<&T::RateB>(12, "RateB", 200),
-    Integer<&T::RateC>(13, "RateC", 100),
-    Integer<&T::RateD>(14, "RateD", 50),
+    String<&T::Name>(1, "Name", true),    Bytes<&T::AttribType>(2, "AttribType"),
+    Integer<&T::RateA>(11, "RateA", 300), Integer<&T::RateB>(12, "RateB", 200),
+    Integer<&T::RateC>(13, "RateC", 100), Integer<&T::RateD>(14, "RateD", 50),
     Integer<&T::RateE>(15, "RateE", 0),
 };
 

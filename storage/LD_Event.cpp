@@ -160,17 +160,25 @@ void TVudBaseEventPageItem::SaveToStream(TWriter& s) const
 // ---- page condition ----------------------------------------------------------------------
 
 namespace {
-bool conditionOn(const TCatalogBaseItem& r, int flag) { return (static_cast<const TVudEventCondition&>(r).Flags & flag) != 0; }
+bool conditionOn(const TCatalogBaseItem& r, int flag)
+{
+    return (static_cast<const TVudEventCondition&>(r).Flags & flag) != 0;
+}
 } // namespace
 
 const TFieldTable TVudEventCondition::Table = {
     Bytes<&TVudEventCondition::Flags>(1, "Flags"),
-    Names(Integer<&TVudEventCondition::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchA); }),
-    Names(Integer<&TVudEventCondition::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchB); }),
-    Names(Integer<&TVudEventCondition::VariableID>(4, "VariableID", 1), TRefKind::Variable, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfVariable); }),
+    Names(Integer<&TVudEventCondition::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch,
+          [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchA); }),
+    Names(Integer<&TVudEventCondition::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch,
+          [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfSwitchB); }),
+    Names(Integer<&TVudEventCondition::VariableID>(4, "VariableID", 1), TRefKind::Variable,
+          [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfVariable); }),
     Integer<&TVudEventCondition::VariableValue>(5, "VariableValue", 0),
-    Names(Integer<&TVudEventCondition::ItemID>(6, "ItemID", 1), TRefKind::Item, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfItem); }),
-    Names(Integer<&TVudEventCondition::HeroID>(7, "HeroID", 0), TRefKind::Hero, [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfHero); }),
+    Names(Integer<&TVudEventCondition::ItemID>(6, "ItemID", 1), TRefKind::Item,
+          [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfItem); }),
+    Names(Integer<&TVudEventCondition::HeroID>(7, "HeroID", 0), TRefKind::Hero,
+          [](const TCatalogBaseItem& r) { return conditionOn(r, TVudEventCondition::cfHero); }),
     Integer<&TVudEventCondition::TimerSeconds>(8, "TimerSeconds", 0),
 };
 

@@ -15,8 +15,11 @@ public:
     std::vector<int32_t> Params;
 
     TVudEventScriptLine() = default;
-    TVudEventScriptLine(int32_t code, int32_t indent, std::string text = {}, std::vector<int32_t> params = {})
-        : Code(code), Indent(indent), Text(std::move(text)), Params(std::move(params)) {}
+    TVudEventScriptLine(int32_t code, int32_t indent, std::string text = {},
+                        std::vector<int32_t> params = {})
+        : Code(code), Indent(indent), Text(std::move(text)), Params(std::move(params))
+    {
+    }
 
     int ParamCount() const { return int(Params.size()); }
     // New parameters are 0; a negative count empties the list.
@@ -34,7 +37,7 @@ public:
 
 // Special command codes the storage layer itself relies on.
 enum : int32_t {
-    scEnd = 0, // the empty line that ends every script
+    scEnd = 0,       // the empty line that ends every script
     scBlockEnd = 10, // the empty line that closes a nested block
 };
 
@@ -42,8 +45,14 @@ class TVudEventScriptList {
 public:
     int Count() const { return int(Lines.size()); }
     // Null outside the list.
-    TVudEventScriptLine* Line(int i) { return (i >= 0 && i < Count()) ? &Lines[size_t(i)] : nullptr; }
-    const TVudEventScriptLine* Line(int i) const { return (i >= 0 && i < Count()) ? &Lines[size_t(i)] : nullptr; }
+    TVudEventScriptLine* Line(int i)
+    {
+        return (i >= 0 && i < Count()) ? &Lines[size_t(i)] : nullptr;
+    }
+    const TVudEventScriptLine* Line(int i) const
+    {
+        return (i >= 0 && i < Count()) ? &Lines[size_t(i)] : nullptr;
+    }
     TVudEventScriptLine& Add(TVudEventScriptLine line);
     void Delete(int i);
     void Clear() { Lines.clear(); }

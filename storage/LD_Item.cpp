@@ -3,10 +3,22 @@
 using T = TVudItemItem;
 
 namespace {
-uint8_t typeOf(const TCatalogBaseItem& r) { return static_cast<const T&>(r).ItemType; }
-bool isWeapon(const TCatalogBaseItem& r) { return typeOf(r) == 1; }
-bool usesSkill(const TCatalogBaseItem& r) { return typeOf(r) == 7 || typeOf(r) == 9; }
-bool isSwitch(const TCatalogBaseItem& r) { return typeOf(r) == 10; }
+uint8_t typeOf(const TCatalogBaseItem& r)
+{
+    return static_cast<const T&>(r).ItemType;
+}
+bool isWeapon(const TCatalogBaseItem& r)
+{
+    return typeOf(r) == 1;
+}
+bool usesSkill(const TCatalogBaseItem& r)
+{
+    return typeOf(r) == 7 || typeOf(r) == 9;
+}
+bool isSwitch(const TCatalogBaseItem& r)
+{
+    return typeOf(r) == 10;
+}
 } // namespace
 
 const TFieldTable TVudItemItem::Table = {
@@ -62,13 +74,26 @@ const TFieldTable TVudItemItem::Table = {
 void TVudItemItem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {
     switch (ID) {
-    case 61: DefineIdArrayCount(vd, HeroUsable, Reading); return;
-    case 62: DefineIdArrayBlock(vd, HeroUsable); return;
-    case 63: DefineIdArrayCount(vd, Conditions, Reading); return;
-    case 64: DefineIdArrayBlock(vd, Conditions); return;
-    case 65: DefineIdArrayCount(vd, Attributes, Reading); return;
-    case 66: DefineIdArrayBlock(vd, Attributes); return;
-    default: TCatalogItem::GetVarData(ID, vd, Reading);
+    case 61:
+        DefineIdArrayCount(vd, HeroUsable, Reading);
+        return;
+    case 62:
+        DefineIdArrayBlock(vd, HeroUsable);
+        return;
+    case 63:
+        DefineIdArrayCount(vd, Conditions, Reading);
+        return;
+    case 64:
+        DefineIdArrayBlock(vd, Conditions);
+        return;
+    case 65:
+        DefineIdArrayCount(vd, Attributes, Reading);
+        return;
+    case 66:
+        DefineIdArrayBlock(vd, Attributes);
+        return;
+    default:
+        TCatalogItem::GetVarData(ID, vd, Reading);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "LD_Map.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "AtomicFile.h"
@@ -72,7 +72,8 @@ void TVudMapLayer::Resize(int w, int h)
     std::vector<uint16_t> cells(size_t(w) * size_t(h), FillValue);
     const int cw = std::min(w, Width), ch = std::min(h, Height);
     for (int y = 0; y < ch; ++y)
-        std::memcpy(&cells[size_t(y) * size_t(w)], &Cells[size_t(y) * size_t(Width)], size_t(cw) * 2);
+        std::memcpy(&cells[size_t(y) * size_t(w)], &Cells[size_t(y) * size_t(Width)],
+                    size_t(cw) * 2);
     Cells = std::move(cells);
     Width = w;
     Height = h;
@@ -87,15 +88,27 @@ std::string MapFileName(int id)
     return buf;
 }
 
-void SetProjectFolder(const fs::path& folder) { gProjectFolder = folder; }
-const fs::path& ProjectFolder() { return gProjectFolder; }
+void SetProjectFolder(const fs::path& folder)
+{
+    gProjectFolder = folder;
+}
+const fs::path& ProjectFolder()
+{
+    return gProjectFolder;
+}
 void SetScratchFolder(const fs::path& folder, std::function<bool()> ensure)
 {
     gScratchFolder = folder;
     gEnsureScratch = std::move(ensure);
 }
-const fs::path& ScratchFolder() { return gScratchFolder; }
-void SetChipSetLookup(std::function<bool(int)> exists) { gChipSetExists = std::move(exists); }
+const fs::path& ScratchFolder()
+{
+    return gScratchFolder;
+}
+void SetChipSetLookup(std::function<bool(int)> exists)
+{
+    gChipSetExists = std::move(exists);
+}
 
 // ---- map unit ----------------------------------------------------------------------------
 
@@ -135,7 +148,8 @@ void TVudBaseMapUnit::loadTolerantly(const fs::path& fileName)
     try {
         bytes = ReadWholeFile(fileName);
     } catch (const EVudError& e) {
-        ReportLoadProblem({fileName, "no se pudo leer el archivo; el mapa se abre vacío", e.what()});
+        ReportLoadProblem(
+            {fileName, "no se pudo leer el archivo; el mapa se abre vacío", e.what()});
         return;
     }
     TReader s(bytes);
@@ -158,7 +172,10 @@ void TVudBaseMapUnit::loadTolerantly(const fs::path& fileName)
     }
     // The map keeps everything it could decode around the damage.
     if (damage.Count > 0 || !reason.empty())
-        ReportLoadProblem({fileName, "una parte del archivo está dañada; se conserva lo que se pudo leer" + KeptPartsText(), reason});
+        ReportLoadProblem(
+            {fileName,
+             "una parte del archivo está dañada; se conserva lo que se pudo leer" + KeptPartsText(),
+             reason});
     else
         ForgetDamagedFile(fileName);
 }
@@ -224,7 +241,9 @@ const TFieldTable TVudMap::Table = {
     Integer<&TVudMap::Height>(3, "Height", 15),
     Bytes<&TVudMap::ScrollType>(11, "ScrollType"),
     Byte<&TVudMap::UsePanorama>(31, "UsePanorama", 0),
-    MaterialIn(String<&TVudMap::PanoramaName>(32, "PanoramaName", true), "Panorama", [](const TCatalogBaseItem& r) { return static_cast<const TVudMap&>(r).UsePanorama != 0; }),
+    MaterialIn(
+        String<&TVudMap::PanoramaName>(32, "PanoramaName", true), "Panorama",
+        [](const TCatalogBaseItem& r) { return static_cast<const TVudMap&>(r).UsePanorama != 0; }),
     Byte<&TVudMap::PanoramaHScroll>(33, "PanoramaHScroll", 0),
     Byte<&TVudMap::PanoramaVScroll>(34, "PanoramaVScroll", 0),
     Byte<&TVudMap::PanoramaHAuto>(35, "PanoramaHAuto", 0),
@@ -405,8 +424,8 @@ void TVudMap::Resize(int w, int h)
             const TVudMapLayer& l = layer ? FUpper : FLower;
             for (int y = 0; y < l.Height; ++y)
                 for (int x = y < h ? w : 0; x < l.Width; ++x)
-                    Journal->CellChanging(layer, x, y, l.Cells[size_t(x) + size_t(y) * size_t(l.Width)],
-                                          l.FillValue);
+                    Journal->CellChanging(
+                        layer, x, y, l.Cells[size_t(x) + size_t(y) * size_t(l.Width)], l.FillValue);
         }
     }
     FLower.Resize(w, h);

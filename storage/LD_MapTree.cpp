@@ -14,7 +14,10 @@ namespace fs = std::filesystem;
 // ---- records -----------------------------------------------------------------------------
 
 namespace {
-const TVudMapTreeItem& node(const TCatalogBaseItem& r) { return static_cast<const TVudMapTreeItem&>(r); }
+const TVudMapTreeItem& node(const TCatalogBaseItem& r)
+{
+    return static_cast<const TVudMapTreeItem&>(r);
+}
 } // namespace
 
 const TFieldTable TVudEncountItem::Table = {
@@ -30,9 +33,11 @@ const TFieldTable TVudMapTreeItem::Table = {
     Integer<&TVudMapTreeItem::ScrollY>(6, "ScrollY", 0),
     Byte<&TVudMapTreeItem::Expanded>(7, "Expanded", 0),
     Bytes<&TVudMapTreeItem::MusicType>(11, "MusicType"),
-    OnlyIf(Nested<&TVudMapTreeItem::Music>(12, "Music"), [](const TCatalogBaseItem& r) { return node(r).MusicType == 2; }),
+    OnlyIf(Nested<&TVudMapTreeItem::Music>(12, "Music"),
+           [](const TCatalogBaseItem& r) { return node(r).MusicType == 2; }),
     Bytes<&TVudMapTreeItem::BattleBackType>(21, "BattleBackType"),
-    MaterialIn(String<&TVudMapTreeItem::BattleBackName>(22, "BattleBackName", true), "Backdrop", [](const TCatalogBaseItem& r) { return node(r).BattleBackType == 2; }),
+    MaterialIn(String<&TVudMapTreeItem::BattleBackName>(22, "BattleBackName", true), "Backdrop",
+               [](const TCatalogBaseItem& r) { return node(r).BattleBackType == 2; }),
     Bytes<&TVudMapTreeItem::Teleport>(31, "Teleport"),
     Bytes<&TVudMapTreeItem::Escape>(32, "Escape"),
     Bytes<&TVudMapTreeItem::Save>(33, "Save"),
@@ -76,17 +81,31 @@ void TVudMapStartPosition::Clear()
 namespace {
 using TSlotFields = int32_t TVudMapStartPosition::*;
 constexpr TSlotFields kSlots[4][3] = {
-    {&TVudMapStartPosition::PartyMapID, &TVudMapStartPosition::PartyX, &TVudMapStartPosition::PartyY},
+    {&TVudMapStartPosition::PartyMapID, &TVudMapStartPosition::PartyX,
+     &TVudMapStartPosition::PartyY},
     {&TVudMapStartPosition::BoatMapID, &TVudMapStartPosition::BoatX, &TVudMapStartPosition::BoatY},
     {&TVudMapStartPosition::ShipMapID, &TVudMapStartPosition::ShipX, &TVudMapStartPosition::ShipY},
-    {&TVudMapStartPosition::AirshipMapID, &TVudMapStartPosition::AirshipX, &TVudMapStartPosition::AirshipY},
+    {&TVudMapStartPosition::AirshipMapID, &TVudMapStartPosition::AirshipX,
+     &TVudMapStartPosition::AirshipY},
 };
-bool validSlot(int slot) { return slot >= 0 && slot < 4; }
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < 4;
+}
 } // namespace
 
-int32_t TVudMapStartPosition::MapID(int slot) const { return validSlot(slot) ? this->*kSlots[slot][0] : 0; }
-int32_t TVudMapStartPosition::X(int slot) const { return validSlot(slot) ? this->*kSlots[slot][1] : 0; }
-int32_t TVudMapStartPosition::Y(int slot) const { return validSlot(slot) ? this->*kSlots[slot][2] : 0; }
+int32_t TVudMapStartPosition::MapID(int slot) const
+{
+    return validSlot(slot) ? this->*kSlots[slot][0] : 0;
+}
+int32_t TVudMapStartPosition::X(int slot) const
+{
+    return validSlot(slot) ? this->*kSlots[slot][1] : 0;
+}
+int32_t TVudMapStartPosition::Y(int slot) const
+{
+    return validSlot(slot) ? this->*kSlots[slot][2] : 0;
+}
 
 void TVudMapStartPosition::Set(int slot, int32_t mapID, int32_t x, int32_t y)
 {
@@ -117,7 +136,8 @@ int TVudMapTree::OrderIndexOf(int id) const
 
 bool TVudMapTree::HasPartyStart() const
 {
-    const TVudMapTreeItem* node = StartPosition.PartyMapID > 0 ? Find(StartPosition.PartyMapID) : nullptr;
+    const TVudMapTreeItem* node =
+        StartPosition.PartyMapID > 0 ? Find(StartPosition.PartyMapID) : nullptr;
     return node && node->NodeType == ntMap;
 }
 
@@ -342,7 +362,8 @@ void TVudMapTree::SaveToFile()
             ++map.SaveCount;
             map.ID = node->ID;
             unsaved.push_back(MapFileName(node->ID));
-            stageOrThrow(batch, ProjectFolder() / MapFileName(node->ID), map.SaveToFileBytes(), unsaved);
+            stageOrThrow(batch, ProjectFolder() / MapFileName(node->ID), map.SaveToFileBytes(),
+                         unsaved);
         }
         saved.push_back(node);
     }
@@ -375,12 +396,13 @@ void TVudMapTree::SaveToFile()
             std::snprintf(buf, sizeof buf, "%s%.4d", ids.empty() ? "" : ", ", id);
             ids += buf;
         }
-        throw EVudError("No se pudieron guardar los mapas " + ids + ": falta su copia de trabajo o está dañada.");
+        throw EVudError("No se pudieron guardar los mapas " + ids +
+                        ": falta su copia de trabajo o está dañada.");
     }
 }
 
-void TVudMapTree::stageOrThrow(TAtomicBatch& batch, const fs::path& target, std::span<const uint8_t> bytes,
-                               std::vector<std::string>& unsaved)
+void TVudMapTree::stageOrThrow(TAtomicBatch& batch, const fs::path& target,
+                               std::span<const uint8_t> bytes, std::vector<std::string>& unsaved)
 {
     try {
         KeepDamagedOriginal(target);
@@ -399,7 +421,8 @@ void TVudMapTree::stageOrThrow(TAtomicBatch& batch, const fs::path& target, std:
         std::string list;
         for (const std::string& name : unsaved)
             list += (list.empty() ? "" : ", ") + name;
-        throw EVudError(std::string(e.what()) + "\nNo se ha cambiado ningún archivo del proyecto. Quedan sin guardar: " +
-                        list + ".");
+        throw EVudError(
+            std::string(e.what()) +
+            "\nNo se ha cambiado ningún archivo del proyecto. Quedan sin guardar: " + list + ".");
     }
 }

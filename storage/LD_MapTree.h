@@ -49,7 +49,7 @@ public:
     TVudEncount Encounters;
     int32_t EncounterSteps = 0;
     int32_t AreaRect[4] = {0, 0, 0, 0}; // left, top, right, bottom on the parent map
-    bool Modified = false; // its work copy holds edits not yet in the project folder
+    bool Modified = false;              // its work copy holds edits not yet in the project folder
 
     // Deliberately not cleared: a fresh node has every plain field 0 until it is filled in.
     TVudMapTreeItem() = default;
@@ -85,7 +85,7 @@ inline constexpr int kMaxMapID = 9999;
 
 class TVudMapTree : public TCatalogOf<TVudMapTreeItem> {
 public:
-    std::vector<int32_t> Order; // node IDs in display order (pre-order)
+    std::vector<int32_t> Order;       // node IDs in display order (pre-order)
     std::vector<int32_t> DeletedMaps; // project files still to delete
     int32_t ActiveMapID = 0;
     TVudMapStartPosition StartPosition;

@@ -22,14 +22,20 @@ void TVudMonGroupMonsterItem::Clear()
 using G = TVudBattleEventTrigger;
 
 namespace {
-bool flagged(const TCatalogBaseItem& r, int flag) { return (static_cast<const G&>(r).Flags & flag) != 0; }
+bool flagged(const TCatalogBaseItem& r, int flag)
+{
+    return (static_cast<const G&>(r).Flags & flag) != 0;
+}
 } // namespace
 
 const TFieldTable TVudBattleEventTrigger::Table = {
     Bytes<&G::Flags>(1, "Flags"),
-    Names(Integer<&G::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchA); }),
-    Names(Integer<&G::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchB); }),
-    Names(Integer<&G::VariableID>(4, "VariableID", 1), TRefKind::Variable, [](const TCatalogBaseItem& r) { return flagged(r, G::tfVariable); }),
+    Names(Integer<&G::SwitchAID>(2, "SwitchAID", 1), TRefKind::Switch,
+          [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchA); }),
+    Names(Integer<&G::SwitchBID>(3, "SwitchBID", 1), TRefKind::Switch,
+          [](const TCatalogBaseItem& r) { return flagged(r, G::tfSwitchB); }),
+    Names(Integer<&G::VariableID>(4, "VariableID", 1), TRefKind::Variable,
+          [](const TCatalogBaseItem& r) { return flagged(r, G::tfVariable); }),
     Integer<&G::VariableValue>(5, "VariableValue", 0),
     Integer<&G::TurnA>(6, "TurnA", 0),
     Integer<&G::TurnB>(7, "TurnB", 0),
@@ -38,7 +44,8 @@ const TFieldTable TVudBattleEventTrigger::Table = {
     Integer<&G::EnemyIndex>(10, "EnemyIndex", 0),
     Integer<&G::EnemyHpMin>(11, "EnemyHpMin", 0),
     Integer<&G::EnemyHpMax>(12, "EnemyHpMax", 100),
-    Names(Integer<&G::HeroID>(13, "HeroID", 1), TRefKind::Hero, [](const TCatalogBaseItem& r) { return flagged(r, G::tfHeroHp); }),
+    Names(Integer<&G::HeroID>(13, "HeroID", 1), TRefKind::Hero,
+          [](const TCatalogBaseItem& r) { return flagged(r, G::tfHeroHp); }),
     Integer<&G::HeroHpMin>(14, "HeroHpMin", 0),
     Integer<&G::HeroHpMax>(15, "HeroHpMax", 100),
 };
@@ -86,9 +93,14 @@ const TFieldTable TVudMonGroupItem::Table = {
 void TVudMonGroupItem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {
     switch (ID) {
-    case 4: DefineIdArrayCount(vd, TerrainAllowed, Reading); return;
-    case 5: DefineIdArrayBlock(vd, TerrainAllowed); return;
-    default: TCatalogItem::GetVarData(ID, vd, Reading);
+    case 4:
+        DefineIdArrayCount(vd, TerrainAllowed, Reading);
+        return;
+    case 5:
+        DefineIdArrayBlock(vd, TerrainAllowed);
+        return;
+    default:
+        TCatalogItem::GetVarData(ID, vd, Reading);
     }
 }
 

@@ -3,22 +3,30 @@
 using A = TVudMonsterActItem;
 
 namespace {
-const A& act(const TCatalogBaseItem& r) { return static_cast<const A&>(r); }
+const A& act(const TCatalogBaseItem& r)
+{
+    return static_cast<const A&>(r);
+}
 } // namespace
 
 const TFieldTable TVudMonsterActItem::Table = {
     Bytes<&A::ActionKind>(1, "ActionKind"),
     Bytes<&A::BasicAction>(2, "BasicAction"),
-    Names(Integer<&A::SkillID>(3, "SkillID", 1), TRefKind::Skill, [](const TCatalogBaseItem& r) { return act(r).ActionKind == 1; }),
-    Names(Integer<&A::TransformID>(4, "TransformID", 1), TRefKind::Enemy, [](const TCatalogBaseItem& r) { return act(r).ActionKind == 2; }),
+    Names(Integer<&A::SkillID>(3, "SkillID", 1), TRefKind::Skill,
+          [](const TCatalogBaseItem& r) { return act(r).ActionKind == 1; }),
+    Names(Integer<&A::TransformID>(4, "TransformID", 1), TRefKind::Enemy,
+          [](const TCatalogBaseItem& r) { return act(r).ActionKind == 2; }),
     Bytes<&A::ConditionType>(5, "ConditionType"),
     Integer<&A::ConditionMin>(6, "ConditionMin", 0),
     Integer<&A::ConditionMax>(7, "ConditionMax", 0),
-    Names(Integer<&A::ConditionSwitchID>(8, "ConditionSwitchID", 1), TRefKind::Switch, [](const TCatalogBaseItem& r) { return act(r).ConditionType == 1; }),
+    Names(Integer<&A::ConditionSwitchID>(8, "ConditionSwitchID", 1), TRefKind::Switch,
+          [](const TCatalogBaseItem& r) { return act(r).ConditionType == 1; }),
     Byte<&A::SwitchOn>(9, "SwitchOn", 0),
-    SetsSwitch(Integer<&A::SwitchOnID>(10, "SwitchOnID", 1), [](const TCatalogBaseItem& r) { return act(r).SwitchOn != 0; }),
+    SetsSwitch(Integer<&A::SwitchOnID>(10, "SwitchOnID", 1),
+               [](const TCatalogBaseItem& r) { return act(r).SwitchOn != 0; }),
     Byte<&A::SwitchOff>(11, "SwitchOff", 0),
-    SetsSwitch(Integer<&A::SwitchOffID>(12, "SwitchOffID", 1), [](const TCatalogBaseItem& r) { return act(r).SwitchOff != 0; }),
+    SetsSwitch(Integer<&A::SwitchOffID>(12, "SwitchOffID", 1),
+               [](const TCatalogBaseItem& r) { return act(r).SwitchOff != 0; }),
     Integer<&A::Rating>(13, "Rating", 50),
 };
 
@@ -70,11 +78,20 @@ const TFieldTable TVudMonsterItem::Table = {
 void TVudMonsterItem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {
     switch (ID) {
-    case 31: DefineIdArrayCount(vd, ConditionRanks, Reading); return;
-    case 32: DefineIdArrayBlock(vd, ConditionRanks); return;
-    case 33: DefineIdArrayCount(vd, AttributeRanks, Reading); return;
-    case 34: DefineIdArrayBlock(vd, AttributeRanks); return;
-    default: TCatalogItem::GetVarData(ID, vd, Reading);
+    case 31:
+        DefineIdArrayCount(vd, ConditionRanks, Reading);
+        return;
+    case 32:
+        DefineIdArrayBlock(vd, ConditionRanks);
+        return;
+    case 33:
+        DefineIdArrayCount(vd, AttributeRanks, Reading);
+        return;
+    case 34:
+        DefineIdArrayBlock(vd, AttributeRanks);
+        return;
+    default:
+        TCatalogItem::GetVarData(ID, vd, Reading);
     }
 }
 

@@ -127,7 +127,8 @@ TBlock TVudMoveRoute::ToBytes() const
     return std::move(w.Buf);
 }
 
-void PutMoveRouteInLine(TVudEventScriptLine& line, int32_t target, int32_t frequency, const TVudMoveRoute& route)
+void PutMoveRouteInLine(TVudEventScriptLine& line, int32_t target, int32_t frequency,
+                        const TVudMoveRoute& route)
 {
     const TBlock bytes = route.ToBytes();
     line.Code = kSetMoveRouteCode;

@@ -20,11 +20,11 @@ enum : int32_t {
 class TVudMoveRouteItem {
 public:
     int32_t Code = 0;
-    int32_t Value = 0; // switch ID (32, 33)
-    std::string CharSetName; // 34
+    int32_t Value = 0;        // switch ID (32, 33)
+    std::string CharSetName;  // 34
     int32_t CharSetIndex = 0; // 34
-    std::string SoundName; // 35
-    int32_t Volume = 100; // 35
+    std::string SoundName;    // 35
+    int32_t Volume = 100;     // 35
     int32_t Tempo = 100;
     int32_t Balance = 50;
 
@@ -49,7 +49,10 @@ public:
     void SaveToStream(TWriter& s) const override;
 
     int Count() const { return int(Commands.size()); }
-    TVudMoveRouteItem* Command(int i) { return (i >= 0 && i < Count()) ? &Commands[size_t(i)] : nullptr; }
+    TVudMoveRouteItem* Command(int i)
+    {
+        return (i >= 0 && i < Count()) ? &Commands[size_t(i)] : nullptr;
+    }
     TVudMoveRouteItem& AddCommand();
     // Out-of-range indexes append (insert) or do nothing (delete).
     void InsertCommand(int i, const TVudMoveRouteItem& command);
@@ -67,6 +70,7 @@ std::vector<TVudMoveRouteItem> DecodeMoveRoute(std::span<const uint8_t> bytes);
 // The set-route command (11330) carries target, frequency, Repeat, Skippable, then the route
 // block one byte per parameter.
 inline constexpr int32_t kSetMoveRouteCode = 11330;
-void PutMoveRouteInLine(TVudEventScriptLine& line, int32_t target, int32_t frequency, const TVudMoveRoute& route);
+void PutMoveRouteInLine(TVudEventScriptLine& line, int32_t target, int32_t frequency,
+                        const TVudMoveRoute& route);
 // Raises EReadError when a byte parameter is outside 0..255 or the block is truncated.
 void GetMoveRouteFromLine(const TVudEventScriptLine& line, TVudMoveRoute& route);

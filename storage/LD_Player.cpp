@@ -55,8 +55,14 @@ TVudArrayLimitScope::~TVudArrayLimitScope()
     SetVudArrayLimitLists(FConditions, FAttributes);
 }
 
-int VudConditionLimit() { return gConditionList ? gConditionList->Count() : -1; }
-int VudAttributeLimit() { return gAttributeList ? gAttributeList->Count() : -1; }
+int VudConditionLimit()
+{
+    return gConditionList ? gConditionList->Count() : -1;
+}
+int VudAttributeLimit()
+{
+    return gAttributeList ? gAttributeList->Count() : -1;
+}
 
 void DefineIdArrayCount(TCatalogVarData& vd, TVudIdArray& array, bool reading)
 {
@@ -101,8 +107,8 @@ constexpr uint16_t kDefaultCurves[3][TVudPlayerItem::LevelCount] = {
     {40,  43,  49,  55,  60,  66,  72,  79,  85,  92,  98,  105, 112, 120, 127, 135, 143,
      151, 160, 168, 177, 186, 195, 205, 215, 225, 236, 247, 258, 269, 281, 293, 305, 318,
      331, 345, 359, 373, 388, 404, 419, 436, 453, 471, 489, 508, 527, 547, 568, 600},
-    {15, 16, 18, 19, 20, 22, 23, 25, 26, 28, 30, 31, 33, 35, 37, 38, 40,
-     42, 44, 47, 49, 51, 53, 55, 58, 60, 63, 65, 68, 71, 74, 77, 80, 83,
+    {15, 16, 18, 19, 20,  22,  23,  25,  26,  28,  30,  31,  33,  35,  37,  38, 40,
+     42, 44, 47, 49, 51,  53,  55,  58,  60,  63,  65,  68,  71,  74,  77,  80, 83,
      86, 89, 93, 96, 100, 103, 107, 111, 115, 119, 124, 128, 133, 138, 143, 150},
     {20,  22,  25,  28,  31,  34,  37,  40,  43,  46,  50,  53,  57,  61,  64,  68,  72,
      76,  81,  85,  89,  94,  98,  103, 108, 113, 119, 124, 129, 135, 141, 147, 153, 160,
@@ -131,7 +137,8 @@ const TFieldTable TVudPlayerItem::Table = {
     Integer<&TVudPlayerItem::ExpExtra>(42, "ExpExtra", 30),
     Integer<&TVudPlayerItem::ExpCorrection>(43, "ExpCorrection", 0),
     NamesEach(Bytes<&TVudPlayerItem::InitialEquipment>(51, "InitialEquipment"), TRefKind::Item),
-    Names(Integer<&TVudPlayerItem::UnarmedAnimation>(56, "UnarmedAnimation", 1), TRefKind::Animation),
+    Names(Integer<&TVudPlayerItem::UnarmedAnimation>(56, "UnarmedAnimation", 1),
+          TRefKind::Animation),
     Nested<&TVudPlayerItem::Learning>(63, "Learning"),
     Byte<&TVudPlayerItem::CustomCommand>(66, "CustomCommand", 0),
     String<&TVudPlayerItem::CommandName>(67, "CommandName", true),
@@ -144,11 +151,20 @@ const TFieldTable TVudPlayerItem::Table = {
 void TVudPlayerItem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {
     switch (ID) {
-    case 71: DefineIdArrayCount(vd, ConditionRanks, Reading); return;
-    case 72: DefineIdArrayBlock(vd, ConditionRanks); return;
-    case 73: DefineIdArrayCount(vd, AttributeRanks, Reading); return;
-    case 74: DefineIdArrayBlock(vd, AttributeRanks); return;
-    default: TCatalogItem::GetVarData(ID, vd, Reading);
+    case 71:
+        DefineIdArrayCount(vd, ConditionRanks, Reading);
+        return;
+    case 72:
+        DefineIdArrayBlock(vd, ConditionRanks);
+        return;
+    case 73:
+        DefineIdArrayCount(vd, AttributeRanks, Reading);
+        return;
+    case 74:
+        DefineIdArrayBlock(vd, AttributeRanks);
+        return;
+    default:
+        TCatalogItem::GetVarData(ID, vd, Reading);
     }
 }
 

@@ -3,10 +3,22 @@
 using T = TVudSkillItem;
 
 namespace {
-uint8_t typeOf(const TCatalogBaseItem& r) { return static_cast<const T&>(r).SkillType; }
-bool isNormal(const TCatalogBaseItem& r) { return typeOf(r) == 0; }
-bool playsSound(const TCatalogBaseItem& r) { return typeOf(r) >= 1; }
-bool isSwitch(const TCatalogBaseItem& r) { return typeOf(r) == 3; }
+uint8_t typeOf(const TCatalogBaseItem& r)
+{
+    return static_cast<const T&>(r).SkillType;
+}
+bool isNormal(const TCatalogBaseItem& r)
+{
+    return typeOf(r) == 0;
+}
+bool playsSound(const TCatalogBaseItem& r)
+{
+    return typeOf(r) >= 1;
+}
+bool isSwitch(const TCatalogBaseItem& r)
+{
+    return typeOf(r) == 3;
+}
 } // namespace
 
 const TFieldTable TVudSkillItem::Table = {
@@ -46,11 +58,20 @@ const TFieldTable TVudSkillItem::Table = {
 void TVudSkillItem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 {
     switch (ID) {
-    case 41: DefineIdArrayCount(vd, Conditions, Reading); return;
-    case 42: DefineIdArrayBlock(vd, Conditions); return;
-    case 43: DefineIdArrayCount(vd, Attributes, Reading); return;
-    case 44: DefineIdArrayBlock(vd, Attributes); return;
-    default: TCatalogItem::GetVarData(ID, vd, Reading);
+    case 41:
+        DefineIdArrayCount(vd, Conditions, Reading);
+        return;
+    case 42:
+        DefineIdArrayBlock(vd, Conditions);
+        return;
+    case 43:
+        DefineIdArrayCount(vd, Attributes, Reading);
+        return;
+    case 44:
+        DefineIdArrayBlock(vd, Attributes);
+        return;
+    default:
+        TCatalogItem::GetVarData(ID, vd, Reading);
     }
 }
 

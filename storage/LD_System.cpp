@@ -3,17 +3,50 @@
 #include <algorithm>
 
 const char* const kEraseTransitions[21] = {
-    "Disolver", "Bloques Aleatorios", "Bloques Arriba al Azar", "Bloques Abajo al Azar", "Cerrar Aleatorio",
-    "Líenas Arriba - Abajo ", "Líneas Izquierda - Derecha", "Fuera - Dentro", "Dentro - Fuera",
-    "Scroll Arriba", "Scroll Abajo", "Scroll Izquierda", "Scoll Derecja", "Dividir Izquierda - Derecha",
-    "Divisione Sx-Dx", "Combinar Ar-Ab + Izq-Der", "Zoom In", "Mosaico", "Arrugar", "Inmediato", "No Borrar",
+    "Disolver",
+    "Bloques Aleatorios",
+    "Bloques Arriba al Azar",
+    "Bloques Abajo al Azar",
+    "Cerrar Aleatorio",
+    "Líenas Arriba - Abajo ",
+    "Líneas Izquierda - Derecha",
+    "Fuera - Dentro",
+    "Dentro - Fuera",
+    "Scroll Arriba",
+    "Scroll Abajo",
+    "Scroll Izquierda",
+    "Scoll Derecja",
+    "Dividir Izquierda - Derecha",
+    "Divisione Sx-Dx",
+    "Combinar Ar-Ab + Izq-Der",
+    "Zoom In",
+    "Mosaico",
+    "Arrugar",
+    "Inmediato",
+    "No Borrar",
 };
 
 const char* const kShowTransitions[20] = {
-    "Disolver", "Bloques Aleatorios", "Bloques Abajo Al Azar", "Bloques Abajo Al Azar", "Veneziana Aperta",
-    "Líneas Arriba - Abajo", "Líneas Derecha - Arriba", "Fuera - Dentro", "Dentro - Fuera", "Scroll Abajo",
-    "Scroll Arriba", "Scroll Derecha", "Scroll Izquierda", "Dividir Arriba - Abajo",
-    "Dividir Izquierda - Derecha", "Combinar Ar - Ab + Izq - Der", "Zoom Out", "Mosaico", "Arrugar", "Inmediato",
+    "Disolver",
+    "Bloques Aleatorios",
+    "Bloques Abajo Al Azar",
+    "Bloques Abajo Al Azar",
+    "Veneziana Aperta",
+    "Líneas Arriba - Abajo",
+    "Líneas Derecha - Arriba",
+    "Fuera - Dentro",
+    "Dentro - Fuera",
+    "Scroll Abajo",
+    "Scroll Arriba",
+    "Scroll Derecha",
+    "Scroll Izquierda",
+    "Dividir Arriba - Abajo",
+    "Dividir Izquierda - Derecha",
+    "Combinar Ar - Ab + Izq - Der",
+    "Zoom Out",
+    "Mosaico",
+    "Arrugar",
+    "Inmediato",
 };
 
 // ---- TVudTestPlayerItem ------------------------------------------------------------------
@@ -120,14 +153,15 @@ void TVudSystem::Clear()
     SystemName.clear();
     StoredPartySize = 1;
     PartyMembers = {1, 0};
-    for (TVudMusic* m : {&TitleMusic, &BattleMusic, &VictoryMusic, &InnMusic, &BoatMusic, &ShipMusic,
-                         &AirshipMusic, &GameOverMusic})
+    for (TVudMusic* m : {&TitleMusic, &BattleMusic, &VictoryMusic, &InnMusic, &BoatMusic,
+                         &ShipMusic, &AirshipMusic, &GameOverMusic})
         m->Clear();
-    for (TVudSound* s : {&CursorSound, &DecisionSound, &CancelSound, &BuzzerSound, &BattleStartSound,
-                         &EscapeSound, &EnemyAttackSound, &EnemyDamageSound, &HeroDamageSound, &EvasionSound,
-                         &EnemyDeathSound, &ItemSound})
+    for (TVudSound* s : {&CursorSound, &DecisionSound, &CancelSound, &BuzzerSound,
+                         &BattleStartSound, &EscapeSound, &EnemyAttackSound, &EnemyDamageSound,
+                         &HeroDamageSound, &EvasionSound, &EnemyDeathSound, &ItemSound})
         s->Clear();
-    TeleportErase = TeleportShow = BattleStartErase = BattleStartShow = BattleEndErase = BattleEndShow = 0;
+    TeleportErase = TeleportShow = BattleStartErase = BattleStartShow = BattleEndErase =
+        BattleEndShow = 0;
     Wallpaper = 0;
     Font = 0;
     AnimPreviewEnemy = 1;

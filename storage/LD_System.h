@@ -47,7 +47,8 @@ public:
     TVudMusic TitleMusic, BattleMusic, VictoryMusic, InnMusic, BoatMusic, ShipMusic, AirshipMusic,
         GameOverMusic;
     TVudSound CursorSound, DecisionSound, CancelSound, BuzzerSound, BattleStartSound, EscapeSound,
-        EnemyAttackSound, EnemyDamageSound, HeroDamageSound, EvasionSound, EnemyDeathSound, ItemSound;
+        EnemyAttackSound, EnemyDamageSound, HeroDamageSound, EvasionSound, EnemyDeathSound,
+        ItemSound;
     // Transitions: indices into the erase list (0..20) and the show list (0..19).
     uint8_t TeleportErase = 0, TeleportShow = 0, BattleStartErase = 0, BattleStartShow = 0,
             BattleEndErase = 0, BattleEndShow = 0;

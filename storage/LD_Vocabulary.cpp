@@ -6,32 +6,27 @@
 namespace {
 using V = TVudVocabulary;
 
-template <auto M>
-TFieldDef Words(int id, const char* name)
+template <auto M> TFieldDef Words(int id, const char* name)
 {
     return String<M>(id, name, false);
 }
 
-template <int S, std::string TVudVocabularyShop::*M>
-void* shopText(TCatalogBaseItem& v)
+template <int S, std::string TVudVocabularyShop::*M> void* shopText(TCatalogBaseItem& v)
 {
     return &(static_cast<V&>(v).Shops[S].*M);
 }
 
-template <int S, std::string TVudVocabularyInn::*M>
-void* innText(TCatalogBaseItem& v)
+template <int S, std::string TVudVocabularyInn::*M> void* innText(TCatalogBaseItem& v)
 {
     return &(static_cast<V&>(v).Inns[S].*M);
 }
 
-template <int S, std::string TVudVocabularyShop::*M>
-TFieldDef ShopText(int id, const char* name)
+template <int S, std::string TVudVocabularyShop::*M> TFieldDef ShopText(int id, const char* name)
 {
     return TFieldDef{id, name, vkString, &shopText<S, M>};
 }
 
-template <int S, std::string TVudVocabularyInn::*M>
-TFieldDef InnText(int id, const char* name)
+template <int S, std::string TVudVocabularyInn::*M> TFieldDef InnText(int id, const char* name)
 {
     return TFieldDef{id, name, vkString, &innText<S, M>};
 }
@@ -40,24 +35,24 @@ using Sh = TVudVocabularyShop;
 using In = TVudVocabularyInn;
 
 // The eleven texts of shop S from chunk `first` on, in stored order.
-#define SHOP_TEXTS(S, first, tag)                                                                   \
-    ShopText<S, &Sh::Greeting>(first + 0, tag "Greeting"),                                          \
-        ShopText<S, &Sh::GreetingAgain>(first + 1, tag "GreetingAgain"),                            \
-        ShopText<S, &Sh::BuyCommand>(first + 2, tag "BuyCommand"),                                  \
-        ShopText<S, &Sh::SellCommand>(first + 3, tag "SellCommand"),                                \
-        ShopText<S, &Sh::LeaveCommand>(first + 4, tag "LeaveCommand"),                              \
-        ShopText<S, &Sh::BuyWhat>(first + 5, tag "BuyWhat"),                                        \
-        ShopText<S, &Sh::BuyHowMany>(first + 6, tag "BuyHowMany"),                                  \
-        ShopText<S, &Sh::BuyDone>(first + 7, tag "BuyDone"),                                        \
-        ShopText<S, &Sh::SellWhat>(first + 8, tag "SellWhat"),                                      \
-        ShopText<S, &Sh::SellHowMany>(first + 9, tag "SellHowMany"),                                \
+#define SHOP_TEXTS(S, first, tag)                                                                  \
+    ShopText<S, &Sh::Greeting>(first + 0, tag "Greeting"),                                         \
+        ShopText<S, &Sh::GreetingAgain>(first + 1, tag "GreetingAgain"),                           \
+        ShopText<S, &Sh::BuyCommand>(first + 2, tag "BuyCommand"),                                 \
+        ShopText<S, &Sh::SellCommand>(first + 3, tag "SellCommand"),                               \
+        ShopText<S, &Sh::LeaveCommand>(first + 4, tag "LeaveCommand"),                             \
+        ShopText<S, &Sh::BuyWhat>(first + 5, tag "BuyWhat"),                                       \
+        ShopText<S, &Sh::BuyHowMany>(first + 6, tag "BuyHowMany"),                                 \
+        ShopText<S, &Sh::BuyDone>(first + 7, tag "BuyDone"),                                       \
+        ShopText<S, &Sh::SellWhat>(first + 8, tag "SellWhat"),                                     \
+        ShopText<S, &Sh::SellHowMany>(first + 9, tag "SellHowMany"),                               \
         ShopText<S, &Sh::SellDone>(first + 10, tag "SellDone")
 
-#define INN_TEXTS(S, first, tag)                                                                    \
-    InnText<S, &In::GreetingBefore>(first + 0, tag "GreetingBefore"),                               \
-        InnText<S, &In::GreetingAfter>(first + 1, tag "GreetingAfter"),                             \
-        InnText<S, &In::Question>(first + 2, tag "Question"),                                       \
-        InnText<S, &In::StayCommand>(first + 3, tag "StayCommand"),                                 \
+#define INN_TEXTS(S, first, tag)                                                                   \
+    InnText<S, &In::GreetingBefore>(first + 0, tag "GreetingBefore"),                              \
+        InnText<S, &In::GreetingAfter>(first + 1, tag "GreetingAfter"),                            \
+        InnText<S, &In::Question>(first + 2, tag "Question"),                                      \
+        InnText<S, &In::StayCommand>(first + 3, tag "StayCommand"),                                \
         InnText<S, &In::LeaveCommand>(first + 4, tag "LeaveCommand")
 
 // Maximum lengths accepted by the editor, by chunk ID.
@@ -65,15 +60,16 @@ struct TMaxLen {
     int ID, Max;
 };
 const TMaxLen kMaxLen[] = {
-    {1, 30}, {2, 50}, {3, 50}, {4, 50}, {5, 50}, {6, 50}, {7, 38}, {8, 10}, {9, 24}, {10, 30},
-    {11, 30}, {12, 50}, {13, 50}, {14, 30}, {15, 30}, {16, 30}, {17, 30}, {18, 30}, {19, 30},
-    {20, 24}, {21, 32}, {22, 24}, {23, 32}, {24, 32}, {25, 32}, {26, 32}, {27, 32}, {28, 14},
-    {29, 12}, {30, 12}, {31, 12}, {32, 12}, {33, 12}, {34, 20}, {35, 20}, {36, 16}, {37, 26},
-    {92, 16}, {93, 16}, {95, 6}, {101, 10}, {102, 10}, {103, 10}, {104, 10}, {105, 10}, {106, 10},
-    {107, 10}, {108, 12}, {110, 12}, {112, 12}, {114, 16}, {115, 16}, {117, 16}, {123, 10},
-    {124, 10}, {125, 10}, {126, 8}, {127, 2}, {128, 2}, {129, 2}, {130, 2}, {131, 10}, {132, 10},
-    {133, 10}, {134, 10}, {135, 10}, {136, 10}, {137, 10}, {138, 10}, {139, 10}, {140, 10},
-    {146, 50}, {147, 50}, {148, 10}, {151, 50}, {152, 10}, {153, 10},
+    {1, 30},   {2, 50},   {3, 50},   {4, 50},   {5, 50},   {6, 50},   {7, 38},   {8, 10},
+    {9, 24},   {10, 30},  {11, 30},  {12, 50},  {13, 50},  {14, 30},  {15, 30},  {16, 30},
+    {17, 30},  {18, 30},  {19, 30},  {20, 24},  {21, 32},  {22, 24},  {23, 32},  {24, 32},
+    {25, 32},  {26, 32},  {27, 32},  {28, 14},  {29, 12},  {30, 12},  {31, 12},  {32, 12},
+    {33, 12},  {34, 20},  {35, 20},  {36, 16},  {37, 26},  {92, 16},  {93, 16},  {95, 6},
+    {101, 10}, {102, 10}, {103, 10}, {104, 10}, {105, 10}, {106, 10}, {107, 10}, {108, 12},
+    {110, 12}, {112, 12}, {114, 16}, {115, 16}, {117, 16}, {123, 10}, {124, 10}, {125, 10},
+    {126, 8},  {127, 2},  {128, 2},  {129, 2},  {130, 2},  {131, 10}, {132, 10}, {133, 10},
+    {134, 10}, {135, 10}, {136, 10}, {137, 10}, {138, 10}, {139, 10}, {140, 10}, {146, 50},
+    {147, 50}, {148, 10}, {151, 50}, {152, 10}, {153, 10},
 };
 // Shop texts by position within a shop; inn texts by position within an inn.
 const int kShopMax[11] = {50, 50, 12, 12, 12, 50, 50, 50, 50, 50, 50};
@@ -188,6 +184,7 @@ int TVudVocabulary::MaxLength(int id)
     for (int first : {80, 85})
         if (id >= first && id < first + 5)
             return kInnMax[id - first];
-    const auto* it = std::find_if(std::begin(kMaxLen), std::end(kMaxLen), [id](const TMaxLen& m) { return m.ID == id; });
+    const auto* it = std::find_if(std::begin(kMaxLen), std::end(kMaxLen),
+                                  [id](const TMaxLen& m) { return m.ID == id; });
     return it != std::end(kMaxLen) ? it->Max : 0;
 }

@@ -12,7 +12,8 @@
 
 namespace fs = std::filesystem;
 
-const char* const kDamagedFolderName = "Da\xc3\xb1" "ados";
+const char* const kDamagedFolderName = "Da\xc3\xb1"
+                                       "ados";
 
 namespace {
 std::mutex gMutex;
@@ -130,8 +131,8 @@ fs::path KeepDamagedOriginal(const fs::path& file)
             throw EVudError("");
         SaveFileAtomic(copy, ReadWholeFile(file));
     } catch (const EVudError&) {
-        throw EVudError("No se pudo guardar una copia del archivo dañado " + file.string() + " en " +
-                        folder.string() + "; no se ha escrito encima.");
+        throw EVudError("No se pudo guardar una copia del archivo dañado " + file.string() +
+                        " en " + folder.string() + "; no se ha escrito encima.");
     }
     const std::lock_guard lock(gMutex);
     gKept.push_back({file, copy});

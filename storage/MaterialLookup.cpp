@@ -29,11 +29,16 @@ long folded(long cp)
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7))
         return cp + 32;
     switch (cp) {
-    case 0x152: return 0x153; // Œ
-    case 0x160: return 0x161; // Š
-    case 0x17D: return 0x17E; // Ž
-    case 0x178: return 0xFF;  // Ÿ
-    default: return cp;
+    case 0x152:
+        return 0x153; // Œ
+    case 0x160:
+        return 0x161; // Š
+    case 0x17D:
+        return 0x17E; // Ž
+    case 0x178:
+        return 0xFF; // Ÿ
+    default:
+        return cp;
     }
 }
 } // namespace
@@ -69,7 +74,8 @@ fs::path FindMaterialFile(const fs::path& folder, std::string_view name,
         if (fs::is_regular_file(exact, ec))
             return exact;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (SameFileNameNoCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
+            if (SameFileNameNoCase(it->path().filename().string(), wanted) &&
+                it->is_regular_file(ec))
                 return it->path();
         }
     }

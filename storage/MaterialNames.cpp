@@ -19,8 +19,7 @@ void add(std::vector<TMaterialName>& out, const char* folder, const std::string&
         out.emplace_back(folder, name);
 }
 
-template <class List, class F>
-void each(const List& list, F f)
+template <class List, class F> void each(const List& list, F f)
 {
     for (int i = 0; i < list.Count(); ++i)
         if (const auto* item = list.At(i))
@@ -49,12 +48,13 @@ void CollectMaterialNames(const TVudDataBase& db, std::vector<TMaterialName>& ou
     add(out, "GameOver", s.GameOverName);
     add(out, "System", s.SystemName);
     add(out, "Backdrop", s.BattleTestBackdrop);
-    for (const TVudMusic* m : {&s.TitleMusic, &s.BattleMusic, &s.VictoryMusic, &s.InnMusic, &s.BoatMusic,
-                               &s.ShipMusic, &s.AirshipMusic, &s.GameOverMusic})
+    for (const TVudMusic* m : {&s.TitleMusic, &s.BattleMusic, &s.VictoryMusic, &s.InnMusic,
+                               &s.BoatMusic, &s.ShipMusic, &s.AirshipMusic, &s.GameOverMusic})
         add(out, "Music", m->Name);
-    for (const TVudSound* x : {&s.CursorSound, &s.DecisionSound, &s.CancelSound, &s.BuzzerSound,
-                               &s.BattleStartSound, &s.EscapeSound, &s.EnemyAttackSound, &s.EnemyDamageSound,
-                               &s.HeroDamageSound, &s.EvasionSound, &s.EnemyDeathSound, &s.ItemSound})
+    for (const TVudSound* x :
+         {&s.CursorSound, &s.DecisionSound, &s.CancelSound, &s.BuzzerSound, &s.BattleStartSound,
+          &s.EscapeSound, &s.EnemyAttackSound, &s.EnemyDamageSound, &s.HeroDamageSound,
+          &s.EvasionSound, &s.EnemyDeathSound, &s.ItemSound})
         add(out, "Sound", x->Name);
 }
 

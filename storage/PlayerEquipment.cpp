@@ -43,6 +43,7 @@ void ChooseEquipment(TEquipmentSlots& held, int slot, int itemID, const TVudItem
     held[size_t(slot)] = itemID;
     if (slot == 0 && (IsTwoHandedWeapon(items, itemID) || IsTwoHandedWeapon(items, held[1])))
         held[1] = 0;
-    else if (slot == 1 && itemID != 0 && (IsTwoHandedWeapon(items, itemID) || IsTwoHandedWeapon(items, held[0])))
+    else if (slot == 1 && itemID != 0 &&
+             (IsTwoHandedWeapon(items, itemID) || IsTwoHandedWeapon(items, held[0])))
         held[0] = 0;
 }

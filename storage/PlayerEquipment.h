@@ -17,8 +17,18 @@ class TVudItemItem;
 using TEquipmentSlots = std::array<int, 5>;
 
 enum TItemKind {
-    ikNormal, ikWeapon, ikShield, ikArmor, ikHelmet, ikAccessory,
-    ikMedicine, ikBook, ikMaterial, ikUnique, ikSwitch, ItemKindCount
+    ikNormal,
+    ikWeapon,
+    ikShield,
+    ikArmor,
+    ikHelmet,
+    ikAccessory,
+    ikMedicine,
+    ikBook,
+    ikMaterial,
+    ikUnique,
+    ikSwitch,
+    ItemKindCount
 };
 
 // With the two-weapon option the second slot lists weapons instead of shields.

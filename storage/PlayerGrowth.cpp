@@ -46,7 +46,8 @@ std::string ExperienceTotalText(int base, int increment, int correction, int lev
 
 std::string ExperienceNextText(int base, int increment, int correction, int level)
 {
-    const int next = level >= 50 ? kExperienceUnreachable : ExperienceForLevel(base, increment, correction, level + 1);
+    const int next = level >= 50 ? kExperienceUnreachable
+                                 : ExperienceForLevel(base, increment, correction, level + 1);
     if (next > 999999)
         return levelRow(level, kExperienceUnreachable);
     return levelRow(level, next - ExperienceForLevel(base, increment, correction, level));
@@ -138,7 +139,8 @@ void GenerateCurve(std::span<uint16_t, 50> values, int mode)
             values[level - 1] = uint16_t(top[level]);
 }
 
-void ApplyCurveStroke(std::span<uint16_t, 50> values, int prevLevel, int prevValue, int level, int value, int min, int max)
+void ApplyCurveStroke(std::span<uint16_t, 50> values, int prevLevel, int prevValue, int level,
+                      int value, int min, int max)
 {
     auto put = [&](int at, int v) {
         if (at >= 1 && at <= 50)
@@ -154,7 +156,8 @@ void ApplyCurveStroke(std::span<uint16_t, 50> values, int prevLevel, int prevVal
         put(prevLevel + j, int((int64_t(n - j) * prevValue + int64_t(value) * j) / n));
 }
 
-void QuickCreateCurve(std::span<uint16_t, 50> values, int curve, TQuickPreset preset, TGrowthRandom& random)
+void QuickCreateCurve(std::span<uint16_t, 50> values, int curve, TQuickPreset preset,
+                      TGrowthRandom& random)
 {
     const TCurveLimits& lim = CurveLimits(curve);
     const double f = lim.QuickFactor;
@@ -182,10 +185,18 @@ int HeroParameter(const TVudPlayerItem& hero, const TVudItem& items, int curve, 
         if (!item)
             continue;
         switch (curve) {
-        case cvAttack: value += item->AttackBonus; break;
-        case cvDefense: value += item->DefenseBonus; break;
-        case cvSpirit: value += item->SpiritBonus; break;
-        default: value += item->AgilityBonus; break;
+        case cvAttack:
+            value += item->AttackBonus;
+            break;
+        case cvDefense:
+            value += item->DefenseBonus;
+            break;
+        case cvSpirit:
+            value += item->SpiritBonus;
+            break;
+        default:
+            value += item->AgilityBonus;
+            break;
         }
     }
     return value;
@@ -207,7 +218,8 @@ std::vector<THeroLevelRow> HeroBalanceSheet(const TVudPlayerItem& hero, const TV
         row.Level = level;
         row.ExpTotal = ExperienceForLevel(hero.ExpBase, hero.ExpExtra, hero.ExpCorrection, level);
         if (level < TVudPlayerItem::LevelCount) {
-            const int32_t next = ExperienceForLevel(hero.ExpBase, hero.ExpExtra, hero.ExpCorrection, level + 1);
+            const int32_t next =
+                ExperienceForLevel(hero.ExpBase, hero.ExpExtra, hero.ExpCorrection, level + 1);
             if (next <= 999999)
                 row.ExpNext = next - row.ExpTotal;
         }

@@ -39,9 +39,9 @@ enum TCurveIndex { cvMaxHp, cvMaxMp, cvAttack, cvDefense, cvSpirit, cvAgility };
 
 struct TCurveLimits {
     int Min, Max;
-    int PreviewDivisor;  // hero page bars
-    int EditorDivisor;   // curves dialog bars and drawing
-    double QuickFactor;  // quick creation's f
+    int PreviewDivisor; // hero page bars
+    int EditorDivisor;  // curves dialog bars and drawing
+    double QuickFactor; // quick creation's f
 };
 // Curves outside 0..5 read as curve 0.
 const TCurveLimits& CurveLimits(int curve);
@@ -66,9 +66,13 @@ void GenerateCurve(std::span<uint16_t, 50> values, int mode);
 // One step of a drawing stroke: sets `level` to `value`, and when the stroke has a previous
 // point on another level, every level between them to the straight line from it. Levels outside
 // 1..50 are skipped; values are clamped to [min, max]. prevLevel 0 means no previous point.
-void ApplyCurveStroke(std::span<uint16_t, 50> values, int prevLevel, int prevValue, int level, int value, int min, int max);
+void ApplyCurveStroke(std::span<uint16_t, 50> values, int prevLevel, int prevValue, int level,
+                      int value, int min, int max);
 // The value the pointer's row stands for in a graph `height` pixels high (before clamping).
-inline int CurveValueAtRow(int y, int height, int editorDivisor) { return (height - y) * editorDivisor; }
+inline int CurveValueAtRow(int y, int height, int editorDivisor)
+{
+    return (height - y) * editorDivisor;
+}
 
 // Uniform integers 0 <= r < n from one seedable generator, the same on every platform.
 class TGrowthRandom {
@@ -90,7 +94,8 @@ struct TQuickPreset {
 };
 // "Genio", "Excelente", "Normal", "Inferior".
 inline constexpr std::array<TQuickPreset, 4> kQuickPresets = {{{5, 80}, {4, 60}, {3, 40}, {2, 20}}};
-void QuickCreateCurve(std::span<uint16_t, 50> values, int curve, TQuickPreset preset, TGrowthRandom& random);
+void QuickCreateCurve(std::span<uint16_t, 50> values, int curve, TQuickPreset preset,
+                      TGrowthRandom& random);
 
 // The curve's value at `level` plus, for attack, defense, spirit and agility, the bonus of each
 // item of `equipment` (IDs; 0 or missing items count nothing).

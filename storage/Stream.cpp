@@ -9,8 +9,14 @@ namespace {
 std::atomic<bool> gLenient{false};
 }
 
-bool LenientMode() { return gLenient.load(std::memory_order_relaxed); }
-void SetLenientMode(bool on) { gLenient.store(on, std::memory_order_relaxed); }
+bool LenientMode()
+{
+    return gLenient.load(std::memory_order_relaxed);
+}
+void SetLenientMode(bool on)
+{
+    gLenient.store(on, std::memory_order_relaxed);
+}
 
 void TReader::Overrun()
 {

@@ -18,32 +18,33 @@ void FillBoardRect(TVireoBoard& board, TVireoRect rect, std::uint16_t color);
 
 class TVudEventMap {
 public:
-  // Grid values of the start positions.
-  enum : int { spPartyCode = 60001, spBoatCode, spShipCode, spAirshipCode };
+    // Grid values of the start positions.
+    enum : int { spPartyCode = 60001, spBoatCode, spShipCode, spAirshipCode };
 
-  void BuildEventMap(const TVudMapTree* mapTree, const TVudMap* map);
-  // The grid value at a cell; -1 outside the map.
-  int EventAt(int column, int row) const;
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
+    void BuildEventMap(const TVudMapTree* mapTree, const TVudMap* map);
+    // The grid value at a cell; -1 outside the map.
+    int EventAt(int column, int row) const;
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
 
-  // Where event pictures come from; both may be null (then only icons are drawn).
-  void SetGraphics(TVudChipSetGraphic* chips, TVudCharSetGraphic* chars) {
-    FChips = chips;
-    FChars = chars;
-  }
-  void DrawEventCell(TVireoBoard& board, int x, int y, int value, bool marker, int cellSize);
-  TStartPosMark& Marks() { return FMarks; }
+    // Where event pictures come from; both may be null (then only icons are drawn).
+    void SetGraphics(TVudChipSetGraphic* chips, TVudCharSetGraphic* chars)
+    {
+        FChips = chips;
+        FChars = chars;
+    }
+    void DrawEventCell(TVireoBoard& board, int x, int y, int value, bool marker, int cellSize);
+    TStartPosMark& Marks() { return FMarks; }
 
 private:
-  void drawEventPicture(TVireoBoard& board, int x, int y, int eventID, int cellSize);
+    void drawEventPicture(TVireoBoard& board, int x, int y, int eventID, int cellSize);
 
-  const TVudMapTree* FMapTree = nullptr;
-  const TVudMap* FMap = nullptr;
-  int FWidth = 0, FHeight = 0;
-  std::vector<std::uint16_t> FGrid;
-  TStartPosMark FMarks;
-  TVireoBoard FScratch;
-  TVudChipSetGraphic* FChips = nullptr;
-  TVudCharSetGraphic* FChars = nullptr;
+    const TVudMapTree* FMapTree = nullptr;
+    const TVudMap* FMap = nullptr;
+    int FWidth = 0, FHeight = 0;
+    std::vector<std::uint16_t> FGrid;
+    TStartPosMark FMarks;
+    TVireoBoard FScratch;
+    TVudChipSetGraphic* FChips = nullptr;
+    TVudCharSetGraphic* FChars = nullptr;
 };

@@ -13,12 +13,12 @@ class TVudChipSetGraphic;
 class TVudEventMap;
 
 struct TMapDrawContext {
-  const TVudMap* Map = nullptr;
-  TVudChipSetGraphic* Chips = nullptr;
-  TVireoSheet* Panorama = nullptr;  // null or empty: no panorama
-  TVudEventMap* Events = nullptr;   // null: no markers
-  int CellSize = 32;
-  int Counter = 0;  // the map views always pass 0
+    const TVudMap* Map = nullptr;
+    TVudChipSetGraphic* Chips = nullptr;
+    TVireoSheet* Panorama = nullptr; // null or empty: no panorama
+    TVudEventMap* Events = nullptr;  // null: no markers
+    int CellSize = 32;
+    int Counter = 0; // the map views always pass 0
 };
 
 // Whether the panorama shows under the lower layer: the map uses one, it measures exactly

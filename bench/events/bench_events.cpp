@@ -17,7 +17,9 @@ std::vector<std::string> rows(int n, int variant)
     for (int i = 0; i < n; ++i) {
         const int depth = (i / 7) % 4;
         std::string text(size_t(depth) * 2, ' ');
-        text += (i % 7 == 6) ? ":FIN" : "<>Mensaje:Una l\xC3\xADnea de prueba " + std::to_string(i + variant);
+        text += (i % 7 == 6)
+                    ? ":FIN"
+                    : "<>Mensaje:Una l\xC3\xADnea de prueba " + std::to_string(i + variant);
         out.push_back(std::move(text));
     }
     out.back() = "<>";

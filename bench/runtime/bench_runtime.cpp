@@ -66,7 +66,8 @@ struct TBusyGame {
                 second->Condition.SwitchAID = id % 50 + 1;
             }
         }
-        Session = std::make_unique<TGameSession>(Db, [this](int, int, int, std::string&) { return Map; }, 1);
+        Session = std::make_unique<TGameSession>(
+            Db, [this](int, int, int, std::string&) { return Map; }, 1);
         Session->Start(1, 32, 32);
     }
 };
@@ -77,7 +78,8 @@ void BM_LogicFrame(benchmark::State& state)
     const TFrameInput none;
     for (auto _ : state)
         game.Session->Frame(none);
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +97,8 @@ void BM_HeadlessMinute(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(RunHeadless(*game.Session, run));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["x real time"] = 60.0 / seconds;
     }
 }

@@ -127,9 +127,8 @@ void BM_CheckFromFiles(benchmark::State& state)
         TIndexOptions options;
         options.FindBadLines = true;
         index.Build(p.DataBase, p.Tree, p.fromFiles(), options);
-        const auto problems = CheckProject(index, p.DataBase, p.Tree, [](const std::string&, const std::string&) {
-            return true;
-        });
+        const auto problems = CheckProject(
+            index, p.DataBase, p.Tree, [](const std::string&, const std::string&) { return true; });
         benchmark::DoNotOptimize(problems.size());
     }
 }

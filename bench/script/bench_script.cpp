@@ -65,7 +65,9 @@ TVudEventScriptLine route(int n)
 std::vector<TVudEventScriptLine> mixedLines(int count)
 {
     const std::vector<TVudEventScriptLine> kinds = {
-        {10110, 1, "\xA1" "Bienvenido a la aldea! Aqu\xED descansan los viajeros."},
+        {10110, 1,
+         "\xA1"
+         "Bienvenido a la aldea! Aqu\xED descansan los viajeros."},
         {20110, 1, "Puedes quedarte cuanto quieras."},
         {10120, 1, "", {0, 2, 0, 1}},
         {10130, 1, "Caras1", {3, 0, 0}},

@@ -43,7 +43,8 @@ void BM_RefillFromScript(benchmark::State& state)
     bool grow = false;
     for (auto _ : state) {
         // Alternate the line count so each refill starts the list over.
-        script.Lines.resize(script.Lines.size() + (grow ? 1 : -1), TVudEventScriptLine(ccWait, 0, "", {1}));
+        script.Lines.resize(script.Lines.size() + (grow ? 1 : -1),
+                            TVudEventScriptLine(ccWait, 0, "", {1}));
         grow = !grow;
         editing.Refill();
         benchmark::DoNotOptimize(list.Count());

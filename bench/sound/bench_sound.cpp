@@ -26,7 +26,8 @@ std::vector<uint8_t> busySong()
             t.insert(t.end(), {uint8_t(0x90 | ch), uint8_t(48 + ch * 7 + beat % 12), 100});
         }
     t.insert(t.end(), {0x83, 0x60, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> f{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    std::vector<uint8_t> f{'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                           0,   0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k'};
     for (int i = 3; i >= 0; --i)
         f.push_back(uint8_t(t.size() >> (8 * i)));
     f.insert(f.end(), t.begin(), t.end());

@@ -54,7 +54,8 @@ public:
         clock.start();
         std::set<xcb_window_t> mapped;
         while (clock.elapsed() < ms) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(C), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(C),
+                                                                         &std::free);
             if (!e) {
                 if (xcb_connection_has_error(C))
                     return 0;
@@ -110,8 +111,8 @@ private:
     xcb_atom_t atom(const char* name)
     {
         auto cookie = xcb_intern_atom(C, 0, uint16_t(std::strlen(name)), name);
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(xcb_intern_atom_reply(C, cookie, nullptr),
-                                                                         &std::free);
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(C, cookie, nullptr), &std::free);
         return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
@@ -125,8 +126,8 @@ private:
     std::string text(xcb_window_t w, xcb_atom_t property)
     {
         auto cookie = xcb_get_property(C, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(xcb_get_property_reply(C, cookie, nullptr),
-                                                                          &std::free);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(C, cookie, nullptr), &std::free);
         if (!r || r->format != 8)
             return {};
         return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
@@ -211,11 +212,16 @@ void BM_ProcessStartToMainWindowWithProject(benchmark::State& state)
             state.SkipWithError("the editor did not quit when its window was closed");
             return;
         }
-        shutdownMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
+        shutdownMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown)
+                .count();
     }
     state.counters["quit_ms"] = shutdownMs / double(state.iterations());
 }
-BENCHMARK(BM_ProcessStartToMainWindowWithProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ProcessStartToMainWindowWithProject)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 } // namespace
 
@@ -233,7 +239,8 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", (home().path() + "/tmp").toUtf8());
     QDir().mkpath(home().path() + "/tmp");
     QDir().mkpath(home().path() + "/run");
-    QFile::setPermissions(home().path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home().path() + "/run",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen"); // this program itself shows nothing
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

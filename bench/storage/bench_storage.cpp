@@ -34,7 +34,10 @@ TVudMap& bigMap()
         for (int k = 0; k < 4; ++k)
             page->MoveRoute.AddCommand().Code = k;
         page->Script.Lines = {
-            {10110, 0, "Hola, viajero. \xBF" "Ad\xF3" "nde vas?"},
+            {10110, 0,
+             "Hola, viajero. \xBF"
+             "Ad\xF3"
+             "nde vas?"},
             {12010, 0, "", {1, id, 0, 5}},
             {13310, 0, "", {id % 7, 1, 0}},
             {10, 1},
@@ -89,10 +92,8 @@ struct TSmallRecord : TCatalogItem {
     }
 };
 const TFieldTable TSmallRecord::Table = {
-    String<&TSmallRecord::Name>(1, "Name"),
-    Integer<&TSmallRecord::Level>(2, "Level", 1),
-    Integer<&TSmallRecord::Power>(3, "Power", 0),
-    Integer<&TSmallRecord::Price>(4, "Price", 0),
+    String<&TSmallRecord::Name>(1, "Name"),       Integer<&TSmallRecord::Level>(2, "Level", 1),
+    Integer<&TSmallRecord::Power>(3, "Power", 0), Integer<&TSmallRecord::Price>(4, "Price", 0),
     Byte<&TSmallRecord::Kind>(5, "Kind", 0),
 };
 

@@ -75,8 +75,10 @@ BENCHMARK(BM_DatabaseSave)->Unit(benchmark::kMillisecond);
 std::filesystem::path benchFolder()
 {
     namespace fs = std::filesystem;
-    static const fs::path dir = fs::temp_directory_path() /
-                                ("tf-bench-db-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static const fs::path dir =
+        fs::temp_directory_path() /
+        ("tf-bench-db-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(dir); // each run removes it when done
     return dir;
 }

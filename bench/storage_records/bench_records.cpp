@@ -165,7 +165,8 @@ void BM_DataBaseLoadFullFromFile(benchmark::State& state)
 {
     namespace fs = std::filesystem;
     auto& f = fixture();
-    const fs::path dir = fs::temp_directory_path() / ("tf-bench-records-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tf-bench-records-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path files[2] = {dir / "a.ldb", dir / "b.ldb"};
     for (const fs::path& file : files)

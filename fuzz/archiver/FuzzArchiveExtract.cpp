@@ -11,25 +11,26 @@
 #include "LhaCodec.h"
 #include "LhaError.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  TLhaReader reader(in, size);
-  TLhaEntry e;
-  try {
-    for (int n = 0; n < 256 && reader.Next(e); ++n) {
-      try {
-        LhaSafeComponents(e.Path);
-      } catch (const ELhaError&) {
-      }
-      // Decoding is bounded only by the claimed size; keep each run short.
-      if (e.OriginalSize <= (1u << 20)) {
-        try {
-          reader.ReadData(e, [](const uint8_t*, size_t) {});
-        } catch (const ELhaError&) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    TLhaReader reader(in, size);
+    TLhaEntry e;
+    try {
+        for (int n = 0; n < 256 && reader.Next(e); ++n) {
+            try {
+                LhaSafeComponents(e.Path);
+            } catch (const ELhaError&) {
+            }
+            // Decoding is bounded only by the claimed size; keep each run short.
+            if (e.OriginalSize <= (1u << 20)) {
+                try {
+                    reader.ReadData(e, [](const uint8_t*, size_t) {});
+                } catch (const ELhaError&) {
+                }
+            }
         }
-      }
+    } catch (const ELhaError&) {
     }
-  } catch (const ELhaError&) {
-  }
-  return 0;
+    return 0;
 }

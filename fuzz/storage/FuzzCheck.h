@@ -20,7 +20,8 @@
 // load(bytes) may throw EVudError; save() returns the encoding of what was loaded. On success
 // `first` holds the settled bytes and the model holds what they load to.
 template <class Load, class Save>
-bool FuzzRoundTrip(const uint8_t* data, size_t size, Load load, Save save, std::vector<uint8_t>& first)
+bool FuzzRoundTrip(const uint8_t* data, size_t size, Load load, Save save,
+                   std::vector<uint8_t>& first)
 {
     try {
         TReader r(data, size);

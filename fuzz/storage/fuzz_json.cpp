@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const Json* format = j.IsObject() ? j.Find("Format") : nullptr;
-    const TFileKind* kind = format && format->IsString() ? FindFileKind(format->AsString()) : nullptr;
+    const TFileKind* kind =
+        format && format->IsString() ? FindFileKind(format->AsString()) : nullptr;
     if (!kind)
         return 0;
     auto doc = kind->Make();

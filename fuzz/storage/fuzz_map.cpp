@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVudMap map;
     std::vector<uint8_t> first;
     if (!FuzzRoundTrip(
-            data, size, [&](TReader& r) { map.LoadFromFileBytes(r); }, [&] { return map.SaveToFileBytes(); }, first))
+            data, size, [&](TReader& r) { map.LoadFromFileBytes(r); },
+            [&] { return map.SaveToFileBytes(); }, first))
         return 0;
     if (map.LowerLayer().Cells.size() != size_t(map.Width) * size_t(map.Height) ||
         map.UpperLayer().Cells.size() != map.LowerLayer().Cells.size())

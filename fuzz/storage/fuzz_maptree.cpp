@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tree.SaveTreeToStream(w);
         return w.Buf;
     };
-    if (!FuzzRoundTrip(data, size, [&](TReader& r) { tree.LoadTreeFromStream(r); }, save, first))
+    if (!FuzzRoundTrip(
+            data, size, [&](TReader& r) { tree.LoadTreeFromStream(r); }, save, first))
         return 0;
     checkConsistent(tree);
 

@@ -6,8 +6,7 @@
 #include "LD_MoveRoute.h"
 
 namespace {
-template <class T>
-void roundTrip(const uint8_t* data, size_t size)
+template <class T> void roundTrip(const uint8_t* data, size_t size)
 {
     T item;
     std::vector<uint8_t> first;
@@ -30,11 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     switch (pick) {
-    case 0: roundTrip<TVudEventItem>(data, size); break;
-    case 1: roundTrip<TVudEventPageItem>(data, size); break;
-    case 2: roundTrip<TVudEvent>(data, size); break;
-    case 3: roundTrip<TVudMapTreeItem>(data, size); break;
-    case 4: roundTrip<TVudMapStartPosition>(data, size); break;
+    case 0:
+        roundTrip<TVudEventItem>(data, size);
+        break;
+    case 1:
+        roundTrip<TVudEventPageItem>(data, size);
+        break;
+    case 2:
+        roundTrip<TVudEvent>(data, size);
+        break;
+    case 3:
+        roundTrip<TVudMapTreeItem>(data, size);
+        break;
+    case 4:
+        roundTrip<TVudMapStartPosition>(data, size);
+        break;
     case 5: {
         TVudEventScriptList script;
         try {

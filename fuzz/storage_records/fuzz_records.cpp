@@ -19,16 +19,14 @@
 
 namespace {
 
-template <class L>
-std::vector<uint8_t> saved(const L& list)
+template <class L> std::vector<uint8_t> saved(const L& list)
 {
     TWriter w;
     list.SaveToStream(w);
     return w.Buf;
 }
 
-template <class L>
-void roundTrip(const uint8_t* data, size_t size)
+template <class L> void roundTrip(const uint8_t* data, size_t size)
 {
     L list;
     try {
@@ -90,15 +88,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* p = data + 1;
     const size_t n = size - 1;
     switch (data[0] % 9) {
-    case 0: roundTrip<TVudPlayer>(p, n); break;
-    case 1: roundTrip<TVudSkill>(p, n); break;
-    case 2: roundTrip<TVudItem>(p, n); break;
-    case 3: roundTrip<TVudMonster>(p, n); break;
-    case 4: roundTrip<TVudMonGroup>(p, n); break;
-    case 5: roundTrip<TVudAttrib>(p, n); break;
-    case 6: roundTrip<TVudStatus>(p, n); break;
-    case 7: roundTrip<TVudAnimation>(p, n); break;
-    default: dataBase(p, n); break;
+    case 0:
+        roundTrip<TVudPlayer>(p, n);
+        break;
+    case 1:
+        roundTrip<TVudSkill>(p, n);
+        break;
+    case 2:
+        roundTrip<TVudItem>(p, n);
+        break;
+    case 3:
+        roundTrip<TVudMonster>(p, n);
+        break;
+    case 4:
+        roundTrip<TVudMonGroup>(p, n);
+        break;
+    case 5:
+        roundTrip<TVudAttrib>(p, n);
+        break;
+    case 6:
+        roundTrip<TVudStatus>(p, n);
+        break;
+    case 7:
+        roundTrip<TVudAnimation>(p, n);
+        break;
+    default:
+        dataBase(p, n);
+        break;
     }
     return 0;
 }

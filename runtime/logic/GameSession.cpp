@@ -18,11 +18,20 @@ constexpr int kAnimFixedDirection = 3, kAnimFixedGraphic = 4, kAnimSpinning = 5;
 bool dirOfKey(TGameKey k, TDir& d)
 {
     switch (k) {
-    case TGameKey::Up: d = TDir::Up; return true;
-    case TGameKey::Right: d = TDir::Right; return true;
-    case TGameKey::Down: d = TDir::Down; return true;
-    case TGameKey::Left: d = TDir::Left; return true;
-    default: return false;
+    case TGameKey::Up:
+        d = TDir::Up;
+        return true;
+    case TGameKey::Right:
+        d = TDir::Right;
+        return true;
+    case TGameKey::Down:
+        d = TDir::Down;
+        return true;
+    case TGameKey::Left:
+        d = TDir::Left;
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -88,7 +97,8 @@ void TGameSession::refreshPages()
     std::vector<TActor>& actors = FWorld->Actors();
     for (size_t i = 0; i < actors.size(); ++i) {
         const TVudEventItem& event = *actors[i].Event;
-        const TVudEventPageItem* page = FErased.count(event.ID) ? nullptr : ActivePage(event, FState);
+        const TVudEventPageItem* page =
+            FErased.count(event.ID) ? nullptr : ActivePage(event, FState);
         FWorld->SetPage(int(i), page);
     }
     // One parallel interpreter per parallel page and per running parallel common event; one
@@ -328,8 +338,8 @@ void TGameSession::doTeleport()
         if (FWorld->Normalise(cell))
             FWorld->PlaceHero(cell, facing);
         else
-            Log("TFPLAY: map " + std::to_string(FMapID) + ": (" + std::to_string(FTeleport.X) + "," +
-                std::to_string(FTeleport.Y) + ") lies outside the map");
+            Log("TFPLAY: map " + std::to_string(FMapID) + ": (" + std::to_string(FTeleport.X) +
+                "," + std::to_string(FTeleport.Y) + ") lies outside the map");
         return;
     }
     if (!enterMap(FTeleport.MapID, FTeleport.X, FTeleport.Y, facing)) {
@@ -361,13 +371,15 @@ void TGameSession::ScriptError(const std::string& where, const std::string& what
 void TGameSession::CountSkipped(int code, bool unsupported)
 {
     if (FSkipped[code]++ == 0)
-        Log(std::to_string(code) + (unsupported ? ": not supported yet" : ": unknown command, skipped"));
+        Log(std::to_string(code) +
+            (unsupported ? ": not supported yet" : ": unknown command, skipped"));
 }
 
 int TGameSession::KeyCode(const std::vector<int>& accepted, bool pressedOnly) const
 {
-    static constexpr TGameKey kKeys[] = {TGameKey::Down, TGameKey::Left, TGameKey::Right, TGameKey::Up,
-                                         TGameKey::Decision, TGameKey::Cancel, TGameKey::Shift};
+    static constexpr TGameKey kKeys[] = {TGameKey::Down, TGameKey::Left,     TGameKey::Right,
+                                         TGameKey::Up,   TGameKey::Decision, TGameKey::Cancel,
+                                         TGameKey::Shift};
     for (int code = 1; code <= 7; ++code) {
         const TGameKey k = kKeys[code - 1];
         const bool down = FInput.pressed(k) || (!pressedOnly && FInput.held(k));
@@ -392,22 +404,29 @@ int TGameSession::EventValue(int eventID, int what) const
         facing = FWorld->Actors()[size_t(index)].Facing;
     }
     switch (what) {
-    case 0: return FMapID;
-    case 1: return cell.X;
-    case 2: return cell.Y;
-    case 3: return int(facing);
+    case 0:
+        return FMapID;
+    case 1:
+        return cell.X;
+    case 2:
+        return cell.Y;
+    case 3:
+        return int(facing);
     // Where the cell lies on the 320 x 240 screen, as the camera follows the hero.
     case 4: {
-        const int camera = CameraAxis(FWorld->HeroPixelX() + TGameWorld::CellPixels / 2 + FScreen.PanX,
-                                      FMap->Width * TGameWorld::CellPixels, 320, FWorld->WrapsX());
+        const int camera =
+            CameraAxis(FWorld->HeroPixelX() + TGameWorld::CellPixels / 2 + FScreen.PanX,
+                       FMap->Width * TGameWorld::CellPixels, 320, FWorld->WrapsX());
         return cell.X * TGameWorld::CellPixels - camera;
     }
     case 5: {
-        const int camera = CameraAxis(FWorld->HeroPixelY() + TGameWorld::CellPixels / 2 + FScreen.PanY,
-                                      FMap->Height * TGameWorld::CellPixels, 240, FWorld->WrapsY());
+        const int camera =
+            CameraAxis(FWorld->HeroPixelY() + TGameWorld::CellPixels / 2 + FScreen.PanY,
+                       FMap->Height * TGameWorld::CellPixels, 240, FWorld->WrapsY());
         return cell.Y * TGameWorld::CellPixels - camera;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -448,7 +467,8 @@ void TGameSession::SetPanorama(const std::string& name, const std::vector<int32_
     ++FMapGeneration;
 }
 
-void TGameSession::PlayMusic(const std::string& name, int fadeIn, int volume, int tempo, int balance)
+void TGameSession::PlayMusic(const std::string& name, int fadeIn, int volume, int tempo,
+                             int balance)
 {
     FMusic = {name, fadeIn, volume, tempo, balance};
     if (OnMusic)
@@ -479,7 +499,8 @@ void TGameSession::tickScreen()
     if (s.ToneLeft > 0) {
         --s.ToneLeft;
         for (size_t i = 0; i < 4; ++i)
-            s.Tone[i] = s.ToneTo[i] + (s.ToneFrom[i] - s.ToneTo[i]) * s.ToneLeft / std::max(1, s.ToneFrames);
+            s.Tone[i] = s.ToneTo[i] +
+                        (s.ToneFrom[i] - s.ToneTo[i]) * s.ToneLeft / std::max(1, s.ToneFrames);
     }
     if (s.FlashLeft > 0)
         --s.FlashLeft;

@@ -23,9 +23,9 @@ class TVudCommonEventItem;
 enum class TGameKey { Up, Down, Left, Right, Decision, Cancel, Shift, Count };
 
 struct TFrameInput {
-    std::array<bool, size_t(TGameKey::Count)> Pressed{};  // went down this frame
+    std::array<bool, size_t(TGameKey::Count)> Pressed{}; // went down this frame
     std::array<bool, size_t(TGameKey::Count)> Held{};
-    bool Through = false;                                 // test play: walk through walls
+    bool Through = false; // test play: walk through walls
     bool pressed(TGameKey k) const { return Pressed[size_t(k)]; }
     bool held(TGameKey k) const { return Held[size_t(k)]; }
 };
@@ -33,28 +33,34 @@ struct TFrameInput {
 // The message window: lines, then choices or a number to enter below them.
 struct TMessageWindow {
     bool Open = false;
-    std::vector<std::string> Lines;  // Windows-1252
+    std::vector<std::string> Lines; // Windows-1252
     std::vector<std::string> Choices;
     int Cursor = 0;
-    int CancelType = 0;  // 0 none, 1-4 as that choice, 5 its own branch
-    int Digits = 0;      // a number to enter when above 0
+    int CancelType = 0; // 0 none, 1-4 as that choice, 5 its own branch
+    int Digits = 0;     // a number to enter when above 0
     int Number = 0;
-    int Result = -1;     // choice taken (4 the cancel branch) once closed
+    int Result = -1; // choice taken (4 the cancel branch) once closed
 };
 
 struct TMessageLook {
-    std::string Face;  // empty: no face
+    std::string Face; // empty: no face
     int FaceIndex = 0;
     bool FaceRight = false, FaceMirrored = false;
-    int Window = 0;    // 0 normal, 1 transparent
-    int Position = 2;  // 0 top, 1 middle, 2 bottom
-    bool EventsMove = false;  // events walk on while a message shows
+    int Window = 0;          // 0 normal, 1 transparent
+    int Position = 2;        // 0 top, 1 middle, 2 bottom
+    bool EventsMove = false; // events walk on while a message shows
 };
 
 // A value that moves to a target over some frames.
 struct TFade {
     double Now = 0, Target = 0;
-    void Set(double target, int frames, int& left) { Target = target; if (frames <= 0) Now = target; left = frames; }
+    void Set(double target, int frames, int& left)
+    {
+        Target = target;
+        if (frames <= 0)
+            Now = target;
+        left = frames;
+    }
 };
 
 struct TPicture {
@@ -69,29 +75,30 @@ struct TPicture {
 };
 
 struct TScreenState {
-    bool Hidden = false;  // erased by a script
-    std::array<double, 4> Tone{100, 100, 100, 100};  // red, green, blue, saturation in %
+    bool Hidden = false;                            // erased by a script
+    std::array<double, 4> Tone{100, 100, 100, 100}; // red, green, blue, saturation in %
     std::array<double, 4> ToneFrom{100, 100, 100, 100}, ToneTo{100, 100, 100, 100};
     int ToneFrames = 0, ToneLeft = 0;
     std::array<int, 3> FlashColour{};
-    double FlashStrength = 0;  // 0..31
+    double FlashStrength = 0; // 0..31
     int FlashFrames = 0, FlashLeft = 0;
     int ShakeStrength = 0, ShakeSpeed = 0, ShakeLeft = 0;
-    int ShakeOffset = 0;  // pixels now
-    int PanX = 0, PanY = 0;  // pixels
+    int ShakeOffset = 0;    // pixels now
+    int PanX = 0, PanY = 0; // pixels
     int PanTargetX = 0, PanTargetY = 0, PanSpeed = 0;
     bool PanLocked = false;
     int Weather = 0, WeatherStrength = 0;
     std::array<TPicture, 50> Pictures;
-    int Animation = 0, AnimationLeft = 0;  // a battle animation playing on the map
+    int Animation = 0, AnimationLeft = 0; // a battle animation playing on the map
     bool HeroTransparent = false;
-    bool TimerShown = false;  // the timer's minutes and seconds in a corner
+    bool TimerShown = false; // the timer's minutes and seconds in a corner
 };
 
 class TGameSession {
 public:
     // Map `id` of the project with the party entering at (x, y); null with the reason otherwise.
-    using TMapLoader = std::function<std::shared_ptr<TVudMap>(int id, int x, int y, std::string& error)>;
+    using TMapLoader =
+        std::function<std::shared_ptr<TVudMap>(int id, int x, int y, std::string& error)>;
 
     // The database must outlive the session.
     TGameSession(const TVudDataBase& db, TMapLoader loader, uint32_t seed);
@@ -136,7 +143,8 @@ public:
     bool ToTitle() const { return FToTitle; }
     const std::string& Error() const { return FError; }
     // Music and sounds the scripts ask for; the scene plays them, headless play ignores them.
-    std::function<void(const std::string& name, int fadeIn, int volume, int tempo, int balance)> OnMusic;
+    std::function<void(const std::string& name, int fadeIn, int volume, int tempo, int balance)>
+        OnMusic;
     std::function<void(const std::string& name, int volume, int tempo, int balance)> OnSound;
     std::function<void(int ms)> OnFadeMusic;
     // An error is written here (stderr by default).

@@ -165,7 +165,8 @@ int TGameState::Stat(const TGameHero& hero, int stat) const
     if (stat >= TGameHero::stAttack)
         for (int item : hero.Equipment)
             if (const TVudItemItem* it = FDb.Items().Find(item)) {
-                const int32_t bonus[] = {it->AttackBonus, it->DefenseBonus, it->SpiritBonus, it->AgilityBonus};
+                const int32_t bonus[] = {it->AttackBonus, it->DefenseBonus, it->SpiritBonus,
+                                         it->AgilityBonus};
                 v += bonus[stat - TGameHero::stAttack];
             }
     return clampTo(v, stat == TGameHero::stMaxMp ? 0 : 1, 999);
@@ -189,7 +190,8 @@ void TGameState::SetExperience(TGameHero& hero, int64_t exp)
         return;
     const int maxLevel = std::clamp<int>(p->MaxLevel, 1, 50);
     int level = 1;
-    while (level < maxLevel && ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, level + 1) <= hero.Exp)
+    while (level < maxLevel &&
+           ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, level + 1) <= hero.Exp)
         ++level;
     if (level > hero.Level)
         learnUpTo(hero, level);
@@ -207,7 +209,8 @@ void TGameState::SetLevel(TGameHero& hero, int level)
     if (level > hero.Level)
         learnUpTo(hero, level);
     hero.Level = level;
-    hero.Exp = std::min(ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, level), kExpLimit);
+    hero.Exp =
+        std::min(ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, level), kExpLimit);
     hero.Hp = std::min(hero.Hp, MaxHp(hero));
     hero.Mp = std::min(hero.Mp, MaxMp(hero));
 }

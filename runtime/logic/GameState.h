@@ -24,11 +24,10 @@ inline constexpr int kPartyLimit = 4;
 // make the game allocate or loop for ever.
 inline constexpr int kStateIDLimit = 5000;
 
-
 struct TGameHero {
     enum TStat { stMaxHp, stMaxMp, stAttack, stDefence, stSpirit, stAgility, StatCount };
     int ID = 0;
-    std::string Name, Title;  // Windows-1252, as the database stores them
+    std::string Name, Title; // Windows-1252, as the database stores them
     std::string CharSet, Face;
     int CharIndex = 0, FaceIndex = 0;
     bool Transparent = false;
@@ -36,7 +35,7 @@ struct TGameHero {
     int32_t Exp = 0;
     int Hp = 0, Mp = 0;
     std::array<int, StatCount> Bonus{};
-    std::array<int, 5> Equipment{};  // weapon, shield, armour, helmet, accessory
+    std::array<int, 5> Equipment{}; // weapon, shield, armour, helmet, accessory
     std::set<int> Skills;
     std::set<int> Conditions;
 };
@@ -51,7 +50,7 @@ public:
     bool Switch(int id) const;
     void SetSwitch(int id, bool on);
     int32_t Variable(int id) const;
-    void SetVariable(int id, int64_t value);  // clamped to the variable range
+    void SetVariable(int id, int64_t value); // clamped to the variable range
     int32_t Money() const { return FMoney; }
     void SetMoney(int64_t value);
     int ItemCount(int id) const;
@@ -105,9 +104,9 @@ private:
 
     const TVudDataBase& FDb;
     std::vector<uint8_t> FSwitches;
-    std::map<int, int32_t> FVariables;  // non-zero ones
+    std::map<int, int32_t> FVariables; // non-zero ones
     int32_t FMoney = 0;
-    std::map<int, int> FItems;  // non-zero counts
+    std::map<int, int> FItems; // non-zero counts
     std::vector<int> FParty;
     std::map<int, TGameHero> FHeroes;
     int FTimerFrames = 0;

@@ -20,7 +20,8 @@ constexpr int kMessageCode = 10110, kMessageMoreCode = 20110;
 constexpr int kTriggerDecisionKey = 0, kTriggerTouch = 1;
 constexpr int kTeleportCode = 10810;
 constexpr int kTriggerEventTouch = 2;
-constexpr int kMoveRandom = 1, kMoveUpDown = 2, kMoveLeftRight = 3, kMoveFollow = 4, kMoveFlee = 5, kMoveRoute = 6;
+constexpr int kMoveRandom = 1, kMoveUpDown = 2, kMoveLeftRight = 3, kMoveFollow = 4, kMoveFlee = 5,
+              kMoveRoute = 6;
 constexpr int kAnimFixedDirection = 3;
 
 // Frames between two steps of a walking event: frequency 1 waits longest, 8 hardly at all.
@@ -55,8 +56,14 @@ std::vector<std::vector<std::string>> EventMessages(const TVudEventPageItem& pag
     return messages;
 }
 
-int DirDX(TDir d) { return d == TDir::Right ? 1 : d == TDir::Left ? -1 : 0; }
-int DirDY(TDir d) { return d == TDir::Down ? 1 : d == TDir::Up ? -1 : 0; }
+int DirDX(TDir d)
+{
+    return d == TDir::Right ? 1 : d == TDir::Left ? -1 : 0;
+}
+int DirDY(TDir d)
+{
+    return d == TDir::Down ? 1 : d == TDir::Up ? -1 : 0;
+}
 
 TDir Opposite(TDir d)
 {
@@ -66,10 +73,14 @@ TDir Opposite(TDir d)
 int DirFlag(TDir d)
 {
     switch (d) {
-    case TDir::Down: return cpDown;
-    case TDir::Left: return cpLeft;
-    case TDir::Right: return cpRight;
-    default: return cpUp;
+    case TDir::Down:
+        return cpDown;
+    case TDir::Left:
+        return cpLeft;
+    case TDir::Right:
+        return cpRight;
+    default:
+        return cpUp;
     }
 }
 
@@ -85,15 +96,23 @@ int CameraAxis(int focusPixel, int mapPixels, int screenPixels, bool wraps)
 
 // Only events at the hero's own level stand in his way; those below or above are walked under or
 // over. An absent event or one walking through others stands in nobody's way.
-bool TActor::Blocks() const { return Page && Page->Priority == 1 && !Look.Through; }
-bool TActor::Walks() const { return Page && Page->MoveType >= kMoveRandom && Page->MoveType <= kMoveRoute; }
+bool TActor::Blocks() const
+{
+    return Page && Page->Priority == 1 && !Look.Through;
+}
+bool TActor::Walks() const
+{
+    return Page && Page->MoveType >= kMoveRandom && Page->MoveType <= kMoveRoute;
+}
 int TActor::PixelX() const
 {
-    return Cell.X * TGameWorld::CellPixels - DirDX(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
+    return Cell.X * TGameWorld::CellPixels -
+           DirDX(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
 }
 int TActor::PixelY() const
 {
-    return Cell.Y * TGameWorld::CellPixels - DirDY(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
+    return Cell.Y * TGameWorld::CellPixels -
+           DirDY(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
 }
 
 TGameWorld::TGameWorld(const TVudMap& map, const TVudChipSetItem* chipSet)
@@ -192,7 +211,8 @@ bool TGameWorld::actorMayStep(const TActor& actor, TDir d) const
         return true;
     if (to == FHero || EventBlocks(to.X, to.Y))
         return false;
-    return (CellFlags(from.X, from.Y) & DirFlag(d)) && (CellFlags(to.X, to.Y) & DirFlag(Opposite(d)));
+    return (CellFlags(from.X, from.Y) & DirFlag(d)) &&
+           (CellFlags(to.X, to.Y) & DirFlag(Opposite(d)));
 }
 
 bool TGameWorld::stepActor(TActor& actor, TDir d)
@@ -285,7 +305,9 @@ TDir TGameWorld::towardHero(const TActor& actor, bool away)
 
 void TGameWorld::SetRoute(int index, const TRouteRun& route)
 {
-    TRouteRun* target = index < 0 ? &FHeroRoute : index < int(FActors.size()) ? &FActors[size_t(index)].Route : nullptr;
+    TRouteRun* target = index < 0                     ? &FHeroRoute
+                        : index < int(FActors.size()) ? &FActors[size_t(index)].Route
+                                                      : nullptr;
     if (!target)
         return;
     *target = route;
@@ -298,7 +320,8 @@ bool TGameWorld::RoutePending(int index) const
 {
     if (index < 0)
         return FHeroRoute.Active || FStepLeft > 0;
-    return index < int(FActors.size()) && (FActors[size_t(index)].Route.Active || FActors[size_t(index)].StepLeft > 0);
+    return index < int(FActors.size()) &&
+           (FActors[size_t(index)].Route.Active || FActors[size_t(index)].StepLeft > 0);
 }
 
 bool TGameWorld::AnyEndingRouteRunning() const
@@ -370,7 +393,10 @@ bool TGameWorld::routeCommand(TActor* actor, TRouteRun& route)
     };
     const int betweenSteps = std::max(0, waitOf(route.Frequency) - 4) / 4;
     switch (c.Code) {
-    case 0: case 1: case 2: case 3:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
         if (!step(TDir(c.Code)))
             return false;
         route.Wait = betweenSteps;
@@ -378,51 +404,93 @@ bool TGameWorld::routeCommand(TActor* actor, TRouteRun& route)
     case 8:
         step(TDir(FRandom() % 4));
         return true;
-    case 9: case 10:
+    case 9:
+    case 10:
         if (actor)
             return step(towardHero(*actor, c.Code == 10));
         return true;
     case 11:
         return step(facing);
-    case 12: case 13: case 14: case 15: face(TDir(c.Code - 12)); return true;
-    case 16: face(TDir((int(facing) + 1) % 4)); return true;
-    case 17: face(TDir((int(facing) + 3) % 4)); return true;
-    case 18: face(Opposite(facing)); return true;
-    case 19: face(TDir((int(facing) + (FRandom() % 2 ? 1 : 3)) % 4)); return true;
-    case 20: face(TDir(FRandom() % 4)); return true;
-    case 21: case 22:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        face(TDir(c.Code - 12));
+        return true;
+    case 16:
+        face(TDir((int(facing) + 1) % 4));
+        return true;
+    case 17:
+        face(TDir((int(facing) + 3) % 4));
+        return true;
+    case 18:
+        face(Opposite(facing));
+        return true;
+    case 19:
+        face(TDir((int(facing) + (FRandom() % 2 ? 1 : 3)) % 4));
+        return true;
+    case 20:
+        face(TDir(FRandom() % 4));
+        return true;
+    case 21:
+    case 22:
         if (actor) {
             const TDir d = towardHero(*actor, false);
             face(c.Code == 21 ? d : Opposite(d));
         }
         return true;
-    case 23: route.Wait = 20; return true;
-    case 26: look.FixedDirection = true; return true;
-    case 27: look.FixedDirection = false; return true;
-    case mrSwitchOn: case mrSwitchOff:
+    case 23:
+        route.Wait = 20;
+        return true;
+    case 26:
+        look.FixedDirection = true;
+        return true;
+    case 27:
+        look.FixedDirection = false;
+        return true;
+    case mrSwitchOn:
+    case mrSwitchOff:
         if (OnRouteSwitch)
             OnRouteSwitch(c.Value, c.Code == mrSwitchOn);
         return true;
-    case mrChangeGraphic: look.CharSet = c.CharSetName; look.CharIndex = c.CharSetIndex; return true;
-    case 36: case 37:
+    case mrChangeGraphic:
+        look.CharSet = c.CharSetName;
+        look.CharIndex = c.CharSetIndex;
+        return true;
+    case 36:
+    case 37:
         if (actor && actor->Blocks())
             block(actor->Cell, -1);
         look.Through = c.Code == 36;
         if (actor && actor->Blocks())
             block(actor->Cell, 1);
         return true;
-    case 38: look.AnimationStopped = true; return true;
-    case 39: look.AnimationStopped = false; return true;
-    case 40: look.Transparency = std::min(7, look.Transparency + 1); return true;
-    case 41: look.Transparency = std::max(0, look.Transparency - 1); return true;
+    case 38:
+        look.AnimationStopped = true;
+        return true;
+    case 39:
+        look.AnimationStopped = false;
+        return true;
+    case 40:
+        look.Transparency = std::min(7, look.Transparency + 1);
+        return true;
+    case 41:
+        look.Transparency = std::max(0, look.Transparency - 1);
+        return true;
     default:
         // Diagonals, jumps, speed and frequency changes, sounds: nothing the map shows yet.
         return true;
     }
 }
 
-bool TGameWorld::WrapsX() const { return FMap.ScrollType == 2 || FMap.ScrollType == 3; }
-bool TGameWorld::WrapsY() const { return FMap.ScrollType == 1 || FMap.ScrollType == 3; }
+bool TGameWorld::WrapsX() const
+{
+    return FMap.ScrollType == 2 || FMap.ScrollType == 3;
+}
+bool TGameWorld::WrapsY() const
+{
+    return FMap.ScrollType == 1 || FMap.ScrollType == 3;
+}
 
 bool TGameWorld::Normalise(TCellPos& c) const
 {
@@ -475,8 +543,8 @@ bool TGameWorld::CanStep(TCellPos from, TDir d) const
     TCellPos to{from.X + DirDX(d), from.Y + DirDY(d)};
     if (!Normalise(from) || !Normalise(to))
         return false;
-    return (CellFlags(from.X, from.Y) & DirFlag(d)) && (CellFlags(to.X, to.Y) & DirFlag(Opposite(d))) &&
-           !EventBlocks(to.X, to.Y);
+    return (CellFlags(from.X, from.Y) & DirFlag(d)) &&
+           (CellFlags(to.X, to.Y) & DirFlag(Opposite(d))) && !EventBlocks(to.X, to.Y);
 }
 
 void TGameWorld::PlaceHero(TCellPos cell, TDir facing)

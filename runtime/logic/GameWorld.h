@@ -2,8 +2,8 @@
 // the hero cross, which events stand in the way, the step in progress and where the camera looks.
 #pragma once
 #include <cstdint>
-#include <random>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,33 +52,33 @@ struct TRouteRun {
     int Frequency = 3;
     bool Repeat = false, Skippable = false;
     bool Active = false;
-    int Wait = 0;  // frames before the next command
+    int Wait = 0; // frames before the next command
 };
 
 // What a character looks like and how it moves beyond its cell: shared by the hero and events.
 struct TCharacterLook {
-    std::string CharSet;  // empty with a tile graphic (events only)
+    std::string CharSet; // empty with a tile graphic (events only)
     int CharIndex = 0;
     bool FixedDirection = false;
-    bool Through = false;   // walks through walls and others
+    bool Through = false; // walks through walls and others
     bool AnimationStopped = false;
-    int Transparency = 0;   // 0 opaque .. 7 nearly invisible
+    int Transparency = 0; // 0 opaque .. 7 nearly invisible
 };
 
 // An event on the map as the game moves it: where it stands now and the step under way.
 struct TActor {
     const TVudEventItem* Event = nullptr;
-    const TVudEventPageItem* Page = nullptr;  // the page shown; null: the event is absent
+    const TVudEventPageItem* Page = nullptr; // the page shown; null: the event is absent
     TCellPos Cell;
     TDir Facing = TDir::Down;
     int StepLeft = 0;
     int Steps = 0;
-    int Wait = 0;  // frames until it tries its next step
+    int Wait = 0; // frames until it tries its next step
     TCharacterLook Look;
-    TRouteRun Route;  // a route set by a script
-    TRouteRun Own;    // its page's route (movement type "follow a route")
+    TRouteRun Route; // a route set by a script
+    TRouteRun Own;   // its page's route (movement type "follow a route")
     bool Blocks() const;
-    bool Walks() const;  // moves by itself: at random, up and down, or left and right
+    bool Walks() const; // moves by itself: at random, up and down, or left and right
     int PixelX() const;
     int PixelY() const;
 };
@@ -86,7 +86,7 @@ struct TActor {
 class TGameWorld {
 public:
     static constexpr int CellPixels = 16;
-    static constexpr int StepTicks = 16;  // one pixel per tick
+    static constexpr int StepTicks = 16; // one pixel per tick
 
     // The map and tile set record stay owned by the caller; no tile set means no passability
     // table, so every cell is open.
@@ -175,7 +175,7 @@ private:
     bool heroStep(TDir d);
 
     std::vector<TActor> FActors;
-    std::vector<uint8_t> FBlocked;  // per cell: how many events stand in the way
+    std::vector<uint8_t> FBlocked; // per cell: how many events stand in the way
     std::minstd_rand FRandom{1};
     TCellPos FHero;
     TCharacterLook FHeroLook;

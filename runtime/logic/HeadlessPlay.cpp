@@ -1,6 +1,5 @@
 #include "HeadlessPlay.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -9,13 +8,14 @@
 namespace {
 constexpr long kTailFrames = 600;
 constexpr long kRandomFrames = 3600;
-constexpr long kFrameCeiling = 100000000;  // about 19 days of play
+constexpr long kFrameCeiling = 100000000; // about 19 days of play
 
 const char* const kKeyNames[] = {"up", "down", "left", "right", "decision", "cancel", "shift"};
 
 bool number(const std::string& word, long& value)
 {
-    if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (word.empty() || word.size() > 9 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     value = std::stol(word);
     return true;
@@ -26,11 +26,21 @@ std::string quoted(const std::string& utf8)
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char esc[8];
@@ -44,8 +54,7 @@ std::string quoted(const std::string& utf8)
     return out + "\"";
 }
 
-template <class C, class F>
-std::string list(const C& items, F each)
+template <class C, class F> std::string list(const C& items, F each)
 {
     std::string out = "[";
     bool first = true;
@@ -57,8 +66,7 @@ std::string list(const C& items, F each)
     return out + "]";
 }
 
-template <class M, class F>
-std::string object(const M& items, F each)
+template <class M, class F> std::string object(const M& items, F each)
 {
     std::string out = "{";
     bool first = true;
@@ -83,17 +91,21 @@ bool ParseKeyPresses(const std::string& text, std::vector<TKeyPress>& presses, s
         if (w.empty() || w[0][0] == '#')
             continue;
         TKeyPress p;
-        const auto key = std::find(std::begin(kKeyNames), std::end(kKeyNames), w.size() > 1 ? w[1] : "");
-        const bool ok = (w.size() == 2 || (w.size() == 4 && w[2] == "hold" && number(w[3], p.Hold) && p.Hold > 0)) &&
+        const auto key =
+            std::find(std::begin(kKeyNames), std::end(kKeyNames), w.size() > 1 ? w[1] : "");
+        const bool ok = (w.size() == 2 ||
+                         (w.size() == 4 && w[2] == "hold" && number(w[3], p.Hold) && p.Hold > 0)) &&
                         number(w[0], p.Frame) && key != std::end(kKeyNames);
         if (!ok) {
-            error = "line " + std::to_string(lineNo) + ": expected \"FRAME KEY\" or \"FRAME KEY hold N\"";
+            error = "line " + std::to_string(lineNo) +
+                    ": expected \"FRAME KEY\" or \"FRAME KEY hold N\"";
             return false;
         }
         p.Key = TGameKey(key - std::begin(kKeyNames));
         presses.push_back(p);
     }
-    std::stable_sort(presses.begin(), presses.end(), [](const TKeyPress& a, const TKeyPress& b) { return a.Frame < b.Frame; });
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const TKeyPress& a, const TKeyPress& b) { return a.Frame < b.Frame; });
     return true;
 }
 
@@ -102,7 +114,9 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
     long last = -1;
     for (const TKeyPress& p : run.Presses)
         last = std::max(last, p.Frame + p.Hold - 1);
-    long limit = run.FrameLimit >= 0 ? run.FrameLimit : run.RandomInput ? kRandomFrames : last + 1 + kTailFrames;
+    long limit = run.FrameLimit >= 0 ? run.FrameLimit
+                 : run.RandomInput   ? kRandomFrames
+                                     : last + 1 + kTailFrames;
     if (run.FrameLimit < 0 && !run.RandomInput)
         limit = std::min(limit, last + 1 + kTailFrames);
     limit = std::min(limit, kFrameCeiling);
@@ -155,10 +169,13 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
     j += "  \"money\": " + num(s.Money()) + ",\n";
     j += "  \"items\": " + object(s.Items(), num) + ",\n";
     j += "  \"party\": " + list(s.Party(), num) + ",\n";
-    j += "  \"heroes\": " + object(s.Heroes(), [&](const TGameHero& h) {
-        return "{\"level\": " + num(h.Level) + ", \"hp\": " + num(h.Hp) + ", \"mp\": " + num(h.Mp) +
-               ", \"exp\": " + num(h.Exp) + "}";
-    }) + ",\n";
+    j += "  \"heroes\": " +
+         object(s.Heroes(),
+                [&](const TGameHero& h) {
+                    return "{\"level\": " + num(h.Level) + ", \"hp\": " + num(h.Hp) +
+                           ", \"mp\": " + num(h.Mp) + ", \"exp\": " + num(h.Exp) + "}";
+                }) +
+         ",\n";
     j += "  \"messages\": " + list(session.ShownMessages(), text) + ",\n";
     j += "  \"choices\": " + list(session.ChosenChoices(), num) + ",\n";
     j += "  \"frames\": " + num(result.Frames) + ",\n";

@@ -11,7 +11,7 @@
 struct TKeyPress {
     long Frame = 0;
     TGameKey Key = TGameKey::Decision;
-    long Hold = 1;  // frames it stays down
+    long Hold = 1; // frames it stays down
 };
 
 // Reads an input file's text; false with the line and reason in `error`. Blank lines and lines
@@ -22,12 +22,12 @@ struct THeadlessRun {
     std::vector<TKeyPress> Presses;
     bool RandomInput = false;
     uint32_t Seed = 0;
-    long FrameLimit = -1;  // -1: the last press plus 600 frames (random input: 3600)
+    long FrameLimit = -1; // -1: the last press plus 600 frames (random input: 3600)
 };
 
 struct THeadlessResult {
     long Frames = 0;
-    std::string Error;  // a script error ended the run
+    std::string Error; // a script error ended the run
 };
 
 // Plays until the last press plus 600 frames, the frame limit, game over or the title.

@@ -31,20 +31,29 @@ int64_t TInterpreter::variableOperand(const TVudEventScriptLine& l)
     TGameState& s = FSession.State();
     const int v = l.Param(5), w = l.Param(6);
     switch (l.Param(4)) {
-    case 0: return v;
-    case 1: return s.Variable(v);
-    case 2: return s.Variable(s.Variable(v));
-    case 3: return s.Random(v, w);
-    case 4: return w == 0 ? s.ItemCount(v) : s.EquippedCount(v);
+    case 0:
+        return v;
+    case 1:
+        return s.Variable(v);
+    case 2:
+        return s.Variable(s.Variable(v));
+    case 3:
+        return s.Random(v, w);
+    case 4:
+        return w == 0 ? s.ItemCount(v) : s.EquippedCount(v);
     case 5: {
         const TGameHero* h = s.Hero(v);
         if (!h)
             return 0;
         switch (w) {
-        case 0: return h->Level;
-        case 1: return h->Exp;
-        case 2: return h->Hp;
-        case 3: return h->Mp;
+        case 0:
+            return h->Level;
+        case 1:
+            return h->Exp;
+        case 2:
+            return h->Hp;
+        case 3:
+            return h->Mp;
         default:
             if (w >= 4 && w <= 9)
                 return s.Stat(*h, w - 4);
@@ -53,16 +62,21 @@ int64_t TInterpreter::variableOperand(const TVudEventScriptLine& l)
             return 0;
         }
     }
-    case 6: return FSession.EventValue(v == kEventThis ? thisEvent() : v, w);
+    case 6:
+        return FSession.EventValue(v == kEventThis ? thisEvent() : v, w);
     case 7:
         switch (v) {
-        case 0: return s.Money();
-        case 1: return s.TimerSeconds();
-        case 2: return int64_t(s.Party().size());
-        default: return 0;  // saves, battles and the music position come with those features
+        case 0:
+            return s.Money();
+        case 1:
+            return s.TimerSeconds();
+        case 2:
+            return int64_t(s.Party().size());
+        default:
+            return 0; // saves, battles and the music position come with those features
         }
     default:
-        return 0;  // enemies exist only in battle
+        return 0; // enemies exist only in battle
     }
 }
 
@@ -81,14 +95,29 @@ bool TInterpreter::dataCommand(const TVudEventScriptLine& l)
         for (int id = first; id <= last; ++id) {
             const int64_t x = s.Variable(id), y = variableOperand(l);
             switch (l.Param(3)) {
-            case 0: s.SetVariable(id, y); break;
-            case 1: s.SetVariable(id, x + y); break;
-            case 2: s.SetVariable(id, x - y); break;
-            case 3: s.SetVariable(id, x * y); break;
+            case 0:
+                s.SetVariable(id, y);
+                break;
+            case 1:
+                s.SetVariable(id, x + y);
+                break;
+            case 2:
+                s.SetVariable(id, x - y);
+                break;
+            case 3:
+                s.SetVariable(id, x * y);
+                break;
             // Dividing by 0 leaves the variable as it is.
-            case 4: if (y != 0) s.SetVariable(id, x / y); break;
-            case 5: if (y != 0) s.SetVariable(id, x % y); break;
-            default: break;
+            case 4:
+                if (y != 0)
+                    s.SetVariable(id, x / y);
+                break;
+            case 5:
+                if (y != 0)
+                    s.SetVariable(id, x % y);
+                break;
+            default:
+                break;
             }
         }
         return true;

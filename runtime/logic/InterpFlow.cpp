@@ -13,13 +13,20 @@ namespace {
 bool compare(int64_t a, int64_t b, int how)
 {
     switch (how) {
-    case 0: return a == b;
-    case 1: return a >= b;
-    case 2: return a <= b;
-    case 3: return a > b;
-    case 4: return a < b;
-    case 5: return a != b;
-    default: return false;
+    case 0:
+        return a == b;
+    case 1:
+        return a >= b;
+    case 2:
+        return a <= b;
+    case 3:
+        return a > b;
+    case 4:
+        return a < b;
+    case 5:
+        return a != b;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -28,36 +35,50 @@ bool TInterpreter::condition(const TVudEventScriptLine& l) const
 {
     const TGameState& s = FSession.State();
     switch (l.Param(0)) {
-    case 0: return s.Switch(l.Param(1)) == (l.Param(2) == 0);
+    case 0:
+        return s.Switch(l.Param(1)) == (l.Param(2) == 0);
     case 1: {
         const int64_t value = l.Param(2) == 0 ? l.Param(3) : s.Variable(l.Param(3));
         return compare(s.Variable(l.Param(1)), value, l.Param(4));
     }
-    case 2: return compare(s.TimerSeconds(), l.Param(1), l.Param(2) == 0 ? 1 : 2);
-    case 3: return compare(s.Money(), l.Param(1), l.Param(2) == 0 ? 1 : 2);
-    case 4: return (s.ItemCount(l.Param(1)) > 0) == (l.Param(2) == 0);
+    case 2:
+        return compare(s.TimerSeconds(), l.Param(1), l.Param(2) == 0 ? 1 : 2);
+    case 3:
+        return compare(s.Money(), l.Param(1), l.Param(2) == 0 ? 1 : 2);
+    case 4:
+        return (s.ItemCount(l.Param(1)) > 0) == (l.Param(2) == 0);
     case 5: {
         const TGameHero* h = s.Hero(l.Param(1));
         if (!h)
             return false;
         switch (l.Param(2)) {
-        case 0: return s.InParty(h->ID);
-        case 1: return h->Name == l.Text;
-        case 2: return h->Level >= l.Param(3);
-        case 3: return h->Hp >= l.Param(3);
-        case 4: return h->Skills.count(l.Param(3)) > 0;
-        case 5: return std::count(h->Equipment.begin(), h->Equipment.end(), l.Param(3)) > 0 && l.Param(3) > 0;
-        case 6: return h->Conditions.count(l.Param(3)) > 0;
-        default: return false;
+        case 0:
+            return s.InParty(h->ID);
+        case 1:
+            return h->Name == l.Text;
+        case 2:
+            return h->Level >= l.Param(3);
+        case 3:
+            return h->Hp >= l.Param(3);
+        case 4:
+            return h->Skills.count(l.Param(3)) > 0;
+        case 5:
+            return std::count(h->Equipment.begin(), h->Equipment.end(), l.Param(3)) > 0 &&
+                   l.Param(3) > 0;
+        case 6:
+            return h->Conditions.count(l.Param(3)) > 0;
+        default:
+            return false;
         }
     }
     case 6: {
         const int id = l.Param(1) == kEventThis ? thisEvent() : l.Param(1);
         return FSession.EventValue(id, 3) == l.Param(2);
     }
-    case 8: return FByDecisionKey;
+    case 8:
+        return FByDecisionKey;
     default:
-        return false;  // vehicles and the music's end come with those features
+        return false; // vehicles and the music's end come with those features
     }
 }
 
@@ -70,7 +91,10 @@ bool TInterpreter::callEvent(const TVudEventScriptLine& l)
     const TGameState& s = FSession.State();
     if (l.Param(0) == 0) {
         if (const TVudCommonEventItem* common = FSession.CommonEvent(l.Param(1)))
-            FStack.push_back({&common->Script, nullptr, {top().Origin.EventID, top().Origin.PageID, common->ID}, 0});
+            FStack.push_back({&common->Script,
+                              nullptr,
+                              {top().Origin.EventID, top().Origin.PageID, common->ID},
+                              0});
         return true;
     }
     int id = l.Param(0) == 1 ? l.Param(1) : s.Variable(l.Param(1));

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kFirstEquipType = 1, kLastEquipType = 5;  // weapon .. accessory
+constexpr int kFirstEquipType = 1, kLastEquipType = 5; // weapon .. accessory
 constexpr int kAllSlots = 5;
 
 void unequip(TGameState& s, TGameHero& h, int slot)
@@ -24,7 +24,8 @@ void equip(TGameState& s, TGameHero& h, int itemID)
 {
     const TVudItemItem* item = s.DataBase().Items().Find(itemID);
     // Only what the party carries, and only gear, can be put on.
-    if (!item || item->ItemType < kFirstEquipType || item->ItemType > kLastEquipType || s.ItemCount(itemID) <= 0)
+    if (!item || item->ItemType < kFirstEquipType || item->ItemType > kLastEquipType ||
+        s.ItemCount(itemID) <= 0)
         return;
     const int slot = item->ItemType - kFirstEquipType;
     unequip(s, h, slot);
@@ -40,10 +41,14 @@ std::vector<int> TInterpreter::targetHeroes(const TVudEventScriptLine& l) const
     if (l.Code >= ccHeroName)
         return {l.Param(0)};
     switch (l.Param(0)) {
-    case 0: return s.Party();
-    case 1: return {l.Param(1)};
-    case 2: return {s.Variable(l.Param(1))};
-    default: return {};
+    case 0:
+        return s.Party();
+    case 1:
+        return {l.Param(1)};
+    case 2:
+        return {s.Variable(l.Param(1))};
+    default:
+        return {};
     }
 }
 
@@ -60,11 +65,13 @@ bool TInterpreter::heroCommand(const TVudEventScriptLine& l)
             s.SetExperience(*h, h->Exp + sign * operand(l, l.Param(3), l.Param(4)));
             break;
         case ccLevel:
-            s.SetLevel(*h, int(std::clamp<int64_t>(h->Level + sign * operand(l, l.Param(3), l.Param(4)), 1, 99)));
+            s.SetLevel(*h, int(std::clamp<int64_t>(
+                               h->Level + sign * operand(l, l.Param(3), l.Param(4)), 1, 99)));
             break;
         case ccStatistic: {
             const int stat = std::clamp<int>(l.Param(3), 0, TGameHero::StatCount - 1);
-            const int64_t amount = std::clamp<int64_t>(operand(l, l.Param(4), l.Param(5)), -999, 999);
+            const int64_t amount =
+                std::clamp<int64_t>(operand(l, l.Param(4), l.Param(5)), -999, 999);
             int& bonus = h->Bonus[size_t(stat)];
             bonus = int(std::clamp<int64_t>(bonus + sign * amount, -999, 999));
             h->Hp = std::min(h->Hp, s.MaxHp(*h));
@@ -91,7 +98,8 @@ bool TInterpreter::heroCommand(const TVudEventScriptLine& l)
                 unequip(s, *h, l.Param(3));
             break;
         case ccHeroHp:
-            s.SetHp(*h, h->Hp + sign * operand(l, l.Param(3), l.Param(4)), sign > 0 || l.Param(5) != 0);
+            s.SetHp(*h, h->Hp + sign * operand(l, l.Param(3), l.Param(4)),
+                    sign > 0 || l.Param(5) != 0);
             break;
         case ccHeroMp:
             s.SetMp(*h, h->Mp + sign * operand(l, l.Param(3), l.Param(4)));
@@ -109,8 +117,10 @@ bool TInterpreter::heroCommand(const TVudEventScriptLine& l)
             // Attack less the hero's defence and spirit by their weight, give or take the variance
             // in steps of 5 %.
             const int64_t attack = std::clamp<int32_t>(l.Param(2), 0, 999);
-            int64_t damage = attack - s.Stat(*h, TGameHero::stDefence) * std::clamp<int32_t>(l.Param(3), 0, 100) / 200 -
-                             s.Stat(*h, TGameHero::stSpirit) * std::clamp<int32_t>(l.Param(4), 0, 100) / 400;
+            int64_t damage =
+                attack -
+                s.Stat(*h, TGameHero::stDefence) * std::clamp<int32_t>(l.Param(3), 0, 100) / 200 -
+                s.Stat(*h, TGameHero::stSpirit) * std::clamp<int32_t>(l.Param(4), 0, 100) / 400;
             const int variance = std::clamp<int32_t>(l.Param(5), 0, 10);
             if (variance > 0 && damage > 0)
                 damage += damage * s.Random(-variance * 5, variance * 5) / 100;
@@ -120,8 +130,12 @@ bool TInterpreter::heroCommand(const TVudEventScriptLine& l)
                 s.SetVariable(l.Param(7), damage);
             break;
         }
-        case ccHeroName: h->Name = l.Text; break;
-        case ccHeroTitle: h->Title = l.Text; break;
+        case ccHeroName:
+            h->Name = l.Text;
+            break;
+        case ccHeroTitle:
+            h->Title = l.Text;
+            break;
         case ccHeroGraphic:
             h->CharSet = l.Text;
             h->CharIndex = l.Param(1);

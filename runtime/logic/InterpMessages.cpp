@@ -16,7 +16,8 @@ std::vector<std::string> splitChoices(const std::string& text)
     size_t start = 0;
     while (choices.size() < 4) {
         const size_t slash = text.find('/', start);
-        choices.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        choices.push_back(
+            text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos)
             break;
         start = slash + 1;
@@ -38,7 +39,8 @@ bool TInterpreter::messageCommand(const TVudEventScriptLine& l)
         top().Pc = next;
         // Choices or a number right after a short message share its window.
         const TVudEventScriptLine& after = line(next);
-        if (after.Code == ccChoices && int(w.Lines.size() + splitChoices(after.Text).size()) <= kWindowLines) {
+        if (after.Code == ccChoices &&
+            int(w.Lines.size() + splitChoices(after.Text).size()) <= kWindowLines) {
             w.Choices = splitChoices(after.Text);
             w.CancelType = after.Param(0);
             FWindowLine = next;
@@ -98,7 +100,8 @@ void TInterpreter::afterWindow()
         return;
     }
     if (l.Code == ccChoices) {
-        const int branch = result == kCancelBranch && l.Param(0) == kCancelOwnBranch ? kCancelBranch : result;
+        const int branch =
+            result == kCancelBranch && l.Param(0) == kCancelOwnBranch ? kCancelBranch : result;
         jumpToBranch(at, ccChoiceBranch, branch, ccChoicesEnd);
     }
 }

@@ -59,8 +59,12 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
         return false;
     };
     switch (l.Code) {
-    case ccEraseScreen: sc.Hidden = true; return true;
-    case ccShowScreen: sc.Hidden = false; return true;
+    case ccEraseScreen:
+        sc.Hidden = true;
+        return true;
+    case ccShowScreen:
+        sc.Hidden = false;
+        return true;
     case ccTone:
         sc.ToneFrom = sc.Tone;
         for (int i = 0; i < 4; ++i)
@@ -70,7 +74,8 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
             sc.Tone = sc.ToneTo;
         return waitFrames(sc.ToneLeft, l.Param(5) != 0);
     case ccFlash:
-        sc.FlashColour = {std::clamp<int32_t>(l.Param(0), 0, 31), std::clamp<int32_t>(l.Param(1), 0, 31),
+        sc.FlashColour = {std::clamp<int32_t>(l.Param(0), 0, 31),
+                          std::clamp<int32_t>(l.Param(1), 0, 31),
                           std::clamp<int32_t>(l.Param(2), 0, 31)};
         sc.FlashStrength = std::clamp<int32_t>(l.Param(3), 0, 31);
         sc.FlashFrames = sc.FlashLeft = std::max(1, framesOf(l.Param(4)));
@@ -91,7 +96,8 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
         sc.PanTargetX = op == 2 ? sc.PanX + DirDX(d) * cells * TGameWorld::CellPixels : 0;
         sc.PanTargetY = op == 2 ? sc.PanY + DirDY(d) * cells * TGameWorld::CellPixels : 0;
         sc.PanSpeed = 1 << (std::clamp<int32_t>(l.Param(3), 1, 6) - 1);
-        const int distance = std::max(std::abs(sc.PanTargetX - sc.PanX), std::abs(sc.PanTargetY - sc.PanY));
+        const int distance =
+            std::max(std::abs(sc.PanTargetX - sc.PanX), std::abs(sc.PanTargetY - sc.PanY));
         return waitFrames(distance * 8 / sc.PanSpeed + 1, l.Param(4) != 0);
     }
     case ccWeather:
@@ -127,7 +133,7 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
         try {
             GetMoveRouteFromLine(l, route);
         } catch (const EReadError&) {
-            skip(l.Code, false);  // a damaged route moves nobody
+            skip(l.Code, false); // a damaged route moves nobody
             return true;
         }
         TRouteRun run;
@@ -175,8 +181,9 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
     case ccKeyInput: {
         FKeyAccepted.clear();
         const bool old = l.ParamCount() <= 5;
-        const bool arrows[4] = {old ? l.Param(2) != 0 : l.Param(6) != 0, old ? l.Param(2) != 0 : l.Param(7) != 0,
-                                old ? l.Param(2) != 0 : l.Param(8) != 0, old ? l.Param(2) != 0 : l.Param(9) != 0};
+        const bool arrows[4] = {
+            old ? l.Param(2) != 0 : l.Param(6) != 0, old ? l.Param(2) != 0 : l.Param(7) != 0,
+            old ? l.Param(2) != 0 : l.Param(8) != 0, old ? l.Param(2) != 0 : l.Param(9) != 0};
         for (int i = 0; i < 4; ++i)
             if (arrows[i])
                 FKeyAccepted.push_back(i + 1);

@@ -10,8 +10,8 @@ namespace {
 const TVudEventScriptLine kEndLine{ccEnd, 0};
 } // namespace
 
-void TInterpreter::Start(const TVudEventScriptList& script, std::shared_ptr<const void> keep, TOrigin origin,
-                         bool byDecisionKey)
+void TInterpreter::Start(const TVudEventScriptList& script, std::shared_ptr<const void> keep,
+                         TOrigin origin, bool byDecisionKey)
 {
     Clear();
     FStack.push_back({&script, std::move(keep), origin, 0});
@@ -111,10 +111,11 @@ void TInterpreter::error(const std::string& what)
     const TFrame& f = top();
     char where[128];
     if (f.Origin.CommonID)
-        std::snprintf(where, sizeof where, "map %d, common event %d, line %d", FSession.MapID(), f.Origin.CommonID, f.Pc);
+        std::snprintf(where, sizeof where, "map %d, common event %d, line %d", FSession.MapID(),
+                      f.Origin.CommonID, f.Pc);
     else
-        std::snprintf(where, sizeof where, "map %d, event %d, page %d, line %d", FSession.MapID(), f.Origin.EventID,
-                      f.Origin.PageID, f.Pc);
+        std::snprintf(where, sizeof where, "map %d, event %d, page %d, line %d", FSession.MapID(),
+                      f.Origin.EventID, f.Origin.PageID, f.Pc);
     Clear();
     FSession.ScriptError(where, what);
 }
@@ -134,17 +135,38 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccMessageMore:
         return true;
     // What a later version brings: battles, shops, inns, name entry, saving, vehicles, the menu.
-    case ccBattle: case ccShop: case ccInn: case ccEnterName: case ccCallSave: case ccCallMenu:
-    case ccBoard: case ccVehiclePlace: case ccVehicleGraphic:
-    case ccEnemyHp: case ccEnemyMp: case ccEnemyCondition: case ccEnemyAppears: case ccBattleBackdrop:
-    case ccBattleAnimation: case ccBattleIf: case ccEndBattle:
+    case ccBattle:
+    case ccShop:
+    case ccInn:
+    case ccEnterName:
+    case ccCallSave:
+    case ccCallMenu:
+    case ccBoard:
+    case ccVehiclePlace:
+    case ccVehicleGraphic:
+    case ccEnemyHp:
+    case ccEnemyMp:
+    case ccEnemyCondition:
+    case ccEnemyAppears:
+    case ccBattleBackdrop:
+    case ccBattleAnimation:
+    case ccBattleIf:
+    case ccEndBattle:
         skip(l.Code, true);
         return true;
     // Settings the map never reads: system music, sounds and graphics, transitions, teleport and
     // escape places, permissions and movies.
-    case ccSystemMusic: case ccSystemSound: case ccSystemGraphic: case ccTransition:
-    case ccTeleportPlace: case ccTeleportAllowed: case ccEscapePlace: case ccEscapeAllowed:
-    case ccSaveAllowed: case ccMenuAllowed: case ccMovie:
+    case ccSystemMusic:
+    case ccSystemSound:
+    case ccSystemGraphic:
+    case ccTransition:
+    case ccTeleportPlace:
+    case ccTeleportAllowed:
+    case ccEscapePlace:
+    case ccEscapeAllowed:
+    case ccSaveAllowed:
+    case ccMenuAllowed:
+    case ccMovie:
         return true;
     default:
         break;

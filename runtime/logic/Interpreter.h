@@ -20,9 +20,9 @@ public:
 
     // Where a script comes from, for error messages and for "this event".
     struct TOrigin {
-        int EventID = 0;   // map event, 0 for a common event
+        int EventID = 0; // map event, 0 for a common event
         int PageID = 0;
-        int CommonID = 0;  // common event, 0 for a map event
+        int CommonID = 0; // common event, 0 for a map event
     };
 
     // Starts a script from its first line; `keep` holds what owns the lines (the map).
@@ -61,16 +61,16 @@ private:
     void jumpToBranch(int header, int branchCode, int branch, int endCode);
 
     // Command families, each in its own file.
-    bool messageCommand(const TVudEventScriptLine& l);   // InterpMessages.cpp
+    bool messageCommand(const TVudEventScriptLine& l); // InterpMessages.cpp
     void afterWindow();
-    bool dataCommand(const TVudEventScriptLine& l);      // InterpData.cpp
+    bool dataCommand(const TVudEventScriptLine& l); // InterpData.cpp
     int64_t operand(const TVudEventScriptLine& l, int mode, int value) const;
     int64_t variableOperand(const TVudEventScriptLine& l);
-    bool heroCommand(const TVudEventScriptLine& l);      // InterpHeroes.cpp
+    bool heroCommand(const TVudEventScriptLine& l); // InterpHeroes.cpp
     std::vector<int> targetHeroes(const TVudEventScriptLine& l) const;
-    bool mapCommand(const TVudEventScriptLine& l);       // InterpMap.cpp
-    bool screenCommand(const TVudEventScriptLine& l);    // InterpScreen.cpp
-    bool flowCommand(const TVudEventScriptLine& l);      // InterpFlow.cpp
+    bool mapCommand(const TVudEventScriptLine& l);    // InterpMap.cpp
+    bool screenCommand(const TVudEventScriptLine& l); // InterpScreen.cpp
+    bool flowCommand(const TVudEventScriptLine& l);   // InterpFlow.cpp
     bool condition(const TVudEventScriptLine& l) const;
     bool callEvent(const TVudEventScriptLine& l);
 
@@ -79,9 +79,9 @@ private:
     std::vector<TFrame> FStack;
     TWait FWait = TWait::None;
     int FWaitFrames = 0;
-    int FWindowLine = -1;    // choices or number input awaiting the window's answer
-    int FKeyVariable = 0;    // key input waiting for a key
+    int FWindowLine = -1; // choices or number input awaiting the window's answer
+    int FKeyVariable = 0; // key input waiting for a key
     std::vector<int> FKeyAccepted;
     bool FByDecisionKey = false;
-    int FCommands = 0;       // executed this frame
+    int FCommands = 0; // executed this frame
 };

@@ -62,14 +62,17 @@ void DrawPlainBackdrop(TVireoBoard& board)
 {
     // Drawn in 32 bits and brought back, so the gradients band as little as the board allows.
     TCanvas field(board.Width(), BattleFieldHeight);
-    field.FillVerticalGradient({0, 0, board.Width(), 112}, {0, 0, 1, 112}, Argb(22, 28, 64), Argb(92, 84, 132));
-    field.FillVerticalGradient({0, 112, board.Width(), BattleFieldHeight - 112}, {0, 112, 1, BattleFieldHeight - 112},
-                               Argb(58, 52, 76), Argb(26, 24, 36));
+    field.FillVerticalGradient({0, 0, board.Width(), 112}, {0, 0, 1, 112}, Argb(22, 28, 64),
+                               Argb(92, 84, 132));
+    field.FillVerticalGradient({0, 112, board.Width(), BattleFieldHeight - 112},
+                               {0, 112, 1, BattleFieldHeight - 112}, Argb(58, 52, 76),
+                               Argb(26, 24, 36));
     for (int y = 0; y < std::min(BattleFieldHeight, board.Height()); ++y) {
         std::uint16_t* line = board.ScanLine(y);
         for (int x = 0; x < board.Width(); ++x) {
             const TArgb c = field.Pixel(x, y);
-            line[x] = std::uint16_t((RedOf(c) >> 3) << 11 | (GreenOf(c) >> 2) << 5 | (BlueOf(c) >> 3));
+            line[x] =
+                std::uint16_t((RedOf(c) >> 3) << 11 | (GreenOf(c) >> 2) << 5 | (BlueOf(c) >> 3));
         }
     }
 }

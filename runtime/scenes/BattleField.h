@@ -34,4 +34,3 @@ void DrawBattleBackdrop(TVireoBoard& board, TVireoSheet& backdrop);
 // A dusk-coloured field for a test without a backdrop.
 void DrawPlainBackdrop(TVireoBoard& board);
 void DrawBattleEnemies(TVireoBoard& board, const std::vector<TFieldEnemy>& enemies);
-

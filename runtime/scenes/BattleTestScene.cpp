@@ -18,7 +18,8 @@ constexpr int kSeeThroughOpacity = 160;
 std::string trimmed(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    return first == std::string::npos ? std::string()
+                                      : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string orDefault(const std::string& text, const char* fallback)
@@ -27,7 +28,8 @@ std::string orDefault(const std::string& text, const char* fallback)
     return s.empty() ? std::string(fallback) : s;
 }
 
-std::string resolved(const TBattleTestScene::TMaterialResolver& resolve, const char* folder, const std::string& name)
+std::string resolved(const TBattleTestScene::TMaterialResolver& resolve, const char* folder,
+                     const std::string& name)
 {
     if (!resolve || name.empty())
         return {};
@@ -35,7 +37,8 @@ std::string resolved(const TBattleTestScene::TMaterialResolver& resolve, const c
 }
 } // namespace
 
-TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID, TMaterialResolver resolveMaterial)
+TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID,
+                                   TMaterialResolver resolveMaterial)
     : FTroopID(troopID)
 {
     const TVudVocabulary& words = db.Vocabulary();
@@ -43,8 +46,8 @@ TBattleTestScene::TBattleTestScene(const TVudDataBase& db, int troopID, TMateria
     FHpWord = orDefault(words.HP, "PV");
     FMpWord = orDefault(words.MP, "PM");
     LoadParty(db);
-    FBackdropLoaded =
-        LoadPictureSheet(FBackdrop, resolved(resolveMaterial, "Backdrop", db.System().BattleTestBackdrop));
+    FBackdropLoaded = LoadPictureSheet(
+        FBackdrop, resolved(resolveMaterial, "Backdrop", db.System().BattleTestBackdrop));
     const TVudMonGroupItem* troop = troopID > 0 ? db.MonGroups().Find(troopID) : nullptr;
     if (troop) {
         FTroopFound = true;
@@ -94,7 +97,8 @@ void TBattleTestScene::LoadEnemies(const TVudDataBase& db, const TVudMonGroupIte
         std::shared_ptr<TVireoSheet>& sheet = sheets[member->MonsterID];
         if (!sheet) {
             sheet = std::make_shared<TVireoSheet>();
-            const int hue = ((monster->Hue % 360) + 360) % 360; // a stored value may lie outside 0..359
+            const int hue =
+                ((monster->Hue % 360) + 360) % 360; // a stored value may lie outside 0..359
             if (LoadPictureSheet(*sheet, resolved(resolve, "Monster", monster->BattlerName)) && hue)
                 sheet->RotateHue(hue);
         }
@@ -129,7 +133,8 @@ void TBattleTestScene::RenderTopWindow()
     const TFontSpec font = SceneFont(10);
     DrawShadowText(FFrame, window.Adjusted(8, 0, -8, 0), taVCenter | taLeft, font,
                    FitText(font, kNoRules, window.W - 70), Argb(255, 230, 150));
-    DrawShadowText(FFrame, window.Adjusted(8, 0, -8, 0), taVCenter | taRight, font, "Esc: salir", Argb(190, 200, 230));
+    DrawShadowText(FFrame, window.Adjusted(8, 0, -8, 0), taVCenter | taRight, font, "Esc: salir",
+                   Argb(190, 200, 230));
 }
 
 std::string TBattleTestScene::enemyWindowTitle() const
@@ -150,7 +155,8 @@ void TBattleTestScene::RenderEnemyWindow()
     // One line per kind of enemy, in the order they first appear, with a count for repeats.
     std::vector<std::pair<std::string, int>> kinds;
     for (const TEnemyShown& e : FShown) {
-        auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == e.Name; });
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const auto& k) { return k.first == e.Name; });
         if (it == kinds.end())
             kinds.push_back({e.Name, 1});
         else
@@ -162,7 +168,8 @@ void TBattleTestScene::RenderEnemyWindow()
         kinds.push_back({"Sin enemigos", 1});
     for (int i = 0; i < int(kinds.size()) && i < maxLines; ++i) {
         const auto& kind = kinds[size_t(i)];
-        std::string text = kind.second > 1 ? kind.first + " x" + std::to_string(kind.second) : kind.first;
+        std::string text =
+            kind.second > 1 ? kind.first + " x" + std::to_string(kind.second) : kind.first;
         if (i == maxLines - 1 && int(kinds.size()) > maxLines)
             text = "\u2026";
         const TPRect line{inner.X, inner.Y + (i + 1) * kLineHeight, inner.W, kLineHeight};
@@ -172,7 +179,8 @@ void TBattleTestScene::RenderEnemyWindow()
 
 void TBattleTestScene::RenderPartyWindow()
 {
-    const TPRect window{kEnemyWindowWidth, kWindowTop, FrameWidth - kEnemyWindowWidth, FrameHeight - kWindowTop};
+    const TPRect window{kEnemyWindowWidth, kWindowTop, FrameWidth - kEnemyWindowWidth,
+                        FrameHeight - kWindowTop};
     DrawGameWindow(FFrame, window);
     const TPRect inner = window.Adjusted(8, 6, -8, -6);
     const TFontSpec font = SceneFont(10);
@@ -185,13 +193,20 @@ void TBattleTestScene::RenderPartyWindow()
     for (size_t i = 0; i < FParty.size(); ++i) {
         const THeroShown& hero = FParty[i];
         const int y = inner.Y + int(i) * (kLineHeight + 1);
-        DrawShadowText(FFrame, {inner.X, y, 64, kLineHeight}, left, font, FitText(font, hero.Name, 64));
-        DrawShadowText(FFrame, {inner.X + 66, y, 14, kLineHeight}, left, font, FitText(font, FLevelWord, 14), label);
-        DrawShadowText(FFrame, {inner.X + 78, y, 16, kLineHeight}, right, font, std::to_string(hero.Level));
-        DrawShadowText(FFrame, {inner.X + 100, y, 20, kLineHeight}, left, font, FitText(font, FHpWord, 20), label);
-        DrawShadowText(FFrame, {inner.X + 116, y, 26, kLineHeight}, right, font, std::to_string(hero.MaxHp));
-        DrawShadowText(FFrame, {inner.X + 148, y, 20, kLineHeight}, left, font, FitText(font, FMpWord, 20), label);
-        DrawShadowText(FFrame, {inner.X + 162, y, 18, kLineHeight}, right, font, std::to_string(hero.MaxMp));
+        DrawShadowText(FFrame, {inner.X, y, 64, kLineHeight}, left, font,
+                       FitText(font, hero.Name, 64));
+        DrawShadowText(FFrame, {inner.X + 66, y, 14, kLineHeight}, left, font,
+                       FitText(font, FLevelWord, 14), label);
+        DrawShadowText(FFrame, {inner.X + 78, y, 16, kLineHeight}, right, font,
+                       std::to_string(hero.Level));
+        DrawShadowText(FFrame, {inner.X + 100, y, 20, kLineHeight}, left, font,
+                       FitText(font, FHpWord, 20), label);
+        DrawShadowText(FFrame, {inner.X + 116, y, 26, kLineHeight}, right, font,
+                       std::to_string(hero.MaxHp));
+        DrawShadowText(FFrame, {inner.X + 148, y, 20, kLineHeight}, left, font,
+                       FitText(font, FMpWord, 20), label);
+        DrawShadowText(FFrame, {inner.X + 162, y, 18, kLineHeight}, right, font,
+                       std::to_string(hero.MaxMp));
     }
 }
 
@@ -201,7 +216,8 @@ void TBattleTestScene::RenderMessage()
     DrawGameWindow(FFrame, window);
     DrawShadowText(FFrame, window.Adjusted(8, 6, -8, -24), taCenter, SceneFont(11, true), FMessage,
                    Argb(255, 200, 180));
-    DrawShadowText(FFrame, window.Adjusted(8, 24, -8, -6), taCenter, SceneFont(10), "Pulse Esc para salir.");
+    DrawShadowText(FFrame, window.Adjusted(8, 24, -8, -6), taCenter, SceneFont(10),
+                   "Pulse Esc para salir.");
 }
 
 void TBattleTestScene::KeyDown(TKey key, bool)

@@ -13,13 +13,14 @@
 class TBattleTestScene : public TScene {
 public:
     // (material folder, bare name, both UTF-8) -> file path, empty when there is none.
-    using TMaterialResolver = std::function<std::string(const std::string& folder, const std::string& name)>;
+    using TMaterialResolver =
+        std::function<std::string(const std::string& folder, const std::string& name)>;
 
     struct TEnemyShown {
         int MemberIndex = 0;
         int MonsterID = 0;
-        std::string Name;  // UTF-8
-        TPRect Rect;       // on the screen; empty when the picture could not be loaded
+        std::string Name; // UTF-8
+        TPRect Rect;      // on the screen; empty when the picture could not be loaded
     };
     struct THeroShown {
         int HeroID = 0;
@@ -48,7 +49,8 @@ public:
 
 private:
     void LoadParty(const TVudDataBase& db);
-    void LoadEnemies(const TVudDataBase& db, const TVudMonGroupItem& troop, const TMaterialResolver& resolve);
+    void LoadEnemies(const TVudDataBase& db, const TVudMonGroupItem& troop,
+                     const TMaterialResolver& resolve);
     void Render();
     void RenderTopWindow();
     void RenderEnemyWindow();

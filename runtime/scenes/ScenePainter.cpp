@@ -9,7 +9,8 @@ TFontSpec SceneFont(int pixelSize, bool bold)
 
 void DrawGameWindow(TCanvas& canvas, const TPRect& rect)
 {
-    canvas.FillVerticalGradient(rect.Adjusted(2, 2, -2, -2), rect, Argb(44, 62, 140, 230), Argb(16, 22, 70, 230));
+    canvas.FillVerticalGradient(rect.Adjusted(2, 2, -2, -2), rect, Argb(44, 62, 140, 230),
+                                Argb(16, 22, 70, 230));
     // Outer dark line, light frame, inner dark line: reads on bright and dark backgrounds.
     canvas.DrawFrame(rect, Argb(10, 12, 30));
     canvas.DrawFrame(rect.Adjusted(1, 1, -1, -1), Argb(224, 228, 246));
@@ -24,8 +25,8 @@ void DrawChoiceCursor(TCanvas& canvas, const TPRect& rect, int glow)
     canvas.DrawFrame(rect, Argb(236, 240, 255));
 }
 
-void DrawShadowText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font, const std::string& text,
-                    TArgb color)
+void DrawShadowText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font,
+                    const std::string& text, TArgb color)
 {
     DrawText(canvas, rect.Translated(1, 1), align, font, text, Argb(0, 0, 0, 200));
     DrawText(canvas, rect, align, font, text, color);

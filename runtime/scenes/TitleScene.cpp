@@ -11,7 +11,8 @@ constexpr int kLineHeight = 18;
 constexpr int kWindowWidth = 120;
 constexpr int kPulseSteps = 16;
 constexpr int kPulseMs = 70;
-constexpr TPRect kWindow{(TScene::FrameWidth - kWindowWidth) / 2, 176, kWindowWidth, kOptionCount * kLineHeight + 12};
+constexpr TPRect kWindow{(TScene::FrameWidth - kWindowWidth) / 2, 176, kWindowWidth,
+                         kOptionCount* kLineHeight + 12};
 } // namespace
 
 TTitleScene::TTitleScene(const TCanvas& title) : FTitle(title)
@@ -63,15 +64,17 @@ void TTitleScene::RenderBackground()
     FFrame.Fill(Argb(8, 10, 24));
     if (!FTitle.Null()) {
         // A picture of another size keeps its proportions, centred.
-        const double scale = std::min(double(FrameWidth) / FTitle.Width(), double(FrameHeight) / FTitle.Height());
-        const int w = std::max(1, int(FTitle.Width() * scale)), h = std::max(1, int(FTitle.Height() * scale));
+        const double scale =
+            std::min(double(FrameWidth) / FTitle.Width(), double(FrameHeight) / FTitle.Height());
+        const int w = std::max(1, int(FTitle.Width() * scale)),
+                  h = std::max(1, int(FTitle.Height() * scale));
         FFrame.DrawCanvas({(FrameWidth - w) / 2, (FrameHeight - h) / 2, w, h}, FTitle);
         return;
     }
     FFrame.FillRadialGradient(FFrame.Rect(), 160, 80, 190, Argb(40, 52, 110), Argb(6, 8, 22));
     const TFontSpec font = SceneFont(24, true);
-    DrawShadowText(FFrame, {8, 60, FrameWidth - 16, 48}, taCenter, font, FitText(font, FTitleText, FrameWidth - 16),
-                   Argb(255, 236, 170));
+    DrawShadowText(FFrame, {8, 60, FrameWidth - 16, 48}, taCenter, font,
+                   FitText(font, FTitleText, FrameWidth - 16), Argb(255, 236, 170));
 }
 
 void TTitleScene::Choose()

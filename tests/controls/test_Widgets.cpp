@@ -33,8 +33,10 @@ TEST(DialogPlacement, CentredOrOffsetThenKeptOnScreen)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DialogPosition(owner, client, c.dialog, screen, c.offset), c.expected);
-    EXPECT_EQ(DialogPosition(owner, client, QSize(400, 300), QRect(1280, 0, 1024, 768), std::nullopt),
-              QPoint(1280, 200)) << "second screen";
+    EXPECT_EQ(
+        DialogPosition(owner, client, QSize(400, 300), QRect(1280, 0, 1024, 768), std::nullopt),
+        QPoint(1280, 200))
+        << "second screen";
 }
 
 TEST(ButtonRow, NamedButtonsOkIsDefaultCancelRejects)

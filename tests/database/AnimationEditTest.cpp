@@ -39,9 +39,10 @@ TEST(AnimationEdit, SnappingRoundsHalfStepsTowardMinusInfinity)
     struct Case {
         int value, step, snapped;
     };
-    const Case cases[] = {{13, 8, 16},  {12, 8, 8},    {11, 8, 8},    {4, 8, 0},    {5, 8, 8},  {-13, 8, -16},
-                          {-12, 8, -16}, {-11, 8, -8}, {-4, 8, -8},   {-3, 8, 0},   {0, 8, 0},  {7, 1, 7},
-                          {-7, 1, -7},  {330, 8, 320}, {-325, 8, -320}};
+    const Case cases[] = {{13, 8, 16}, {12, 8, 8},    {11, 8, 8},     {4, 8, 0},
+                          {5, 8, 8},   {-13, 8, -16}, {-12, 8, -16},  {-11, 8, -8},
+                          {-4, 8, -8}, {-3, 8, 0},    {0, 8, 0},      {7, 1, 7},
+                          {-7, 1, -7}, {330, 8, 320}, {-325, 8, -320}};
     for (const Case& c : cases)
         EXPECT_EQ(AE::SnapCoordinate(c.value, c.step), c.snapped) << c.value << " step " << c.step;
     EXPECT_EQ(AE::RoundHalfEven(2.5), 2);
@@ -55,12 +56,11 @@ TEST(AnimationEdit, ScopeAndReferenceShiftsKeepCellsByTheEnemy)
         int scope, position, newScope, newPosition, h, shift;
     };
     const Case cases[] = {
-        {0, 2, 1, 2, 100, 50},  // "Pie" → "Total": down by half the enemy
-        {1, 2, 0, 2, 100, -50}, // and back
-        {0, 0, 1, 0, 100, -50}, // "Cabeza" → "Total"
-        {0, 1, 1, 1, 100, 0},   // "Centro" is the middle already
-        {0, 0, 0, 2, 100, -100},
-        {0, 2, 0, 1, 75, 37},   // truncated toward zero
+        {0, 2, 1, 2, 100, 50},                         // "Pie" → "Total": down by half the enemy
+        {1, 2, 0, 2, 100, -50},                        // and back
+        {0, 0, 1, 0, 100, -50},                        // "Cabeza" → "Total"
+        {0, 1, 1, 1, 100, 0},                          // "Centro" is the middle already
+        {0, 0, 0, 2, 100, -100}, {0, 2, 0, 1, 75, 37}, // truncated toward zero
         {0, 0, 0, 1, 75, -37},
     };
     for (const Case& c : cases)
@@ -78,8 +78,8 @@ TEST(AnimationEdit, ScopeAndReferenceShiftsKeepCellsByTheEnemy)
 TEST(AnimationEdit, HitTestFindsTheTopmostUsedCellAndCtrlTheOneBelow)
 {
     TVudAnimationItem a;
-    addCell(a, 0, 0, 0);             // slot 1, 96 × 96 around the origin
-    addCell(a, 0, 20, 0, 50);        // slot 2, 48 × 48: [-4, 44)
+    addCell(a, 0, 0, 0);               // slot 1, 96 × 96 around the origin
+    addCell(a, 0, 20, 0, 50);          // slot 2, 48 × 48: [-4, 44)
     addCell(a, 0, 10, 0)->Visible = 0; // slot 3, empty: never hit
     const TVudAnimationCell& cells = a.Frames.At(0)->Cells;
     EXPECT_EQ(AE::HitTestCell(cells, 10, 0, false), 1);
@@ -193,7 +193,8 @@ TEST(AnimationEdit, FrameCopiesReadOverlappingRangesBeforeWriting)
     const Case cases[] = {
         {1, 3, 2, "1,0|1,0|2,0|3,0|5,0|6,0|7,0|8,0|9,0|10,0"},
         {3, 5, 1, "3,0|4,0|5,0|4,0|5,0|6,0|7,0|8,0|9,0|10,0"},
-        {10, 8, 9, "1,0|2,0|3,0|4,0|5,0|6,0|7,0|8,0|8,0|9,0"}, // swapped range; 10 falls off the end
+        {10, 8, 9,
+         "1,0|2,0|3,0|4,0|5,0|6,0|7,0|8,0|8,0|9,0"}, // swapped range; 10 falls off the end
         {4, 4, 4, "1,0|2,0|3,0|4,0|5,0|6,0|7,0|8,0|9,0|10,0"},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,8 @@ struct TAnimationFixture : TDataBaseFixture {
         graphic.Palette[1] = {255, 128, 0, 0};
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 480; ++x)
-                graphic.ScanLine(y)[x] = (x % 96 > 20 && x % 96 < 76 && y % 96 > 20 && y % 96 < 76) ? 1 : 0;
+                graphic.ScanLine(y)[x] =
+                    (x % 96 > 20 && x % 96 < 76 && y % 96 > 20 && y % 96 < 76) ? 1 : 0;
         SaveImageFile(graphic, Folder / "Battle" / "Spark.png");
         std::ofstream(Folder / "Sound" / "Boom.wav") << "RIFF";
         SetMaterialResolver([this](const std::string& name, const std::string& folder) {
@@ -93,7 +94,10 @@ QPoint viewPointOf(TFormEDAnimation& p, int x, int y)
 
 class TSoundLog : public TAnimationSoundOutput {
 public:
-    void PlaySound(const std::filesystem::path& file, int, int, int) override { Files.push_back(file.filename().string()); }
+    void PlaySound(const std::filesystem::path& file, int, int, int) override
+    {
+        Files.push_back(file.filename().string());
+    }
     std::vector<std::string> Files;
 };
 
@@ -112,7 +116,8 @@ TEST(AnimationPage, ShowsTheRecordItsFramesTimelineAndEnemy)
     ASSERT_EQ(p->TimingList()->topLevelItemCount(), 2) << "one entry and the empty row";
     EXPECT_EQ(p->TimingList()->topLevelItem(0)->text(0), QStringLiteral(" < 01 >"));
     EXPECT_EQ(p->TimingList()->topLevelItem(0)->text(1), QStringLiteral("Boom"));
-    EXPECT_EQ(p->TimingList()->topLevelItem(0)->text(2), QStringLiteral("Objeto (R31,G10,B00,V20)"));
+    EXPECT_EQ(p->TimingList()->topLevelItem(0)->text(2),
+              QStringLiteral("Objeto (R31,G10,B00,V20)"));
     EXPECT_EQ(p->TimingList()->topLevelItem(1)->text(0), QString());
     EXPECT_EQ(p->Enemy().Height(), 100);
     EXPECT_EQ(p->EnemyList()->count(), 2);
@@ -287,7 +292,8 @@ TEST(AnimationPage, PlaybackKeepsItsScheduleAndSwallowsInput)
     now += 1;
     p->PlaybackTick();
     EXPECT_EQ(p->PlaybackStepsShown(), 11);
-    EXPECT_EQ(sounds.Files, std::vector<std::string>{"Boom.wav"}) << "frame 1's sound at the eleventh step";
+    EXPECT_EQ(sounds.Files, std::vector<std::string>{"Boom.wav"})
+        << "frame 1's sound at the eleventh step";
     // The frame's cell over the target, tinted by the target flash.
     EXPECT_NE(p->ViewBoard().ScanLine(130)[160], 0);
     // Input while playing goes nowhere, also afterwards.
@@ -325,7 +331,8 @@ TEST(AnimationPage, TheViewsCellsAndTheStripsPatternsAreInTheAccessibilityTree)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->role(), QAccessible::List);
     ASSERT_EQ(view->childCount(), 3);
-    EXPECT_EQ(view->child(0)->text(QAccessible::Name), QStringLiteral("Celda 1: patrón 1, 16, 0, 100%"));
+    EXPECT_EQ(view->child(0)->text(QAccessible::Name),
+              QStringLiteral("Celda 1: patrón 1, 16, 0, 100%"));
     EXPECT_EQ(view->child(1)->text(QAccessible::Name), QStringLiteral("Celda 2: vacía"));
     QAccessibleActionInterface* action = view->child(2)->actionInterface();
     ASSERT_TRUE(action);
@@ -373,7 +380,8 @@ TEST(AnimationFrameTools, CopyInterpolateSetManyAndRememberTheSettings)
     TVudAnimationItem shorter;
     shorter.SetFrameCount(4);
     TFormEDAnimationFrameTool remembered(nullptr, shorter);
-    EXPECT_EQ(remembered.EditLast()->value(), 4) << "a remembered last frame is the last of any animation";
+    EXPECT_EQ(remembered.EditLast()->value(), 4)
+        << "a remembered last frame is the last of any animation";
     EXPECT_EQ(remembered.EditFirst()->value(), 4) << "clamped";
 
     TVudAnimationItem line;
@@ -457,7 +465,8 @@ TEST(AnimationPage, TimingEntriesAreEditedInTheirDialogAndSortedIn)
     EXPECT_TRUE(levelsOffForNothing);
     EXPECT_EQ(f.anim().Timings.At(1)->Frame, 2);
     EXPECT_EQ(f.anim().Timings.At(1)->FlashScope, 2);
-    EXPECT_EQ(p->TimingList()->currentItem()->text(2), QStringLiteral("Pantalla (R31,G31,B31,V31)"));
+    EXPECT_EQ(p->TimingList()->currentItem()->text(2),
+              QStringLiteral("Pantalla (R31,G31,B31,V31)"));
     TFormEDAnimationTiming::LastFrame() = 3;
     p->TimingList()->setCurrentItem(p->TimingList()->topLevelItem(2));
     answer(1, 1);
@@ -475,7 +484,8 @@ TEST(AnimationPage, TimingEntriesAreEditedInTheirDialogAndSortedIn)
     ASSERT_EQ(p->TimingList()->topLevelItemCount(), 501);
     p->TimingList()->setCurrentItem(p->TimingList()->topLevelItem(500));
     p->UpdateMenus();
-    EXPECT_FALSE(p->TimingMenu()->actions()[0]->isEnabled()) << "E&ditar... on the empty row at 500";
+    EXPECT_FALSE(p->TimingMenu()->actions()[0]->isEnabled())
+        << "E&ditar... on the empty row at 500";
     p->TimingEdit();
     EXPECT_EQ(f.anim().Timings.Count(), 500);
 }

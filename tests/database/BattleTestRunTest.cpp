@@ -32,7 +32,8 @@ struct Folder {
     }
     bool Clean() const
     {
-        return !fs::exists(Path / kBattleTestBackupName) && !fs::exists(Path / kBattleTestNoFileName);
+        return !fs::exists(Path / kBattleTestBackupName) &&
+               !fs::exists(Path / kBattleTestNoFileName);
     }
 };
 
@@ -96,7 +97,8 @@ TEST(BattleTestRun, EveryPathPutsBackTheExactPreviousFile)
                 f.Write(before);
             Recorder r;
             if (c.throws) {
-                EXPECT_THROW(RunBattleTestSequence(f.Path, steps(f, r, c.fail)), std::runtime_error) << c.fail;
+                EXPECT_THROW(RunBattleTestSequence(f.Path, steps(f, r, c.fail)), std::runtime_error)
+                    << c.fail;
             } else {
                 EXPECT_EQ(RunBattleTestSequence(f.Path, steps(f, r, c.fail)), c.outcome) << c.fail;
                 EXPECT_EQ(r.SeenByGame, "TEST DATABASE");
@@ -136,7 +138,8 @@ TEST(BattleTestRun, AKillWhileTheGameRunsIsUndoneOnTheNextOpening)
         TBattleTestSteps s = steps(f, r, None);
         // The editor dies while the game runs: what is on the disk then is all that is left.
         s.RunGame = [&] {
-            fs::copy(f.Path, crashed.Path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            fs::copy(f.Path, crashed.Path,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             return true;
         };
         RunBattleTestSequence(f.Path, s);

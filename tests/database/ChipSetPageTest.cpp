@@ -25,7 +25,8 @@ TFormEDChipSet* chipPage(TFormDataBase& form)
 // Clicks cell k of the shown grid at a point inside it.
 void clickCell(TChipSetGrid* grid, int k, QPoint inCell, Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPoint at((k % kChipColumns) * kChipCell + inCell.x(), (k / kChipColumns) * kChipCell + inCell.y());
+    const QPoint at((k % kChipColumns) * kChipCell + inCell.x(),
+                    (k / kChipColumns) * kChipCell + inCell.y());
     QTest::mouseClick(grid, button, Qt::NoModifier, at);
 }
 
@@ -33,7 +34,7 @@ void clickCell(TChipSetGrid* grid, int k, QPoint inCell, Qt::MouseButton button 
 
 TEST(ChipSetEdit, CellTilesFollowTheLayout)
 {
-    const std::pair<int, int> lower[] = {{0, 49}, {1, 1049}, {2, 2049}, {3, 3000}, {5, 3100},
+    const std::pair<int, int> lower[] = {{0, 49},   {1, 1049},  {2, 2049},  {3, 3000},  {5, 3100},
                                          {6, 4049}, {17, 4599}, {18, 5000}, {161, 5143}};
     for (auto [k, tile] : lower)
         EXPECT_EQ(LowerCellTile(k), tile) << k;
@@ -57,9 +58,11 @@ TEST(ChipSetEdit, PassabilityCyclesBothWays)
     };
     for (const TCase& c : cases) {
         for (size_t i = 0; i + 1 < c.forward.size(); ++i) {
-            EXPECT_EQ(NextPassState(c.forward[i], c.lower, c.k), c.forward[i + 1]) << c.k << " step " << i;
+            EXPECT_EQ(NextPassState(c.forward[i], c.lower, c.k), c.forward[i + 1])
+                << c.k << " step " << i;
             // Backwards the circle comes back with all four directions.
-            EXPECT_EQ(PreviousPassState(c.forward[i + 1], c.lower, c.k), c.forward[i]) << c.k << " back " << i;
+            EXPECT_EQ(PreviousPassState(c.forward[i + 1], c.lower, c.k), c.forward[i])
+                << c.k << " back " << i;
         }
     }
     // A circle with some directions goes back to the star keeping them (the square in rows 1-2).
@@ -73,8 +76,8 @@ TEST(ChipSetEdit, TrianglesChooseTheDirection)
     const struct {
         QPoint at;
         int bit;
-    } cases[] = {{{16, 3}, cpUp}, {{16, 29}, cpDown}, {{29, 16}, cpRight}, {{3, 16}, cpLeft},
-                 {{0, 0}, cpLeft}, {{31, 0}, cpUp}, {{31, 31}, cpDown}};
+    } cases[] = {{{16, 3}, cpUp},  {{16, 29}, cpDown}, {{29, 16}, cpRight}, {{3, 16}, cpLeft},
+                 {{0, 0}, cpLeft}, {{31, 0}, cpUp},    {{31, 31}, cpDown}};
     for (const auto& c : cases)
         EXPECT_EQ(DirectionAt(c.at.x(), c.at.y()), c.bit) << c.at.x() << "," << c.at.y();
 }
@@ -110,7 +113,8 @@ TEST(ChipSetPage, ClicksEditTheLiveRecordAndEnableApply)
 
     // The four triangles of "4 Direcciones".
     page->SelectMode(cmDirections);
-    const std::pair<QPoint, int> triangles[] = {{{16, 4}, 0x08}, {{16, 28}, 0x01}, {{28, 16}, 0x04}, {{4, 16}, 0x02}};
+    const std::pair<QPoint, int> triangles[] = {
+        {{16, 4}, 0x08}, {{16, 28}, 0x01}, {{28, 16}, 0x04}, {{4, 16}, 0x02}};
     for (auto [at, bit] : triangles) {
         const int before = chips.LowerFlag(30);
         clickCell(grid, 30, at);

@@ -1,9 +1,10 @@
 // Not a test: every page of the database window over the new-project database, with the
 // generated run-time package's pictures, saved as pictures (run under Xvfb):
 //   database_screenshot <output folder>
+#include "AnimationCanvas.h"
+#include "CommandCodes.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
-#include "AnimationCanvas.h"
 #include "EDAnimation.h"
 #include "EDAnimationDialogs.h"
 #include "EDChipSet.h"
@@ -12,12 +13,11 @@
 #include "EDMonGroupBattleTest.h"
 #include "EDMonGroupLayout.h"
 #include "EDMonGroupTrigger.h"
-#include "CommandCodes.h"
 #include "EDPlayerGrowth.h"
 #include "EDSkill.h"
 #include "EvCmdAnimation.h"
-#include "LD_Player.h"
 #include "GR_ChipSet.h"
+#include "LD_Player.h"
 #include "Materials.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
@@ -25,18 +25,19 @@
 #include "TextCodec.h"
 
 #include <QApplication>
-#include <QTabBar>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QCheckBox>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-bool save(QApplication& app, TFormDataBase& form, int tab, const QString& folder, const QString& file)
+bool save(QApplication& app, TFormDataBase& form, int tab, const QString& folder,
+          const QString& file)
 {
     form.SelectTab(tab);
     for (int i = 0; i < 5; ++i)
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
     SetMaterialResolver([](const std::string& name, const std::string& folder) {
         const QString dir = QString::fromStdString(folder);
         const QString file = ResolveMaterialFile(FromCp1252(name), dir, MaterialExtensions(dir));
-        return file.isEmpty() || !QFileInfo(file).isFile() ? std::filesystem::path() : ToStoragePath(file);
+        return file.isEmpty() || !QFileInfo(file).isFile() ? std::filesystem::path()
+                                                           : ToStoragePath(file);
     });
 
     TVudDataBase db;
@@ -108,15 +110,19 @@ int main(int argc, char** argv)
         ok &= save(app, form, p.tab, out, QString::fromLatin1(p.file));
 
     // The tile set page in its modes.
-    ok &= save(app, form, TFormDataBase::tabChipSets, out, QStringLiteral("database-chipset-block.png"));
+    ok &= save(app, form, TFormDataBase::tabChipSets, out,
+               QStringLiteral("database-chipset-block.png"));
     auto* chips = qobject_cast<TFormEDChipSet*>(form.Page());
     chips->SelectMode(cmTerrain);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out, QStringLiteral("database-chipset-terrain.png"));
+    ok &= save(app, form, TFormDataBase::tabChipSets, out,
+               QStringLiteral("database-chipset-terrain.png"));
     chips->SelectMode(cmDirections);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out, QStringLiteral("database-chipset-directions.png"));
+    ok &= save(app, form, TFormDataBase::tabChipSets, out,
+               QStringLiteral("database-chipset-directions.png"));
     chips->SelectLayer(false);
     chips->SelectMode(cmEncounter);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out, QStringLiteral("database-chipset-upper.png"));
+    ok &= save(app, form, TFormDataBase::tabChipSets, out,
+               QStringLiteral("database-chipset-upper.png"));
     // The animation page on "Fuego": two cells in the current frame (the second selected), the
     // previous frame's cells in blue, a timeline of three entries; then its dialogs.
     form.SelectTab(TFormDataBase::tabAnimations);
@@ -127,7 +133,8 @@ int main(int argc, char** argv)
     form.activateWindow();
     anim->View()->setFocus();
     anim->View()->SelectItem(1);
-    ok &= save(app, form, TFormDataBase::tabAnimations, out, QStringLiteral("database-animations.png"));
+    ok &= save(app, form, TFormDataBase::tabAnimations, out,
+               QStringLiteral("database-animations.png"));
 
     auto dialog = [&](QDialog& d, const char* file) {
         d.show();
@@ -186,7 +193,8 @@ int main(int argc, char** argv)
         trigger.show();
         for (int i = 0; i < 5; ++i)
             app.processEvents();
-        const bool saved = trigger.grab().save(QDir(out).filePath(QStringLiteral("database-troop-trigger.png")));
+        const bool saved =
+            trigger.grab().save(QDir(out).filePath(QStringLiteral("database-troop-trigger.png")));
         std::printf("database-troop-trigger.png %s\n", saved ? "saved" : "FAILED");
         ok &= saved;
 
@@ -196,7 +204,8 @@ int main(int argc, char** argv)
         test.show();
         for (int i = 0; i < 5; ++i)
             app.processEvents();
-        const bool testSaved = test.grab().save(QDir(out).filePath(QStringLiteral("database-battle-test.png")));
+        const bool testSaved =
+            test.grab().save(QDir(out).filePath(QStringLiteral("database-battle-test.png")));
         std::printf("database-battle-test.png %s\n", testSaved ? "saved" : "FAILED");
         ok &= testSaved;
     }
@@ -206,7 +215,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i)
         app.processEvents();
     qobject_cast<TFormEDSkill*>(form.Page())->Preview()->DrawFrame(4);
-    const bool skillSaved = form.grab().save(QDir(out).filePath(QStringLiteral("database-skills.png")));
+    const bool skillSaved =
+        form.grab().save(QDir(out).filePath(QStringLiteral("database-skills.png")));
     std::printf("database-skills.png %s\n", skillSaved ? "saved" : "FAILED");
     ok &= skillSaved;
 

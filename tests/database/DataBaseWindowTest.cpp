@@ -159,7 +159,8 @@ TEST(DataBaseWindow, RecordCountGrowsAndShrinksAfterAsking)
         page->ButtonMaxClick();
     }
     ASSERT_EQ(f.Boxes.fake.shown.size(), 2);
-    EXPECT_EQ(f.Boxes.fake.shown[0].text, QStringLiteral("Al reducir se perderan datos. ¿Está seguro?"));
+    EXPECT_EQ(f.Boxes.fake.shown[0].text,
+              QStringLiteral("Al reducir se perderan datos. ¿Está seguro?"));
     EXPECT_EQ(f.DataBase.Attribs().Count(), 5);
     EXPECT_EQ(page->ListModel().rowCount(), 5);
     EXPECT_EQ(page->SelectedRecord()->ID, 1);
@@ -186,7 +187,8 @@ TEST(DataBaseWindow, ShrinkingPastAUsedRecordShowsItsUsesFirst)
             }
             if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("UsesList")))
                 for (int i = 0; i < list->topLevelItemCount(); ++i)
-                    rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(4);
+                    rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                                list->topLevelItem(i)->text(4);
             for (auto* b : w->findChildren<QPushButton*>())
                 if (b->text() == answer)
                     b->click();
@@ -250,8 +252,9 @@ TEST(DataBaseWindow, MalformedOrForeignBlocksPasteNothing)
     tail[0] = char(uint8_t(tail[0]) + 3);
     tail.append("\x01\x02\x03", 3); // a record count of one with bytes left over
     QByteArray shortBlock = good.left(good.size() - 2);
-    const QByteArray cases[] = {QByteArray(), QByteArray("abc"), twoClaimed, tail, shortBlock,
-                                QByteArray::fromHex("ffffffff01000000")};
+    const QByteArray cases[] = {QByteArray(), QByteArray("abc"),
+                                twoClaimed,   tail,
+                                shortBlock,   QByteArray::fromHex("ffffffff01000000")};
     selectRow(page, 3);
     for (const QByteArray& bytes : cases) {
         auto* mime = new QMimeData;
@@ -283,14 +286,16 @@ TEST(DataBaseWindow, EveryKindOfEditEnablesApplyAndApplyingSaves)
     const TCase cases[] = {
         {"name", [](TFormDataBase& form) { QTest::keyClicks(attribPage(form)->EditName(), "x"); }},
         {"number", [](TFormDataBase& form) { attribPage(form)->EditRate(2)->setValue(7); }},
-        {"choice", [](TFormDataBase& form) {
+        {"choice",
+         [](TFormDataBase& form) {
              form.SelectTab(TFormDataBase::tabTerrains);
              auto* ground = qobject_cast<TFormEDGround*>(form.Page());
              ground->ComboTransparency()->setCurrentIndex(2);
              emit ground->ComboTransparency()->activated(2);
          }},
         {"clear", [](TFormDataBase& form) { attribPage(form)->DataClear(); }},
-        {"paste", [](TFormDataBase& form) {
+        {"paste",
+         [](TFormDataBase& form) {
              attribPage(form)->DataCopy();
              selectRow(attribPage(form), 2);
              attribPage(form)->DataPaste();
@@ -357,7 +362,8 @@ TEST(DataBaseWindow, OkWithAFailingSaveKeepsTheWindowAndTheEdits)
     QApplication::processEvents();
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(f.Boxes.fake.shown.size(), 1);
-    EXPECT_TRUE(f.Boxes.fake.shown[0].text.startsWith(QStringLiteral("No se pudo guardar la base de datos")));
+    EXPECT_TRUE(f.Boxes.fake.shown[0].text.startsWith(
+        QStringLiteral("No se pudo guardar la base de datos")));
     EXPECT_EQ(f.DataBase.Attribs().Find(1)->RateA, 44);
     EXPECT_EQ(attribPage(*form)->EditRate(0)->value(), 44);
     EXPECT_TRUE(form->ButtonApply()->isEnabled());

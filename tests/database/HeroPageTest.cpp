@@ -128,15 +128,15 @@ TEST(HeroPage, StaleAnimationAndRanksAreWrittenForTheWholeList)
     TMarkList* ranks = page->ListConditions();
     ASSERT_EQ(ranks->count(), 3);
     EXPECT_EQ(ranks->Mark(1), 2) << "C when nothing is stored";
-    ranks->StepMark(1, -1);  // left click: down
+    ranks->StepMark(1, -1); // left click: down
     ranks->StepMark(2, -1);
     ranks->StepMark(2, -1);
-    ranks->StepMark(2, -1);  // A wraps to E
+    ranks->StepMark(2, -1); // A wraps to E
     EXPECT_EQ(hero->ConditionRanks.Count(), 3);
     EXPECT_EQ(hero->ConditionRanks.Get(1), 2);
     EXPECT_EQ(hero->ConditionRanks.Get(2), 1);
     EXPECT_EQ(hero->ConditionRanks.Get(3), 4);
-    ranks->StepMark(2, +1);  // right click: up, E wraps to A
+    ranks->StepMark(2, +1); // right click: up, E wraps to A
     EXPECT_EQ(hero->ConditionRanks.Get(3), 0);
     EXPECT_EQ(ranks->item(2)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("A s3"));
 }
@@ -181,13 +181,14 @@ TEST(HeroPage, ExperienceAndCurvesComeBackFromTheirDialogs)
     EXPECT_EQ(hero->ExpBase, 12);
     EXPECT_EQ(hero->ExpExtra, 45);
     EXPECT_EQ(hero->ExpCorrection, 7);
-    EXPECT_EQ(page->LabelExperience()->text(), QStringLiteral("Inicial = 12 ; Incremento = 45 ; Corrección = 7"));
+    EXPECT_EQ(page->LabelExperience()->text(),
+              QStringLiteral("Inicial = 12 ; Incremento = 45 ; Corrección = 7"));
     {
         TModalWatcher watcher([](QWidget* w) {
             auto* d = qobject_cast<TFormEDPlayerParameter*>(w);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->CurrentCurve(), cvSpirit) << "the preview's curve first";
-            d->ValueEdit()->setValue(321);  // level 1
+            d->ValueEdit()->setValue(321); // level 1
             d->accept();
         });
         page->OpenCurves(cvSpirit);
@@ -250,11 +251,12 @@ TEST(HeroPage, QuickCreationAndTheGeneratorWriteTheCurrentCurve)
     TFormEDPlayerParameter dialog;
     dialog.SetCurves(hero, cvDefense);
     dialog.Random() = TGrowthRandom(42);
-    dialog.QuickCreate(1);  // "Excelente"
+    dialog.QuickCreate(1); // "Excelente"
     TGrowthRandom same(42);
     uint16_t expected[50] = {};
     QuickCreateCurve(expected, cvDefense, kQuickPresets[1], same);
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), dialog.Curves()[cvDefense].begin()));
+    EXPECT_TRUE(
+        std::equal(std::begin(expected), std::end(expected), dialog.Curves()[cvDefense].begin()));
     EXPECT_EQ(dialog.Curves()[cvAttack][0], hero.Curve(cvAttack, 1)) << "other curves untouched";
 
     TModalWatcher watcher([](QWidget* w) {
@@ -340,7 +342,8 @@ TEST(HeroPage, BalanceSheetListsEveryHeroAndLevel)
     EXPECT_EQ(sheet.Table()->item(50 + 40, 3)->text(), QStringLiteral("925954"));
     EXPECT_EQ(sheet.Table()->item(50 + 40, 4)->text(), QString()) << "level 42 cannot be reached";
     EXPECT_EQ(sheet.Table()->item(50 + 41, 3)->text(), QStringLiteral("1000000"));
-    EXPECT_EQ(sheet.Table()->item(9, 5)->text(), QString::number(f.DataBase.Players().Find(1)->Curve(cvMaxHp, 10)));
+    EXPECT_EQ(sheet.Table()->item(9, 5)->text(),
+              QString::number(f.DataBase.Players().Find(1)->Curve(cvMaxHp, 10)));
     sheet.Parameters()->setCurrentIndex(6);
     EXPECT_EQ(sheet.Chart()->Parameter(), 6);
     EXPECT_EQ(sheet.Chart()->accessibleName(), QStringLiteral("Experiencia"));

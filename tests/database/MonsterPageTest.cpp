@@ -78,7 +78,7 @@ TEST(MonsterPage, ActionDialogRangesAndItsRefusal)
         int type, first, second, low, high;
         const char *label1, *label2;
     } types[] = {
-        {2, 0, 0, 0, 100, "x +", "Volverse"},       {3, 1, 10, 1, 10, "Cabeza", "Pie"},
+        {2, 0, 0, 0, 100, "x +", "Volverse"},      {3, 1, 10, 1, 10, "Cabeza", "Pie"},
         {4, 0, 100, 0, 100, "% mayor", "% adic."}, {5, 0, 100, 0, 100, "% mayor", "% adic."},
         {6, 1, 50, 1, 50, "% mayor", "% adic."},   {7, 0, 100, 0, 100, "% mayor", "% adic."},
     };
@@ -99,7 +99,8 @@ TEST(MonsterPage, ActionDialogRangesAndItsRefusal)
     ScriptedMessageService& boxes = f.Boxes.fake;
     dialog.ButtonOkClick();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("El rango de valores de las condiciones de activación no es válido."));
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("El rango de valores de las condiciones de activación no es válido."));
     EXPECT_TRUE(dialog.isVisible());
     // Turns may run backwards: the check is for types 3 to 7.
     dialog.ConditionChanged(2);
@@ -152,7 +153,7 @@ TEST(MonsterPage, ActionListStopsAt500AndPastesBeforeTheSelection)
 
     TVudMonsterActItem changed = act(0, 6, 0, 0, 0);
     changed.Rating = 99;
-    p->StoreAction(3, changed);  // the new action's row
+    p->StoreAction(3, changed); // the new action's row
     ASSERT_EQ(enemy->Actions.Count(), 4);
     EXPECT_EQ(enemy->Actions.At(3)->BasicAction, 6);
     EXPECT_EQ(list->topLevelItem(3)->text(0), QStringLiteral("Escapar"));

@@ -15,8 +15,7 @@
 #include "PlayerEquipment.h"
 
 namespace {
-template <class Page>
-Page* page(TFormDataBase& form)
+template <class Page> Page* page(TFormDataBase& form)
 {
     auto* p = qobject_cast<Page*>(form.Page());
     EXPECT_NE(p, nullptr);
@@ -41,9 +40,15 @@ TEST(SkillPage, MessagePresetsAddTheExclamationOnlyToShortNames)
         int preset;
         std::string message;
     } cases[] = {
-        {"Fuego", 0, "\xA1" "Fuego recitado!"},
-        {"Fuego", 1, "\xA1" "Fuego lanzado!"},
-        {"Fuego", 2, "\xA1" "Fuego usado!"},
+        {"Fuego", 0,
+         "\xA1"
+         "Fuego recitado!"},
+        {"Fuego", 1,
+         "\xA1"
+         "Fuego lanzado!"},
+        {"Fuego", 2,
+         "\xA1"
+         "Fuego usado!"},
         {std::string(18, 'x'), 0, "\xA1" + std::string(18, 'x') + " recitado!"},
         {std::string(19, 'x'), 0, "\xA1" + std::string(19, 'x') + " recitado"},
         {std::string(20, 'x'), 2, "\xA1" + std::string(20, 'x') + " usado"},
@@ -69,7 +74,7 @@ TEST(SkillPage, KindDecidesTheGroupsAndScopeTheirCaptions)
 {
     TDataBaseFixture f;
     TVudSkillItem* skill = f.DataBase.Skills().Find(1);
-    skill->AnimationID = 40;  // beyond the list
+    skill->AnimationID = 40; // beyond the list
     auto form = f.Open(TFormDataBase::tabSkills);
     auto* p = page<TFormEDSkill>(*form);
     EXPECT_EQ(skill->AnimationID, 1);
@@ -79,23 +84,24 @@ TEST(SkillPage, KindDecidesTheGroupsAndScopeTheirCaptions)
     EXPECT_FALSE(p->GroupSwitch()->isVisibleTo(p));
     EXPECT_FALSE(p->GroupSound()->isVisibleTo(p));
     p->ComboKind()->setCurrentIndex(3);
-    emit p->ComboKind()->activated(3);  // "Interruptor"
+    emit p->ComboKind()->activated(3); // "Interruptor"
     EXPECT_EQ(skill->SkillType, 3);
     EXPECT_TRUE(p->GroupSwitch()->isVisibleTo(p));
     EXPECT_TRUE(p->GroupPlaces()->isVisibleTo(p));
     EXPECT_TRUE(p->GroupSound()->isVisibleTo(p));
     EXPECT_TRUE(p->GroupMessage()->isVisibleTo(p));
-    for (QWidget* w : {static_cast<QWidget*>(p->GroupEffects()), static_cast<QWidget*>(p->GroupFlags()),
-                       static_cast<QWidget*>(p->GroupConditions()), static_cast<QWidget*>(p->GroupAttributes())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(p->GroupEffects()), static_cast<QWidget*>(p->GroupFlags()),
+          static_cast<QWidget*>(p->GroupConditions()), static_cast<QWidget*>(p->GroupAttributes())})
         EXPECT_FALSE(w->isVisibleTo(p));
-    emit p->ComboKind()->activated(1);  // "Teletransporte": no message, a sound
+    emit p->ComboKind()->activated(1); // "Teletransporte": no message, a sound
     EXPECT_FALSE(p->GroupMessage()->isVisibleTo(p));
     EXPECT_TRUE(p->GroupSound()->isVisibleTo(p));
     EXPECT_FALSE(p->GroupSwitch()->isVisibleTo(p));
 
     emit p->ComboKind()->activated(0);
     p->ComboScope()->setCurrentIndex(3);
-    emit p->ComboScope()->activated(3);  // an ally
+    emit p->ComboScope()->activated(3); // an ally
     EXPECT_EQ(p->GroupFlags()->title(), QStringLiteral("Subir capacidad"));
     EXPECT_EQ(p->GroupConditions()->title(), QStringLiteral("Curar estados"));
     EXPECT_EQ(p->GroupAttributes()->title(), QStringLiteral("Atributos al defender"));
@@ -118,9 +124,10 @@ TEST(ItemPage, EachKindShowsItsOwnGroups)
     p->KindChosen(ikMedicine);
     EXPECT_EQ(item->ItemType, ikMedicine);
     EXPECT_EQ(visibleGroupTitles(p),
-              (QStringList{QString(), QStringLiteral("Cambiaar Estado "), QStringLiteral("Lo pueden usar"),
-                           QStringLiteral("Rango de acción"), QStringLiteral("Recuperar PM "),
-                           QStringLiteral("Recuperar PV "), QStringLiteral("Veces de uso ")}));
+              (QStringList{QString(), QStringLiteral("Cambiaar Estado "),
+                           QStringLiteral("Lo pueden usar"), QStringLiteral("Rango de acción"),
+                           QStringLiteral("Recuperar PM "), QStringLiteral("Recuperar PV "),
+                           QStringLiteral("Veces de uso ")}));
     EXPECT_FALSE(p->LabelChance()->isVisibleTo(p));
 
     p->KindChosen(ikWeapon);

@@ -27,7 +27,7 @@ TEST(SystemPage, VehicleFramesStepByTheTable)
     const struct {
         int step;
         QPoint at;
-    } cases[] = {{0, {24, 96}}, {1, {0, 96}}, {2, {24, 96}}, {3, {48, 96}}, {4, {24, 96}},
+    } cases[] = {{0, {24, 96}}, {1, {0, 96}},  {2, {24, 96}},  {3, {48, 96}}, {4, {24, 96}},
                  {16, {24, 0}}, {33, {0, 32}}, {51, {48, 64}}, {64, {24, 96}}};
     for (const auto& c : cases)
         EXPECT_EQ(VehicleFrameOffset(c.step), c.at) << c.step;

@@ -33,12 +33,15 @@ TEST(TroopLayout, AutomaticLayoutTable)
         std::vector<TLayoutPoint> expected;
     };
     const Case cases[] = {
-        {"three 120-wide ground enemies are squeezed", {shape(120, 100), shape(120, 100), shape(120, 100)},
+        {"three 120-wide ground enemies are squeezed",
+         {shape(120, 100), shape(120, 100), shape(120, 100)},
          {{64, 98}, {160, 98}, {256, 98}}},
         {"one enemy in the middle, feet on 148", {shape(64, 64)}, {{160, 116}}},
         {"two side by side", {shape(64, 64), shape(32, 48)}, {{140, 116}, {196, 124}}},
         {"a flying enemy hovers", {shape(64, 64, true)}, {{160, 64}}},
-        {"a flying enemy taller than the screen keeps its top on it", {shape(40, 200, true)}, {{160, 100}}},
+        {"a flying enemy taller than the screen keeps its top on it",
+         {shape(40, 200, true)},
+         {{160, 100}}},
         {"a single enemy wider than the screen is not squeezed", {shape(400, 40)}, {{200, 128}}},
     };
     for (const Case& c : cases) {
@@ -52,7 +55,9 @@ TEST(TroopLayout, AutomaticLayoutTable)
     }
     // The 120-pixel case is 148 - height div 2 for any height.
     for (int h : {40, 81, 120})
-        EXPECT_EQ(AutoLayout({shape(120, h), shape(120, h), shape(120, h)})[2], (TLayoutPoint{256, 148 - h / 2})) << h;
+        EXPECT_EQ(AutoLayout({shape(120, h), shape(120, h), shape(120, h)})[2],
+                  (TLayoutPoint{256, 148 - h / 2}))
+            << h;
 }
 
 TEST(TroopLayout, NewMemberPlaceFollowsTheLastAndStaysOnScreen)
@@ -62,11 +67,11 @@ TEST(TroopLayout, NewMemberPlaceFollowsTheLastAndStaysOnScreen)
         TMemberShape shape;
         TLayoutPoint expected;
     } cases[] = {
-        {{}, shape(64, 64), {160, 116}},               // first: middle, feet on 148
-        {{{160, 116}}, shape(64, 80), {192, 108}},    // 32 right of the last
-        {{{300, 116}}, shape(64, 64), {288, 116}},    // clamped to the right edge
+        {{}, shape(64, 64), {160, 116}},                 // first: middle, feet on 148
+        {{{160, 116}}, shape(64, 80), {192, 108}},       // 32 right of the last
+        {{{300, 116}}, shape(64, 64), {288, 116}},       // clamped to the right edge
         {{{10, 116}, {0, 0}}, shape(64, 64), {32, 116}}, // follows the last, not the rightmost
-        {{}, shape(64, 200), {160, 100}},              // taller than the field: top on it
+        {{}, shape(64, 200), {160, 100}},                // taller than the field: top on it
     };
     for (const auto& c : cases) {
         TVudMonGroupMonster members = membersAt(c.before);
@@ -78,7 +83,8 @@ TEST(TroopLayout, DrawOrderByBottomEdgeWithTiesByDescendingIndex)
 {
     // Members 0 and 2 share a bottom edge; 1 stands lower; 3 higher.
     TVudMonGroupMonster members = membersAt({{100, 100}, {100, 140}, {110, 90}, {100, 20}});
-    const std::vector<TMemberShape> shapes = {shape(40, 40), shape(40, 40), shape(40, 60), shape(40, 40)};
+    const std::vector<TMemberShape> shapes = {shape(40, 40), shape(40, 40), shape(40, 60),
+                                              shape(40, 40)};
     EXPECT_EQ(DrawOrder(members, shapes), (std::vector<int>{3, 2, 0, 1}));
     // Where 0 and 2 overlap the lower index is on top, and is picked.
     EXPECT_EQ(HitMember(members, shapes, 105, 100), 0);
@@ -100,7 +106,12 @@ TEST(TroopLayout, DragStepsSnapAndStopAtTheEdges)
     } cases[] = {
         {"step 4 follows whole steps", {100, 100}, {50, 50}, {59, 50}, 4, {108, 100}},
         {"half a step does not move", {100, 100}, {50, 50}, {52, 48}, 4, {100, 100}},
-        {"step 4 snaps an odd position (half rounds down)", {102, 101}, {50, 50}, {50, 50}, 4, {100, 100}},
+        {"step 4 snaps an odd position (half rounds down)",
+         {102, 101},
+         {50, 50},
+         {50, 50},
+         4,
+         {100, 100}},
         {"step 4 snaps three past up", {103, 7}, {0, 0}, {0, 0}, 4, {104, 8}},
         {"shift: 1-pixel steps keep odd positions", {101, 77}, {50, 50}, {53, 47}, 1, {104, 74}},
         {"past the right edge stops at 320", {316, 100}, {0, 0}, {200, 0}, 4, {320, 100}},
@@ -125,19 +136,19 @@ TEST(TroopLayout, AutomaticNameTable)
     enemies.Obtain(1)->Name = "Slime";
     enemies.Obtain(2)->Name = "Bat";
     enemies.Obtain(3)->Name = "";
-    enemies.Obtain(4)->Name = "Dragon Anciano Rojo";       // 19
-    enemies.Obtain(5)->Name = "Caballero\xe9s"; // Windows-1252 byte
+    enemies.Obtain(4)->Name = "Dragon Anciano Rojo"; // 19
+    enemies.Obtain(5)->Name = "Caballero\xe9s";      // Windows-1252 byte
     const struct {
         std::vector<int> ids;
         std::string expected;
     } cases[] = {
         {{1, 1, 1, 2}, "Slimex3,Bat"},
         {{1, 2, 1}, "Slimex2,Bat"},
-        {{3, 3}, ""},                            // unnamed enemies leave nothing
-        {{0, 99, 2, -1}, "Bat"},                 // missing enemies are left out
-        {{3, 1}, "Slime"},                       // no comma before the first name
-        {{4}, "Dragon Anciano Rojo"},            // 19 bytes: kept
-        {{4, 4}, "Dragon Anciano Rojo-"},        // "...x2" is 21: cut to 19 + "-"
+        {{3, 3}, ""},                     // unnamed enemies leave nothing
+        {{0, 99, 2, -1}, "Bat"},          // missing enemies are left out
+        {{3, 1}, "Slime"},                // no comma before the first name
+        {{4}, "Dragon Anciano Rojo"},     // 19 bytes: kept
+        {{4, 4}, "Dragon Anciano Rojo-"}, // "...x2" is 21: cut to 19 + "-"
         {{1, 4}, "Slime,Dragon Ancian-"},
         {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "Caballero\xe9sx10"},
     };
@@ -186,21 +197,70 @@ TEST(TroopTrigger, SummaryTexts)
         std::string expected;
     } cases[] = {
         {with(0, [](G&) {}), "(Nada)"},
-        {with(G::tfTurn, [](G& t) { t.TurnA = 2; t.TurnB = 0; }), "Número de Turnos [2x]"},
-        {with(G::tfTurn, [](G& t) { t.TurnA = 0; t.TurnB = 5; }), "Número de Turnos [5]"},
-        {with(G::tfTurn, [](G& t) { t.TurnA = 3; t.TurnB = 1; }), "Número de Turnos [3x+1]"},
-        {with(G::tfSwitchA | G::tfSwitchB, [](G& t) { t.SwitchAID = 3; t.SwitchBID = 9; }),
+        {with(G::tfTurn,
+              [](G& t) {
+                  t.TurnA = 2;
+                  t.TurnB = 0;
+              }),
+         "Número de Turnos [2x]"},
+        {with(G::tfTurn,
+              [](G& t) {
+                  t.TurnA = 0;
+                  t.TurnB = 5;
+              }),
+         "Número de Turnos [5]"},
+        {with(G::tfTurn,
+              [](G& t) {
+                  t.TurnA = 3;
+                  t.TurnB = 1;
+              }),
+         "Número de Turnos [3x+1]"},
+        {with(G::tfSwitchA | G::tfSwitchB,
+              [](G& t) {
+                  t.SwitchAID = 3;
+                  t.SwitchBID = 9;
+              }),
          "Interruptor[0003:Jefe]:Activado; Interruptor[?]:Activado"},
-        {with(G::tfVariable, [](G& t) { t.VariableID = 2; t.VariableValue = -5; }), "La variable[0002:Fase] vale [-5] más"},
-        {with(G::tfFatigue, [](G& t) { t.FatigueMin = 20; t.FatigueMax = 80; }), "Grado de consumición [20 - 80]%"},
-        {with(G::tfFatigue, [](G& t) { t.FatigueMin = 50; t.FatigueMax = 50; }), "Grado de consumición [50]%"},
-        {with(G::tfEnemyHp, [](G& t) { t.EnemyIndex = 0; t.EnemyHpMax = 50; }), "Enemigo [1:Slime] PV [0 - 50]%"},
+        {with(G::tfVariable,
+              [](G& t) {
+                  t.VariableID = 2;
+                  t.VariableValue = -5;
+              }),
+         "La variable[0002:Fase] vale [-5] más"},
+        {with(G::tfFatigue,
+              [](G& t) {
+                  t.FatigueMin = 20;
+                  t.FatigueMax = 80;
+              }),
+         "Grado de consumición [20 - 80]%"},
+        {with(G::tfFatigue,
+              [](G& t) {
+                  t.FatigueMin = 50;
+                  t.FatigueMax = 50;
+              }),
+         "Grado de consumición [50]%"},
+        {with(G::tfEnemyHp,
+              [](G& t) {
+                  t.EnemyIndex = 0;
+                  t.EnemyHpMax = 50;
+              }),
+         "Enemigo [1:Slime] PV [0 - 50]%"},
         {with(G::tfEnemyHp, [](G& t) { t.EnemyIndex = 1; }), "Enemigo [2:?] PV [0 - 100]%"},
         {with(G::tfEnemyHp, [](G& t) { t.EnemyIndex = 5; }), "Enemigo [6:?] PV [0 - 100]%"},
-        {with(G::tfHeroHp, [](G& t) { t.HeroID = 1; t.HeroHpMin = 10; t.HeroHpMax = 10; }), "Héroe [Alex] PV [10]%"},
+        {with(G::tfHeroHp,
+              [](G& t) {
+                  t.HeroID = 1;
+                  t.HeroHpMin = 10;
+                  t.HeroHpMax = 10;
+              }),
+         "Héroe [Alex] PV [10]%"},
         {with(G::tfHeroHp, [](G& t) { t.HeroID = 0; }), "Héroe [?] PV [0 - 100]%"},
         // Joined in bit order, whatever order they were set in.
-        {with(G::tfHeroHp | G::tfTurn | G::tfSwitchA, [](G& t) { t.SwitchAID = 3; t.TurnB = 1; }),
+        {with(G::tfHeroHp | G::tfTurn | G::tfSwitchA,
+              [](G& t) {
+                  t.SwitchAID = 3;
+                  t.TurnB = 1;
+              }),
          "Interruptor[0003:Jefe]:Activado; Número de Turnos [1]; Héroe [Alex] PV [0 - 100]%"},
     };
     for (const auto& c : cases)

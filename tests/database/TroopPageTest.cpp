@@ -137,7 +137,8 @@ TEST(TroopPage, AutoNameGoesThroughTheNameEditAndTheList)
     page->ButtonAutoName()->click();
     EXPECT_EQ(troop.Name, "Slimex3,Bat");
     EXPECT_EQ(page->EditName()->text(), QStringLiteral("Slimex3,Bat"));
-    EXPECT_TRUE(page->DataList()->model()->index(0, 0).data().toString().endsWith(QStringLiteral("Slimex3,Bat")));
+    EXPECT_TRUE(page->DataList()->model()->index(0, 0).data().toString().endsWith(
+        QStringLiteral("Slimex3,Bat")));
     EXPECT_TRUE(form->ButtonApply()->isEnabled());
 }
 
@@ -173,7 +174,8 @@ TEST(TroopPage, MouseSelectsTheTopmostDragsInStepsAndARightClickCancels)
     mouse(view, QEvent::MouseMove, {700, 97}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(troop.Members.At(0)->X, 320);
     // A right click during the drag puts it back.
-    mouse(view, QEvent::MouseButtonPress, {700, 97}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    mouse(view, QEvent::MouseButtonPress, {700, 97}, Qt::RightButton,
+          Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(place(troop, 0), (TLayoutPoint{100, 100}));
     EXPECT_FALSE(view->Dragging());
     EXPECT_TRUE(view->HintText().isEmpty());
@@ -203,7 +205,8 @@ TEST(TroopPage, MouseSelectsTheTopmostDragsInStepsAndARightClickCancels)
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->childCount(), 2);
     EXPECT_EQ(area->child(0)->text(QAccessible::Name), QStringLiteral("1: Slime (100, 100)"));
-    EXPECT_EQ(area->child(1)->text(QAccessible::Name), QStringLiteral("2: Slime (120, 100) invisible"));
+    EXPECT_EQ(area->child(1)->text(QAccessible::Name),
+              QStringLiteral("2: Slime (120, 100) invisible"));
     area->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(view->Selected(), 1);
     EXPECT_TRUE(area->child(1)->state().selected);
@@ -218,7 +221,7 @@ TEST(TroopPage, BattleEventPagesInsertDeleteCopyAndPaste)
     troop.Pages.Obtain(1)->Trigger.Flags = TVudBattleEventTrigger::tfTurn;
     troop.Pages.Find(1)->Trigger.TurnA = 2;
     troop.Pages.Obtain(2)->Script.Lines.insert(troop.Pages.Find(2)->Script.Lines.begin(),
-                                                TVudEventScriptLine(ccWait, 0, "", {10}));
+                                               TVudEventScriptLine(ccWait, 0, "", {10}));
     auto form = f.Open(TFormDataBase::tabTroops);
     auto* page = troopPage(*form);
     ASSERT_EQ(page->PageTabs()->count(), 2);
@@ -323,7 +326,8 @@ TEST(TroopPage, TriggerDialogRefusesACheckedBadRangeOnly)
     EXPECT_EQ(t.FatigueMin, 80);
     EXPECT_EQ(t.FatigueMax, 20);
     EXPECT_EQ(t.Flags, TVudBattleEventTrigger::tfTurn | TVudBattleEventTrigger::tfEnemyHp);
-    EXPECT_EQ(page->TriggerBox()->text(), QStringLiteral("Número de Turnos [3x+1]; Enemigo [1:Bat] PV [0 - 100]%"));
+    EXPECT_EQ(page->TriggerBox()->text(),
+              QStringLiteral("Número de Turnos [3x+1]; Enemigo [1:Bat] PV [0 - 100]%"));
     EXPECT_TRUE(form->ButtonApply()->isEnabled());
 }
 

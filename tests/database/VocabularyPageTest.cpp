@@ -63,7 +63,9 @@ TEST(VocabularyPage, TypingStoresStorableTextWithinTheLimitAndTheSubPageIsRememb
             QLineEdit* edit = page->Field(c.id);
             ASSERT_NE(edit, nullptr) << c.id;
             edit->clear();
-            typeText(edit, QStringLiteral("Ñandú del sur, muy largo para caber aquí de ninguna manera posible"));
+            typeText(edit,
+                     QStringLiteral(
+                         "Ñandú del sur, muy largo para caber aquí de ninguna manera posible"));
             const int max = TVudVocabulary::MaxLength(c.id);
             EXPECT_EQ(edit->text().size(), max) << c.id;
             EXPECT_EQ(FromCp1252(*f.DataBase.Vocabulary().Text(c.id)), edit->text()) << c.id;

@@ -52,8 +52,9 @@ int main(int argc, char** argv)
     map.ID = 1;
     map.Resize(20, 15);
     TVudChipSetGraphic chipSet;
-    chipSet.LoadChipSetFile(QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/RTP/ChipSet/Pueblo.png")).toStdString(),
-                            "Pueblo");
+    chipSet.LoadChipSetFile(
+        QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/RTP/ChipSet/Pueblo.png")).toStdString(),
+        "Pueblo");
 
     TFormEDEvent editor;
     editor.DataBase = &db;
@@ -69,7 +70,9 @@ int main(int argc, char** argv)
     first.Priority = 1;
     first.MoveType = 1;
     auto& script = first.Script.Lines;
-    script.insert(script.begin(), {{ccMessage, 0, "\xA1" "Bienvenido a Villarroble, viajero!"},
+    script.insert(script.begin(), {{ccMessage, 0,
+                                    "\xA1"
+                                    "Bienvenido a Villarroble, viajero!"},
                                    {20110, 0, "Habla con el herrero antes de partir."},
                                    {10210, 0, "", {0, 3, 3, 0}}});
     TVudEventPageItem& second = *editor.Event.Pages.Obtain(2);

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -77,7 +77,8 @@ TEST(EDEvent, PageButtonsFollowTheLimitsAndNewPagesCopyTheSettings)
         first.MoveType = 6;
         first.Trigger = 2;
         first.Condition.Flags = TVudEventCondition::cfSwitchA;
-        first.Script.Lines.insert(first.Script.Lines.begin(), TVudEventScriptLine(ccMessage, 0, "Hola"));
+        first.Script.Lines.insert(first.Script.Lines.begin(),
+                                  TVudEventScriptLine(ccMessage, 0, "Hola"));
         first.MoveRoute.AddCommand().Code = 2;
         f.Show();
         EXPECT_EQ(f.Form.windowTitle(), QStringLiteral("Editor de Eventos - ID:0005"));
@@ -105,7 +106,8 @@ TEST(EDEvent, PageButtonsFollowTheLimitsAndNewPagesCopyTheSettings)
         f.Form.CyclePage(true);
         EXPECT_EQ(f.Form.CurrentPage(), 0) << "Ctrl+Tab wraps to the first page";
         f.Form.CopyPage();
-        EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-taleforge-564")));
+        EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("application/x-taleforge-564")));
         f.Form.CyclePage(false);
         EXPECT_EQ(f.Form.CurrentPage(), 1);
         ASSERT_TRUE(f.Form.ButtonPastePage()->isEnabled());
@@ -123,7 +125,8 @@ TEST(EDEvent, PageButtonsFollowTheLimitsAndNewPagesCopyTheSettings)
         f.Form.ScriptList()->setFocus();
         QTest::keyClick(f.Form.ScriptList(), Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(f.Form.CurrentPage(), 0);
-        QTest::keyClick(f.Form.ScriptList(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.Form.ScriptList(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(f.Form.CurrentPage(), 1);
         f.Form.done(QDialog::Rejected);
     }
@@ -217,7 +220,8 @@ TEST(EDEvent, ConditionBoxesSetTheirFlagsAndEnableTheirValues)
     });
     f.Form.ChooseSwitch(0);
     EXPECT_EQ(c.SwitchAID, 3);
-    EXPECT_EQ(f.Form.findChild<QPushButton*>(QStringLiteral("ButtonSwitchA"))->text(), QStringLiteral("0003:s3"));
+    EXPECT_EQ(f.Form.findChild<QPushButton*>(QStringLiteral("ButtonSwitchA"))->text(),
+              QStringLiteral("0003:s3"));
     EXPECT_FALSE(f.Form.NamesChanged);
 }
 
@@ -268,7 +272,8 @@ TEST(EDEvent, ThePreviewShowsTheCharacterFromItsFile)
     p.CharSetIndex = 5;
     f.Show();
     EXPECT_EQ(f.Form.Preview().ScanLine(32)[28], TestColor(7));
-    EXPECT_EQ(f.Form.Preview().ScanLine(32)[1], TestColor(0)) << "outside the frame: the background";
+    EXPECT_EQ(f.Form.Preview().ScanLine(32)[1], TestColor(0))
+        << "outside the frame: the background";
     f.Form.CheckTransparent()->click();
     EXPECT_NE(f.Form.Preview().ScanLine(32)[28], TestColor(7)) << "semi-transparent";
 }
@@ -327,7 +332,8 @@ TEST(EDEvent, ApplyWritesTheEventIntoTheMapAndCancelAsksOnlyAfterChanges)
         messages.fake.answers = {MessageAnswer::No};
         form.reject();
         ASSERT_EQ(messages.fake.shown.size(), 1);
-        EXPECT_EQ(messages.fake.shown[0].text, QStringLiteral("¿Descartar los cambios del evento?"));
+        EXPECT_EQ(messages.fake.shown[0].text,
+                  QStringLiteral("¿Descartar los cambios del evento?"));
         EXPECT_TRUE(form.isVisible()) << "kept open";
         form.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
         EXPECT_FALSE(form.isVisible());

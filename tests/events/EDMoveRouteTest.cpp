@@ -215,7 +215,8 @@ TEST(EDMoveRoute, TheMoveCommandOpensTheEditorInCommandMode)
     TVudEventItem working;
     working.Name = "Nuevo";
     QWidget owner;
-    TEvCmdChooserSource source(&owner, TEvCmdChooserSource::TChooser::Map, {7, &working, &tree, &map});
+    TEvCmdChooserSource source(&owner, TEvCmdChooserSource::TChooser::Map,
+                               {7, &working, &tree, &map});
     TVudMoveRoute route;
     route.AddCommand().Code = 3;
     TVudEventScriptLine line(ccMoveRoute, 2);
@@ -226,22 +227,23 @@ TEST(EDMoveRoute, TheMoveCommandOpensTheEditorInCommandMode)
     QStringList targets;
     std::optional<TVudEventScriptList> edited;
     {
-    TModalWatcher watcher([&](QWidget* w) {
-        auto* form = qobject_cast<TFormEDMoveRoute*>(w);
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Movimiento del Personaje"));
-        for (int i = 0; i < form->TargetList()->count(); ++i)
-            targets << form->TargetList()->itemText(i);
-        EXPECT_EQ(form->TargetList()->currentText(), QStringLiteral("Guardia"));
-        EXPECT_EQ(form->RouteList()->count(), 2);
-        form->TargetList()->setCurrentIndex(6); // the edited event, by its working name
-        form->PressButton(0);
-        form->ButtonOkClick();
-    });
-    edited = source.EditCommand(given);
+        TModalWatcher watcher([&](QWidget* w) {
+            auto* form = qobject_cast<TFormEDMoveRoute*>(w);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Movimiento del Personaje"));
+            for (int i = 0; i < form->TargetList()->count(); ++i)
+                targets << form->TargetList()->itemText(i);
+            EXPECT_EQ(form->TargetList()->currentText(), QStringLiteral("Guardia"));
+            EXPECT_EQ(form->RouteList()->count(), 2);
+            form->TargetList()->setCurrentIndex(6); // the edited event, by its working name
+            form->PressButton(0);
+            form->ButtonOkClick();
+        });
+        edited = source.EditCommand(given);
     }
     ASSERT_TRUE(edited);
-    EXPECT_EQ(targets, QStringList({"Héroe", "Barca", "Navío", "Nave", "Este Evento", "Guardia", "Nuevo"}));
+    EXPECT_EQ(targets,
+              QStringList({"Héroe", "Barca", "Navío", "Nave", "Este Evento", "Guardia", "Nuevo"}));
     ASSERT_EQ(edited->Count(), 1);
     const TVudEventScriptLine& out = *edited->Line(0);
     EXPECT_EQ(out.Code, ccMoveRoute);

@@ -38,8 +38,7 @@ struct TPlaceSpy {
     ~TPlaceSpy() { SetPlaceChooser({}); }
 };
 
-template <class Chooser>
-void pressEveryButton(int count, const TCommandDialog* (*dialogOf)(int))
+template <class Chooser> void pressEveryButton(int count, const TCommandDialog* (*dialogOf)(int))
 {
     evCmdApp();
     TFreshMemory memory;
@@ -56,8 +55,9 @@ void pressEveryButton(int count, const TCommandDialog* (*dialogOf)(int))
         const bool closed = !chooser.isVisible() && chooser.result() == QDialog::Accepted;
         if (d.Kind == TDialogKind::Immediate) {
             EXPECT_TRUE(closed) << d.Code;
-            const TVudEventScriptList expected = d.Code == ccLoop ? lines({{ccLoop, 0}, {10, 1}, {ccLoopEnd, 0}})
-                                                                  : lines({{d.Code, 0}});
+            const TVudEventScriptList expected = d.Code == ccLoop
+                                                     ? lines({{ccLoop, 0}, {10, 1}, {ccLoopEnd, 0}})
+                                                     : lines({{d.Code, 0}});
             EXPECT_EQ(chooser.Lines.Lines, expected.Lines) << d.Code;
             EXPECT_TRUE(watcher.Seen.isEmpty()) << d.Code;
             continue;
@@ -114,13 +114,15 @@ TEST(EvCmdChooser, RemembersTheLastButtonAndTheDialogsValues)
     EXPECT_EQ(again.focusWidget(), again.Button(wait));
 
     int shown = -1;
-    TModalWatcher watcher([&](QWidget* w) { shown = qobject_cast<TFormEvCmd11410*>(w)->EditTime()->value(); });
+    TModalWatcher watcher(
+        [&](QWidget* w) { shown = qobject_cast<TFormEvCmd11410*>(w)->EditTime()->value(); });
     again.Button(wait)->click();
     EXPECT_EQ(shown, 25);
     again.Lines = lines({{ccWait, 0, "", {7}}});
     EXPECT_FALSE(again.EditLines()); // cancelled
     EXPECT_EQ(shown, 7);
-    EXPECT_EQ(again.Lines.Lines, lines({{ccWait, 0, "", {7}}}).Lines) << "a cancelled edit changes nothing";
+    EXPECT_EQ(again.Lines.Lines, lines({{ccWait, 0, "", {7}}}).Lines)
+        << "a cancelled edit changes nothing";
 }
 
 // Codes without a dialog in that chooser open nothing at all.
@@ -133,8 +135,13 @@ TEST(EvCmdChooser, EditLinesOpensNothingForCodesWithoutADialogThere)
         bool Battle;
         L Line;
     } cases[] = {
-        {false, {10, 0}}, {false, {0, 0}}, {false, {ccChoiceBranch, 0, "S\xED", {0}}}, {false, {ccBattleIf, 0}},
-        {false, {ccEnemyHp, 0}}, {true, {ccTeleport, 0, "", {1, 2, 3}}}, {true, {ccMessageMore, 0}},
+        {false, {10, 0}},
+        {false, {0, 0}},
+        {false, {ccChoiceBranch, 0, "S\xED", {0}}},
+        {false, {ccBattleIf, 0}},
+        {false, {ccEnemyHp, 0}},
+        {true, {ccTeleport, 0, "", {1, 2, 3}}},
+        {true, {ccMessageMore, 0}},
         {true, {ccIfEnd, 0}},
     };
     for (const auto& k : cases) {
@@ -157,10 +164,12 @@ TEST(EvCmdChooser, TheScriptListsSourceEditsThroughTheChooser)
     TFreshMemory memory;
     QWidget owner;
     TEvCmdChooserSource source(&owner, TEvCmdChooserSource::TChooser::Map);
-    const TVudEventScriptList loop = lines({{ccLoop, 2}, {ccMessage, 3, "otra"}, {10, 3}, {ccLoopEnd, 2}});
+    const TVudEventScriptList loop =
+        lines({{ccLoop, 2}, {ccMessage, 3, "otra"}, {10, 3}, {ccLoopEnd, 2}});
     const auto edited = source.EditCommand(loop);
     ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->Lines, lines({{ccLoop, 0}, {ccMessage, 1, "otra"}, {10, 1}, {ccLoopEnd, 0}}).Lines);
+    EXPECT_EQ(edited->Lines,
+              lines({{ccLoop, 0}, {ccMessage, 1, "otra"}, {10, 1}, {ccLoopEnd, 0}}).Lines);
     EXPECT_FALSE(source.EditCommand(lines({{ccBattleIf, 0}})));
     TEvCmdChooserSource battle(&owner, TEvCmdChooserSource::TChooser::Battle);
     const auto stop = battle.EditCommand(lines({{ccEndBattle, 0}}));
@@ -175,7 +184,8 @@ TEST(EvCmdChooser, TheScriptListsInsertGoesThroughTheChooserAndTheDialog)
 {
     evCmdApp();
     TFreshMemory memory;
-    TVudEventScriptList script = lines({{ccLoop, 0}, {ccMessage, 1, "dentro"}, {10, 1}, {ccLoopEnd, 0}, {0, 0}});
+    TVudEventScriptList script =
+        lines({{ccLoop, 0}, {ccMessage, 1, "dentro"}, {10, 1}, {ccLoopEnd, 0}, {0, 0}});
     TEventScriptConverter names;
     TScriptListBox box;
     box.resize(300, 200);

@@ -11,8 +11,8 @@
 #include "CommandCodes.h"
 #include "EvCmd10110.h"
 #include "EvCmd10140.h"
-#include "EvCmdTestKit.h"
 #include "EvCmd11410.h"
+#include "EvCmdTestKit.h"
 #include "FixedMemo.h"
 #include "HelpService.h"
 
@@ -27,8 +27,7 @@ TVudEventScriptList lines(std::vector<L> v)
     return l;
 }
 
-template <class Form>
-std::unique_ptr<Form> form(int32_t code, TVudEventScriptList given = {})
+template <class Form> std::unique_ptr<Form> form(int32_t code, TVudEventScriptList given = {})
 {
     evCmdApp();
     auto f = std::make_unique<Form>(*FindCommandDialog(code), nullptr);
@@ -66,17 +65,17 @@ TEST(EvCmd10140, ClearingChoicesClampsTheCancelAndKeepsTheBodiesThatRemain)
 {
     TFreshMemory memory;
     auto f = form<TFormEvCmd10140>(ccChoices, lines({{ccChoices, 1, "a/b/c/d", {4}},
-                                                    {ccChoiceBranch, 1, "a", {0}},
-                                                    {ccMessage, 2, "uno"},
-                                                    {10, 2},
-                                                    {ccChoiceBranch, 1, "b", {1}},
-                                                    {10, 2},
-                                                    {ccChoiceBranch, 1, "c", {2}},
-                                                    {ccMessage, 2, "tres"},
-                                                    {10, 2},
-                                                    {ccChoiceBranch, 1, "d", {3}},
-                                                    {10, 2},
-                                                    {ccChoicesEnd, 1}}));
+                                                     {ccChoiceBranch, 1, "a", {0}},
+                                                     {ccMessage, 2, "uno"},
+                                                     {10, 2},
+                                                     {ccChoiceBranch, 1, "b", {1}},
+                                                     {10, 2},
+                                                     {ccChoiceBranch, 1, "c", {2}},
+                                                     {ccMessage, 2, "tres"},
+                                                     {10, 2},
+                                                     {ccChoiceBranch, 1, "d", {3}},
+                                                     {10, 2},
+                                                     {ccChoicesEnd, 1}}));
     EXPECT_TRUE(f->CancelButton(4)->isChecked());
     f->EditChoice(3)->clear();
     f->EditChoice(2)->clear();
@@ -141,15 +140,18 @@ TEST(EvCmd10110, TheMemoHoldsFourLinesAndRefusesAFifth)
 TEST(EvCmd10110, EditingShowsTheMessageAndGivesBackItsLines)
 {
     TFreshMemory memory;
-    auto f = form<TFormEvCmd10110>(ccMessage, lines({{ccMessage, 0, "Hola"}, {ccMessageMore, 0, "qu\xE9 tal"}}));
+    auto f = form<TFormEvCmd10110>(
+        ccMessage, lines({{ccMessage, 0, "Hola"}, {ccMessageMore, 0, "qu\xE9 tal"}}));
     EXPECT_EQ(memoText(*f), QStringLiteral("Hola\nqué tal"));
     f->Memo()->moveCursor(QTextCursor::End);
     QTest::keyClick(f->Memo(), Qt::Key_Return);
     typeText(f->Memo(), QStringLiteral("adiós"));
     QTest::keyClick(f->Memo(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(f->result(), QDialog::Accepted);
-    EXPECT_EQ(f->Lines.Lines,
-              lines({{ccMessage, 0, "Hola"}, {ccMessageMore, 0, "qu\xE9 tal"}, {ccMessageMore, 0, "adi\xF3s"}}).Lines);
+    EXPECT_EQ(f->Lines.Lines, lines({{ccMessage, 0, "Hola"},
+                                     {ccMessageMore, 0, "qu\xE9 tal"},
+                                     {ccMessageMore, 0, "adi\xF3s"}})
+                                  .Lines);
 
     auto empty = form<TFormEvCmd10110>(ccMessage, lines({{ccMessage, 0, ""}}));
     EXPECT_EQ(memoText(*empty), QString());

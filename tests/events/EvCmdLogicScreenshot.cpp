@@ -50,9 +50,10 @@ int main(int argc, char** argv)
     ok &= save(app, *battle, out, QStringLiteral("evcmd-variable-battle.png"));
 
     // A few more of the family, as a new command shows them.
-    const std::pair<int, const char*> more[] = {{10230, "evcmd-timer.png"},      {10450, "evcmd-equipment.png"},
-                                                {10500, "evcmd-damage.png"},     {11610, "evcmd-key-input.png"},
-                                                {12330, "evcmd-call-event.png"}, {13110, "evcmd-enemy-hp.png"}};
+    const std::pair<int, const char*> more[] = {
+        {10230, "evcmd-timer.png"},      {10450, "evcmd-equipment.png"},
+        {10500, "evcmd-damage.png"},     {11610, "evcmd-key-input.png"},
+        {12330, "evcmd-call-event.png"}, {13110, "evcmd-enemy-hp.png"}};
     for (const auto& [code, file] : more) {
         auto form = world.Open(code, code > 13000 ? world.BattleContext() : world.MapContext(), {});
         ok &= save(app, *form, out, QString::fromLatin1(file));

@@ -13,14 +13,14 @@
 #include "DataBase.h"
 #include "EvCmdBase.h"
 #include "EvCmdControls.h"
+#include "EvCmdIf2.h"
 #include "EvCmdTestKit.h"
 #include "EventCode.h"
-#include "LD_Map.h"
-#include "EvCmdIf2.h"
 #include "FixedMemo.h"
+#include "LD_Map.h"
+#include "LogicTestWorld.h"
 #include "SelSwitch.h"
 #include <QListWidget>
-#include "LogicTestWorld.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,66 +32,83 @@ using L = TVudEventScriptLine;
 
 struct TRow {
     int32_t Code;
-    std::vector<L> Expected; // a new command with the start values
-    std::string Text; // GetLineText of its first line
+    std::vector<L> Expected;  // a new command with the start values
+    std::string Text;         // GetLineText of its first line
     std::vector<L> FromEmpty; // the same code's line without parameters, opened and confirmed
-    bool Battle = false; // opened from a troop's battle page
+    bool Battle = false;      // opened from a troop's battle page
 };
 
 std::vector<TRow> rows()
 {
-    auto one = [](int32_t code, std::vector<int32_t> p) { return std::vector<L>{L(code, 0, {}, std::move(p))}; };
+    auto one = [](int32_t code, std::vector<int32_t> p) {
+        return std::vector<L>{L(code, 0, {}, std::move(p))};
+    };
     return {
         {ccMessageOptions, one(ccMessageOptions, {0, 2, 1, 0}),
-         "<>Opciones de Mensaje: Normal Abajo Autom. Denegar Mov Evento", one(ccMessageOptions, {0, 0, 0, 0})},
+         "<>Opciones de Mensaje: Normal Abajo Autom. Denegar Mov Evento",
+         one(ccMessageOptions, {0, 0, 0, 0})},
         {ccFace, one(ccFace, {0, 0, 0}), "<>Gráfico de Cara: Borrar", one(ccFace, {0, 0, 0})},
-        {ccInputNumber, one(ccInputNumber, {1, 1}), "<>Poner número:1Digito[0001:Vidas]", one(ccInputNumber, {1, 1})},
-        {ccSwitch, one(ccSwitch, {0, 1, 1, 0}), "<>Interruptor:[0001:Puerta] Activar", one(ccSwitch, {0, 1, 1, 0})},
+        {ccInputNumber, one(ccInputNumber, {1, 1}), "<>Poner número:1Digito[0001:Vidas]",
+         one(ccInputNumber, {1, 1})},
+        {ccSwitch, one(ccSwitch, {0, 1, 1, 0}), "<>Interruptor:[0001:Puerta] Activar",
+         one(ccSwitch, {0, 1, 1, 0})},
         {ccVariable, one(ccVariable, {0, 1, 1, 0, 0, 0, 0}), "<>Variable:[0001:Vidas] Pone->0",
          one(ccVariable, {0, 1, 1, 0, 0, 0, 0})},
-        {ccTimer, one(ccTimer, {0, 0, 0, 0, 0}), "<>Temporizador: Elige Valor 0Min00S", one(ccTimer, {0, 0, 0, 0, 0})},
-        {ccMoney, one(ccMoney, {0, 0, 1}), "<>Cambiar Dinero: Dinero1 Aumenta", one(ccMoney, {0, 0, 1})},
-        {ccItems, one(ccItems, {0, 0, 1, 0, 1}), "<>Cambiar Objetos:Poción  1 Aumenta", one(ccItems, {0, 0, 1, 0, 1})},
-        {ccParty, one(ccParty, {0, 0, 1}), "<>Cambiar Grupo:Alex   Añadir", one(ccParty, {0, 0, 1})},
-        {ccExperience, one(ccExperience, {0, 0, 0, 0, 1, 0}), "<>Cambiar EXP: Todo el Grupo Experiencia1 Aumenta",
+        {ccTimer, one(ccTimer, {0, 0, 0, 0, 0}), "<>Temporizador: Elige Valor 0Min00S",
+         one(ccTimer, {0, 0, 0, 0, 0})},
+        {ccMoney, one(ccMoney, {0, 0, 1}), "<>Cambiar Dinero: Dinero1 Aumenta",
+         one(ccMoney, {0, 0, 1})},
+        {ccItems, one(ccItems, {0, 0, 1, 0, 1}), "<>Cambiar Objetos:Poción  1 Aumenta",
+         one(ccItems, {0, 0, 1, 0, 1})},
+        {ccParty, one(ccParty, {0, 0, 1}), "<>Cambiar Grupo:Alex   Añadir",
+         one(ccParty, {0, 0, 1})},
+        {ccExperience, one(ccExperience, {0, 0, 0, 0, 1, 0}),
+         "<>Cambiar EXP: Todo el Grupo Experiencia1 Aumenta",
          one(ccExperience, {0, 0, 0, 0, 1, 0})},
         {ccLevel, one(ccLevel, {0, 0, 0, 0, 1, 0}), "<>Cambiar Nivel: Todo el Grupo Nivel1 Subir",
          one(ccLevel, {0, 0, 0, 0, 1, 0})},
-        {ccStatistic, one(ccStatistic, {0, 0, 0, 0, 0, 1}), "<>Cambiar Parametro: Todo el Grupo   PV Máx  1 Subir",
+        {ccStatistic, one(ccStatistic, {0, 0, 0, 0, 0, 1}),
+         "<>Cambiar Parametro: Todo el Grupo   PV Máx  1 Subir",
          one(ccStatistic, {0, 0, 0, 0, 0, 1})},
-        {ccSkill, one(ccSkill, {0, 0, 0, 0, 1}), "<>Cambiar Habilidad: Todo el Grupo  Cura   Aprende",
-         one(ccSkill, {0, 0, 0, 0, 1})},
-        {ccEquipment, one(ccEquipment, {0, 0, 0, 0, 1}), "<>Cambia Equipo: Todo el Grupo  Poción Equipar",
-         one(ccEquipment, {0, 0, 0, 0, 1})},
+        {ccSkill, one(ccSkill, {0, 0, 0, 0, 1}),
+         "<>Cambiar Habilidad: Todo el Grupo  Cura   Aprende", one(ccSkill, {0, 0, 0, 0, 1})},
+        {ccEquipment, one(ccEquipment, {0, 0, 0, 0, 1}),
+         "<>Cambia Equipo: Todo el Grupo  Poción Equipar", one(ccEquipment, {0, 0, 0, 0, 1})},
         {ccHeroHp, one(ccHeroHp, {0, 0, 0, 0, 1, 0}), "<>Cambiar PV: Todo el Grupo PV1 Recuperar",
          one(ccHeroHp, {0, 0, 0, 0, 1, 0})},
         {ccHeroMp, one(ccHeroMp, {0, 0, 0, 0, 1}), "<>Cambiar PM: Todo el Grupo PM1 Recuperar",
          one(ccHeroMp, {0, 0, 0, 0, 1})},
-        {ccHeroCondition, one(ccHeroCondition, {0, 0, 0, 1}), "<>Cambia Estado: Todo el Grupo  Muerte Causar",
-         one(ccHeroCondition, {0, 0, 0, 1})},
-        {ccFullHeal, one(ccFullHeal, {0, 0}), "<>Cura Todo: Todo el Grupo Curar Todo", one(ccFullHeal, {0, 0})},
-        {ccDamage, one(ccDamage, {0, 0, 1, 100, 0, 5, 0, 0}), "<>Recibir Daño: Todo el Grupo Ataque 1.",
-         one(ccDamage, {0, 0, 1, 0, 0, 0, 0, 0})},
-        {ccKeyInput, one(ccKeyInput, {1, 1, 0, 1, 1, 1, 1, 1, 1, 1}), "<>Asignar Teclas:[0001:Vidas]",
-         one(ccKeyInput, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {ccHeroCondition, one(ccHeroCondition, {0, 0, 0, 1}),
+         "<>Cambia Estado: Todo el Grupo  Muerte Causar", one(ccHeroCondition, {0, 0, 0, 1})},
+        {ccFullHeal, one(ccFullHeal, {0, 0}), "<>Cura Todo: Todo el Grupo Curar Todo",
+         one(ccFullHeal, {0, 0})},
+        {ccDamage, one(ccDamage, {0, 0, 1, 100, 0, 5, 0, 0}),
+         "<>Recibir Daño: Todo el Grupo Ataque 1.", one(ccDamage, {0, 0, 1, 0, 0, 0, 0, 0})},
+        {ccKeyInput, one(ccKeyInput, {1, 1, 0, 1, 1, 1, 1, 1, 1, 1}),
+         "<>Asignar Teclas:[0001:Vidas]", one(ccKeyInput, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {ccIf,
          {L(ccIf, 0, {}, {0, 1, 0, 0, 0, 1}), L(10, 1), L(ccElse, 0), L(10, 1), L(ccIfEnd, 0)},
          "<>Condiciones: Interuptor [0001:Puerta]ON",
          {L(ccIf, 0, {}, {0, 1, 0, 0, 0, 0}), L(10, 1), L(ccIfEnd, 0)}},
         {ccLabel, one(ccLabel, {1}), "<>Elegir Etiqueta:1Nº", one(ccLabel, {1})},
         {ccGoToLabel, one(ccGoToLabel, {1}), "<>Ir a Etigueta:1Nº", one(ccGoToLabel, {1})},
-        {ccCallEvent, one(ccCallEvent, {0, 1, 0}), "<>Llamar Evento:Tienda", one(ccCallEvent, {0, 1, 0})},
+        {ccCallEvent, one(ccCallEvent, {0, 1, 0}), "<>Llamar Evento:Tienda",
+         one(ccCallEvent, {0, 1, 0})},
         {ccComment, {L(ccComment, 0)}, "<>Anotación:", {L(ccComment, 0)}},
-        {ccEnemyHp, one(ccEnemyHp, {0, 0, 0, 1, 0}), "<>Cambiar PV Enemigo:1:Murciélago PV1 Recuperar",
-         one(ccEnemyHp, {0, 0, 0, 1, 0}), true},
+        {ccEnemyHp, one(ccEnemyHp, {0, 0, 0, 1, 0}),
+         "<>Cambiar PV Enemigo:1:Murciélago PV1 Recuperar", one(ccEnemyHp, {0, 0, 0, 1, 0}), true},
         {ccEnemyMp, one(ccEnemyMp, {0, 0, 0, 1}), "<>Cambiar PM Enemigo:1:Murciélago PM1 Recuperar",
          one(ccEnemyMp, {0, 0, 0, 1}), true},
-        {ccEnemyCondition, one(ccEnemyCondition, {0, 0, 1}), "<>Cambiar Estado Enemigo:1:Murciélago  Muerte Causar",
-         one(ccEnemyCondition, {0, 0, 1}), true},
-        {ccEnemyAppears, one(ccEnemyAppears, {0}), "<>Aparición Enemiga1:Murciélago", one(ccEnemyAppears, {0}), true},
-        {ccBattleIf, {L(ccBattleIf, 0, {}, {0, 1, 0, 0, 0, 0}), L(10, 1), L(ccBattleIfEnd, 0)},
+        {ccEnemyCondition, one(ccEnemyCondition, {0, 0, 1}),
+         "<>Cambiar Estado Enemigo:1:Murciélago  Muerte Causar", one(ccEnemyCondition, {0, 0, 1}),
+         true},
+        {ccEnemyAppears, one(ccEnemyAppears, {0}), "<>Aparición Enemiga1:Murciélago",
+         one(ccEnemyAppears, {0}), true},
+        {ccBattleIf,
+         {L(ccBattleIf, 0, {}, {0, 1, 0, 0, 0, 0}), L(10, 1), L(ccBattleIfEnd, 0)},
          "<>Condiciones: Interuptor [0001:Puerta]ON",
-         {L(ccBattleIf, 0, {}, {0, 1, 0, 0, 0, 0}), L(10, 1), L(ccBattleIfEnd, 0)}, true},
+         {L(ccBattleIf, 0, {}, {0, 1, 0, 0, 0, 0}), L(10, 1), L(ccBattleIfEnd, 0)},
+         true},
     };
 }
 
@@ -123,8 +140,7 @@ TEST_F(EvCmdLogic, EveryCodeStartsWritesAndRendersItsLineAndGivesAnUnchangedLine
     }
 }
 
-template <class W>
-W* child(QWidget* w, const char* name)
+template <class W> W* child(QWidget* w, const char* name)
 {
     W* c = w->findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -132,8 +148,7 @@ W* child(QWidget* w, const char* name)
 }
 
 // Boxes without a meta-object of their own are found as the line edits they are.
-template <class B>
-B* box(QWidget* w, const char* name)
+template <class B> B* box(QWidget* w, const char* name)
 {
     auto* b = dynamic_cast<B*>(w->findChild<QLineEdit*>(QString::fromLatin1(name)));
     EXPECT_NE(b, nullptr) << name;
@@ -225,7 +240,8 @@ TEST_F(EvCmdLogic, EditedLinesOfEveryOptionComeBackUnchanged)
         Remembered().Reset();
         TVudEventScriptList in;
         in.Add(c.Line);
-        const TVudEventScriptList out = World.Run(c.Line.Code, c.Battle ? World.BattleContext() : World.MapContext(), in);
+        const TVudEventScriptList out =
+            World.Run(c.Line.Code, c.Battle ? World.BattleContext() : World.MapContext(), in);
         ASSERT_GE(out.Count(), 1);
         EXPECT_EQ(*out.Line(0), c.Line);
     }
@@ -235,8 +251,8 @@ TEST_F(EvCmdLogic, EditedLinesOfEveryOptionComeBackUnchanged)
 TEST_F(EvCmdLogic, ConditionalBranchKeepsEachKindsValuesAndItsBodies)
 {
     auto f = World.Open(ccIf, World.MapContext(),
-                        given({L(ccIf, 0, {}, {0, 2, 1, 0, 0, 1}), L(ccMessage, 1, "si"), L(10, 1), L(ccElse, 0),
-                               L(ccMessage, 1, "no"), L(10, 1), L(ccIfEnd, 0)}));
+                        given({L(ccIf, 0, {}, {0, 2, 1, 0, 0, 1}), L(ccMessage, 1, "si"), L(10, 1),
+                               L(ccElse, 0), L(ccMessage, 1, "no"), L(10, 1), L(ccIfEnd, 0)}));
     EXPECT_EQ(child<QTabWidget>(f.get(), "PageControl")->currentIndex(), 0);
     child<QRadioButton>(f.get(), "RadioKindVariable")->click();
     EXPECT_FALSE(box<TRecordBox>(f.get(), "BoxSwitch")->isEnabled());
@@ -246,7 +262,9 @@ TEST_F(EvCmdLogic, ConditionalBranchKeepsEachKindsValuesAndItsBodies)
     EXPECT_EQ(child<QComboBox>(f.get(), "ListSwitchState")->currentIndex(), 1);
     child<QCheckBox>(f.get(), "CheckElse")->setChecked(false);
     f->ButtonOk()->click();
-    EXPECT_EQ(f->Lines.Lines, given({L(ccIf, 0, {}, {0, 2, 1, 0, 0, 0}), L(ccMessage, 1, "si"), L(10, 1), L(ccIfEnd, 0)}).Lines);
+    EXPECT_EQ(f->Lines.Lines, given({L(ccIf, 0, {}, {0, 2, 1, 0, 0, 0}), L(ccMessage, 1, "si"),
+                                     L(10, 1), L(ccIfEnd, 0)})
+                                  .Lines);
 
     // The variable typed before is remembered too; a new branch asks for its else body again.
     auto next = World.Open(ccIf, World.MapContext(), {});
@@ -353,7 +371,8 @@ TEST_F(EvCmdLogic, VariableOperationKeepsOneValuePerOperandKind)
 // operand is not offered opens with the constant.
 TEST_F(EvCmdLogic, VariableOperationOffersEnemiesOnlyWithoutAMap)
 {
-    auto battle = World.Open(ccVariable, World.BattleContext(), given({L(ccVariable, 0, {}, {0, 1, 1, 0, 6, 3, 1})}));
+    auto battle = World.Open(ccVariable, World.BattleContext(),
+                             given({L(ccVariable, 0, {}, {0, 1, 1, 0, 6, 3, 1})}));
     EXPECT_TRUE(child<QRadioButton>(battle.get(), "RadioOperandConstant")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(battle.get(), "RadioOperandEvent")->isVisibleTo(battle.get()));
     EXPECT_TRUE(child<QRadioButton>(battle.get(), "RadioOperandEnemy")->isVisibleTo(battle.get()));
@@ -366,7 +385,8 @@ TEST_F(EvCmdLogic, VariableOperationOffersEnemiesOnlyWithoutAMap)
     battle->ButtonOk()->click();
     const L enemy = *battle->Lines.Line(0);
     EXPECT_EQ(enemy.Params, (std::vector<int32_t>{0, 1, 1, 0, 8, 1, 4}));
-    EXPECT_EQ(World.Text(enemy, World.BattleContext()), "<>Variable:[0001:Vidas] Pone->2:Slime   Ataque");
+    EXPECT_EQ(World.Text(enemy, World.BattleContext()),
+              "<>Variable:[0001:Vidas] Pone->2:Slime   Ataque");
 
     // On a map the remembered enemy operand is not offered; the event list names the edited
     // event under its working-copy name.
@@ -376,7 +396,11 @@ TEST_F(EvCmdLogic, VariableOperationOffersEnemiesOnlyWithoutAMap)
     ASSERT_EQ(events->count(), 7);
     EXPECT_EQ(events->itemText(4), QStringLiteral("Esta accion"));
     EXPECT_EQ(events->itemText(6), QStringLiteral("0003:Cofre nuevo"));
-    EXPECT_EQ(World.Run(ccVariable, World.MapContext(), given({L(ccVariable, 0, {}, {0, 1, 1, 0, 8, 1, 1})})).Lines[0].Params,
+    EXPECT_EQ(World
+                  .Run(ccVariable, World.MapContext(),
+                       given({L(ccVariable, 0, {}, {0, 1, 1, 0, 8, 1, 1})}))
+                  .Lines[0]
+                  .Params,
               (std::vector<int32_t>{0, 1, 1, 0, 0, 0, 0}));
 }
 
@@ -391,7 +415,8 @@ TEST_F(EvCmdLogic, AnEmptyDatabaseListDisablesAceptarForKindsThatNeedIt)
     auto hero = World.Open(ccExperience, World.MapContext(), {});
     EXPECT_TRUE(hero->ButtonOk()->isEnabled());
     World.DataBase.Players().Clear();
-    auto none = World.Open(ccExperience, World.MapContext(), given({L(ccExperience, 0, {}, {1, 1, 0, 0, 5, 0})}));
+    auto none = World.Open(ccExperience, World.MapContext(),
+                           given({L(ccExperience, 0, {}, {1, 1, 0, 0, 5, 0})}));
     EXPECT_FALSE(none->ButtonOk()->isEnabled());
     World.DataBase.Skills().Clear();
     World.DataBase.Players().Obtain(1);
@@ -405,9 +430,14 @@ TEST_F(EvCmdLogic, AnEmptyDatabaseListDisablesAceptarForKindsThatNeedIt)
 // shift key; written back in the full layout.
 TEST_F(EvCmdLogic, OlderKeyInputLineIsReadAndWrittenInFull)
 {
-    EXPECT_EQ(World.Run(ccKeyInput, World.MapContext(), given({L(ccKeyInput, 0, {}, {2, 1, 1, 1, 0})})).Lines[0].Params,
-              (std::vector<int32_t>{2, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
-    EXPECT_EQ(World.Run(ccKeyInput, World.MapContext(), given({L(ccKeyInput, 0, {}, {2, 0, 0, 0, 1, 1, 0, 1, 0, 1})}))
+    EXPECT_EQ(
+        World.Run(ccKeyInput, World.MapContext(), given({L(ccKeyInput, 0, {}, {2, 1, 1, 1, 0})}))
+            .Lines[0]
+            .Params,
+        (std::vector<int32_t>{2, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(World
+                  .Run(ccKeyInput, World.MapContext(),
+                       given({L(ccKeyInput, 0, {}, {2, 0, 0, 0, 1, 1, 0, 1, 0, 1})}))
                   .Lines[0]
                   .Params,
               (std::vector<int32_t>{2, 0, 0, 0, 1, 1, 0, 1, 0, 1}));
@@ -419,18 +449,21 @@ TEST_F(EvCmdLogic, RangesAndPagesStayWithinWhatExists)
     auto s = World.Open(ccSwitch, World.MapContext(), given({L(ccSwitch, 0, {}, {1, 9, 4, 2})}));
     s->ButtonOk()->click();
     EXPECT_EQ(s->Lines.Line(0)->Params, (std::vector<int32_t>{1, 4, 9, 2}));
-    auto call = World.Open(ccCallEvent, World.MapContext(), given({L(ccCallEvent, 0, {}, {1, 3, 9})}));
+    auto call =
+        World.Open(ccCallEvent, World.MapContext(), given({L(ccCallEvent, 0, {}, {1, 3, 9})}));
     EXPECT_EQ(child<QSpinBox>(call.get(), "EditPage")->maximum(), 2);
     call->ButtonOk()->click();
     EXPECT_EQ(call->Lines.Line(0)->Params, (std::vector<int32_t>{1, 3, 2}));
-    EXPECT_EQ(World.Text(*call->Lines.Line(0), World.MapContext()), "<>Llamar Evento:Cofre nuevo[2]");
+    EXPECT_EQ(World.Text(*call->Lines.Line(0), World.MapContext()),
+              "<>Llamar Evento:Cofre nuevo[2]");
 }
 
 // The comment memo holds four lines: a fifth, typed or pasted, is refused; Ctrl+Enter confirms
 // and Escape cancels.
 TEST_F(EvCmdLogic, CommentMemoHoldsFourLines)
 {
-    auto f = World.Open(ccComment, World.MapContext(), given({L(ccComment, 0, "uno"), L(ccCommentMore, 0, "dos")}));
+    auto f = World.Open(ccComment, World.MapContext(),
+                        given({L(ccComment, 0, "uno"), L(ccCommentMore, 0, "dos")}));
     auto* memo = child<TFixedMemo>(f.get(), "Memo");
     memo->moveCursor(QTextCursor::End);
     QApplication::clipboard()->setText(QStringLiteral("\ntres\ncuatro\ncinco"));
@@ -444,8 +477,8 @@ TEST_F(EvCmdLogic, CommentMemoHoldsFourLines)
     EXPECT_EQ(memo->ShownLineCount(), 4) << "no fifth line";
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(f->result(), QDialog::Accepted);
-    EXPECT_EQ(f->Lines.Lines, given({L(ccComment, 0, "uno"), L(ccCommentMore, 0, "dos"), L(ccCommentMore, 0, "tres"),
-                                     L(ccCommentMore, 0, "cuatro")})
+    EXPECT_EQ(f->Lines.Lines, given({L(ccComment, 0, "uno"), L(ccCommentMore, 0, "dos"),
+                                     L(ccCommentMore, 0, "tres"), L(ccCommentMore, 0, "cuatro")})
                                   .Lines);
 
     auto cancelled = World.Open(ccComment, World.MapContext(), given({L(ccComment, 0, "uno")}));
@@ -484,11 +517,15 @@ TEST_F(EvCmdLogic, ArrowKeysMoveTheChoice)
     EXPECT_TRUE(f->findChild<QRadioButton*>(QStringLiteral("RadioObjeto"))->isChecked());
     EXPECT_FALSE(f->findChild<QRadioButton*>(QStringLiteral("RadioDinero"))->isChecked());
     EXPECT_EQ(f->findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex(), 1);
-    auto battle = World.Open(ccVariable, World.BattleContext(), given({L(ccVariable, 0, {}, {0, 1, 1, 0, 8, 0, 0})}));
-    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandEnemy")), Qt::Key_Up);
+    auto battle = World.Open(ccVariable, World.BattleContext(),
+                             given({L(ccVariable, 0, {}, {0, 1, 1, 0, 8, 0, 0})}));
+    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandEnemy")),
+                    Qt::Key_Up);
     EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandGame"))->isChecked());
-    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandGame")), Qt::Key_Up);
-    EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandHero"))->isChecked()) << "the event row is hidden";
+    QTest::keyClick(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandGame")),
+                    Qt::Key_Up);
+    EXPECT_TRUE(battle->findChild<QRadioButton*>(QStringLiteral("RadioOperandHero"))->isChecked())
+        << "the event row is hidden";
 }
 
 // "Borrar" removes the face; side and mirroring stay as chosen.
@@ -513,7 +550,8 @@ TEST_F(EvCmdLogic, EnemyCommandsShareTheMember)
     hp->ButtonOk()->click();
     EXPECT_EQ(hp->Lines.Line(0)->Params[0], 1);
     auto appears = World.Open(ccEnemyAppears, World.BattleContext(), {});
-    EXPECT_EQ(child<QComboBox>(appears.get(), "ListMember")->currentText(), QStringLiteral("2:Slime"));
+    EXPECT_EQ(child<QComboBox>(appears.get(), "ListMember")->currentText(),
+              QStringLiteral("2:Slime"));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "DataBase.h"
@@ -20,10 +20,10 @@
 #include "EvCmdList.h"
 #include "EvCmdPictures.h"
 #include "EvCmdShop.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 #include "FixedMemo.h"
 #include "GR_ChipSet.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
 #include "SelEvChar.h"
@@ -41,7 +41,8 @@ bool save(QApplication& app, QWidget& form, const QString& folder, const QString
     return saved;
 }
 
-std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& context, TVudEventScriptList lines = {})
+std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& context,
+                                       TVudEventScriptList lines = {})
 {
     auto form = CreateEvCmdDialog(code, nullptr, context);
     form->Lines = std::move(lines);
@@ -51,7 +52,8 @@ std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& contex
 bool stageDialogs(QApplication& app, const QString& out)
 {
     TVudDataBase db;
-    db.LoadFromFile(QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/TFPLAY.ldb.dat")).toStdString());
+    db.LoadFromFile(
+        QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/TFPLAY.ldb.dat")).toStdString());
     TVudMapTree tree;
     TVudMapTreeItem* node = tree.Obtain(1);
     node->Name = "Villarroble";
@@ -80,7 +82,8 @@ bool stageDialogs(QApplication& app, const QString& out)
     ok &= save(app, *tone, out, QStringLiteral("evcmd-tone.png"));
 
     auto picture = dialog(11110, context);
-    picture->Lines.Add({11110, 0, "Mapa", {3, 0, 160, 120, 0, 100, 20, 1, 120, 100, 80, 100, 2, 6}});
+    picture->Lines.Add(
+        {11110, 0, "Mapa", {3, 0, 160, 120, 0, 100, 20, 1, 120, 100, 80, 100, 2, 6}});
     ok &= save(app, *picture, out, QStringLiteral("evcmd-picture.png"));
     TFormEvPictureEx more(picture.get());
     TPictureAttributes a;
@@ -123,22 +126,28 @@ int main(int argc, char** argv)
     ok &= save(app, battle, out, QStringLiteral("evcmd-list-battle.png"));
 
     TFormEvCmd10110 message(*FindCommandDialog(10110), nullptr);
-    message.Lines.Add({10110, 0, "\xA1" "Bienvenido a Villarroble, viajero!"});
+    message.Lines.Add({10110, 0,
+                       "\xA1"
+                       "Bienvenido a Villarroble, viajero!"});
     message.Lines.Add({20110, 0, "Aqu\xED los caminos se cruzan y las historias empiezan."});
-    message.Lines.Add({20110, 0, "\xBF" "Qu\xE9 te trae por aqu\xED?"});
+    message.Lines.Add({20110, 0,
+                       "\xBF"
+                       "Qu\xE9 te trae por aqu\xED?"});
     ok &= save(app, message, out, QStringLiteral("evcmd-message.png"));
 
     TVudDataBase db;
     db.Reset();
-    const char* names[] = {"Puerta abierta", "Cofre del s\xF3tano", "Habl\xF3 con el alcalde", "", "Llave de hierro"};
+    const char* names[] = {"Puerta abierta", "Cofre del s\xF3tano", "Habl\xF3 con el alcalde", "",
+                           "Llave de hierro"};
     for (int id = 1; id <= 45; ++id)
         db.Switches().Obtain(id)->Name = id <= 5 ? names[id - 1] : "";
     TFormSelSwitch switches(nullptr, &db);
     ok &= save(app, switches, out, QStringLiteral("evcmd-select-switch.png"));
 
     TVudChipSetGraphic chipSet;
-    chipSet.LoadChipSetFile(QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/RTP/ChipSet/Pueblo.png")).toStdString(),
-                            "Pueblo");
+    chipSet.LoadChipSetFile(
+        QFile::encodeName(QStringLiteral(TF_PROGRAM_DIR "/RTP/ChipSet/Pueblo.png")).toStdString(),
+        "Pueblo");
     TFormSelEvChar graphic;
     graphic.ChipSet = &chipSet;
     graphic.TileIndex = 9;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,33 +11,32 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QAbstractSlider>
 
 #include "CommandCodes.h"
 #include "DataBase.h"
+#include "EvCmdAnimation.h"
+#include "EvCmdControls.h"
 #include "EvCmdKinds.h"
 #include "EvCmdList.h"
+#include "EvCmdPictures.h"
+#include "EvCmdShop.h"
 #include "EvCmdTestKit.h"
 #include "EventCode.h"
+#include "GR_ChipSet.h"
+#include "LD_Animation.h"
 #include "LD_Item.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "LD_Player.h"
 #include "LD_System.h"
+#include "LD_Vocabulary.h"
 #include "MessageService.h"
+#include "SelReplChip.h"
 #include "StageTestProject.h"
-#include "EvCmdAnimation.h"
-#include "GR_ChipSet.h"
 #include "VireoImageFile.h"
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
-#include "EvCmdPictures.h"
-#include "EvCmdShop.h"
-#include "LD_Animation.h"
-#include "LD_Vocabulary.h"
-#include "SelReplChip.h"
-#include "EvCmdControls.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ L shortened(L line)
 
 struct TStartCase {
     int32_t Code;
-    L Line; // what a new command gives with the start values
+    L Line;          // what a new command gives with the start values
     std::string Row; // its text in the script list
 };
 
@@ -89,49 +89,99 @@ const std::vector<TStartCase>& startCases()
     static const std::vector<TStartCase> cases = {
         {ccEraseScreen, {ccEraseScreen, 0, "", {-1}}, "<>Supr Pantalla:Teletransporte"},
         {ccShowScreen, {ccShowScreen, 0, "", {-1}}, "<>Ver Pantalla:Teletransporte"},
-        {ccTone, {ccTone, 0, "", {100, 100, 100, 100, 10, 1}}, "<>Cambiar Tono: (R100,G100,B100,S100), 1.0S.(E)"},
-        {ccFlash, {ccFlash, 0, "", {31, 31, 31, 31, 5, 1}}, "<>Flash de Pantalla:(R31,G31,B31,V31), 0.5S.(E)"},
+        {ccTone,
+         {ccTone, 0, "", {100, 100, 100, 100, 10, 1}},
+         "<>Cambiar Tono: (R100,G100,B100,S100), 1.0S.(E)"},
+        {ccFlash,
+         {ccFlash, 0, "", {31, 31, 31, 31, 5, 1}},
+         "<>Flash de Pantalla:(R31,G31,B31,V31), 0.5S.(E)"},
         {ccShake, {ccShake, 0, "", {5, 5, 2, 1}}, "<>Sacudir Pantalla:Fuer5,Veloc5,y0.2S.(E)"},
         {ccPanScreen, {ccPanScreen, 0, "", {0, 0, 0, 0, 0}}, "<>Mover Pantalla: Fijar"},
         {ccWeather, {ccWeather, 0, "", {0, 1}}, "<>Efectos Climaticos: Ninguno"},
-        {ccHeroTransparency, {ccHeroTransparency, 0, "", {0}}, "<>Transparencia de Héroe:Transparente"},
-        {ccCharacterFlash, {ccCharacterFlash, 0, "", {kEventHero, 31, 31, 31, 31, 10, 1}}, "<>Flash de Personaje:Héroe-> 1.0s.(E)"},
-        {ccTeleportAllowed, {ccTeleportAllowed, 0, "", {0}}, "<>Permsión de Teletranporte: Denegar"},
+        {ccHeroTransparency,
+         {ccHeroTransparency, 0, "", {0}},
+         "<>Transparencia de Héroe:Transparente"},
+        {ccCharacterFlash,
+         {ccCharacterFlash, 0, "", {kEventHero, 31, 31, 31, 31, 10, 1}},
+         "<>Flash de Personaje:Héroe-> 1.0s.(E)"},
+        {ccTeleportAllowed,
+         {ccTeleportAllowed, 0, "", {0}},
+         "<>Permsión de Teletranporte: Denegar"},
         {ccEscapeAllowed, {ccEscapeAllowed, 0, "", {0}}, "<>Permsión de Escape: Denegar"},
         {ccSaveAllowed, {ccSaveAllowed, 0, "", {0}}, "<>Permsión de Guardado: Denegar"},
         {ccMenuAllowed, {ccMenuAllowed, 0, "", {0}}, "<>Permsión de Menú: Denegar"},
-        {ccHeroName, {ccHeroName, 0, "Alex", {1}}, "<>Cambia Nombre a Héroe:Alex NombreAlex Cambiar"},
-        {ccHeroTitle, {ccHeroTitle, 0, "Guerrero", {1}}, "<>Cambiar Título:Alex  TítuloGuerrero Cambiar"},
-        {ccHeroGraphic, {ccHeroGraphic, 0, "Actor1", {1, 2, 0}}, "<>Cambiar Gráfico de Héroe:Alex  Actor1-3 Cambiar"},
-        {ccHeroFace, {ccHeroFace, 0, "Caras1", {1, 4}}, "<>Cambiar Cara de Héroe:Alex  Caras1-5 Cambiar"},
-        {ccVehicleGraphic, {ccVehicleGraphic, 0, "Vehiculos", {0, 1}}, "<>Cambiar Gráfico de Vehículo: Bote  Vehiculos-2 Cambiar"},
-        {ccSystemMusic, {ccSystemMusic, 0, "Batalla1", {0, 0, 90, 100, 50}}, "<>Música del Sistema: Batalla  Batalla1 Cambiar"},
-        {ccSystemSound, {ccSystemSound, 0, "Cursor1", {0, 100, 110, 50}}, "<>Sonido del sistema: Cursor  Cursor1 Cambiar"},
-        {ccTransition, {ccTransition, 0, "", {0, 3}}, "<>Cambios de Pantalla: Mover/borrar->Bloques desde el fondo"},
+        {ccHeroName,
+         {ccHeroName, 0, "Alex", {1}},
+         "<>Cambia Nombre a Héroe:Alex NombreAlex Cambiar"},
+        {ccHeroTitle,
+         {ccHeroTitle, 0, "Guerrero", {1}},
+         "<>Cambiar Título:Alex  TítuloGuerrero Cambiar"},
+        {ccHeroGraphic,
+         {ccHeroGraphic, 0, "Actor1", {1, 2, 0}},
+         "<>Cambiar Gráfico de Héroe:Alex  Actor1-3 Cambiar"},
+        {ccHeroFace,
+         {ccHeroFace, 0, "Caras1", {1, 4}},
+         "<>Cambiar Cara de Héroe:Alex  Caras1-5 Cambiar"},
+        {ccVehicleGraphic,
+         {ccVehicleGraphic, 0, "Vehiculos", {0, 1}},
+         "<>Cambiar Gráfico de Vehículo: Bote  Vehiculos-2 Cambiar"},
+        {ccSystemMusic,
+         {ccSystemMusic, 0, "Batalla1", {0, 0, 90, 100, 50}},
+         "<>Música del Sistema: Batalla  Batalla1 Cambiar"},
+        {ccSystemSound,
+         {ccSystemSound, 0, "Cursor1", {0, 100, 110, 50}},
+         "<>Sonido del sistema: Cursor  Cursor1 Cambiar"},
+        {ccTransition,
+         {ccTransition, 0, "", {0, 3}},
+         "<>Cambios de Pantalla: Mover/borrar->Bloques desde el fondo"},
         {ccBattle, {ccBattle, 0, "", {0, 1, 0, 0, 0, 0}}, "<>Combatir:Limos"},
         {ccShop, {ccShop, 0, "", {0, 0, 0, 0}}, "<>Tienda:"},
         {ccInn, {ccInn, 0, "", {0, 0, 0}}, "<>Posada: Coste0"},
         {ccEnterName, {ccEnterName, 0, "", {1, 0, 0}}, "<>Pon Nombre a HéroeAlex"},
-        {ccMemorizePlace, {ccMemorizePlace, 0, "", {1, 1, 1}}, "<>Memorizar Lugar: [0001],[0001],[0001]"},
-        {ccGoToMemorized, {ccGoToMemorized, 0, "", {1, 1, 1}}, "<>Ir a Lugar Memorizado: V[0001] (V[0001],V[0001])"},
-        {ccVehiclePlace, {ccVehiclePlace, 0, "", {0, 0, 1, 11, 10}}, "<>Posición de Vehículo: Bote-> 0001:Pradera (011,010)"},
-        {ccEventPlace, {ccEventPlace, 0, "", {kEventThis, 0, 11, 10}}, "<>Posición de Evento:Este Evento-> (011,010)"},
-        {ccSwapEvents, {ccSwapEvents, 0, "", {kEventThis, kEventThis}}, "<>Intercambiar Eventos:Este Evento->Este Evento"},
+        {ccMemorizePlace,
+         {ccMemorizePlace, 0, "", {1, 1, 1}},
+         "<>Memorizar Lugar: [0001],[0001],[0001]"},
+        {ccGoToMemorized,
+         {ccGoToMemorized, 0, "", {1, 1, 1}},
+         "<>Ir a Lugar Memorizado: V[0001] (V[0001],V[0001])"},
+        {ccVehiclePlace,
+         {ccVehiclePlace, 0, "", {0, 0, 1, 11, 10}},
+         "<>Posición de Vehículo: Bote-> 0001:Pradera (011,010)"},
+        {ccEventPlace,
+         {ccEventPlace, 0, "", {kEventThis, 0, 11, 10}},
+         "<>Posición de Evento:Este Evento-> (011,010)"},
+        {ccSwapEvents,
+         {ccSwapEvents, 0, "", {kEventThis, kEventThis}},
+         "<>Intercambiar Eventos:Este Evento->Este Evento"},
         {ccTerrainID, {ccTerrainID, 0, "", {0, 11, 10, 1}}, "<>ID de Terreno: (011,010)->[0001]"},
         {ccEventIDAt, {ccEventIDAt, 0, "", {0, 11, 10, 1}}, "<>ID de Posición:  (011,010)->[0001]"},
-        {ccShowPicture, {ccShowPicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0}}, "<>Mostrar Imágen:1->->(160,120)"},
-        {ccMovePicture, {ccMovePicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 10, 1}}, "<>Mover Imágen:1->(160,120) .1.0Seg (E)"},
+        {ccShowPicture,
+         {ccShowPicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0}},
+         "<>Mostrar Imágen:1->->(160,120)"},
+        {ccMovePicture,
+         {ccMovePicture, 0, "", {1, 0, 160, 120, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 10, 1}},
+         "<>Mover Imágen:1->(160,120) .1.0Seg (E)"},
         {ccErasePicture, {ccErasePicture, 0, "", {1}}, "<>Borrar Imágen:1"},
-        {ccAnimation, {ccAnimation, 0, "", {1, kEventHero, 1, 0}}, "<>Animación de Batalla: Golpe->Héroe(E)"},
+        {ccAnimation,
+         {ccAnimation, 0, "", {1, kEventHero, 1, 0}},
+         "<>Animación de Batalla: Golpe->Héroe(E)"},
         {ccFadeMusic, {ccFadeMusic, 0, "", {5000}}, "<>Decrecer Música: 5 s."},
         {ccMovie, {ccMovie, 0, "", {0, 0, 0, 320, 240}}, "<>Reproducir Vídeo:->(0,0)->(320,240)"},
         {ccChipSet, {ccChipSet, 0, "", {1}}, "<>Cambiar ChipSet:Campo"},
         {ccPanorama, {ccPanorama, 0, "", {0, 0, 0, 0, 0, 0}}, "<>Cambiar Fondo:"},
         {ccEncounterRate, {ccEncounterRate, 0, "", {25}}, "<>Tasa de Encuentros:25Paso"},
-        {ccReplaceTile, {ccReplaceTile, 0, "", {0, 0, 0}}, "<>Sustituir Tile: Inferior001 reemplazar por 001"},
-        {ccTeleportPlace, {ccTeleportPlace, 0, "", {0, 1, 11, 10, 0, 0}}, "<>Lugar de Teletransporte: Añadir 0001:Pradera (011,010)"},
-        {ccEscapePlace, {ccEscapePlace, 0, "", {1, 11, 10, 0, 0}}, "<>Posición de Escape: 0001:Pradera (011,010)"},
-        {ccBattleAnimation, {ccBattleAnimation, 0, "", {1, -1, 1}}, "<>Animación de Batalla: Golpe->Todo el Grupo(E)"},
+        {ccReplaceTile,
+         {ccReplaceTile, 0, "", {0, 0, 0}},
+         "<>Sustituir Tile: Inferior001 reemplazar por 001"},
+        {ccTeleportPlace,
+         {ccTeleportPlace, 0, "", {0, 1, 11, 10, 0, 0}},
+         "<>Lugar de Teletransporte: Añadir 0001:Pradera (011,010)"},
+        {ccEscapePlace,
+         {ccEscapePlace, 0, "", {1, 11, 10, 0, 0}},
+         "<>Posición de Escape: 0001:Pradera (011,010)"},
+        {ccBattleAnimation,
+         {ccBattleAnimation, 0, "", {1, -1, 1}},
+         "<>Animación de Batalla: Golpe->Todo el Grupo(E)"},
     };
     return cases;
 }
@@ -146,15 +196,16 @@ TEST(EvCmdStage, StartValuesRowsAndEditsWithoutChange)
         TFreshMemory memory;
         const TVudEventScriptList made = confirm(c.Code, {}, project);
         ASSERT_EQ(made.Count(), 1) << c.Code;
-        EXPECT_EQ(made.Lines[0], c.Line) << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
-        EXPECT_EQ(project.Names().GetLineText(made.Lines[0]), c.Row) << "ROW " << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
+        EXPECT_EQ(made.Lines[0], c.Line)
+            << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
+        EXPECT_EQ(project.Names().GetLineText(made.Lines[0]), c.Row)
+            << "ROW " << c.Code << " " << project.Names().GetLineText(made.Lines[0]);
         EXPECT_EQ(confirm(c.Code, made, project).Lines, made.Lines) << c.Code;
         EXPECT_EQ(confirm(c.Code, one(shortened(c.Line)), project).Lines, made.Lines) << c.Code;
     }
 }
 
-template <class W>
-W* child(TFormEvCmdBase& f, const char* name)
+template <class W> W* child(TFormEvCmdBase& f, const char* name)
 {
     W* w = f.findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
@@ -174,12 +225,15 @@ TEST(EvCmdStage, TransitionsToneAndTheSharedWait)
     });
     EXPECT_EQ(erase.Lines[0], L(ccEraseScreen, 0, "", {2}));
     EXPECT_EQ(confirm(ccShowScreen, {}, project).Lines[0], L(ccShowScreen, 0, "", {2}));
-    EXPECT_EQ(confirm(ccShowScreen, one({ccShowScreen, 0, "", {-1}}), project, [](TFormEvCmdBase& f) {
-                  EXPECT_EQ(child<QComboBox>(f, "ListTransition")->currentIndex(), 0);
-              }).Lines[0],
+    EXPECT_EQ(confirm(ccShowScreen, one({ccShowScreen, 0, "", {-1}}), project,
+                      [](TFormEvCmdBase& f) {
+                          EXPECT_EQ(child<QComboBox>(f, "ListTransition")->currentIndex(), 0);
+                      })
+                  .Lines[0],
               L(ccShowScreen, 0, "", {-1}));
 
-    confirm(ccFlash, {}, project, [](TFormEvCmdBase& f) { child<QCheckBox>(f, "CheckWait")->setChecked(false); });
+    confirm(ccFlash, {}, project,
+            [](TFormEvCmdBase& f) { child<QCheckBox>(f, "CheckWait")->setChecked(false); });
     auto tone = confirm(ccTone, {}, project, [](TFormEvCmdBase& f) {
         EXPECT_FALSE(child<QCheckBox>(f, "CheckWait")->isChecked());
         child<QAbstractSlider>(f, "SliderRed")->setValue(15);
@@ -210,7 +264,8 @@ TEST(EvCmdStage, PanWritesOnlyTheChosenOperationsValues)
     auto again = confirm(ccPanScreen, back, project, [](TFormEvCmdBase& f) {
         child<QAbstractButton>(f, "RadioOperation2")->setChecked(true);
     });
-    EXPECT_EQ(again.Lines[0], L(ccPanScreen, 0, "", {2, 3, 7, 4, 1})) << "the remembered direction and distance";
+    EXPECT_EQ(again.Lines[0], L(ccPanScreen, 0, "", {2, 3, 7, 4, 1}))
+        << "the remembered direction and distance";
 }
 
 // Every button of both choosers whose dialog exists: confirmed with its start values, the lines
@@ -238,7 +293,8 @@ void confirmEveryButton(int count, const TCommandDialog* (*dialogOf)(int), TStag
         for (const L& line : chooser.Lines.Lines) {
             const std::string text = names.GetLineText(line);
             EXPECT_EQ(text.find("<>Comando Extra"), std::string::npos) << d.Code << " " << text;
-            EXPECT_EQ(text.find("<>Los datos se han roto"), std::string::npos) << d.Code << " " << text;
+            EXPECT_EQ(text.find("<>Los datos se han roto"), std::string::npos)
+                << d.Code << " " << text;
         }
     }
 }
@@ -269,11 +325,14 @@ TEST(EvCmdStage, HeroLooksStartFromTheDatabaseAndFollowTheHero)
     project.DB.Players().Find(2)->Title = "Reina";
     EXPECT_EQ(confirm(ccHeroTitle, {}, project).Lines[0], L(ccHeroTitle, 0, "Guerrero", {1}))
         << "each dialog remembers its own hero";
-    confirm(ccHeroTitle, {}, project, [](TFormEvCmdBase& f) { child<QComboBox>(f, "ListHero")->setCurrentIndex(1); });
+    confirm(ccHeroTitle, {}, project,
+            [](TFormEvCmdBase& f) { child<QComboBox>(f, "ListHero")->setCurrentIndex(1); });
     EXPECT_EQ(confirm(ccHeroTitle, {}, project).Lines[0], L(ccHeroTitle, 0, "Reina", {2}));
-    EXPECT_EQ(confirm(ccHeroName, one({ccHeroName, 0, "Zed", {2}}), project, [](TFormEvCmdBase& f) {
-                  EXPECT_EQ(child<QLineEdit>(f, "EditText")->text(), QStringLiteral("Zed"));
-              }).Lines[0],
+    EXPECT_EQ(confirm(ccHeroName, one({ccHeroName, 0, "Zed", {2}}), project,
+                      [](TFormEvCmdBase& f) {
+                          EXPECT_EQ(child<QLineEdit>(f, "EditText")->text(), QStringLiteral("Zed"));
+                      })
+                  .Lines[0],
               L(ccHeroName, 0, "Zed", {2}));
     auto face = confirm(ccHeroFace, {}, project, [](TFormEvCmdBase& f) {
         child<QComboBox>(f, "ListHero")->setCurrentIndex(1);
@@ -286,18 +345,23 @@ TEST(EvCmdStage, HeroLooksStartFromTheDatabaseAndFollowTheHero)
     });
     EXPECT_EQ(graphic.Lines[0], L(ccHeroGraphic, 0, "Actor2", {2, 3, 1}));
     // The vehicle, the music kind and the transition kind reload the same way.
-    EXPECT_EQ(confirm(ccVehicleGraphic, {}, project, [](TFormEvCmdBase& f) {
-                  child<QComboBox>(f, "ListVehicle")->setCurrentIndex(1);
-              }).Lines[0],
-              L(ccVehicleGraphic, 0, "Barcos", {1, 4}));
-    EXPECT_EQ(confirm(ccSystemMusic, {}, project, [](TFormEvCmdBase& f) {
-                  child<QComboBox>(f, "ListKind")->setCurrentIndex(1);
-              }).Lines[0],
-              L(ccSystemMusic, 0, "Fanfarria", {1, 0, 100, 100, 50}));
-    EXPECT_EQ(confirm(ccTransition, {}, project, [](TFormEvCmdBase& f) {
-                  child<QComboBox>(f, "ListKind")->setCurrentIndex(1);
-                  EXPECT_EQ(child<QComboBox>(f, "ListTransition")->count(), 20) << "the show list";
-              }).Lines[0],
+    EXPECT_EQ(
+        confirm(ccVehicleGraphic, {}, project,
+                [](TFormEvCmdBase& f) { child<QComboBox>(f, "ListVehicle")->setCurrentIndex(1); })
+            .Lines[0],
+        L(ccVehicleGraphic, 0, "Barcos", {1, 4}));
+    EXPECT_EQ(
+        confirm(ccSystemMusic, {}, project,
+                [](TFormEvCmdBase& f) { child<QComboBox>(f, "ListKind")->setCurrentIndex(1); })
+            .Lines[0],
+        L(ccSystemMusic, 0, "Fanfarria", {1, 0, 100, 100, 50}));
+    EXPECT_EQ(confirm(ccTransition, {}, project,
+                      [](TFormEvCmdBase& f) {
+                          child<QComboBox>(f, "ListKind")->setCurrentIndex(1);
+                          EXPECT_EQ(child<QComboBox>(f, "ListTransition")->count(), 20)
+                              << "the show list";
+                      })
+                  .Lines[0],
               L(ccTransition, 0, "", {1, 5}));
 }
 
@@ -338,21 +402,32 @@ TEST(EvCmdStage, ShopGoodsLimitsAndBranches)
     // A stored shop with more goods than the dialog adds keeps them all through an edit.
     L crowded = full.Lines[0];
     crowded.Params.push_back(3);
-    EXPECT_EQ(confirm(ccShop, one(crowded), project, [](TFormEvCmdBase& base) {
-                  EXPECT_FALSE(dynamic_cast<TFormEvCmd10720&>(base).ButtonAdd()->isEnabled());
-              }).Lines[0],
+    EXPECT_EQ(confirm(ccShop, one(crowded), project,
+                      [](TFormEvCmdBase& base) {
+                          EXPECT_FALSE(
+                              dynamic_cast<TFormEvCmd10720&>(base).ButtonAdd()->isEnabled());
+                      })
+                  .Lines[0],
               crowded);
 
-    const TVudEventScriptList trading = lines(
-        {{ccShop, 0, "", {0, 1, 1, 0, 1}}, {ccShopTrade, 0}, {ccMessage, 1, "Gracias"}, {10, 1},
-         {ccShopNoTrade, 0}, {10, 1}, {ccShopEnd, 0}});
+    const TVudEventScriptList trading = lines({{ccShop, 0, "", {0, 1, 1, 0, 1}},
+                                               {ccShopTrade, 0},
+                                               {ccMessage, 1, "Gracias"},
+                                               {10, 1},
+                                               {ccShopNoTrade, 0},
+                                               {10, 1},
+                                               {ccShopEnd, 0}});
     auto sellOnly = confirm(ccShop, trading, project, [](TFormEvCmdBase& f) {
         child<QAbstractButton>(f, "RadioType2")->setChecked(true);
         EXPECT_FALSE(child<QListWidget>(f, "ListGoods")->isEnabled());
     });
-    EXPECT_EQ(sellOnly.Lines, lines({{ccShop, 0, "", {2, 1, 1, 0}}, {ccShopTrade, 0},
-                                                    {ccMessage, 1, "Gracias"}, {10, 1}, {ccShopNoTrade, 0},
-                                                    {10, 1}, {ccShopEnd, 0}})
+    EXPECT_EQ(sellOnly.Lines, lines({{ccShop, 0, "", {2, 1, 1, 0}},
+                                     {ccShopTrade, 0},
+                                     {ccMessage, 1, "Gracias"},
+                                     {10, 1},
+                                     {ccShopNoTrade, 0},
+                                     {10, 1},
+                                     {ccShopEnd, 0}})
                                   .Lines);
 }
 
@@ -362,20 +437,31 @@ TEST(EvCmdStage, BattleEscapeBranchFollowsTheOption)
     evCmdApp();
     TFreshMemory memory;
     TStageProject project;
-    const TVudEventScriptList battle = lines({{ccBattle, 2, "", {0, 2, 0, 2, 1, 0}}, {ccBattleWin, 2}, {10, 3},
-                                         {ccBattleEscape, 2}, {ccMessage, 3, "huiste"}, {10, 3},
-                                         {ccBattleDefeat, 2}, {ccMessage, 3, "perdiste"}, {10, 3},
-                                         {ccBattleEnd, 2}});
+    const TVudEventScriptList battle = lines({{ccBattle, 2, "", {0, 2, 0, 2, 1, 0}},
+                                              {ccBattleWin, 2},
+                                              {10, 3},
+                                              {ccBattleEscape, 2},
+                                              {ccMessage, 3, "huiste"},
+                                              {10, 3},
+                                              {ccBattleDefeat, 2},
+                                              {ccMessage, 3, "perdiste"},
+                                              {10, 3},
+                                              {ccBattleEnd, 2}});
     auto allowed = confirm(ccBattle, battle, project, [](TFormEvCmdBase& f) {
         EXPECT_EQ(child<QComboBox>(f, "ListTroop")->currentText(), QStringLiteral("Lobos"));
         child<QAbstractButton>(f, "RadioEscape1")->setChecked(true);
     });
-    EXPECT_EQ(allowed.Lines, lines({{ccBattle, 0, "", {0, 2, 0, 1, 1, 0}}, {ccBattleWin, 0}, {10, 1},
-                                                   {ccBattleDefeat, 0}, {ccMessage, 1, "perdiste"}, {10, 1},
-                                                   {ccBattleEnd, 0}})
+    EXPECT_EQ(allowed.Lines, lines({{ccBattle, 0, "", {0, 2, 0, 1, 1, 0}},
+                                    {ccBattleWin, 0},
+                                    {10, 1},
+                                    {ccBattleDefeat, 0},
+                                    {ccMessage, 1, "perdiste"},
+                                    {10, 1},
+                                    {ccBattleEnd, 0}})
                                  .Lines);
     // A troop ID beyond the list shows and stores the first troop.
-    EXPECT_EQ(confirm(ccBattle, one({ccBattle, 0, "", {0, 9}}), project).Lines[0], L(ccBattle, 0, "", {0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(confirm(ccBattle, one({ccBattle, 0, "", {0, 9}}), project).Lines[0],
+              L(ccBattle, 0, "", {0, 1, 0, 0, 0, 0}));
 }
 
 // "Rotación" and "Onda" are one choice; the attributes show as text; show and move share the
@@ -412,9 +498,11 @@ TEST(EvCmdStage, PicturesShareNumberAndAttributes)
         EXPECT_EQ(child<QLabel>(f, "LabelAttributes")->text(),
                   QStringLiteral("Tono de color (R150,G100,B100,S100)  Rotación (Vel. 7)"));
     });
-    EXPECT_EQ(shown.Lines[0], L(ccShowPicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 1, 150, 100, 100, 100, 1, 7}));
-    EXPECT_EQ(confirm(ccMovePicture, {}, project).Lines[0],
-              L(ccMovePicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 0, 150, 100, 100, 100, 1, 7, 10, 1}));
+    EXPECT_EQ(shown.Lines[0],
+              L(ccShowPicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 1, 150, 100, 100, 100, 1, 7}));
+    EXPECT_EQ(
+        confirm(ccMovePicture, {}, project).Lines[0],
+        L(ccMovePicture, 0, "", {4, 0, -20, 120, 0, 100, 0, 0, 150, 100, 100, 100, 1, 7, 10, 1}));
     EXPECT_EQ(confirm(ccErasePicture, {}, project).Lines[0], L(ccErasePicture, 0, "", {4}));
 }
 
@@ -457,7 +545,9 @@ TEST(EvCmdStage, AnimationPreviewDrawsTheFramesCells)
     for (int y = 0; y < 96; ++y)
         std::fill(graphic.ScanLine(y), graphic.ScanLine(y) + 96, uint8_t(1));
     SaveImageFile(graphic, project / "Battle" / "Fire.png");
-    SetMaterialResolver([&](const std::string& name, const std::string& folder) { return ResolveMaterialIn(project, name, folder); });
+    SetMaterialResolver([&](const std::string& name, const std::string& folder) {
+        return ResolveMaterialIn(project, name, folder);
+    });
     TVudAnimationItem animation;
     animation.AnimationName = "fire";
     animation.Scope = 1;
@@ -515,9 +605,8 @@ TEST(EvCmdStage, TeleportPlacesComeFromThePlaceChooser)
         child<QCheckBox>(f, "CheckSwitch")->setChecked(false);
     });
     EXPECT_EQ(remove.Lines[0], L(ccTeleportPlace, 0, "", {1, 1, 0, 0, 0, 0}));
-    auto vehicle = confirm(ccVehiclePlace, {}, project, [](TFormEvCmdBase& f) {
-        child<QPushButton>(f, "BoxPlace")->click();
-    });
+    auto vehicle = confirm(ccVehiclePlace, {}, project,
+                           [](TFormEvCmdBase& f) { child<QPushButton>(f, "BoxPlace")->click(); });
     EXPECT_EQ(vehicle.Lines[0], L(ccVehiclePlace, 0, "", {0, 0, 1, 5, 6}));
     SetPlaceChooser({});
     auto byVariables = confirm(ccVehiclePlace, vehicle, project, [](TFormEvCmdBase& f) {
@@ -570,9 +659,11 @@ TEST(EvCmdStage, ReplaceTileGoesThroughTheTileChooser)
         child<QPushButton>(f, "ButtonTo")->click();
         EXPECT_EQ(child<QLabel>(f, "LabelFrom")->text(), QStringLiteral("041"));
     });
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Tile a Reemplazar"), QStringLiteral("Reemplazar con")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Tile a Reemplazar"), QStringLiteral("Reemplazar con")}));
     EXPECT_EQ(replaced.Lines[0], L(ccReplaceTile, 0, "", {1, 40, 7}));
-    EXPECT_EQ(project.Names().GetLineText(replaced.Lines[0]), "<>Sustituir Tile: Superior041 reemplazar por 008");
+    EXPECT_EQ(project.Names().GetLineText(replaced.Lines[0]),
+              "<>Sustituir Tile: Superior041 reemplazar por 008");
 }
 
 // The inn's styles show their greeting with the price as "x" and the currency.

@@ -16,12 +16,27 @@ int main(int argc, char** argv)
         return 2;
     using L = TVudEventScriptLine;
     const std::vector<L> script = {
-        L(ccMessage, 0, "\xA1Hola, viajero!"), L(ccMessageMore, 0, "\xBF" "Buscas alojamiento?"),
-        L(ccChoices, 0, "S\xED/No", {1}), L(ccChoiceBranch, 0, "S\xED", {0}),
-        L(ccIf, 1, "", {0, 5, 0, 0, 0, 1}), L(ccMessage, 2, "Adelante."), L(ccWait, 2, "", {10}),
-        L(ccBlockEnd, 2), L(ccElse, 1), L(ccSwitch, 2, "", {0, 5, 5, 0}), L(ccBlockEnd, 2), L(ccIfEnd, 1),
-        L(ccBlockEnd, 1), L(ccChoiceBranch, 0, "No", {1}), L(ccMessage, 1, "Vuelve pronto."), L(ccBlockEnd, 1),
-        L(ccChoicesEnd, 0), L(ccVariable, 0, "", {0, 3, 3, 1, 0, 1, 0}), L(ccEnd, 0),
+        L(ccMessage, 0, "\xA1Hola, viajero!"),
+        L(ccMessageMore, 0,
+          "\xBF"
+          "Buscas alojamiento?"),
+        L(ccChoices, 0, "S\xED/No", {1}),
+        L(ccChoiceBranch, 0, "S\xED", {0}),
+        L(ccIf, 1, "", {0, 5, 0, 0, 0, 1}),
+        L(ccMessage, 2, "Adelante."),
+        L(ccWait, 2, "", {10}),
+        L(ccBlockEnd, 2),
+        L(ccElse, 1),
+        L(ccSwitch, 2, "", {0, 5, 5, 0}),
+        L(ccBlockEnd, 2),
+        L(ccIfEnd, 1),
+        L(ccBlockEnd, 1),
+        L(ccChoiceBranch, 0, "No", {1}),
+        L(ccMessage, 1, "Vuelve pronto."),
+        L(ccBlockEnd, 1),
+        L(ccChoicesEnd, 0),
+        L(ccVariable, 0, "", {0, 3, 3, 1, 0, 1, 0}),
+        L(ccEnd, 0),
     };
     TEventScriptConverter names;
     std::vector<std::string> texts;
@@ -37,5 +52,8 @@ int main(int argc, char** argv)
     box.Model().SetItemIndex(4); // the inner branch, with its else and its end
     box.RowsChanged();
     app.processEvents();
-    return box.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/events-script-list.png")) ? 0 : 1;
+    return box.grab().save(QString::fromLocal8Bit(argv[1]) +
+                           QStringLiteral("/events-script-list.png"))
+               ? 0
+               : 1;
 }

@@ -39,9 +39,13 @@ public:
     }
 
     TEvCmdContext MapContext() { return {3, &Edited, nullptr, &Map, nullptr, &DataBase}; }
-    TEvCmdContext BattleContext() { return {0, nullptr, nullptr, nullptr, DataBase.MonGroups().At(0), &DataBase}; }
+    TEvCmdContext BattleContext()
+    {
+        return {0, nullptr, nullptr, nullptr, DataBase.MonGroups().At(0), &DataBase};
+    }
 
-    std::unique_ptr<TFormEvCmdBase> Open(int32_t code, const TEvCmdContext& context, const TVudEventScriptList& given)
+    std::unique_ptr<TFormEvCmdBase> Open(int32_t code, const TEvCmdContext& context,
+                                         const TVudEventScriptList& given)
     {
         auto dialog = CreateEvCmdDialog(code, nullptr, context);
         dialog->Lines = given;
@@ -50,7 +54,8 @@ public:
     }
 
     // Opens the dialog on the lines and presses "Aceptar".
-    TVudEventScriptList Run(int32_t code, const TEvCmdContext& context, const TVudEventScriptList& given)
+    TVudEventScriptList Run(int32_t code, const TEvCmdContext& context,
+                            const TVudEventScriptList& given)
     {
         auto dialog = Open(code, context, given);
         dialog->ButtonOk()->click();

@@ -32,7 +32,7 @@ struct TUsesProject {
         Map.ID = 2;
         Map.Events.Obtain(1)->Pages.ItemByID(1)->Script.Lines = {
             {10320, 0, "", {0, 0, 4, 0, 1}}, // gives item 4
-            {10810, 0, "", {1, 3, 3}}, // goes to map 1
+            {10810, 0, "", {1, 3, 3}},       // goes to map 1
             {0, 0},
         };
     }
@@ -46,7 +46,8 @@ struct TAnswer {
     TModalWatcher Watcher{[this](QWidget* w) {
         if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("UsesList")))
             for (int i = 0; i < list->topLevelItemCount(); ++i)
-                Rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(4);
+                Rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                            list->topLevelItem(i)->text(4);
         for (auto* b : w->findChildren<QPushButton*>())
             if (b->text() == Button)
                 b->click();
@@ -89,10 +90,12 @@ TEST(ProjectUses, DeletingAMaterialListsWhereItsNameIsUsed)
     TUsesProject p;
     p.Map.Events.Obtain(1)->Pages.ItemByID(1)->CharSetName = "Heroe";
     TAnswer no(QStringLiteral("&No"));
-    EXPECT_FALSE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("CharSet"), QStringLiteral("HEROE")));
+    EXPECT_FALSE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("CharSet"),
+                                       QStringLiteral("HEROE")));
     EXPECT_EQ(no.Rows.size(), 1);
     no.Rows.clear();
-    EXPECT_TRUE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("FaceSet"), QStringLiteral("Heroe")));
+    EXPECT_TRUE(ConfirmDeleteMaterial(nullptr, p.Sources(), QStringLiteral("FaceSet"),
+                                      QStringLiteral("Heroe")));
     EXPECT_TRUE(no.Rows.isEmpty());
 }
 

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,8 +62,8 @@ struct TCommandsFixture {
 
     TCommandsFixture()
     {
-        Script.Lines = {L(ccIf, 0, "", {0, 5}), L(ccMessage, 1, "Hola"), L(ccBlockEnd, 1), L(ccIfEnd, 0),
-                        L(ccWait, 0, "", {10}), L(ccEnd, 0)};
+        Script.Lines = {L(ccIf, 0, "", {0, 5}), L(ccMessage, 1, "Hola"), L(ccBlockEnd, 1),
+                        L(ccIfEnd, 0),          L(ccWait, 0, "", {10}),  L(ccEnd, 0)};
         Box.resize(300, 200);
         Editing.Refill();
         Box.RowsChanged();
@@ -79,8 +79,10 @@ struct TCommandsFixture {
     void Key(QKeyCombination key) { QTest::keyClick(&Box, key.key(), key.keyboardModifiers()); }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button)
     {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons, {});
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons,
+                      {});
         QApplication::sendEvent(Box.viewport(), &e);
     }
 };
@@ -130,8 +132,9 @@ TEST(ScriptEditCommands, DoubleClickInsertsAndLabelsOfferOnlySelectAll)
     TCommandsFixture f;
     f.Box.SetCursorRow(3); // ":FIN"
     f.Commands.UpdateActions();
-    for (QAction* a : {f.Commands.InsertAction(), f.Commands.EditAction(), f.Commands.CutAction(),
-                       f.Commands.CopyAction(), f.Commands.PasteAction(), f.Commands.DeleteAction()})
+    for (QAction* a :
+         {f.Commands.InsertAction(), f.Commands.EditAction(), f.Commands.CutAction(),
+          f.Commands.CopyAction(), f.Commands.PasteAction(), f.Commands.DeleteAction()})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(f.Commands.SelectAllAction()->isEnabled());
     emit f.Box.DoubleClicked(); // disabled: nothing
@@ -189,15 +192,17 @@ TEST(ScriptEditCommands, EveryEditIsUndoneAndRedoneFromTheKeyboard)
         EXPECT_EQ(edited.count(), 5) << c.What; // undo and redo mark the editor modified too
         ASSERT_EQ(f.Box.Model().Count(), f.Script.Count()) << c.What;
         for (int i = 0; i < f.Script.Count(); ++i)
-            EXPECT_EQ(f.Box.Model().Text(i), f.Names.GetLineText(*f.Script.Line(i))) << c.What << " row " << i;
+            EXPECT_EQ(f.Box.Model().Text(i), f.Names.GetLineText(*f.Script.Line(i)))
+                << c.What << " row " << i;
     }
 }
 
 TEST(ScriptEditCommands, TheMenuOffersUndoUntilAnotherPageIsShown)
 {
     TCommandsFixture f;
-    EXPECT_EQ(menuTexts(f.Commands.Menu()), (QStringList{"Insertar", "Modificar", "Cortar", "Copiar", "Pegar",
-                                                         "Eliminar", "Seleccionar Todo", "Deshacer", "Rehacer"}));
+    EXPECT_EQ(menuTexts(f.Commands.Menu()),
+              (QStringList{"Insertar", "Modificar", "Cortar", "Copiar", "Pegar", "Eliminar",
+                           "Seleccionar Todo", "Deshacer", "Rehacer"}));
     f.Box.SetCursorRow(4);
     f.Commands.DeleteAction()->trigger();
     f.Commands.DeleteAction()->trigger(); // the end of the script: refused, no step
@@ -229,18 +234,21 @@ TEST(ScriptEditCommands, TheMenuOpensOnTheRightButtonsReleaseOverTheList)
     const int h = f.Box.RowHeight();
     const QPoint onRow4(20, 4 * h + h / 2);
 
-    // A right press ends a drag and moves the cursor; moving off before the release calls the menu off.
+    // A right press ends a drag and moves the cursor; moving off before the release calls the menu
+    // off.
     f.Mouse(QEvent::MouseButtonPress, QPoint(20, h / 2), Qt::LeftButton);
     ASSERT_TRUE(f.Box.Dragging());
     f.Mouse(QEvent::MouseButtonPress, onRow4, Qt::RightButton);
     EXPECT_FALSE(f.Box.Dragging());
     EXPECT_EQ(f.Box.Model().ItemIndex(), 4);
-    f.Mouse(QEvent::MouseButtonRelease, QPoint(20, f.Box.viewport()->height() + 30), Qt::RightButton);
+    f.Mouse(QEvent::MouseButtonRelease, QPoint(20, f.Box.viewport()->height() + 30),
+            Qt::RightButton);
     EXPECT_FALSE(menu->isVisible());
 
     // The press's own request does not open it; the release over the list does, at the pointer.
     f.Mouse(QEvent::MouseButtonPress, onRow4, Qt::RightButton);
-    QContextMenuEvent pressRequest(QContextMenuEvent::Mouse, onRow4, f.Box.viewport()->mapToGlobal(onRow4));
+    QContextMenuEvent pressRequest(QContextMenuEvent::Mouse, onRow4,
+                                   f.Box.viewport()->mapToGlobal(onRow4));
     QApplication::sendEvent(f.Box.viewport(), &pressRequest);
     EXPECT_FALSE(menu->isVisible());
     f.Mouse(QEvent::MouseButtonRelease, onRow4, Qt::RightButton);
@@ -249,7 +257,8 @@ TEST(ScriptEditCommands, TheMenuOpensOnTheRightButtonsReleaseOverTheList)
     menu->hide();
 
     // The menu key: at the list's top-left corner.
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), f.Box.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                          f.Box.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&f.Box, &key);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->pos(), f.Box.viewport()->mapToGlobal(QPoint(0, 0)));

@@ -48,11 +48,14 @@ struct TListFixture {
     QPoint RowPoint(int visibleRow) const { return QPoint(20, visibleRow * H() + H() / 2); }
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods = {})
     {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons, mods);
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(at), Box.viewport()->mapToGlobal(QPointF(at)), button, buttons,
+                      mods);
         QApplication::sendEvent(Box.viewport(), &e);
     }
-    void Click(int visibleRow, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
+    void Click(int visibleRow, Qt::KeyboardModifiers mods = {},
+               Qt::MouseButton button = Qt::LeftButton)
     {
         Send(QEvent::MouseButtonPress, RowPoint(visibleRow), button, mods);
         Send(QEvent::MouseButtonRelease, RowPoint(visibleRow), button, mods);
@@ -114,7 +117,7 @@ TEST(ScriptListBox, KeysMoveTheCursorAndShiftExtends)
     EXPECT_EQ(m.SelEnd(), 5);
     QTest::keyClick(&f.Box, Qt::Key_PageDown);
     EXPECT_EQ(m.ItemIndex(), 10); // 4 + 5 rows, then on to the next command row
-    EXPECT_EQ(m.TopIndex(), 1); // scrolled so the cursor is the last whole row
+    EXPECT_EQ(m.TopIndex(), 1);   // scrolled so the cursor is the last whole row
     EXPECT_EQ(f.Box.verticalScrollBar()->value(), 1);
     QTest::keyClick(&f.Box, Qt::Key_End);
     EXPECT_EQ(m.ItemIndex(), 199);

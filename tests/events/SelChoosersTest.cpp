@@ -13,9 +13,9 @@
 
 #include "DataBase.h"
 #include "DataMaxChange.h"
+#include "EvCmdTestKit.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "EvCmdTestKit.h"
 #include "MessageService.h"
 #include "PickerTestProject.h"
 #include "SelEvChar.h"
@@ -67,7 +67,8 @@ TEST(SelSwitch, PagesOfTwentyEndAtTheLastSwitch)
               QStringList({"[ 0001 - 0020 ]", "[ 0021 - 0040 ]", "[ 0041 - 0045 ]"}));
     EXPECT_EQ(form.ChosenID(), 1);
     form.GroupList()->setCurrentRow(2);
-    EXPECT_EQ(texts(form.DataList()), QStringList({"0041:s41", "0042:s42", "0043:s43", "0044:s44", "0045:s45"}));
+    EXPECT_EQ(texts(form.DataList()),
+              QStringList({"0041:s41", "0042:s42", "0043:s43", "0044:s44", "0045:s45"}));
 
     // F4 and F5 cross pages, the keys as well as Ctrl with them.
     form.GroupList()->setCurrentRow(0);
@@ -184,7 +185,8 @@ TEST(SelSwitch, FindsTheUsesOfTheChosenSwitch)
     map.Clear();
     map.ID = 4;
     TVudEventItem* door = map.Events.Obtain(6);
-    door->Pages.ItemByID(1)->Script.Lines = {{11410, 0, "", {5}}, {12010, 0, "", {0, 7, 0, 0, 0, 0}}, {0, 0}};
+    door->Pages.ItemByID(1)->Script.Lines = {
+        {11410, 0, "", {5}}, {12010, 0, "", {0, 7, 0, 0, 0, 0}}, {0, 0}};
     int opened = 0, event = 0;
     SetOpenMapHandler([&](int id, int eventID) { opened = id, event = eventID; });
 
@@ -223,8 +225,8 @@ TEST(SelEvChar, TilePagesAndCharacterSetsOpenWhereTheyShould)
     TFormSelEvChar tiles;
     tiles.TileIndex = 5;
     tiles.show();
-    EXPECT_EQ(texts(tiles.IconList()).mid(0, 5), QStringList({"* ChipSet 1", "* ChipSet 2", "* ChipSet 3",
-                                                              "Heroe", "Aldeano <RTP>"}));
+    EXPECT_EQ(texts(tiles.IconList()).mid(0, 5),
+              QStringList({"* ChipSet 1", "* ChipSet 2", "* ChipSet 3", "Heroe", "Aldeano <RTP>"}));
     EXPECT_EQ(tiles.IconList()->currentRow(), 0);
     EXPECT_TRUE(tiles.ShowsTiles());
     tiles.IconList()->setCurrentRow(1);

@@ -24,7 +24,8 @@ struct TStageProject {
     TStageProject()
     {
         DB.Reset();
-        const char* heroes[][4] = {{"Alex", "Guerrero", "Actor1", "Caras1"}, {"Brenda", "Maga", "Actor2", "Caras2"}};
+        const char* heroes[][4] = {{"Alex", "Guerrero", "Actor1", "Caras1"},
+                                   {"Brenda", "Maga", "Actor2", "Caras2"}};
         for (int id = 1; id <= 2; ++id) {
             TVudPlayerItem* h = DB.Players().Obtain(id);
             h->Name = heroes[id - 1][0];

@@ -1,9 +1,9 @@
 #include "InstallerFixture.h"
 
 #include "IniFile.h"
+#include "PlainIni.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
-#include "PlainIni.h"
 #include "ScratchFolder.h"
 #include "TextCodec.h"
 
@@ -56,9 +56,9 @@ private:
 };
 const auto* registered = ::testing::AddGlobalTestEnvironment(new Application);
 
-const QStringList kMaterialFolders = {"Backdrop", "Battle",   "CharSet", "ChipSet", "FaceSet",
-                                      "GameOver", "Monster",  "Movie",   "Music",   "Panorama",
-                                      "Picture",  "Sound",    "System",  "Title"};
+const QStringList kMaterialFolders = {"Backdrop", "Battle",  "CharSet", "ChipSet", "FaceSet",
+                                      "GameOver", "Monster", "Movie",   "Music",   "Panorama",
+                                      "Picture",  "Sound",   "System",  "Title"};
 } // namespace
 
 TSetupAnswer ScriptedPrompter::Show(TSetupIcon, const std::string& text, TSetupButtons buttons)
@@ -95,7 +95,8 @@ void FakeDrives::AddDrive(const std::string& root, Kind kind, bool ready)
 
 std::string FakeDrives::DriveRoot(const std::string& path) const
 {
-    const std::string p = QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath()).toStdString();
+    const std::string p =
+        QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath()).toStdString();
     std::string best = "/";
     for (const auto& [root, drive] : drives) {
         if ((p == root || p.rfind(root + '/', 0) == 0) && root.size() > best.size())
@@ -131,8 +132,10 @@ bool FakeDrives::IsCdRom(const std::string& path) const
 void InstallerTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFileInfo(dir.path()).canonicalFilePath().startsWith(
-        QFileInfo(QStringLiteral(TF_INSTALLER_SANDBOX)).canonicalFilePath()));
+    ASSERT_TRUE(
+        QFileInfo(dir.path())
+            .canonicalFilePath()
+            .startsWith(QFileInfo(QStringLiteral(TF_INSTALLER_SANDBOX)).canonicalFilePath()));
     pointHomeAt(Home());
     RegistryStore::SetRootForTests(QString());
     SetPlainRegistryRoot({});
@@ -164,7 +167,8 @@ QString InstallerTest::MakeProject(const QString& parent, const QString& name)
     for (const QString& m : kMaterialFolders)
         QDir().mkpath(p + '/' + m);
     WriteFile(p + "/TFPLAY.exe", "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(p + "/TFPLAY.exe", QFile::permissions(p + "/TFPLAY.exe") | QFile::ExeOwner);
+    QFile::setPermissions(p + "/TFPLAY.exe",
+                          QFile::permissions(p + "/TFPLAY.exe") | QFile::ExeOwner);
     WriteFile(p + "/TFPLAY.ldb", QByteArray(3000, '\x11'));
     WriteFile(p + "/TFPLAY.lmt", QByteArray(400, '\x22'));
     WriteFile(p + "/TFPLAY.ini", "[TFPLAY]\r\nGameTitle=Prueba\r\n");

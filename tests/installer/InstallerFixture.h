@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <vector>
-#include <gtest/gtest.h>
 
 // Setup's messages, recorded and answered from a queue: an empty queue answers Ok, or No for
 // questions. The copy progress is recorded too and never cancels.

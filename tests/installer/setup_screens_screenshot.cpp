@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     TCanvas background(w, h);
     DrawSetupBackground(background);
 
-    TStartDialog start("La Cueva del Dragón", "LaCuevaDelDragon", {"/home/jugador/Taleforge/Juegos/", true, true}, w, h);
+    TStartDialog start("La Cueva del Dragón", "LaCuevaDelDragon",
+                       {"/home/jugador/Taleforge/Juegos/", true, true}, w, h);
     TCanvas frame = background;
     start.Dialog().Draw(frame);
     bool ok = SaveCanvasPng(frame, out / "setup-start.png");

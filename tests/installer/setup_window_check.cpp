@@ -6,8 +6,8 @@
 //   setup_window_check <program folder> <work folder> [output folder]
 // For a Setup started by someone else on the same display (tools/player-machine.sh), Enter on
 // each of its screens in turn: the offered folder with both options ticked, each disk prompt, the
-// last message; with a folder, each screen is saved before its answer as setup-1.png, setup-2.png...
-// (Setup remembers the options: it must start from its own, both off):
+// last message; with a folder, each screen is saved before its answer as setup-1.png,
+// setup-2.png... (Setup remembers the options: it must start from its own, both off):
 //   setup_window_check --answer [output folder]
 // Likewise for the one question of any other window, found by its title (the uninstaller's),
 // saved as PICTURE-1.png before Enter answers it:
@@ -65,12 +65,14 @@ bool makeDisk(const fs::path& programs, const fs::path& work, const fs::path& di
     writeFile(project / "TFPLAY.ini", "[TFPLAY]\r\nGameTitle=La Cueva del Dragón\r\n");
     writeFile(project / "Map0001.lmu", std::string(60000, 'm'));
     writeFile(project / "CharSet" / "Heroe.png", std::string(5000, 'c'));
-    writeFile(work / "Response.lst", "\"" + project.string() +
-                                         "/\"\r\nCharSet\r\nChipSet\r\nMusic\r\nSystem\r\nTFPLAY.exe\r\n"
-                                         "TFPLAY.ldb\r\nTFPLAY.ini\r\nTFPLAY.lmt\r\nMap????.lmu\r\n");
+    writeFile(work / "Response.lst",
+              "\"" + project.string() +
+                  "/\"\r\nCharSet\r\nChipSet\r\nMusic\r\nSystem\r\nTFPLAY.exe\r\n"
+                  "TFPLAY.ldb\r\nTFPLAY.ini\r\nTFPLAY.lmt\r\nMap????.lmu\r\n");
     const TUnlhaFunction unlha = LoadUnlha(programs);
     const fs::path archive = work / "Cueva.lzh";
-    const std::string command = "a -+ -r2 -d -jsl \"" + archive.string() + "\" @" + (work / "Response.lst").string();
+    const std::string command =
+        "a -+ -r2 -d -jsl \"" + archive.string() + "\" @" + (work / "Response.lst").string();
     if (!unlha || unlha(nullptr, command.c_str(), nullptr, 0) != 0)
         return false;
     const std::string data = readFile(archive);
@@ -78,7 +80,9 @@ bool makeDisk(const fs::path& programs, const fs::path& work, const fs::path& di
     fs::create_directories(disk);
     writeFile(disk / "Cueva.001", data.substr(0, half));
     writeFile(disk / "Cueva.002", data.substr(half));
-    writeFile(disk / "Setup.ini", "[Setup]\r\nProjectName=Cueva\r\nGameTitle=La Cueva del Drag\xF3n\r\nDiskNumber=2\r\n");
+    writeFile(
+        disk / "Setup.ini",
+        "[Setup]\r\nProjectName=Cueva\r\nGameTitle=La Cueva del Drag\xF3n\r\nDiskNumber=2\r\n");
     fs::copy_file(programs / "Setup.exe.dat", disk / "Setup.exe");
     fs::copy_file(programs / "UNLHA32.DLL", disk / "UNLHA32.DLL");
     fs::permissions(disk / "Setup.exe", fs::perms(0755));
@@ -116,7 +120,8 @@ TCanvas grabScreen(Display* dpy)
 {
     const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
     TCanvas shot(w, h);
-    if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap)) {
+    if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(w), unsigned(h),
+                                  AllPlanes, ZPixmap)) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 shot.SetPixel(x, y, TArgb(XGetPixel(image, x, y)) | 0xFF000000u);
@@ -202,10 +207,10 @@ std::optional<TCanvas> nextQuestion(Display* dpy, const std::string& title, cons
 // How a window is answered from outside: Enter until it is gone.
 struct TAnswering {
     std::string Title;
-    fs::path Out;        // pictures go here when not empty
-    std::string Prefix;  // of their names: Prefix-1.png, Prefix-2.png...
+    fs::path Out;       // pictures go here when not empty
+    std::string Prefix; // of their names: Prefix-1.png, Prefix-2.png...
     int Answers = 1;
-    std::function<void(Display*, Window)> First;  // keys before the first Enter
+    std::function<void(Display*, Window)> First; // keys before the first Enter
 };
 
 // Each question is saved before its answer: 1 when the window never came or would not go.
@@ -268,7 +273,8 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--answer" && argc <= 3) {
-        TAnswering a{"Setup", argc > 2 ? fs::absolute(argv[2]) : fs::path(), "setup", 60, tickBothOptions};
+        TAnswering a{"Setup", argc > 2 ? fs::absolute(argv[2]) : fs::path(), "setup", 60,
+                     tickBothOptions};
         if (!a.Out.empty())
             fs::create_directories(a.Out);
         return answerWithEnter(a);
@@ -278,9 +284,10 @@ int main(int argc, char** argv)
         return answerWithEnter({argv[2], shot.parent_path(), shot.stem().string(), 1, nullptr});
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: setup_window_check <program folder> <work folder> [output folder]\n"
-                             "       setup_window_check --answer [output folder]\n"
-                             "       setup_window_check --answer-window TITLE [picture]\n");
+        std::fprintf(stderr,
+                     "usage: setup_window_check <program folder> <work folder> [output folder]\n"
+                     "       setup_window_check --answer [output folder]\n"
+                     "       setup_window_check --answer-window TITLE [picture]\n");
         return 2;
     }
     const fs::path programs = fs::absolute(argv[1]), work = fs::absolute(argv[2]);
@@ -298,7 +305,8 @@ int main(int argc, char** argv)
     }
     // Setup's traces stay inside the work folder.
     setenv("HOME", home.c_str(), 1);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         unsetenv(name);
     setenv("TMPDIR", work.c_str(), 1);
 
@@ -343,7 +351,8 @@ int main(int argc, char** argv)
     key(dpy, setup, XK_Tab);
     key(dpy, setup, XK_Return); // "Iniciar la instalación"
     // A key during a copy goes to its progress (Enter would cancel): the first volume must be in.
-    waitFor(work / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(child)) / "GameDisk" / "Cueva.001");
+    waitFor(work / ("TF_WORK-" + std::to_string(getuid()) + "-" + std::to_string(child)) /
+            "GameDisk" / "Cueva.001");
     shots.Take("installer-disk-prompt.png");
     key(dpy, setup, XK_Return); // the second disk is in the drive
     // Each menu entry is followed by a pause of a little over a second.
@@ -364,8 +373,10 @@ int main(int argc, char** argv)
     const fs::path game = home / "Taleforge" / "Juegos" / "Cueva";
     const fs::path menu = home / ".local/share/applications/Taleforge Studio/Juegos";
     const bool installed = readFile(game / "Map0001.lmu") == std::string(60000, 'm') &&
-                           (fs::status(game / "TFPLAY.exe").permissions() & fs::perms::owner_exec) != fs::perms::none &&
-                           fs::is_regular_file(game / "TFPLAY.ind") && fs::is_regular_file(home / ".local/bin/sweeper.exe") &&
+                           (fs::status(game / "TFPLAY.exe").permissions() &
+                            fs::perms::owner_exec) != fs::perms::none &&
+                           fs::is_regular_file(game / "TFPLAY.ind") &&
+                           fs::is_regular_file(home / ".local/bin/sweeper.exe") &&
                            fs::is_regular_file(menu / "La Cueva del Dragón.desktop") &&
                            fs::is_regular_file(menu / "Desinstalar La Cueva del Dragón.desktop");
     if (!out.empty())

@@ -18,7 +18,8 @@ TCanvas grabScreen()
         return TCanvas(1, 1);
     const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
     TCanvas shot(w, h);
-    if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap)) {
+    if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(w), unsigned(h),
+                                  AllPlanes, ZPixmap)) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 shot.SetPixel(x, y, TArgb(XGetPixel(image, x, y)) | 0xFF000000u);
@@ -33,12 +34,14 @@ int main(int argc, char** argv)
 {
     const std::string out = argc > 1 ? argv[1] : ".";
     TMessageResult answer = TMessageResult::None;
-    TSweeperQuestion q = MakeSweeperQuestion("Are you sure you want to uninstall?",
-                                             "Are you sure you want to uninstall La Cueva del Dragón?",
-                                             [&](TMessageResult r) { answer = r; });
+    TSweeperQuestion q =
+        MakeSweeperQuestion("Are you sure you want to uninstall?",
+                            "Are you sure you want to uninstall La Cueva del Dragón?",
+                            [&](TMessageResult r) { answer = r; });
     TPlayerWindow window;
     std::string error;
-    if (!window.Open("Are you sure you want to uninstall?", q.Width, q.Height, false, false, error)) {
+    if (!window.Open("Are you sure you want to uninstall?", q.Width, q.Height, false, false,
+                     error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -73,6 +76,8 @@ int main(int argc, char** argv)
     const std::uint64_t until = TPlayerWindow::Ticks() + 3000;
     RunDialog(window, background, *q.Box,
               [&] { return answer != TMessageResult::None || TPlayerWindow::Ticks() > until; });
-    std::printf("answer: %s\n", answer == TMessageResult::No ? "No" : answer == TMessageResult::Yes ? "Yes" : "none");
+    std::printf("answer: %s\n", answer == TMessageResult::No    ? "No"
+                                : answer == TMessageResult::Yes ? "Yes"
+                                                                : "none");
     return saved && answer == TMessageResult::No ? 0 : 1;
 }

@@ -27,15 +27,17 @@ TEST_F(test_installer_Dialogs, StartDialogShowsTheGameAndTheStoredOptions)
     for (const Case& c : cases) {
         WriteInstallOptions(c.stored);
         if (c.applicationPath)
-            WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "ApplicationPath", c.applicationPath);
+            WritePlainRegistryString(TPlainHive::User, kEditorKeyPath, "ApplicationPath",
+                                     c.applicationPath);
         std::optional<TStartChoices> offered;
         messages.shown.clear();
         // Cancel on the start dialog: nothing is done, nothing is said.
-        EXPECT_FALSE(RunInstallation({"MiJuego", "Mi Gran Juego", 0}, TF_PROGRAM_DIR, messages, drives,
-                                     [&](const TStartChoices& initial) -> std::optional<TStartChoices> {
-                                         offered = initial;
-                                         return std::nullopt;
-                                     }));
+        EXPECT_FALSE(
+            RunInstallation({"MiJuego", "Mi Gran Juego", 0}, TF_PROGRAM_DIR, messages, drives,
+                            [&](const TStartChoices& initial) -> std::optional<TStartChoices> {
+                                offered = initial;
+                                return std::nullopt;
+                            }));
         ASSERT_TRUE(offered.has_value());
         EXPECT_EQ(offered->BasePath, c.base);
         EXPECT_EQ(offered->RegisterProgram, c.stored.RegisterProgram);
@@ -48,8 +50,8 @@ TEST_F(test_installer_Dialogs, StartDialogShowsTheGameAndTheStoredOptions)
 TEST_F(test_installer_Dialogs, FolderChooserEnablesOkOnlyForAbsolutePaths)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"", false}, {"/", false}, {"/a", false}, {"/ab", true}, {"abc", false},
-        {"juegos/x", false}, {"/home/juegos", true}};
+        {"", false},    {"/", false},        {"/a", false},         {"/ab", true},
+        {"abc", false}, {"juegos/x", false}, {"/home/juegos", true}};
     for (const auto& [text, enabled] : cases) {
         EXPECT_EQ(WellFormedInstallPath(text), enabled) << text;
         TFolderDialog chooser(S(Path("")), 1280, 800);

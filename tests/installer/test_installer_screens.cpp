@@ -72,8 +72,8 @@ TEST(test_installer_Screens, FolderChooserEnablesOkOnlyForAbsolutePathsAndFollow
     TFolderDialog chooser("/", 1280, 800);
     EXPECT_EQ(chooser.Dialog().Caption, "Seleccionar ruta de instalación");
     const std::pair<const char*, bool> cases[] = {
-        {"", false}, {"/", false}, {"/a", false}, {"/ab", true}, {"abc", false},
-        {"juegos/x", false}, {"/home/juegos", true}};
+        {"", false},    {"/", false},        {"/a", false},         {"/ab", true},
+        {"abc", false}, {"juegos/x", false}, {"/home/juegos", true}};
     for (const auto& [text, enabled] : cases) {
         chooser.SetEditText(text);
         EXPECT_EQ(chooser.ButtonOk->Enabled, enabled) << text;

@@ -4,11 +4,11 @@
 #include "FolderTree.h"
 #include "IniFile.h"
 #include "InstallPlaces.h"
+#include "PlainIni.h"
 #include "RegistryStore.h"
 #include "SetupCore.h"
 #include "SetupMain.h"
 #include "Sweeper.h"
-#include "PlainIni.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,12 +56,15 @@ protected:
                 TStartDialog start(settings.GameTitle, settings.ProjectName, initial, 1280, 800);
                 std::optional<bool> go;
                 start.OnDone = [&](bool answer) { go = answer; };
-                start.ChooseFolder = [&](const std::string&) { return std::optional<std::string>(S(base)); };
+                start.ChooseFolder = [&](const std::string&) {
+                    return std::optional<std::string>(S(base));
+                };
                 start.Dialog().SetFocus(start.PathBox);
                 start.Dialog().Handle(key(TKey::Enter));
                 for (TCheckBox* check : {start.CheckRegisterProgram, start.CheckPrepareUninstall}) {
-                    const bool wanted = check == start.CheckRegisterProgram ? options.RegisterProgram
-                                                                            : options.PrepareUninstall;
+                    const bool wanted = check == start.CheckRegisterProgram
+                                            ? options.RegisterProgram
+                                            : options.PrepareUninstall;
                     start.Dialog().SetFocus(check);
                     if (check->Checked != wanted)
                         start.Dialog().Handle(key(TKey::Space));
@@ -132,7 +135,8 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     EXPECT_TRUE(entry.contains(QStringLiteral("Path=%1\n").arg(QDir::cleanPath(game))));
 
     // The record and the uninstall entry.
-    const QString key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Taleforge Studio Mi Aventura";
+    const QString key =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Taleforge Studio Mi Aventura";
     const IniFile record(game + "TFPLAY.ind");
     EXPECT_EQ(record.ReadString("Install Data", "Title", ""), "La Aventura: ¿Quién?");
     EXPECT_EQ(record.ReadString("Install Data", "UninstallKeyName", ""), key);
@@ -147,19 +151,23 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     // The uninstaller is the embedded Sweeper, dated like Setup.
     EXPECT_EQ(ReadFile(sweeper), ReadFile(TF_SWEEPER_PROGRAM));
     EXPECT_TRUE(QFileInfo(sweeper).isExecutable());
-    EXPECT_EQ(QFileInfo(sweeper).lastModified(), QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
+    EXPECT_EQ(QFileInfo(sweeper).lastModified(),
+              QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
     EXPECT_FALSE(QFileInfo::exists(Q(TSetupStaging::WorkFolder())));
 
     // Beside the shortcut, the menu entry that uninstalls the game.
-    const QString uninstallName = "Taleforge Studio/Juegos/Desinstalar La Aventura_ ¿Quién_.desktop";
+    const QString uninstallName =
+        "Taleforge Studio/Juegos/Desinstalar La Aventura_ ¿Quién_.desktop";
     EXPECT_EQ(record.ReadString("Install Data", "UninstallShortcutName", ""), uninstallName);
     const QString uninstallEntry = apps + '/' + uninstallName;
     ASSERT_TRUE(QFileInfo(uninstallEntry).isFile());
     const DesktopCheck uninstallCheck = validateDesktopFile(uninstallEntry);
     EXPECT_EQ(uninstallCheck.exitCode, 0) << uninstallCheck.output.toStdString();
     const QString uninstallText = QString::fromUtf8(ReadFile(uninstallEntry));
-    EXPECT_TRUE(uninstallText.contains("Name=Desinstalar La Aventura: ¿Quién?\n")) << uninstallText.toStdString();
-    EXPECT_TRUE(uninstallText.contains(QStringLiteral("Exec=\"%1\" \"%2TFPLAY.ind\"\n").arg(sweeper, game)))
+    EXPECT_TRUE(uninstallText.contains("Name=Desinstalar La Aventura: ¿Quién?\n"))
+        << uninstallText.toStdString();
+    EXPECT_TRUE(
+        uninstallText.contains(QStringLiteral("Exec=\"%1\" \"%2TFPLAY.ind\"\n").arg(sweeper, game)))
         << uninstallText.toStdString();
 
     // Uninstall with the record: the game, its shortcut and its key go; the other game stays.
@@ -179,10 +187,13 @@ TEST_F(test_installer_Setup, WithBothOptionsThenSweeperRemovesEverythingButOther
     EXPECT_FALSE(QFileInfo::exists(entryKey.FilePath()));
     EXPECT_TRUE(QFileInfo::exists(sweeper)); // the uninstaller does not delete itself
 
-    // Alone in the menu and the uninstall list, nothing of the game is left there, folders included.
+    // Alone in the menu and the uninstall list, nothing of the game is left there, folders
+    // included.
     ASSERT_TRUE(QFile::remove(apps + "/Taleforge Studio/Juegos/Otro.desktop"));
     ASSERT_TRUE(RunSetup(disk, Settings(disk), base, {true, true}));
-    EXPECT_EQ(SweeperRun({(game + "TFPLAY.ind").toStdString()}, [](const std::string&, const std::string&) { return true; }), 0);
+    EXPECT_EQ(SweeperRun({(game + "TFPLAY.ind").toStdString()},
+                         [](const std::string&, const std::string&) { return true; }),
+              0);
     EXPECT_FALSE(QFileInfo::exists(apps + "/Taleforge Studio"));
     EXPECT_TRUE(QFileInfo::exists(apps));
     const QString machine = RegistryStore::Root(RegistryStore::Hive::Machine);
@@ -206,7 +217,8 @@ TEST_F(test_installer_Setup, WithoutOptionsOnlyTheGameFiles)
     EXPECT_FALSE(ReadInstallOptions().PrepareUninstall);
     EXPECT_FALSE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio"));
     EXPECT_FALSE(QFileInfo::exists(Home() + "/.local/bin/sweeper.exe"));
-    EXPECT_TRUE(RegistryStore(RegistryStore::Hive::Machine, Q(kUninstallKeyPrefix) + "Taleforge Studio Sólo Ñandú")
+    EXPECT_TRUE(RegistryStore(RegistryStore::Hive::Machine,
+                              Q(kUninstallKeyPrefix) + "Taleforge Studio Sólo Ñandú")
                     .ValueNames()
                     .isEmpty());
 }
@@ -224,7 +236,8 @@ TEST_F(test_installer_Setup, ShortcutNameIsRecordedOnlyWithAShortcut)
     ASSERT_TRUE(DeleteFolderTree(Path("Juegos")));
     ASSERT_TRUE(RunSetup(disk, Settings(disk), Path("Juegos"), {true, false}));
     EXPECT_FALSE(QFileInfo::exists(Path("Juegos/Juego/TFPLAY.ind")));
-    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(
+        QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
 }
 
 TEST_F(test_installer_Setup, ThreeFloppyVolumesAskForDisksTwoAndThreeOnly)
@@ -278,7 +291,8 @@ TEST_F(test_installer_Setup, VolumeFailuresInterrupt)
     QFile::remove(disk + "/Vol.001");
     EXPECT_FALSE(installer.Install(S(Path("Juegos")), {}));
     EXPECT_EQ(messages.Texts(),
-              (QStringList{QStringLiteral("No se puede abrir el archivo %1/Vol.001.").arg(disk), kInterrupted}));
+              (QStringList{QStringLiteral("No se puede abrir el archivo %1/Vol.001.").arg(disk),
+                           kInterrupted}));
 }
 
 TEST_F(test_installer_Setup, BrokenArchiveInterruptsAndLeavesNoStaging)
@@ -309,7 +323,8 @@ TEST_F(test_installer_Setup, SettingsFileWithoutTitleOrNameEndsSilently)
     };
     for (const Case& c : cases) {
         WriteFile(Path("d/Setup.ini"), c.ini);
-        EXPECT_EQ(ReadSetupSettings(S(Path("d/Setup.ini"))).has_value(), c.installs) << c.ini.constData();
+        EXPECT_EQ(ReadSetupSettings(S(Path("d/Setup.ini"))).has_value(), c.installs)
+            << c.ini.constData();
     }
     EXPECT_EQ(SetupIniPath("/disco/Setup.exe"), "/disco/Setup.ini");
     EXPECT_EQ(SetupIniPath("/bin/Setup.exe.dat"), "/bin/Setup.exe.ini");
@@ -320,7 +335,8 @@ TEST_F(test_installer_Setup, SettingsFileWithoutTitleOrNameEndsSilently)
     QDir().mkpath(disk);
     QFile::copy(TF_SETUP_PROGRAM, disk + "/Setup.exe");
     WriteFile(disk + "/Setup.ini", cases[0].ini);
-    // Fonts and the display may leave a cache and a runtime folder behind; anything else would be Setup's doing.
+    // Fonts and the display may leave a cache and a runtime folder behind; anything else would be
+    // Setup's doing.
     auto outsideCache = [&] {
         QStringList t = Tree(Path(""));
         t.removeIf([](const QString& e) {
@@ -350,22 +366,36 @@ TEST_F(test_installer_Setup, WithoutADisplayTheProgramSaysSoAndEnds)
     ASSERT_TRUE(setup.waitForFinished(20000));
     EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(setup.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(setup.readAllStandardError()), "Setup: No se puede abrir la pantalla.\n");
+    EXPECT_EQ(QString::fromUtf8(setup.readAllStandardError()),
+              "Setup: No se puede abrir la pantalla.\n");
     EXPECT_FALSE(QFileInfo::exists(Home() + "/Taleforge"));
 }
 
 TEST_F(test_installer_Setup, UninstallEntryValuesReadBackInTheEditorToo)
 {
     const std::string key = kUninstallKeyPrefix + "Taleforge Studio Raro";
-    const char* values[] = {"Taleforge Studio - La Aventura: ¿Quién?", "a;b,c=d", " espacios ", "comillas \"x\"",
-                            "barra \\ invertida", "tab\tlínea\nfin", "\x01" "2 control y cifra", "@arroba",
-                            "\"/ruta con espacios/sweeper.exe\" \"/juego/TFPLAY.ind\"", "€ ñ ☃", ""};
+    const char* values[] = {"Taleforge Studio - La Aventura: ¿Quién?",
+                            "a;b,c=d",
+                            " espacios ",
+                            "comillas \"x\"",
+                            "barra \\ invertida",
+                            "tab\tlínea\nfin",
+                            "\x01"
+                            "2 control y cifra",
+                            "@arroba",
+                            "\"/ruta con espacios/sweeper.exe\" \"/juego/TFPLAY.ind\"",
+                            "€ ñ ☃",
+                            ""};
     for (const char* value : values) {
-        ASSERT_TRUE(WritePlainRegistryString(TPlainHive::Machine, key, "DisplayName", value)) << value;
+        ASSERT_TRUE(WritePlainRegistryString(TPlainHive::Machine, key, "DisplayName", value))
+            << value;
         ASSERT_TRUE(WritePlainRegistryString(TPlainHive::Machine, key, "Other", "kept"));
-        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("DisplayName")), value);
-        EXPECT_EQ(ReadPlainRegistryString(TPlainHive::Machine, key, "DisplayName").value_or("-"), value);
-        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("Other")), "kept");
+        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("DisplayName")),
+                  value);
+        EXPECT_EQ(ReadPlainRegistryString(TPlainHive::Machine, key, "DisplayName").value_or("-"),
+                  value);
+        EXPECT_EQ(S(RegistryStore(RegistryStore::Hive::Machine, Q(key)).ReadString("Other")),
+                  "kept");
     }
     // The editor's own values in its key stay when Setup stores its options.
     RegistryStore editor(RegistryStore::Hive::User, "Software\\Halvane\\Taleforge");
@@ -379,8 +409,8 @@ TEST_F(test_installer_Setup, UninstallEntryValuesReadBackInTheEditorToo)
 
 TEST_F(test_installer_Setup, BadProjectNamesAreRefusedBeforeAnythingIsWritten)
 {
-    const char* bad[] = {"..", ".", "../Fuera", "a/b", "a\\b", "/tmp/x", "C:", "Juego\"x",
-                         "tab\there", "line\nbreak", "\x7f", "a*b", "a?b", "a|b"};
+    const char* bad[] = {"..",       ".",         "../Fuera",    "a/b",  "a\\b", "/tmp/x", "C:",
+                         "Juego\"x", "tab\there", "line\nbreak", "\x7f", "a*b",  "a?b",    "a|b"};
     for (const char* name : bad) {
         TSetupSettings s{name, "Juego", 0};
         EXPECT_FALSE(CheckSetupSettings(s).empty()) << name;
@@ -444,7 +474,8 @@ TEST_F(test_installer_Setup, UninstallerIsWrittenOnlyWhenSetupIsNewer)
 {
     const QString setup = Path("Setup.exe");
     WriteFile(setup, "setup");
-    const QDateTime setupDate = QDateTime::currentDateTime().addDays(-10).addMSecs(-QDateTime::currentDateTime().time().msec());
+    const QDateTime setupDate = QDateTime::currentDateTime().addDays(-10).addMSecs(
+        -QDateTime::currentDateTime().time().msec());
     {
         QFile f(setup);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -457,15 +488,16 @@ TEST_F(test_installer_Setup, UninstallerIsWrittenOnlyWhenSetupIsNewer)
         int existingAgeDays; // relative to Setup; 0 = no file
         bool replaced;
     };
-    const Case cases[] = {{"missing", 0, true}, {"older", -5, true}, {"same date", 1000, false},
-                          {"newer", 3, false}};
+    const Case cases[] = {
+        {"missing", 0, true}, {"older", -5, true}, {"same date", 1000, false}, {"newer", 3, false}};
     for (const Case& c : cases) {
         QFile::remove(target);
         if (c.existingAgeDays != 0) {
             WriteFile(target, "someone else's");
             QFile f(target);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            f.setFileTime(c.existingAgeDays == 1000 ? setupDate : setupDate.addDays(c.existingAgeDays),
+            f.setFileTime(c.existingAgeDays == 1000 ? setupDate
+                                                    : setupDate.addDays(c.existingAgeDays),
                           QFileDevice::FileModificationTime);
         }
         TSetupInstaller installer = Installer({"Juego", "Juego", 0}, Path("disk"), nullptr);
@@ -491,7 +523,9 @@ TEST_F(test_installer_Setup, DesktopEntriesValidateForAwkwardTitlesAndFolders)
         {"Normal", "/juegos/Normal/", "Normal"},
         {"../../etc/passwd", "/juegos/a b/", "_.._etc_passwd"},
         {"...", "/juegos/x/", "Proyecto"},
-        {"Tabla\tcon\x01" "control", "/juegos/100% $HOME `x` \\/", "Tabla_con_control"},
+        {"Tabla\tcon\x01"
+         "control",
+         "/juegos/100% $HOME `x` \\/", "Tabla_con_control"},
         {"Comillas \"dobles\" y 'simples'", "/juegos/q/", "Comillas _dobles_ y 'simples'"},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ protected:
         WriteFile(game + "/TFPLAY.exe", "x");
         WriteFile(game + "/Music/Tema.mid", "x");
         QDir().mkpath(game + "/Movie");
-        WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop", "[Desktop Entry]\n");
+        WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop",
+                  "[Desktop Entry]\n");
         RegistryStore(RegistryStore::Hive::Machine, kKey).WriteString("DisplayName", "Juego");
         writeRecord(game + "/TFPLAY.ind", "Juego", kKey, "Taleforge Studio/Juegos/Juego.desktop");
         return game;
@@ -86,7 +87,8 @@ TEST_F(test_installer_Sweeper, NoAnswerNoTitleNoArgumentDeleteNothing)
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(game + "/Music/Tema.mid"));
     EXPECT_TRUE(QFileInfo::exists(Path("Otro/TFPLAY.ind")));
-    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(
+        QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
     EXPECT_TRUE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath()));
 }
 
@@ -108,13 +110,18 @@ TEST_F(test_installer_Sweeper, RefusesRecordsThatReachOutsideTheirPlace)
         {"data folder", Home() + "/.local/share/TFPLAY.ind", kKey, shortcut},
         {"an ancestor of home", Path("TFPLAY.ind"), kKey, shortcut},
         {"not a record", Path("Juegos/Juego/Notas.ini"), kKey, shortcut},
-        {"shortcut climbing out", Path("Juegos/Juego/TFPLAY.ind"), kKey, "../../../Juegos/Juego/TFPLAY.exe.desktop"},
-        {"shortcut with ..", Path("Juegos/Juego/TFPLAY.ind"), kKey, "Taleforge Studio/../../x.desktop"},
+        {"shortcut climbing out", Path("Juegos/Juego/TFPLAY.ind"), kKey,
+         "../../../Juegos/Juego/TFPLAY.exe.desktop"},
+        {"shortcut with ..", Path("Juegos/Juego/TFPLAY.ind"), kKey,
+         "Taleforge Studio/../../x.desktop"},
         {"absolute shortcut", Path("Juegos/Juego/TFPLAY.ind"), kKey, Path("x.desktop")},
-        {"not a desktop entry", Path("Juegos/Juego/TFPLAY.ind"), kKey, "Taleforge Studio/Juegos/Juego.lnk"},
+        {"not a desktop entry", Path("Juegos/Juego/TFPLAY.ind"), kKey,
+         "Taleforge Studio/Juegos/Juego.lnk"},
         {"shortcut through a link", Path("Juegos/Juego/TFPLAY.ind"), kKey, "Enlazada/x.desktop"},
-        {"key elsewhere", Path("Juegos/Juego/TFPLAY.ind"), "Software\\Halvane\\Taleforge", shortcut},
-        {"key climbing out", Path("Juegos/Juego/TFPLAY.ind"), Q(kUninstallKeyPrefix) + "..\\..\\Run", shortcut},
+        {"key elsewhere", Path("Juegos/Juego/TFPLAY.ind"), "Software\\Halvane\\Taleforge",
+         shortcut},
+        {"key climbing out", Path("Juegos/Juego/TFPLAY.ind"),
+         Q(kUninstallKeyPrefix) + "..\\..\\Run", shortcut},
         {"bare prefix", Path("Juegos/Juego/TFPLAY.ind"), Q(kUninstallKeyPrefix), shortcut},
     };
     for (const Case& c : cases) {
@@ -129,7 +136,8 @@ TEST_F(test_installer_Sweeper, RefusesRecordsThatReachOutsideTheirPlace)
         EXPECT_TRUE(QFileInfo::exists(c.record)) << c.what;
         EXPECT_TRUE(QFileInfo::exists(Path("Juegos/Juego/TFPLAY.exe"))) << c.what;
         EXPECT_TRUE(QFileInfo::exists(Path("fuera/x.desktop"))) << c.what;
-        EXPECT_TRUE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath())) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(RegistryStore(RegistryStore::Hive::Machine, kKey).FilePath()))
+            << c.what;
         QFile::remove(c.record);
     }
 }
@@ -141,12 +149,15 @@ TEST_F(test_installer_Sweeper, LinksInsideTheGameAreRemovedNotFollowed)
     QFile::link(Path("valioso"), game + "/Picture");
     QFile::link(Path("valioso/carta.txt"), game + "/carta.txt");
     // Another game keeps the menu folders alive.
-    WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop", "[Desktop Entry]\n");
+    WriteFile(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop",
+              "[Desktop Entry]\n");
     Run({game + "/TFPLAY.ind"});
     EXPECT_FALSE(QFileInfo::exists(game));
     EXPECT_EQ(ReadFile(Path("valioso/carta.txt")), "keep");
-    EXPECT_FALSE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
-    EXPECT_TRUE(QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop"));
+    EXPECT_FALSE(
+        QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Juego.desktop"));
+    EXPECT_TRUE(
+        QFileInfo::exists(Q(ApplicationsFolder()) + "/Taleforge Studio/Juegos/Otro.desktop"));
 }
 
 TEST_F(test_installer_Sweeper, WithoutItsArgumentItSaysHowItIsUsedAndOtherwiseEndsQuietly)

@@ -13,8 +13,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include "MaterialBase.h"
 #include "MaterialBase2.h"
@@ -185,7 +185,8 @@ TEST_F(ManagerTest, ImportChoosesTheTransparentColourAndNamesByFormat)
     dialogs.opens << source;
     form.ButtonImportClick();
     EXPECT_TRUE(entries(form).isEmpty());
-    EXPECT_EQ(dialogs.requests.last().Filter, "Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|");
+    EXPECT_EQ(dialogs.requests.last().Filter,
+              "Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|");
     EXPECT_TRUE(dialogs.requests.last().Picture);
 
     // The dialog's own code: pixel (5, 0) has index 5.
@@ -250,7 +251,8 @@ TEST_F(ManagerTest, AnImportHiddenByAnOlderFileIsToldAndNamesOutsideTheCodePageA
     form.ButtonImportClick();
     ASSERT_EQ(messages.fake.shown.size(), 1);
     EXPECT_EQ(messages.fake.shown[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(messages.fake.shown[0].text.contains("Slime.bmp")) << messages.fake.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.fake.shown[0].text.contains("Slime.bmp"))
+        << messages.fake.shown[0].text.toStdString();
     EXPECT_TRUE(QFile::exists(project.Project() + "Monster/Slime.bmp"));
 
     messages.fake.shown.clear();
@@ -309,7 +311,8 @@ TEST_F(ManagerTest, ExportConvertsByExtensionAndCopiesMedia)
     EXPECT_EQ(dialogs.requests.last().Proposed, "Guard");
     EXPECT_EQ(dialogs.requests.last().DefaultSuffix, "bmp");
     EXPECT_EQ(bytesOf(Outside("guard.xyz")).substr(0, 4), "XYZ1");
-    EXPECT_TRUE(SamePixelsAs(load(Outside("guard.xyz")), load(project.Package() + "CharSet/Guard.png")));
+    EXPECT_TRUE(
+        SamePixelsAs(load(Outside("guard.xyz")), load(project.Package() + "CharSet/Guard.png")));
 
     selectFolder(form, "Sound");
     selectEntry(form, "Door");
@@ -349,22 +352,31 @@ TEST_F(ManagerTest, TfdataImportsAndExportsTheSameFilesAsTheDialog)
     QDir().mkpath(other.path() + "/CharSet");
     QDir().mkpath(other.path() + "/Music");
     auto tfdata = [](const QString& args) {
-        return std::system((std::string("'" TF_PROGRAM_DIR "/tfdata' ") + args.toStdString() + " 2>/dev/null").c_str());
+        return std::system(
+            (std::string("'" TF_PROGRAM_DIR "/tfdata' ") + args.toStdString() + " 2>/dev/null")
+                .c_str());
     };
-    EXPECT_EQ(tfdata(QString("import '%1' CharSet '%2' --as xyz --transparent-pixel 3,4").arg(other.path(), source)), 0);
+    EXPECT_EQ(tfdata(QString("import '%1' CharSet '%2' --as xyz --transparent-pixel 3,4")
+                         .arg(other.path(), source)),
+              0);
     EXPECT_EQ(tfdata(QString("import '%1' music '%2'").arg(other.path(), song)), 0);
-    EXPECT_EQ(bytesOf(other.path() + "/CharSet/hero.xyz"), bytesOf(project.Project() + "CharSet/hero.xyz"));
+    EXPECT_EQ(bytesOf(other.path() + "/CharSet/hero.xyz"),
+              bytesOf(project.Project() + "CharSet/hero.xyz"));
     EXPECT_EQ(bytesOf(other.path() + "/Music/Theme.mid"), "MThd-theme");
 
     // One file that fails makes the whole run fail; the others are still imported.
-    EXPECT_NE(tfdata(QString("import '%1' FaceSet '%2' '%3'").arg(other.path(), source, Outside("missing.png"))), 0);
-    EXPECT_NE(tfdata(QString("import '%1' CharSet '%2' --transparent 256").arg(other.path(), source)), 0);
+    EXPECT_NE(tfdata(QString("import '%1' FaceSet '%2' '%3'")
+                         .arg(other.path(), source, Outside("missing.png"))),
+              0);
+    EXPECT_NE(
+        tfdata(QString("import '%1' CharSet '%2' --transparent 256").arg(other.path(), source)), 0);
 
     EXPECT_EQ(tfdata(QString("export '%1' CharSet HERO '%2' --rtp '%3'")
                          .arg(other.path(), Outside("out.png"), project.Package())),
               0);
     EXPECT_TRUE(SamePixelsAs(load(Outside("out.png")), load(other.path() + "/CharSet/hero.xyz")));
-    EXPECT_NE(tfdata(QString("export '%1' CharSet nobody '%2'").arg(other.path(), Outside("x.png"))), 0);
+    EXPECT_NE(
+        tfdata(QString("export '%1' CharSet nobody '%2'").arg(other.path(), Outside("x.png"))), 0);
 }
 
 TEST(TransparentDialog, ZoomStepsBetweenOneAndFourAndTheChosenColourBlinks)

@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     {
         TOpenPictureDialogEx dialog;
         dialog.setWindowTitle(QStringLiteral("Importar"));
-        dialog.setNameFilters(QtNameFilters(QStringLiteral("Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|")));
+        dialog.setNameFilters(QtNameFilters(
+            QStringLiteral("Archivos de imagen (*.bmp;*.png;*.xyz)|*.bmp;*.png;*.xyz|")));
         dialog.setDirectory(rtp + "CharSet");
         dialog.resize(820, 420);
         dialog.selectFile(chars.first());

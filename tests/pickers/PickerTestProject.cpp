@@ -48,20 +48,22 @@ PickerTestProject::~PickerTestProject()
     RegistryStore::SetRootForTests(QString());
 }
 
-void PickerTestProject::Picture(bool inPackage, const QString& folder, const QString& file, int width,
-                                int height, int fill)
+void PickerTestProject::Picture(bool inPackage, const QString& folder, const QString& file,
+                                int width, int height, int fill)
 {
     TVireoBitmap picture(width, height, 8);
     for (int i = 0; i < 256; ++i)
         picture.Palette[i] = entry(i);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.ScanLine(y)[x] = std::uint8_t(fill >= 0 ? fill : (x / 24 + y / 32 * 16) % 255 + 1);
+            picture.ScanLine(y)[x] =
+                std::uint8_t(fill >= 0 ? fill : (x / 24 + y / 32 * 16) % 255 + 1);
     const QString path = (inPackage ? Package() : Project()) + folder + "/" + file;
     SaveImageFile(picture, QFile::encodeName(path).toStdString());
 }
 
-void PickerTestProject::Bytes(bool inPackage, const QString& folder, const QString& file, const QByteArray& data)
+void PickerTestProject::Bytes(bool inPackage, const QString& folder, const QString& file,
+                              const QByteArray& data)
 {
     QFile f((inPackage ? Package() : Project()) + folder + "/" + file);
     if (f.open(QIODevice::WriteOnly))

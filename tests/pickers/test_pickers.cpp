@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -31,8 +31,7 @@
 
 namespace {
 
-template <typename T>
-T* Child(QWidget& form, const char* name)
+template <typename T> T* Child(QWidget& form, const char* name)
 {
     T* w = form.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -54,11 +53,11 @@ QString CurrentText(QWidget& form)
 void Press(QWidget& form, QPoint at)
 {
     QWidget* box = Child<QWidget>(form, "PaintBox");
-    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(box, &release);
 }
 
@@ -69,8 +68,7 @@ struct Member {
     std::function<std::unique_ptr<TFormSelMaterial>()> Make;
 };
 
-template <typename T>
-std::function<std::unique_ptr<TFormSelMaterial>()> maker()
+template <typename T> std::function<std::unique_ptr<TFormSelMaterial>()> maker()
 {
     return [] { return std::make_unique<T>(); };
 }
@@ -97,12 +95,16 @@ const std::vector<Member>& Members()
 // Alpha in the project, Beta and Gamma only in the package, Zeta in both.
 void AddMaterials(PickerTestProject& p, const Member& m)
 {
-    for (const auto& [inPackage, name] : {std::pair{false, "Alpha"}, {true, "Beta"}, {true, "Gamma"},
-                                         {false, "Zeta"}, {true, "Zeta"}}) {
+    for (const auto& [inPackage, name] : {std::pair{false, "Alpha"},
+                                          {true, "Beta"},
+                                          {true, "Gamma"},
+                                          {false, "Zeta"},
+                                          {true, "Zeta"}}) {
         if (m.Picture.isEmpty())
             p.Bytes(inPackage, m.Folder, QString(name) + ".avi", "RIFF");
         else
-            p.Picture(inPackage, m.Folder, QString(name) + ".png", m.Picture.width(), m.Picture.height());
+            p.Picture(inPackage, m.Folder, QString(name) + ".png", m.Picture.width(),
+                      m.Picture.height());
     }
 }
 
@@ -242,10 +244,10 @@ TEST(Pickers, FaceAndCharacterPressesChooseCells)
         int Cell;
     };
     const Case cases[] = {
-        {true, {0, 0}, 0},      {true, {47, 47}, 0},   {true, {48, 0}, 1},    {true, {191, 0}, 3},
-        {true, {0, 48}, 4},     {true, {100, 100}, 10}, {true, {191, 191}, 15},
-        {false, {0, 0}, 0},     {false, {47, 63}, 0},  {false, {48, 0}, 1},   {false, {191, 63}, 3},
-        {false, {0, 64}, 4},    {false, {144, 64}, 7}, {false, {191, 127}, 7}, {false, {100, 70}, 6},
+        {true, {0, 0}, 0},     {true, {47, 47}, 0},    {true, {48, 0}, 1},     {true, {191, 0}, 3},
+        {true, {0, 48}, 4},    {true, {100, 100}, 10}, {true, {191, 191}, 15}, {false, {0, 0}, 0},
+        {false, {47, 63}, 0},  {false, {48, 0}, 1},    {false, {191, 63}, 3},  {false, {0, 64}, 4},
+        {false, {144, 64}, 7}, {false, {191, 127}, 7}, {false, {100, 70}, 6},
     };
     PickerTestProject p;
     p.Picture(false, "FaceSet", "Caras.png", 192, 192);
@@ -335,11 +337,9 @@ TEST(Pickers, FittedPreviewsShrinkLargePicturesAndCentreSmallOnes)
         TVireoRect Shown; // in the 320 × 240 preview
     };
     const Case cases[] = {
-        {{640, 480}, {0, 0, 320, 240}},
-        {{100, 50}, {110, 95, 210, 145}},
-        {{320, 240}, {0, 0, 320, 240}},
-        {{640, 120}, {0, 90, 320, 150}},  // the width decides
-        {{160, 480}, {120, 0, 200, 240}}, // the height decides
+        {{640, 480}, {0, 0, 320, 240}},   {{100, 50}, {110, 95, 210, 145}},
+        {{320, 240}, {0, 0, 320, 240}},   {{640, 120}, {0, 90, 320, 150}}, // the width decides
+        {{160, 480}, {120, 0, 200, 240}},                                  // the height decides
         {{321, 100}, {0, 70, 320, 169}},
     };
     for (const Case& c : cases) {
@@ -350,7 +350,8 @@ TEST(Pickers, FittedPreviewsShrinkLargePicturesAndCentreSmallOnes)
         p.Picture(false, "Panorama", "Cielo.png", c.Picture.width(), c.Picture.height(), 4);
         TFormSelPicture picture;
         TFormSelPanorama panorama;
-        for (TFormSelMaterial* form : {static_cast<TFormSelMaterial*>(&picture), static_cast<TFormSelMaterial*>(&panorama)}) {
+        for (TFormSelMaterial* form : {static_cast<TFormSelMaterial*>(&picture),
+                                       static_cast<TFormSelMaterial*>(&panorama)}) {
             form->show();
             const TVireoBoard& b = form->PreviewBoard();
             int left = 320, top = 240, right = 0, bottom = 0;
@@ -383,8 +384,9 @@ TEST(Pickers, FixedPreviewsShowTheSheetWholeOrAtHalfSize)
     TFormSelSystem system;
     TFormSelFace face;
     face.SetCellIndex(-1);
-    const std::pair<TFormSelMaterial*, int> cases[] = {
-        {&battle, 2}, {&chips, 2}, {&backdrop, 1}, {&title, 1}, {&gameOver, 1}, {&system, 1}, {&face, 1}};
+    const std::pair<TFormSelMaterial*, int> cases[] = {{&battle, 2}, {&chips, 2},    {&backdrop, 1},
+                                                       {&title, 1},  {&gameOver, 1}, {&system, 1},
+                                                       {&face, 1}};
     for (const auto& [form, scale] : cases) {
         SCOPED_TRACE(form->Folder().toStdString());
         form->show();
@@ -394,7 +396,8 @@ TEST(Pickers, FixedPreviewsShowTheSheetWholeOrAtHalfSize)
         ASSERT_EQ(b.Height() * scale, s.Height());
         for (int y = 0; y < b.Height(); y += 7)
             for (int x = 0; x < b.Width(); x += 5)
-                ASSERT_EQ(b.ScanLine(y)[x], s.ColorTable[s.ScanLine(scale * y)[scale * x]]) << x << "," << y;
+                ASSERT_EQ(b.ScanLine(y)[x], s.ColorTable[s.ScanLine(scale * y)[scale * x]])
+                    << x << "," << y;
     }
 }
 
@@ -411,7 +414,8 @@ TEST(Pickers, AnUnreadableFileShowsBlackAndCanBeAccepted)
     TFormSelTitle title;
     title.SetMaterialName("Roto");
     title.show();
-    for (TFormSelMaterial* form : {static_cast<TFormSelMaterial*>(&picture), static_cast<TFormSelMaterial*>(&title)}) {
+    for (TFormSelMaterial* form :
+         {static_cast<TFormSelMaterial*>(&picture), static_cast<TFormSelMaterial*>(&title)}) {
         const TVireoBoard& b = form->PreviewBoard();
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x)
@@ -456,7 +460,8 @@ TEST(Pickers, SystemOptionsAreGivenAndReadBack)
 
 TEST(Pickers, MonsterHueSlider)
 {
-    for (const auto& [position, hue] : {std::pair{0, 180}, {18, 0}, {17, 350}, {19, 10}, {36, 180}, {35, 170}}) {
+    for (const auto& [position, hue] :
+         {std::pair{0, 180}, {18, 0}, {17, 350}, {19, 10}, {36, 180}, {35, 170}}) {
         EXPECT_EQ(TFormSelMonster::HueOfPosition(position), hue) << position;
         if (position != 36) {
             EXPECT_EQ(TFormSelMonster::PositionOfHue(hue), position) << hue;

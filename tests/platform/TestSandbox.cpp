@@ -16,9 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 bool inside(const QString& path, const QString& root)
@@ -42,7 +42,7 @@ void require(bool ok, const QString& what)
 const bool sandboxed = [] {
     const QString root = QStringLiteral(TF_SANDBOX_DIR);
     const std::pair<const char*, const char*> vars[] = {
-        {"HOME", "home"}, {"TMPDIR", "tmp"}, {"XDG_CONFIG_HOME", "config"},
+        {"HOME", "home"},          {"TMPDIR", "tmp"},           {"XDG_CONFIG_HOME", "config"},
         {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"}};
     for (const auto& [name, sub] : vars) {
         const QString path = root + '/' + QLatin1String(sub);
@@ -64,7 +64,8 @@ public:
         require(inside(QDir::homePath(), sandbox), QDir::homePath());
         require(inside(QDir::tempPath(), sandbox), QDir::tempPath());
         QStandardPaths::setTestModeEnabled(true);
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString config =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         require(inside(config, sandbox), config);
         static int argc = 1;
         static char name[] = "test";

@@ -2,9 +2,9 @@
 #include "DurableSave.h"
 #include "FileCopier.h"
 #include "FolderTree.h"
+#include "LD_Map.h"
 #include "ScratchFolder.h"
 #include "TestSandbox.h"
-#include "LD_Map.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +46,8 @@ TEST_F(FileSystemTest, ScratchFolderIsPrivateAndRefusesLinks)
 {
     ASSERT_TRUE(ResetScratchFolder());
     const QString scratch = ScratchFolderPath();
-    EXPECT_EQ(QString::fromStdString(ScratchFolder().string()), scratch.chopped(1)) << "storage uses it";
+    EXPECT_EQ(QString::fromStdString(ScratchFolder().string()), scratch.chopped(1))
+        << "storage uses it";
     EXPECT_TRUE(scratch.startsWith(Path("scratch/TF_WORK-")));
     EXPECT_EQ(QFileInfo(scratch).permissions() & 0x0077, 0) << "no access for group or others";
     WriteFile(QString(scratch).remove(0, dir.path().size() + 1) + "Map0001.lmu");
@@ -77,7 +78,7 @@ TEST_F(FileSystemTest, ScratchFoldersArePerProcessComeBackAndTellStaleFromRunnin
     EXPECT_TRUE(ScratchFolderInUse(scratch)) << "ours, and held";
 
     const QString prefix = QDir(scratch).dirName().section('-', 0, -2) + '-';
-    const QString dead = Path("scratch/" + prefix + "2147483000");  // no such process
+    const QString dead = Path("scratch/" + prefix + "2147483000"); // no such process
     const QString unlocked = Path("scratch/" + prefix + QString::number(getppid()));
     const QString locked = Path("scratch/" + prefix + "2147483001");
     for (const QString& f : {dead, unlocked, locked})
@@ -104,7 +105,8 @@ TEST_F(FileSystemTest, ScratchFoldersArePerProcessComeBackAndTellStaleFromRunnin
 TEST_F(FileSystemTest, CopierKeepsModeOverwritesAndCreatesFolders)
 {
     WriteFile("src/TFPLAY.exe.dat", "#!/bin/sh\n");
-    QFile::setPermissions(Path("src/TFPLAY.exe.dat"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Path("src/TFPLAY.exe.dat"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFile("src/TFPLAY.ldb.dat", QByteArray(600 * 1024, 'd'));
     WriteFile("dst/TFPLAY.ldb", "old");
     FileCopier copier;

@@ -25,14 +25,14 @@ TEST_F(IniFileTest, ReadsWithProfileSemantics)
 {
     const ReadCase cases[] = {
         {"[TFPLAY]\r\nGameTitle=Hola\r\n", "TFPLAY", "GameTitle", "Hola"},
-        {"[tfplay]\r\ngametitle=Hola\r\n", "TFPLAY", "GAMETITLE", "Hola"},           // case
+        {"[tfplay]\r\ngametitle=Hola\r\n", "TFPLAY", "GAMETITLE", "Hola"},               // case
         {"[TFPLAY]\nGameTitle =   Hola mundo  \n", "TFPLAY", "GameTitle", "Hola mundo"}, // trim, LF
-        {"[TFPLAY]\nA=1\nA=2\n", "TFPLAY", "A", "1"},                                // first key wins
-        {"[S]\nA=1\n[S]\nA=2\nB=3\n", "S", "A", "1"},                               // first section
-        {"[S]\nA=1\n[S]\nB=3\n", "S", "B", "<none>"},                               // only the first
+        {"[TFPLAY]\nA=1\nA=2\n", "TFPLAY", "A", "1"}, // first key wins
+        {"[S]\nA=1\n[S]\nA=2\nB=3\n", "S", "A", "1"}, // first section
+        {"[S]\nA=1\n[S]\nB=3\n", "S", "B", "<none>"}, // only the first
         {"[Other]\nA=1\n", "S", "A", "<none>"},
-        {"A=1\n[S]\n", "S", "A", "<none>"},                                         // before sections
-        {"[S]\n;A=1\n", "S", "A", "<none>"},                                         // comment
+        {"A=1\n[S]\n", "S", "A", "<none>"},  // before sections
+        {"[S]\n;A=1\n", "S", "A", "<none>"}, // comment
         {"[S]\nA=\"  quoted  \"\n", "S", "A", "  quoted  "},
         {"[S]\nA=\n", "S", "A", ""},
         {"[ S ]\nA=x=y\n", "S", "A", "x=y"},
@@ -59,9 +59,9 @@ TEST_F(IniFileTest, IntegersAndBooleans)
         const char* value;
         int integer; // with default -1
         bool flag;   // with default false
-    } cases[] = {{"0", 0, false}, {"1", 1, true},     {" 42 ", 42, true}, {"-3", -3, true},
-                 {"0x1F", 31, true}, {"$10", 16, true}, {"abc", -1, true}, {"12abc", -1, true},
-                 {"", -1, true}};
+    } cases[] = {{"0", 0, false},   {"1", 1, true},      {" 42 ", 42, true},
+                 {"-3", -3, true},  {"0x1F", 31, true},  {"$10", 16, true},
+                 {"abc", -1, true}, {"12abc", -1, true}, {"", -1, true}};
     for (const auto& c : cases) {
         WriteFile("n.ini", QByteArray("[S]\nV=") + c.value + "\n");
         IniFile ini(Path("n.ini"));
@@ -82,7 +82,8 @@ TEST_F(IniFileTest, Windows1252RoundTrip)
     const QString title = QStringLiteral("El Niño € — “Ñandú”");
     ASSERT_TRUE(ini.WriteString("TFPLAY", "GameTitle", title));
     // Stored as single bytes of the code page, not UTF-8.
-    EXPECT_EQ(Read("w.ini"), QByteArray("[TFPLAY]\r\nGameTitle=El Ni\xF1o \x80 \x97 \x93\xD1" "and\xFA\x94\r\n"));
+    EXPECT_EQ(Read("w.ini"), QByteArray("[TFPLAY]\r\nGameTitle=El Ni\xF1o \x80 \x97 \x93\xD1"
+                                        "and\xFA\x94\r\n"));
     EXPECT_EQ(ini.ReadString("TFPLAY", "GameTitle", ""), title);
     // Bytes written by someone else come back as the same characters.
     WriteFile("b.ini", "[S]\nT=\xE1\xE9\x80\x9F\n");

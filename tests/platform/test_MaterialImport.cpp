@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "ImageTestUtil.h"
 #include "MaterialImport.h"
@@ -44,7 +44,8 @@ TVireoBitmap gradient(int w, int h)
     return b;
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body)
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& body)
 {
     VireoPutU32BE(out, std::uint32_t(body.size()));
     const std::size_t start = out.size();
@@ -145,42 +146,65 @@ TEST(MaterialRules, SizesPerFolderWithTheirEdges)
     // The transparent colour is asked for exactly where the game draws over other pictures.
     for (const char* f : {"Backdrop", "GameOver", "Panorama", "Title"})
         EXPECT_FALSE(MaterialRule(f)->Transparent) << f;
-    for (const char* f : {"Battle", "CharSet", "ChipSet", "FaceSet", "Monster", "Picture", "System"})
+    for (const char* f :
+         {"Battle", "CharSet", "ChipSet", "FaceSet", "Monster", "Picture", "System"})
         EXPECT_TRUE(MaterialRule(f)->Transparent) << f;
 }
 
 TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndColoursAreCheckedBeforeSize)
 {
     const fs::path charSize = source("hero.png", indexed(288, 256));
-    EXPECT_NO_THROW(PreparePictureImport(charSize, project / "CharSet", "CharSet", TMaterialFormat::Png, false));
-    EXPECT_EQ(messageOf([&] { PreparePictureImport(charSize, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false); }),
+    EXPECT_NO_THROW(PreparePictureImport(charSize, project / "CharSet", "CharSet",
+                                         TMaterialFormat::Png, false));
+    EXPECT_EQ(messageOf([&] {
+                  PreparePictureImport(charSize, project / "FaceSet", "FaceSet",
+                                       TMaterialFormat::Png, false);
+              }),
               MaterialMsg::BadSize);
-    const fs::path small = source("m16.png", indexed(16, 16)), narrow = source("m15.png", indexed(15, 16));
-    EXPECT_NO_THROW(PreparePictureImport(small, project / "Monster", "Monster", TMaterialFormat::Png, false));
-    EXPECT_EQ(messageOf([&] { PreparePictureImport(narrow, project / "Monster", "Monster", TMaterialFormat::Png, false); }),
+    const fs::path small = source("m16.png", indexed(16, 16)),
+                   narrow = source("m15.png", indexed(15, 16));
+    EXPECT_NO_THROW(
+        PreparePictureImport(small, project / "Monster", "Monster", TMaterialFormat::Png, false));
+    EXPECT_EQ(messageOf([&] {
+                  PreparePictureImport(narrow, project / "Monster", "Monster", TMaterialFormat::Png,
+                                       false);
+              }),
               MaterialMsg::BadSize);
 
     // A 24-bit picture of the wrong size: the colours are named first; asked to reduce, the size.
     const fs::path wide = source("wide.bmp", gradient(300, 200));
-    EXPECT_THROW(PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false),
-                 EMaterialColours);
-    EXPECT_EQ(messageOf([&] { PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false); }),
+    EXPECT_THROW(
+        PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false),
+        EMaterialColours);
+    EXPECT_EQ(messageOf([&] {
+                  PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png,
+                                       false);
+              }),
               MaterialMsg::BadColours);
-    EXPECT_EQ(messageOf([&] { PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png, true); }),
+    EXPECT_EQ(messageOf([&] {
+                  PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png,
+                                       true);
+              }),
               MaterialMsg::BadSize);
 
     // A 4-bit picture is not 8 bits per pixel either; reduced, it keeps its colours.
     const fs::path fourFile = fs::path(TF_TEST_DATA) / "images" / "im_bmp4.bmp";
-    EXPECT_THROW(PreparePictureImport(fourFile, project / "Monster", "Monster", TMaterialFormat::Png, false),
-                 EMaterialColours);
+    EXPECT_THROW(
+        PreparePictureImport(fourFile, project / "Monster", "Monster", TMaterialFormat::Png, false),
+        EMaterialColours);
     TVireoBitmap four;
     LoadImageFile(four, fourFile);
     EXPECT_TRUE(SamePixels(
-        PreparePictureImport(fourFile, project / "Monster", "Monster", TMaterialFormat::Png, true).Picture, four));
+        PreparePictureImport(fourFile, project / "Monster", "Monster", TMaterialFormat::Png, true)
+            .Picture,
+        four));
 
     // Unreadable pictures give the codec's message.
     std::ofstream(dir / "bad.png", std::ios::binary) << "\x89PNG\r\n\x1a\nxx";
-    EXPECT_EQ(messageOf([&] { PreparePictureImport(dir / "bad.png", project / "FaceSet", "FaceSet", TMaterialFormat::Png, false); }),
+    EXPECT_EQ(messageOf([&] {
+                  PreparePictureImport(dir / "bad.png", project / "FaceSet", "FaceSet",
+                                       TMaterialFormat::Png, false);
+              }),
               "Error leyendo flujo");
     for (const auto& entry : fs::directory_iterator(project / "FaceSet"))
         ADD_FAILURE() << "written: " << entry.path();
@@ -189,19 +213,23 @@ TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndColoursAreCheckedBefore
 TEST_F(MaterialFolderTest, TargetNamesFollowTheFormatAndASecondImportReplaces)
 {
     const fs::path file = source("hero.bmp", indexed(288, 256));
-    TPictureImport xyz = PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Xyz, false);
+    TPictureImport xyz =
+        PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Xyz, false);
     EXPECT_EQ(xyz.Target, project / "CharSet" / "hero.xyz");
     EXPECT_TRUE(xyz.AsksTransparent);
     SavePictureImport(xyz);
     EXPECT_EQ(bytesOf(xyz.Target).substr(0, 4), "XYZ1");
-    EXPECT_EQ(PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Png, false).Target,
-              project / "CharSet" / "hero.png");
+    EXPECT_EQ(
+        PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Png, false)
+            .Target,
+        project / "CharSet" / "hero.png");
 
     // Again, with other pixels: the same file, new content.
     TVireoBitmap changed = indexed(288, 256);
     changed.ScanLine(0)[0] = 200;
     SaveImageFile(changed, file);
-    SavePictureImport(PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Xyz, false));
+    SavePictureImport(
+        PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Xyz, false));
     TVireoBitmap stored;
     LoadImageFile(stored, project / "CharSet" / "hero.xyz");
     EXPECT_EQ(stored.PixelIndex(0, 0), 200);
@@ -209,8 +237,10 @@ TEST_F(MaterialFolderTest, TargetNamesFollowTheFormatAndASecondImportReplaces)
     // A file whose name differs only in letter case is the same material: it is replaced.
     SaveImageFile(indexed(288, 256), project / "CharSet" / "Guard.PNG");
     const fs::path guard = source("guard.bmp", indexed(288, 256));
-    EXPECT_EQ(PreparePictureImport(guard, project / "CharSet", "CharSet", TMaterialFormat::Png, false).Target,
-              project / "CharSet" / "Guard.PNG");
+    EXPECT_EQ(
+        PreparePictureImport(guard, project / "CharSet", "CharSet", TMaterialFormat::Png, false)
+            .Target,
+        project / "CharSet" / "Guard.PNG");
 }
 
 TEST(MaterialTransparent, SwappingIndexFiveKeepsThePictureAndZeroChangesNothing)
@@ -270,11 +300,12 @@ TEST_F(MaterialFolderTest, AlphaPicturesGetIndexZeroWhereTheyAreClear)
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
             std::memcpy(rgba.ScanLine(y) + 4 * x, colours.ScanLine(y) + 3 * x, 3);
-            rgba.ScanLine(y)[4 * x + 3] = (x - 80) * (x - 80) + (y - 60) * (y - 60) < 2500 ? 255 : 0;
+            rgba.ScanLine(y)[4 * x + 3] =
+                (x - 80) * (x - 80) + (y - 60) * (y - 60) < 2500 ? 255 : 0;
         }
     writeRgbaPng(rgba, dir / "ghost.png");
-    TPictureImport import =
-        PreparePictureImport(dir / "ghost.png", project / "Monster", "Monster", TMaterialFormat::Png, true);
+    TPictureImport import = PreparePictureImport(dir / "ghost.png", project / "Monster", "Monster",
+                                                 TMaterialFormat::Png, true);
     const TVireoBitmap& p = import.Picture;
     ASSERT_EQ(p.BitCount(), 8);
     double error = 0;
@@ -322,7 +353,8 @@ TEST_F(MaterialFolderTest, SameFileImportAndExportKeepTheSource)
 {
     const fs::path inPlace = project / "CharSet" / "hero.png";
     SaveImageFile(indexed(288, 256), inPlace);
-    TPictureImport import = PreparePictureImport(inPlace, project / "CharSet", "CharSet", TMaterialFormat::Png, false);
+    TPictureImport import =
+        PreparePictureImport(inPlace, project / "CharSet", "CharSet", TMaterialFormat::Png, false);
     EXPECT_TRUE(SameRealFile(import.Target, inPlace));
     SwapTransparentIndex(import.Picture, 3);
     SavePictureImport(import);
@@ -371,15 +403,17 @@ TEST_F(MaterialFolderTest, PackageMaterialsExportButAreNeverDeleted)
     EXPECT_FALSE(IsRuntimePackageFile(hero, package, "CharSet"));
     EXPECT_TRUE(DeleteMaterialFile(hero, package, "CharSet"));
     EXPECT_FALSE(fs::exists(hero));
-    EXPECT_EQ(messageOf([&] { DeleteMaterialFile(hero, package, "CharSet"); }), MaterialMsg::DeleteFailed);
+    EXPECT_EQ(messageOf([&] { DeleteMaterialFile(hero, package, "CharSet"); }),
+              MaterialMsg::DeleteFailed);
 }
 
 TEST_F(MaterialFolderTest, NamesTheRecordsCannotHoldAreRefused)
 {
     EXPECT_EQ(MaterialNameOfFile("/x/Héroe Œ.png"), "Héroe Œ");
     const fs::path file = source("勇者.png", indexed(288, 256));
-    const std::string message =
-        messageOf([&] { PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Png, false); });
+    const std::string message = messageOf([&] {
+        PreparePictureImport(file, project / "CharSet", "CharSet", TMaterialFormat::Png, false);
+    });
     EXPECT_NE(message.find("勇者"), std::string::npos) << message;
     EXPECT_NE(message.find("Windows-1252"), std::string::npos) << message;
     EXPECT_TRUE(fs::is_empty(project / "CharSet"));

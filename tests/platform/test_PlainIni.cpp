@@ -14,18 +14,21 @@ using PlainIniTest = SandboxTest;
 TEST_F(PlainIniTest, ReadsTheRegistryStandInAsTheEditorWroteIt)
 {
     const char* values[] = {
-        "/home/ana/Juegos/RTP/", "/tmp/a, b; c=d", "/tmp/Año/Música", "C:\\Juegos\\RTP\\",
+        "/home/ana/Juegos/RTP/", "/tmp/a, b; c=d",   "/tmp/Año/Música",   "C:\\Juegos\\RTP\\",
         "dice \"hola\"",         " espacio delante", "#no es comentario", "",
     };
     RegistryStore shared(RegistryStore::Hive::User, kSharedKey);
     for (const char* v : values) {
         SCOPED_TRACE(v);
         shared.WriteString("RuntimePackagePath", QString::fromUtf8(v));
-        EXPECT_EQ(ReadPlainRegistryString(TPlainHive::User, kSharedKey.toStdString(), "RuntimePackagePath"),
+        EXPECT_EQ(ReadPlainRegistryString(TPlainHive::User, kSharedKey.toStdString(),
+                                          "RuntimePackagePath"),
                   std::string(v));
     }
-    EXPECT_EQ(ReadPlainRegistryString(TPlainHive::User, kSharedKey.toStdString(), "Missing"), std::nullopt);
-    EXPECT_EQ(ReadPlainRegistryString(TPlainHive::Machine, kSharedKey.toStdString(), "RuntimePackagePath"),
+    EXPECT_EQ(ReadPlainRegistryString(TPlainHive::User, kSharedKey.toStdString(), "Missing"),
+              std::nullopt);
+    EXPECT_EQ(ReadPlainRegistryString(TPlainHive::Machine, kSharedKey.toStdString(),
+                                      "RuntimePackagePath"),
               std::nullopt);
     EXPECT_EQ(PlainRegistryFile(TPlainHive::User, "Software\\..\\..\\x"),
               PlainRegistryRoot(TPlainHive::User) / "Software" / "x.ini")
@@ -35,8 +38,9 @@ TEST_F(PlainIniTest, ReadsTheRegistryStandInAsTheEditorWroteIt)
 TEST_F(PlainIniTest, ReadsIniFilesByTheSameRulesAsTheEditor)
 {
     const QString file = Path("TFPLAY.ini");
-    WriteFile("TFPLAY.ini", "; comentario\r\n[tfplay]\r\nGameTitle = \"La Pradera\" \r\nFULLPACKAGEFLAG=1\r\n"
-                            "Hex=0x1F\r\nDollar=$10\r\nBad=12x\r\n[TFPLAY]\r\nGameTitle=Otra\r\nLate=1\r\n");
+    WriteFile("TFPLAY.ini",
+              "; comentario\r\n[tfplay]\r\nGameTitle = \"La Pradera\" \r\nFULLPACKAGEFLAG=1\r\n"
+              "Hex=0x1F\r\nDollar=$10\r\nBad=12x\r\n[TFPLAY]\r\nGameTitle=Otra\r\nLate=1\r\n");
     const std::string f = file.toStdString();
     const IniFile editor(file);
     EXPECT_EQ(ReadIniString(f, "TFPLAY", "gametitle", "?"), "La Pradera");
@@ -45,7 +49,8 @@ TEST_F(PlainIniTest, ReadsIniFilesByTheSameRulesAsTheEditor)
     EXPECT_EQ(ReadIniInteger(f, "TFPLAY", "Hex", 0), 31);
     EXPECT_EQ(ReadIniInteger(f, "TFPLAY", "Dollar", 0), 16);
     EXPECT_EQ(ReadIniInteger(f, "TFPLAY", "Bad", 7), editor.ReadInteger("TFPLAY", "Bad", 7));
-    EXPECT_EQ(ReadIniString(f, "TFPLAY", "Late", "no"), "no") << "only the first matching section counts";
+    EXPECT_EQ(ReadIniString(f, "TFPLAY", "Late", "no"), "no")
+        << "only the first matching section counts";
     EXPECT_EQ(ReadIniString(Path("missing.ini").toStdString(), "TFPLAY", "GameTitle", "x"), "x");
     // The title is stored in the code page and handed out as UTF-8.
     WriteFile("game/TFPLAY.ini", "[TFPLAY]\r\nGameTitle=Canci\xF3n\r\n");

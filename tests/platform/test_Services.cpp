@@ -65,7 +65,8 @@ TEST_F(ServicesTest, HelpPagesByContextNumber)
 TEST_F(ServicesTest, HelpOpensInOurOwnViewerWhenTheDesktopCannotShowIt)
 {
     WriteFile("program/Taleforge-help/index.html", "<html><body><h1>Contenido</h1></body></html>");
-    WriteFile("program/Taleforge-help/171.html", "<html><body><h1>Propiedades del mapa</h1></body></html>");
+    WriteFile("program/Taleforge-help/171.html",
+              "<html><body><h1>Propiedades del mapa</h1></body></html>");
     SetHelpOpenerForTests({});
     const QByteArray path = qgetenv("PATH");
     QDir().mkpath(Path("bin-failing"));
@@ -85,7 +86,8 @@ TEST_F(ServicesTest, HelpOpensInOurOwnViewerWhenTheDesktopCannotShowIt)
         qputenv("PATH", Path(bin).toLocal8Bit());
         ShowHelp(171);
         EXPECT_TRUE(QTest::qWaitFor([&] { return browserSource() == HelpUrl(171); }, 5000));
-        EXPECT_TRUE(HelpViewerWindow()->findChild<QTextBrowser*>()->toPlainText().contains("Propiedades del mapa"));
+        EXPECT_TRUE(HelpViewerWindow()->findChild<QTextBrowser*>()->toPlainText().contains(
+            "Propiedades del mapa"));
         HelpViewerWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -127,14 +129,16 @@ TEST(GameRunTime, CommandLines)
 {
     EXPECT_EQ(TestPlayArguments(true, false), QStringList({"TestPlay", "ShowTitle", "Window"}));
     EXPECT_EQ(TestPlayArguments(false, true), QStringList({"TestPlay", "HideTitle", "FullScreen"}));
-    EXPECT_EQ(BattleTestArguments(false, 12), QStringList({"BattleTest", "HideTitle", "Window", "12"}));
+    EXPECT_EQ(BattleTestArguments(false, 12),
+              QStringList({"BattleTest", "HideTitle", "Window", "12"}));
     EXPECT_EQ(RunTimeProgram("/p/Juego"), "/p/Juego/TFPLAY.exe");
 }
 
 TEST_F(ServicesTest, RunTimeStartsInTheProjectFolderAndIsWaitedFor)
 {
     WriteFile("Juego/TFPLAY.exe", "#!/bin/sh\npwd > started.txt\necho \"$@\" >> started.txt\n");
-    QFile::setPermissions(Path("Juego/TFPLAY.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Path("Juego/TFPLAY.exe"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TRunTimeProcess game;
     QSignalSpy finished(&game, &TRunTimeProcess::Finished);
     ASSERT_TRUE(game.Start(Path("Juego"), TestPlayArguments(false, true)));
@@ -142,7 +146,8 @@ TEST_F(ServicesTest, RunTimeStartsInTheProjectFolderAndIsWaitedFor)
     QFile out(Path("Juego/started.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = out.readAll().split('\n');
-    EXPECT_EQ(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(), QDir(Path("Juego")).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(),
+              QDir(Path("Juego")).canonicalPath());
     EXPECT_EQ(lines[1], "TestPlay HideTitle FullScreen");
     TRunTimeProcess missing;
     EXPECT_FALSE(missing.Start(Path("NoGame"), TestPlayArguments(false, false)));

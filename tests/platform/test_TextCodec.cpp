@@ -17,7 +17,9 @@ TEST(TextCodec, UnrepresentableCharactersAreFlagged)
     EXPECT_FALSE(IsCp1252Text(QStringLiteral("Ωmega")));
     EXPECT_FALSE(IsCp1252Text(QString::fromUtf8("\xF0\x9F\x98\x80"))); // a surrogate pair
     EXPECT_EQ(ToCp1252(QStringLiteral("aΩb")), "a?b");
-    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), "a?b");
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                         "b")),
+              "a?b");
 }
 
 TEST(TextCodec, ValidatorRefusesWhatTheCodePageCannotHold)

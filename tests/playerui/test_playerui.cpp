@@ -38,7 +38,7 @@ TEST_F(PlayerText, TextIsDrawnWhereItIsAlignedAndNeverOutsideItsRectangle)
     const TArgb bg = Argb(0, 0, 64);
     const struct {
         int Align;
-        bool Left, Right;  // ink touches the rectangle's left / right quarter
+        bool Left, Right; // ink touches the rectangle's left / right quarter
     } cases[] = {
         {taLeft | taVCenter, true, false},
         {taRight | taVCenter, false, true},
@@ -59,7 +59,8 @@ TEST_F(PlayerText, TextIsDrawnWhereItIsAlignedAndNeverOutsideItsRectangle)
     }
     // A rectangle too small for the text clips it.
     TCanvas canvas(200, 40, bg);
-    DrawText(canvas, {10, 10, 30, 8}, taLeft | taTop, TFontSpec{12, false}, "Salir del juego", Argb(255, 255, 255));
+    DrawText(canvas, {10, 10, 30, 8}, taLeft | taTop, TFontSpec{12, false}, "Salir del juego",
+             Argb(255, 255, 255));
     const TPRect ink = inkBounds(canvas, bg);
     EXPECT_LE(ink.Right(), 40);
     EXPECT_LE(ink.Bottom(), 18);
@@ -75,7 +76,8 @@ TEST_F(PlayerText, LongTextIsCutWithAnEllipsisAndBrokenTextIsHarmless)
     EXPECT_EQ(ElideText(font, "Salir", 200), "Salir");
     EXPECT_EQ(ElideText(font, longText, 0), "");
     EXPECT_EQ(TextWidth(font, ""), 0);
-    EXPECT_GT(TextWidth({10, true}, "Limo"), TextWidth({10, false}, "Li")) << "bold and regular both load";
+    EXPECT_GT(TextWidth({10, true}, "Limo"), TextWidth({10, false}, "Li"))
+        << "bold and regular both load";
     // Cut UTF-8 and stray continuation bytes draw replacement marks, never read past the end.
     TCanvas canvas(100, 20);
     for (const char* broken : {"\xC3", "a\x80z", "\xE2\x80", "\xF0\x9F\x98"})
@@ -95,7 +97,7 @@ TEST(PlayerCanvas, BlendsFramesAndConvertsTheBoardExactly)
     EXPECT_EQ(c.Pixel(6, 3), Argb(10, 20, 30));
     EXPECT_EQ(c.Pixel(3, 3), Argb(0, 0, 0)) << "the inside stays";
     EXPECT_EQ(c.Pixel(7, 7), Argb(0, 0, 0)) << "nothing beyond the rectangle";
-    c.FillRect({-5, -5, 100, 100}, Argb(1, 2, 3));  // clipped, no stray writes
+    c.FillRect({-5, -5, 100, 100}, Argb(1, 2, 3)); // clipped, no stray writes
     EXPECT_EQ(c.Pixel(7, 7), Argb(1, 2, 3));
 
     TVireoBoard board;
@@ -112,7 +114,8 @@ TEST(PlayerCanvas, SavesAPictureOurCodecsReadBack)
 {
     TCanvas c(3, 2, Argb(0, 0, 0));
     c.SetPixel(2, 1, Argb(200, 100, 50));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tf_playerui_shot.png";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tf_playerui_shot.png";
     ASSERT_TRUE(SaveCanvasPng(c, file));
     TVireoBitmap read;
     LoadImageFile(read, file);

@@ -81,9 +81,10 @@ TEST_F(Widgets, TabWalksTheFocusableControlsAndEnterOrEscAnswerTheDialog)
     EXPECT_EQ(d.Focused(), field);
     d.Handle(click(10 + 120, 10 + TDialog::CaptionHeight + 110));
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(d.Describe(), (std::vector<std::string>{"diálogo: ", "texto: Instalación de Mi Juego",
-                                                      "campo de texto: ", "casilla marcada: Crear acceso directo",
-                                                      "botón: Nada (desactivado)", "botón: Iniciar"}));
+    EXPECT_EQ(d.Describe(),
+              (std::vector<std::string>{"diálogo: ", "texto: Instalación de Mi Juego",
+                                        "campo de texto: ", "casilla marcada: Crear acceso directo",
+                                        "botón: Nada (desactivado)", "botón: Iniciar"}));
 }
 
 TEST_F(Widgets, TheTextFieldEditsWholeCharacters)
@@ -160,7 +161,8 @@ TEST_F(Widgets, TheFolderListGoesIntoFoldersAndBackUp)
     fs::path shown;
     list.OnFolderChange = [&](const fs::path& p) { shown = p; };
     list.SetFolder(root);
-    EXPECT_EQ(list.Items, (std::vector<std::string>{"..", "Alfa", "Juegos"})) << "folders only, hidden ones left out";
+    EXPECT_EQ(list.Items, (std::vector<std::string>{"..", "Alfa", "Juegos"}))
+        << "folders only, hidden ones left out";
     list.Key(key(TKey::End));
     list.Key(key(TKey::Enter));
     EXPECT_EQ(list.Folder(), root / "Juegos");
@@ -192,21 +194,23 @@ TEST_F(Widgets, AMessageBoxAnswersByKeyAndItsTextWraps)
     };
     for (const auto& c : cases) {
         TMessageResult answer = TMessageResult::None;
-        auto box = MakeMessageBox("Setup", "Introduce el disco 2 en al unidad.", c.Buttons, 640, 480,
-                                  [&](TMessageResult r) { answer = r; });
+        auto box = MakeMessageBox("Setup", "Introduce el disco 2 en al unidad.", c.Buttons, 640,
+                                  480, [&](TMessageResult r) { answer = r; });
         for (const TInputEvent& e : c.Keys)
             box->Handle(e);
         EXPECT_EQ(answer, c.Answer);
     }
     const TFontSpec font{13, false};
-    const std::string text = "La carpeta no existe. ¿Desea crearla? Se creará con todas las carpetas que falten.";
+    const std::string text =
+        "La carpeta no existe. ¿Desea crearla? Se creará con todas las carpetas que falten.";
     const std::vector<std::string> lines = WrapText(font, text, 150);
     EXPECT_GT(lines.size(), 2u);
     for (const std::string& line : lines)
         EXPECT_LE(TextWidth(font, line), 150) << line;
     EXPECT_EQ(WrapText(font, "uno\ndos", 500), (std::vector<std::string>{"uno", "dos"}));
     // Drawn: the caption bar and the buttons leave their marks.
-    auto box = MakeMessageBox("Setup", "Instalación completada.", TMessageButtons::Ok, 640, 480, [](TMessageResult) {});
+    auto box = MakeMessageBox("Setup", "Instalación completada.", TMessageButtons::Ok, 640, 480,
+                              [](TMessageResult) {});
     TCanvas screen(640, 480, Argb(0, 0, 0));
     box->Draw(screen);
     EXPECT_NE(screen.Pixel(box->Rect.X + 5, box->Rect.Y + 5), Argb(0, 0, 0));

@@ -6,6 +6,7 @@
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
 #include "CommandCodes.h"
+#include "Cp1252.h"
 #include "GameProject.h"
 #include "GameSession.h"
 #include "GameWindow.h"
@@ -14,7 +15,6 @@
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
-#include "Cp1252.h"
 #include "VudError.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
 
     // Scripts run in a fresh game each, pictured a moment after they start.
-    auto scripted = [&](const char* name, std::vector<TVudEventScriptLine> lines, int ticks, TKey key = TKey::None) {
+    auto scripted = [&](const char* name, std::vector<TVudEventScriptLine> lines, int ticks,
+                        TKey key = TKey::None) {
         lines.push_back({ccEnd, 0});
         TVudEventScriptList script;
         script.Lines = std::move(lines);
@@ -108,15 +109,21 @@ int main(int argc, char** argv)
     all &= scripted("runtime-choices.png",
                     {{ccMessage, 0, cp("¿Quieres cruzar el lago en barca?"), {}},
                      {ccChoices, 0, cp("Sí, vamos/No, gracias/Cuéntame más"), {2}},
-                     {ccChoiceBranch, 0, "", {0}}, {ccBlockEnd, 1}, {ccChoiceBranch, 0, "", {1}}, {ccBlockEnd, 1},
-                     {ccChoiceBranch, 0, "", {2}}, {ccBlockEnd, 1}, {ccChoicesEnd, 0}},
+                     {ccChoiceBranch, 0, "", {0}},
+                     {ccBlockEnd, 1},
+                     {ccChoiceBranch, 0, "", {1}},
+                     {ccBlockEnd, 1},
+                     {ccChoiceBranch, 0, "", {2}},
+                     {ccBlockEnd, 1},
+                     {ccChoicesEnd, 0}},
                     20, TKey::Down);
-    all &= scripted("runtime-tone-shake-picture.png",
-                    {{ccTone, 0, "", {150, 70, 60, 60, 0, 0}},
-                     {ccShake, 0, "", {7, 6, 100, 0}},
-                     {ccShowPicture, 0, "Carta", {1, 0, 220, 90, 0, 60, 20, 1, 100, 100, 100, 100, 0, 0}},
-                     {ccWeather, 0, "", {1, 2}}},
-                    13);
+    all &= scripted(
+        "runtime-tone-shake-picture.png",
+        {{ccTone, 0, "", {150, 70, 60, 60, 0, 0}},
+         {ccShake, 0, "", {7, 6, 100, 0}},
+         {ccShowPicture, 0, "Carta", {1, 0, 220, 90, 0, 60, 20, 1, 100, 100, 100, 100, 0, 0}},
+         {ccWeather, 0, "", {1, 2}}},
+        13);
     {
         TGameWindow tools(game, play);
         tools.Start();

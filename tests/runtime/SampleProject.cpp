@@ -11,7 +11,8 @@
 #include <QDir>
 
 namespace {
-void addEvent(TVudMap& map, int id, int x, int y, const char* charSet, int index, int direction, int priority)
+void addEvent(TVudMap& map, int id, int x, int y, const char* charSet, int index, int direction,
+              int priority)
 {
     TVudEventItem* e = map.Events.Insert(id);
     e->Name = "EV" + std::to_string(id);
@@ -73,7 +74,8 @@ void paint(TVudMap& map)
     addEvent(map, 4, 8, 14, "", 0, 2, 0);
     TVudEventPageItem* door = map.Events.Find(4)->Pages.At(0);
     door->Trigger = 1;
-    door->Script.Lines = {{11010, 0, "", {-1}}, {10810, 0, "", {2, 5, 7}}, {11020, 0, "", {-1}}, {0, 0}};
+    door->Script.Lines = {
+        {11010, 0, "", {-1}}, {10810, 0, "", {2, 5, 7}}, {11020, 0, "", {-1}}, {0, 0}};
 }
 
 // The second map: a small field with the way back.
@@ -127,7 +129,8 @@ bool MakeSampleProject(const QString& folder, const QString& programFolder, QStr
         TVudMap field;
         paintSecond(field);
         field.SaveToProject(2);
-        tree.StartPosition.Set(TVudMapStartPosition::spParty, 1, TSampleProject::StartX, TSampleProject::StartY);
+        tree.StartPosition.Set(TVudMapStartPosition::spParty, 1, TSampleProject::StartX,
+                               TSampleProject::StartY);
         tree.SaveToFile();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

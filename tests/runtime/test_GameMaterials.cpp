@@ -47,7 +47,7 @@ TEST_F(GameMaterialsTest, ProjectFirstThenRunTimePackageInExtensionOrder)
     struct TCase {
         const char* Folder;
         const char* Name;
-        const char* Expected;  // relative to the sandbox, empty for none
+        const char* Expected; // relative to the sandbox, empty for none
     };
     const TCase cases[] = {
         {"CharSet", "Heroe", "game/CharSet/Heroe.png"},
@@ -85,7 +85,8 @@ TEST_F(GameMaterialsTest, WithoutAStoredPathThePackageBesideTheEditorIsUsedAndNo
     RegistryStore(RegistryStore::Hive::User, kSharedKey).DeleteValue("RuntimePackagePath");
     EXPECT_TRUE(InstalledRuntimePackage().empty());
     WriteFile("editor/RTP/CharSet/Heroe.png");
-    RegistryStore(RegistryStore::Hive::User, kEditorKey).WriteString("ApplicationPath", Path("editor/"));
+    RegistryStore(RegistryStore::Hive::User, kEditorKey)
+        .WriteString("ApplicationPath", Path("editor/"));
     EXPECT_EQ(InstalledRuntimePackage(), path("editor/RTP/"));
     EXPECT_TRUE(ReadRuntimePackagePathValue().isEmpty());
 }

@@ -28,10 +28,10 @@ protected:
         chips.SetLowerFlag(18 + 1, 0);
         chips.SetLowerFlag(18 + 2, cpAll & ~cpDown);
         chips.SetLowerFlag(18 + 3, cpAll & ~cpLeft);
-        chips.SetUpperFlag(1, 0);                       // a rock
-        chips.SetUpperFlag(2, cpAll);                   // a bridge
-        chips.SetUpperFlag(3, 0x10 | cpAll);            // a tree top drawn above the hero
-        chips.SetUpperFlag(4, 0x10 | (cpAll & ~cpUp));  // the same, closed upwards
+        chips.SetUpperFlag(1, 0);                      // a rock
+        chips.SetUpperFlag(2, cpAll);                  // a bridge
+        chips.SetUpperFlag(3, 0x10 | cpAll);           // a tree top drawn above the hero
+        chips.SetUpperFlag(4, 0x10 | (cpAll & ~cpUp)); // the same, closed upwards
     }
 
     TVudEventItem* event(int id, int x, int y, int priority)
@@ -75,7 +75,7 @@ TEST_F(GameWorldTest, StepsFollowTheTileFlagsOfBothCellsAndBothLayers)
 {
     struct TCase {
         const char* What;
-        int Layer, X, Y, Tile;  // the one cell changed before stepping
+        int Layer, X, Y, Tile; // the one cell changed before stepping
         int FromX, FromY;
         TDir Dir;
         bool Allowed;
@@ -87,8 +87,10 @@ TEST_F(GameWorldTest, StepsFollowTheTileFlagsOfBothCellsAndBothLayers)
         {"closed side facing the hero", 0, 2, 2, kNoDown, 2, 3, TDir::Up, false},
         {"closed side elsewhere", 0, 2, 2, kNoDown, 1, 2, TDir::Right, true},
         {"leaving through a closed side", 0, 2, 2, kNoDown, 2, 2, TDir::Down, false},
-        {"entering from the right of a tile closed on the left", 0, 2, 2, kNoLeft, 3, 2, TDir::Left, true},
-        {"entering from the left over a closed left side", 0, 2, 2, kNoLeft, 1, 2, TDir::Right, false},
+        {"entering from the right of a tile closed on the left", 0, 2, 2, kNoLeft, 3, 2, TDir::Left,
+         true},
+        {"entering from the left over a closed left side", 0, 2, 2, kNoLeft, 1, 2, TDir::Right,
+         false},
         {"a solid upper tile", 1, 2, 2, 10001, 1, 2, TDir::Right, false},
         {"a bridge over a wall", 1, 1, 1, 10002, 1, 0, TDir::Down, true},
         {"walking under a tree top", 1, 2, 2, 10003, 1, 2, TDir::Right, true},
@@ -111,9 +113,9 @@ TEST_F(GameWorldTest, StepsFollowTheTileFlagsOfBothCellsAndBothLayers)
 
 TEST_F(GameWorldTest, OnlyEventsAtTheHerosLevelBlock)
 {
-    event(1, 2, 1, 0);  // below the hero: walked over
-    event(2, 3, 1, 1);  // with the hero
-    event(3, 4, 1, 2);  // above the hero
+    event(1, 2, 1, 0); // below the hero: walked over
+    event(2, 3, 1, 1); // with the hero
+    event(3, 4, 1, 2); // above the hero
     const TGameWorld world(map, &chips);
     EXPECT_TRUE(world.CanStep({2, 2}, TDir::Up));
     EXPECT_FALSE(world.CanStep({3, 2}, TDir::Up));
@@ -139,12 +141,9 @@ TEST_F(GameWorldTest, WrappingAxesLeadAroundTheEdge)
         TCellPos To;
     };
     const TCase cases[] = {
-        {0, {0, 2}, TDir::Left, false, {0, 2}},
-        {2, {0, 2}, TDir::Left, true, {5, 2}},
-        {2, {5, 2}, TDir::Right, true, {0, 2}},
-        {2, {2, 0}, TDir::Up, false, {2, 0}},
-        {1, {2, 0}, TDir::Up, true, {2, 4}},
-        {1, {2, 4}, TDir::Down, true, {2, 0}},
+        {0, {0, 2}, TDir::Left, false, {0, 2}}, {2, {0, 2}, TDir::Left, true, {5, 2}},
+        {2, {5, 2}, TDir::Right, true, {0, 2}}, {2, {2, 0}, TDir::Up, false, {2, 0}},
+        {1, {2, 0}, TDir::Up, true, {2, 4}},    {1, {2, 4}, TDir::Down, true, {2, 0}},
         {3, {5, 4}, TDir::Right, true, {0, 4}},
     };
     for (const TCase& c : cases) {
@@ -199,12 +198,12 @@ TEST(CameraAxis, FollowsTheHeroAndStopsAtTheMapEdges)
         int Camera;
     };
     const TCase cases[] = {
-        {200, 480, 320, false, 40},    // centred on the hero
-        {40, 480, 320, false, 0},      // held at the left edge
-        {470, 480, 320, false, 160},   // held at the right edge
-        {160, 320, 320, false, 0},     // exactly one screen
-        {100, 160, 320, false, -80},   // a small map is centred
-        {40, 480, 320, true, -120},    // a wrapping axis is never held
+        {200, 480, 320, false, 40},  // centred on the hero
+        {40, 480, 320, false, 0},    // held at the left edge
+        {470, 480, 320, false, 160}, // held at the right edge
+        {160, 320, 320, false, 0},   // exactly one screen
+        {100, 160, 320, false, -80}, // a small map is centred
+        {40, 480, 320, true, -120},  // a wrapping axis is never held
         {470, 480, 320, true, 310},
     };
     for (const TCase& c : cases) {
@@ -219,10 +218,10 @@ TEST_F(GameWorldTest, TheDecisionKeySpeaksToTheEventInFrontOrUnderfoot)
     TVudEventItem* front = event(1, 3, 1, 1);
     TVudEventItem* floor = event(2, 3, 2, 0);
     TVudEventItem* touch = event(3, 2, 2, 1);
-    page(touch)->Trigger = 1;  // starts on touch, not by the key
+    page(touch)->Trigger = 1; // starts on touch, not by the key
     page(front)->Script.Lines = {
-        {10110, 0, "uno"}, {20110, 0, "dos"}, {10110, 1, "en una rama"}, {20110, 1, "sigue"},
-        {10110, 0, "tres"}, {0, 0},
+        {10110, 0, "uno"},   {20110, 0, "dos"},  {10110, 1, "en una rama"},
+        {20110, 1, "sigue"}, {10110, 0, "tres"}, {0, 0},
     };
     page(floor)->Script.Lines = {{20110, 0, "sin principio"}, {0, 0}};
 
@@ -248,7 +247,8 @@ TEST_F(GameWorldTest, TouchStartsEventsUnderfootAfterAStepOrInTheWayWhenBumped)
     TVudEventItem* key = event(3, 4, 2, 0);
     mat->Pages.At(0)->Trigger = 1;
     guard->Pages.At(0)->Trigger = 1;
-    mat->Pages.At(0)->Script.Lines = {{11010, 0, "", {-1}}, {10810, 1, "", {9, 9, 9}}, {10810, 0, "", {2, 5, 7}}, {0, 0}};
+    mat->Pages.At(0)->Script.Lines = {
+        {11010, 0, "", {-1}}, {10810, 1, "", {9, 9, 9}}, {10810, 0, "", {2, 5, 7}}, {0, 0}};
     TGameWorld world(map, &chips);
     world.PlaceHero({2, 2}, TDir::Up);
     EXPECT_EQ(world.TouchTarget(false), mat);
@@ -272,10 +272,10 @@ TEST_F(GameWorldTest, WalkingEventsKeepToOpenCellsTurnRoundAndCarryTheirBlockWit
         map.SetCell(0, 3, y, kWall);
     }
     TVudEventItem* pacer = event(1, 2, 1, 1);
-    pacer->Pages.At(0)->MoveType = 2;  // up and down the corridor x = 2
+    pacer->Pages.At(0)->MoveType = 2; // up and down the corridor x = 2
     pacer->Pages.At(0)->MoveFrequency = 8;
     TVudEventItem* wanderer = event(2, 5, 2, 1);
-    wanderer->Pages.At(0)->MoveType = 1;  // at random over the open cells x = 4..5
+    wanderer->Pages.At(0)->MoveType = 1; // at random over the open cells x = 4..5
     wanderer->Pages.At(0)->MoveFrequency = 8;
     TGameWorld world(map, &chips);
     world.PlaceHero({4, 4});

@@ -23,7 +23,9 @@ TEST(KeyScript, PressesGoDownAtTheirFrameAndUpAfterTheirHold)
 {
     std::vector<TKeyPress> presses;
     std::string error;
-    ASSERT_TRUE(ParseKeyPresses("8 right\n0 up\n5 right hold 3\n9 cancel\n9 decision\n", presses, error)) << error;
+    ASSERT_TRUE(
+        ParseKeyPresses("8 right\n0 up\n5 right hold 3\n9 cancel\n9 decision\n", presses, error))
+        << error;
     const TKeyScript script(presses);
     const TDue cases[] = {
         {0, {{K::KeyDown, TKey::Up}}},

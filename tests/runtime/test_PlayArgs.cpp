@@ -49,18 +49,18 @@ TEST(PlayArgs, AcceptsWhatTheEditorWritesAndTheInstalledStart)
 TEST(PlayArgs, RefusesLinesItDoesNotUnderstand)
 {
     const char* refused[] = {
-        "TestPlay",                          // missing title and screen words
-        "TestPlay HideTitle",                // missing the screen word
-        "HideTitle Window",                  // missing the mode
-        "TestPlay HideTitle Window Extra",   // unknown word
+        "TestPlay",                        // missing title and screen words
+        "TestPlay HideTitle",              // missing the screen word
+        "HideTitle Window",                // missing the mode
+        "TestPlay HideTitle Window Extra", // unknown word
         "TestPlay TestPlay HideTitle Window",
         "TestPlay ShowTitle HideTitle Window",
-        "BattleTest HideTitle Window",       // no troop
-        "BattleTest HideTitle Window 0",     // troop IDs start at 1
+        "BattleTest HideTitle Window",   // no troop
+        "BattleTest HideTitle Window 0", // troop IDs start at 1
         "BattleTest HideTitle Window -3",
         "BattleTest HideTitle Window 12345", // more digits than any troop ID
         "BattleTest HideTitle Window 5 6",
-        "TestPlay HideTitle Window 5",       // a troop only goes with a battle test
+        "TestPlay HideTitle Window 5", // a troop only goes with a battle test
         "BattleTest HideTitle Window 5x",
     };
     for (const char* line : refused) {

@@ -1,18 +1,18 @@
 // The real run time on a project made the way the editor makes one: the program the project got
 // as TFPLAY.exe, started like the editor starts it, and its map scene driven in process.
 #include "AudioCoordinator.h"
+#include "DataBase.h"
 #include "GameProject.h"
 #include "GameWindow.h"
-#include "DataBase.h"
 #include "LD_ChipSet.h"
 #include "LD_Ground.h"
-#include "LD_Player.h"
-#include "PlainIni.h"
 #include "LD_Map.h"
+#include "LD_Player.h"
 #include "LoadProblems.h"
-#include "ProgramFolder.h"
 #include "MapScene.h"
 #include "MissingMaterials.h"
+#include "PlainIni.h"
+#include "ProgramFolder.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
@@ -49,8 +49,8 @@ protected:
         WriteRuntimePackagePathValue(QStringLiteral(TF_PROGRAM_DIR "/RTP"));
     }
 
-    TRun run(const QStringList& args, const QString& exitAfterMs = QStringLiteral("400"), bool display = true,
-             const QString& workingFolder = {})
+    TRun run(const QStringList& args, const QString& exitAfterMs = QStringLiteral("400"),
+             bool display = true, const QString& workingFolder = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -119,13 +119,10 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
 {
     const struct {
         const char* File;
-        QByteArray Content;  // empty: the file is removed
+        QByteArray Content; // empty: the file is removed
     } cases[] = {
-        {"TFPLAY.ldb", {}},
-        {"TFPLAY.ldb", "\x0aVudDataBase\x0b\x7f"},
-        {"TFPLAY.lmt", {}},
-        {"Map0001.lmu", {}},
-        {"Map0001.lmu", "\x0aVudMapUnit\x01"},
+        {"TFPLAY.ldb", {}},  {"TFPLAY.ldb", "\x0aVudDataBase\x0b\x7f"}, {"TFPLAY.lmt", {}},
+        {"Map0001.lmu", {}}, {"Map0001.lmu", "\x0aVudMapUnit\x01"},
     };
     QDir().mkpath(Path("keep"));
     for (const char* f : {"TFPLAY.ldb", "TFPLAY.lmt", "Map0001.lmu"})
@@ -158,8 +155,10 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
             const auto problems = TakeLoadProblems();
             ASSERT_EQ(problems.size(), 1u);
             const QString reason = QString::fromStdString(problems[0].Reason);
-            EXPECT_TRUE(QString::fromStdString(DescribeLoadProblem(problems[0])).startsWith(QString(c.File) + ": "));
-            EXPECT_TRUE(r.Err.contains(QStringLiteral("No se puede cargar el archivo %1: %2").arg(c.File, reason)))
+            EXPECT_TRUE(QString::fromStdString(DescribeLoadProblem(problems[0]))
+                            .startsWith(QString(c.File) + ": "));
+            EXPECT_TRUE(r.Err.contains(
+                QStringLiteral("No se puede cargar el archivo %1: %2").arg(c.File, reason)))
                 << r.Err.toStdString() << " / " << reason.toStdString();
         }
         QFile::remove(project + c.File);
@@ -175,13 +174,15 @@ TEST_F(TfplayTest, WithoutADisplayItSaysSoInsteadOfFailingToOpenAWindow)
     QFile::remove(project + "TFPLAY.ldb");
     const TRun broken = run({"TestPlay", "HideTitle", "Window"}, "5000", false);
     EXPECT_EQ(broken.Status, 1);
-    EXPECT_TRUE(broken.Err.contains("No se puede cargar el archivo TFPLAY.ldb")) << broken.Err.toStdString();
+    EXPECT_TRUE(broken.Err.contains("No se puede cargar el archivo TFPLAY.ldb"))
+        << broken.Err.toStdString();
 }
 
 TEST_F(TfplayTest, ACommandLineItDoesNotUnderstandEndsWithStatusTwo)
 {
-    for (const QStringList& args : {QStringList{"TestPlay"}, QStringList{"Play", "HideTitle", "Window"},
-                                    QStringList{"BattleTest", "HideTitle", "Window"}}) {
+    for (const QStringList& args :
+         {QStringList{"TestPlay"}, QStringList{"Play", "HideTitle", "Window"},
+          QStringList{"BattleTest", "HideTitle", "Window"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const TRun r = run(args);
         EXPECT_EQ(r.Status, 2);
@@ -199,7 +200,9 @@ TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
     input.write("0 up\n30 right\n60 right\n90 decision\n100 decision\n110 decision\n");
     input.close();
     auto play = [&](const QStringList& more, const QString& state) {
-        return run(QStringList{"TestPlay", "HideTitle", "Window", "--headless", "--state", state} + more, "60000", false);
+        return run(QStringList{"TestPlay", "HideTitle", "Window", "--headless", "--state", state} +
+                       more,
+                   "60000", false);
     };
     auto read = [](const QString& file) {
         QFile f(file);
@@ -208,17 +211,21 @@ TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
     const TRun r = play({"--input", Path("keys.txt"), "--seed", "3"}, Path("a.json"));
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     const QByteArray state = read(Path("a.json"));
-    for (const char* part : {"\"map\": 1,\n", "\"x\": 9,\n", "\"y\": 10,\n", "\"facing\": \"right\"",
-                             "\"messages\": [\"¡Hola, viajero!\\nEl faro está al otro lado del lago.\", \"Buen viaje.\"]",
-                             "\"frames\": 711,\n", "\"party\": [1, 2, 3, 4]"})
+    for (const char* part :
+         {"\"map\": 1,\n", "\"x\": 9,\n", "\"y\": 10,\n", "\"facing\": \"right\"",
+          "\"messages\": [\"¡Hola, viajero!\\nEl faro está al otro lado del lago.\", \"Buen "
+          "viaje.\"]",
+          "\"frames\": 711,\n", "\"party\": [1, 2, 3, 4]"})
         EXPECT_TRUE(state.contains(part)) << part << "\n" << state.toStdString();
     EXPECT_EQ(play({"--input", Path("keys.txt"), "--seed", "3"}, Path("b.json")).Status, 0);
     EXPECT_EQ(read(Path("b.json")), state) << "the same input and seed, the same bytes";
 
     // Elsewhere with --start, random keys for a while.
-    const TRun elsewhere = play({"--random-input", "--seed", "9", "--frames", "300", "--start", "2,5,7"}, Path("c.json"));
+    const TRun elsewhere = play(
+        {"--random-input", "--seed", "9", "--frames", "300", "--start", "2,5,7"}, Path("c.json"));
     ASSERT_EQ(elsewhere.Status, 0) << elsewhere.Err.toStdString();
-    EXPECT_TRUE(read(Path("c.json")).contains("\"frames\": 300,")) << read(Path("c.json")).toStdString();
+    EXPECT_TRUE(read(Path("c.json")).contains("\"frames\": 300,"))
+        << read(Path("c.json")).toStdString();
     EXPECT_TRUE(read(Path("c.json")).startsWith("{\n  \"map\": 2,"));
 
     // What cannot be played: a missing input file, a line it does not understand, a start
@@ -232,7 +239,10 @@ TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
     EXPECT_TRUE(bad.Err.contains("line 1:")) << bad.Err.toStdString();
     EXPECT_EQ(play({"--random-input", "--start", "1,99,99"}, Path("d.json")).Status, 1);
     EXPECT_FALSE(QFile::exists(Path("d.json")));
-    EXPECT_EQ(run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input"}, "5000", false).Status, 2);
+    EXPECT_EQ(
+        run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input"}, "5000", false)
+            .Status,
+        2);
 }
 
 TEST_F(TfplayTest, InTestPlayAKeyFileWalksTheWindowedGame)
@@ -252,7 +262,11 @@ TEST_F(TfplayTest, InTestPlayAKeyFileWalksTheWindowedGame)
         int Status;
         QString Out, Err;
     } cases[] = {
-        {{"TestPlay", "HideTitle", "Window"}, Path("walk.txt"), 0, "TFPLAY: keys played, map 0001, hero at (9,10)", ""},
+        {{"TestPlay", "HideTitle", "Window"},
+         Path("walk.txt"),
+         0,
+         "TFPLAY: keys played, map 0001, hero at (9,10)",
+         ""},
         {{"TestPlay", "HideTitle", "Window"}, Path("bad.txt"), 1, "", "line 1:"},
         {{"TestPlay", "HideTitle", "Window"}, Path("none.txt"), 1, "", "none.txt"},
         // Only test play takes keys from a file.
@@ -279,13 +293,16 @@ TEST_F(TfplayTest, AScriptErrorEndsHeadlessPlayWithStatusThreeAndTheErrorInTheSt
     loop->Pages.At(0)->Trigger = 3;
     loop->Pages.At(0)->Script.Lines = {{12330, 0, "", {1, 10005, 1}}, {0, 0}};
     map.SaveToFile((project + "Map0001.lmu").toStdString());
-    const TRun r = run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input", "--state", Path("e.json")},
+    const TRun r = run({"TestPlay", "HideTitle", "Window", "--headless", "--random-input",
+                        "--state", Path("e.json")},
                        "60000", false);
     EXPECT_EQ(r.Status, 3);
-    EXPECT_TRUE(r.Err.contains("script error: map 1, event 9, page 1, line 1: call depth over 100")) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("script error: map 1, event 9, page 1, line 1: call depth over 100"))
+        << r.Err.toStdString();
     QFile state(Path("e.json"));
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(state.readAll().contains("\"error\": \"map 1, event 9, page 1, line 1: call depth over 100\""));
+    EXPECT_TRUE(state.readAll().contains(
+        "\"error\": \"map 1, event 9, page 1, line 1: call depth over 100\""));
 }
 
 // Records what the game asks of the sound library.
@@ -313,7 +330,10 @@ private:
 // a log that is gone.
 class TRecordingScope {
 public:
-    explicit TRecordingScope(QStringList& log) { InstallAudio(std::make_unique<TRecordingAudio>(log)); }
+    explicit TRecordingScope(QStringList& log)
+    {
+        InstallAudio(std::make_unique<TRecordingAudio>(log));
+    }
     ~TRecordingScope() { InstallAudio(nullptr); }
     TRecordingScope(const TRecordingScope&) = delete;
     TRecordingScope& operator=(const TRecordingScope&) = delete;
@@ -342,8 +362,7 @@ bool tickUntil(TTicker& ticker, const std::function<bool()>& done, int maxTicks 
     return done();
 }
 
-template <class TTicker>
-void tickFor(TTicker& ticker, int ticks)
+template <class TTicker> void tickFor(TTicker& ticker, int ticks)
 {
     for (int i = 0; i < ticks; ++i)
         ticker.Tick();
@@ -372,7 +391,6 @@ void press(TGameWindow& window, TKey key)
     window.Handle(keyEvent(key, false));
 }
 
-
 TEST_F(MapSceneTest, ShowsThePaintedMapAndTheHeroWithTheCameraHeldAtTheEdge)
 {
     TMapScene scene(game);
@@ -382,8 +400,8 @@ TEST_F(MapSceneTest, ShowsThePaintedMapAndTheHeroWithTheCameraHeldAtTheEdge)
     const TCanvas before = scene.Frame();
     ASSERT_EQ(before.Width(), 320);
     ASSERT_EQ(before.Height(), 240);
-    EXPECT_EQ(scene.CameraX(), 0);   // hero at 8: the left edge holds
-    EXPECT_EQ(scene.CameraY(), 64);  // hero at 11 of 20 rows: centred
+    EXPECT_EQ(scene.CameraX(), 0);  // hero at 8: the left edge holds
+    EXPECT_EQ(scene.CameraY(), 64); // hero at 11 of 20 rows: centred
     // The hero's picture stands on its cell: move it away and those pixels change.
     const TPRect heroRect{8 * 16 - 4, 11 * 16 - 16 - 64, 24, 32};
     scene.World().PlaceHero({20, 17});
@@ -470,11 +488,12 @@ TEST_F(MapSceneTest, TheDecisionKeyShowsTheMessagesOfTheEventInFront)
     EXPECT_FALSE(scene.Talking()) << "nobody in front of the hero";
     walk(TKey::Up);
     walk(TKey::Right);
-    walk(TKey::Right);  // the villager at (10, 10) stands in the way
+    walk(TKey::Right); // the villager at (10, 10) stands in the way
     ASSERT_EQ(scene.World().Hero(), (TCellPos{9, 10}));
     const TCanvas quiet = scene.Frame();
     press(scene, TKey::Enter);
-    EXPECT_EQ(scene.MessageLines(), (TLines{"¡Hola, viajero!", "El faro está al otro lado del lago."}));
+    EXPECT_EQ(scene.MessageLines(),
+              (TLines{"¡Hola, viajero!", "El faro está al otro lado del lago."}));
     const TPRect window{6, 240 - 78, 320 - 12, 72};
     EXPECT_NE(scene.Frame().Copy(window), quiet.Copy(window)) << "the message window is drawn";
     press(scene, TKey::Left);
@@ -532,7 +551,9 @@ TEST_F(MapSceneTest, ATeleportUnderfootTakesThePartyToItsMapAndABrokenOneLeavesI
     EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{5, 7}));
     EXPECT_EQ(window.MapScene()->World().Facing(), TDir::Right) << "arriving the way it went";
     ASSERT_FALSE(ready.empty());
-    EXPECT_EQ(QString::fromStdString(ready.back()) + QChar(10), line("map 0002 (20x15), hero at (5,7), 1 events")) << ready.back();
+    EXPECT_EQ(QString::fromStdString(ready.back()) + QChar(10),
+              line("map 0002 (20x15), hero at (5,7), 1 events"))
+        << ready.back();
     InstallAudio(nullptr);
     EXPECT_EQ(played.filter(".mid").size(), 1) << "the same music plays on across the teleport";
 }
@@ -552,15 +573,15 @@ TEST_F(MapSceneTest, TestPlayToolsEditTheStateWalkThroughWallsAndGoBackToTheTitl
     TGameState& state = window.Session()->State();
     press(window, TKey::F9);
     EXPECT_TRUE(window.MapScene()->OverlayShown());
-    press(window, TKey::Enter);  // the first row: switch 1
+    press(window, TKey::Enter); // the first row: switch 1
     EXPECT_TRUE(state.Switch(1));
     const int switches = game.DataBase->Switches().Count();
     for (int i = 0; i < switches; ++i)
         press(window, TKey::Down);
-    press(window, TKey::Right);  // the first variable
+    press(window, TKey::Right); // the first variable
     press(window, TKey::PageUp);
     EXPECT_EQ(state.Variable(game.DataBase->Variables().At(0)->ID), 101);
-    press(window, TKey::Left);   // not a walk while the overlay shows
+    press(window, TKey::Left); // not a walk while the overlay shows
     EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 11}));
     press(window, TKey::F9);
     EXPECT_FALSE(window.MapScene()->OverlayShown());
@@ -608,7 +629,8 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     EXPECT_EQ(window.Title(), "La Pradera");
     press(window, TKey::Enter);
     ASSERT_NE(window.MapScene(), nullptr);
-    EXPECT_EQ(QString::fromStdString(ready.back()) + '\n', line("map 0001 (30x20), hero at (8,11), 4 events"));
+    EXPECT_EQ(QString::fromStdString(ready.back()) + '\n',
+              line("map 0001 (30x20), hero at (8,11), 4 events"));
     EXPECT_FALSE(window.Closed());
     press(window, TKey::Escape);
     EXPECT_TRUE(window.Closed());
@@ -646,7 +668,7 @@ TEST(MapMusic, AMapPlaysItsOwnMusicOrItsParentsUpTheTree)
     add(0, 6, 0, "");
     const struct {
         int Map;
-        const char* Music;  // empty: none
+        const char* Music; // empty: none
     } cases[] = {{1, "Campo"}, {2, "Campo"}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {99, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Map);
@@ -688,7 +710,7 @@ TEST_F(MapSceneTest, WaterMovesAndThePanoramaShowsWhereTilesLeaveRoom)
         EXPECT_NE(first.Copy(lake), scene.Frame().Copy(lake));
     }
     const int gapX = 9 * 16 + 8, gapY = 14 * 16 + 8 - 64;
-    game.Map.SetCell(0, 9, 14, 4600);  // an ID that draws nothing
+    game.Map.SetCell(0, 9, 14, 4600); // an ID that draws nothing
     TMapScene plain(game);
     EXPECT_EQ(plain.Frame().Pixel(gapX, gapY), Argb(0, 0, 0));
     game.Map.UsePanorama = 1;
@@ -729,7 +751,8 @@ protected:
         for (int y = 0; y < frame.Height(); ++y)
             for (int x = 0; x < frame.Width(); ++x) {
                 const TArgb c = frame.Pixel(x, y);
-                n += near(RedOf(c), colour.Red) && near(GreenOf(c), colour.Green) && near(BlueOf(c), colour.Blue);
+                n += near(RedOf(c), colour.Red) && near(GreenOf(c), colour.Green) &&
+                     near(BlueOf(c), colour.Blue);
             }
         return n;
     }
@@ -747,7 +770,8 @@ TEST_F(MissingMaterialTest, TheSceneDrawsACheckerboardForTheTileSetAndTheHero)
 {
     TMapScene scene(game);
     const TCanvas frame = scene.Frame();
-    EXPECT_GT(pixelsOf(frame, kTileStandIn), frame.Width() * frame.Height() / 4) << "the map is not left black";
+    EXPECT_GT(pixelsOf(frame, kTileStandIn), frame.Width() * frame.Height() / 4)
+        << "the map is not left black";
     // The hero's cell shows the character stand-in above the tile one.
     const TPRect heroRect{8 * 16 - 4, 11 * 16 - 16 - 64, 24, 32};
     EXPECT_GT(pixelsOf(frame.Copy(heroRect), kCharacterStandIn), 0);
@@ -779,6 +803,8 @@ TEST_F(MissingMaterialTest, TheProgramNamesThemOnStderrAndPlaysOn)
     const TRun r = run({"TestPlay", "HideTitle", "Window"});
     EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, line("map 0001 (30x20), hero at (8,11), 4 events"));
-    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material ChipSet/" + chipSet))) << r.Err.toStdString();
-    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material CharSet/" + heroSheet))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material ChipSet/" + chipSet)))
+        << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QString::fromStdString("falta el material CharSet/" + heroSheet)))
+        << r.Err.toStdString();
 }

@@ -61,7 +61,8 @@ std::shared_ptr<TVudMap> MakeMap(int w, int h)
     return map;
 }
 
-TVudEventItem& AddEvent(TVudMap& map, int id, int x, int y, int trigger, TLines script, int priority)
+TVudEventItem& AddEvent(TVudMap& map, int id, int x, int y, int trigger, TLines script,
+                        int priority)
 {
     TVudEventItem* e = map.Events.Obtain(id);
     e->X = x;

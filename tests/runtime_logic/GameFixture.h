@@ -13,7 +13,8 @@
 using TLines = std::vector<TVudEventScriptLine>;
 
 // A line of a script; the script's final end line is added by Script().
-TVudEventScriptLine L(int code, int indent = 0, std::vector<int32_t> params = {}, std::string text = {});
+TVudEventScriptLine L(int code, int indent = 0, std::vector<int32_t> params = {},
+                      std::string text = {});
 TVudEventScriptList Script(TLines lines);
 
 // Heroes 1 and 2 (hero 1 in the party), items 1 (common), 2 (a weapon, attack +10), skills 1-3,
@@ -21,7 +22,8 @@ TVudEventScriptList Script(TLines lines);
 void MakeDataBase(TVudDataBase& db);
 // A map of w x h open cells.
 std::shared_ptr<TVudMap> MakeMap(int w, int h);
-TVudEventItem& AddEvent(TVudMap& map, int id, int x, int y, int trigger, TLines script, int priority = 1);
+TVudEventItem& AddEvent(TVudMap& map, int id, int x, int y, int trigger, TLines script,
+                        int priority = 1);
 
 // A session over a database and a set of maps (map ID - 1 is the index).
 struct TTestGame {
@@ -38,7 +40,7 @@ struct TTestGame {
     void Run(const TVudEventScriptList& script, int frames = 2000);
     // The session's state (the game starts at (1, 1) when it has not yet).
     TGameState& State();
-    std::vector<TGameKey> Keys;  // pressed one per window, in turn; then decision
+    std::vector<TGameKey> Keys; // pressed one per window, in turn; then decision
 };
 
 TFrameInput Press(TGameKey key);

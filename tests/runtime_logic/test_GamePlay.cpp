@@ -20,7 +20,8 @@ TEST(EventPages, TheHighestPageWhoseConditionsAllHoldShows)
     MakeDataBase(db);
     TGameState s(db);
     TVudEventItem e;
-    e.Pages.Insert(2)->Condition.Flags = TVudEventCondition::cfSwitchA | TVudEventCondition::cfVariable;
+    e.Pages.Insert(2)->Condition.Flags =
+        TVudEventCondition::cfSwitchA | TVudEventCondition::cfVariable;
     e.Pages.Find(2)->Condition.SwitchAID = 3;
     e.Pages.Find(2)->Condition.VariableID = 4;
     e.Pages.Find(2)->Condition.VariableValue = 5;
@@ -56,31 +57,36 @@ TEST(EventPages, TheHighestPageWhoseConditionsAllHoldShows)
 void makeFixture(TTestGame& g)
 {
     TVudMap& map = *g.Maps[0];
-    TVudEventItem& door = AddEvent(map, 1, 5, 3, 0, {L(ccMessage, 0, {}, "La puerta está cerrada.")});
+    TVudEventItem& door =
+        AddEvent(map, 1, 5, 3, 0, {L(ccMessage, 0, {}, "La puerta está cerrada.")});
     TVudEventPageItem& open = *door.Pages.Insert(2);
     open.Condition.Flags = TVudEventCondition::cfSwitchA;
     open.Condition.SwitchAID = 1;
     open.Priority = 1;
-    open.Script = Script({L(ccMessage, 0, {}, "La puerta se abre."), L(ccMoney, 0, {0, 0, 100}), L(ccSwitch, 0, {0, 3, 3, 0})});
-    AddEvent(map, 2, 7, 5, 0, {
-        L(ccFace, 0, {0, 0, 0}, "Villager"),
-        L(ccMessage, 0, {}, "¿Abro la puerta?"),
-        L(ccChoices, 0, {2}, "Sí/No"),
-        L(ccChoiceBranch, 0, {0}, "Sí"),
-        L(ccSwitch, 1, {0, 1, 1, 0}),
-        L(ccMessage, 1, {}, "Hecho."),
-        L(ccBlockEnd, 1),
-        L(ccChoiceBranch, 0, {1}, "No"),
-        L(ccMessage, 1, {}, "Otra vez será."),
-        L(ccBlockEnd, 1),
-        L(ccChoicesEnd, 0),
-        L(ccFace, 0, {}, ""),
-    });
-    TVudEventItem& scene = AddEvent(map, 3, 0, 0, 3, {
-        L(ccMessage, 0, {}, "Bienvenido."),
-        L(ccWait, 0, {5}),
-        L(ccSwitch, 0, {0, 2, 2, 0}),
-    }, 0);
+    open.Script = Script({L(ccMessage, 0, {}, "La puerta se abre."), L(ccMoney, 0, {0, 0, 100}),
+                          L(ccSwitch, 0, {0, 3, 3, 0})});
+    AddEvent(map, 2, 7, 5, 0,
+             {
+                 L(ccFace, 0, {0, 0, 0}, "Villager"),
+                 L(ccMessage, 0, {}, "¿Abro la puerta?"),
+                 L(ccChoices, 0, {2}, "Sí/No"),
+                 L(ccChoiceBranch, 0, {0}, "Sí"),
+                 L(ccSwitch, 1, {0, 1, 1, 0}),
+                 L(ccMessage, 1, {}, "Hecho."),
+                 L(ccBlockEnd, 1),
+                 L(ccChoiceBranch, 0, {1}, "No"),
+                 L(ccMessage, 1, {}, "Otra vez será."),
+                 L(ccBlockEnd, 1),
+                 L(ccChoicesEnd, 0),
+                 L(ccFace, 0, {}, ""),
+             });
+    TVudEventItem& scene = AddEvent(map, 3, 0, 0, 3,
+                                    {
+                                        L(ccMessage, 0, {}, "Bienvenido."),
+                                        L(ccWait, 0, {5}),
+                                        L(ccSwitch, 0, {0, 2, 2, 0}),
+                                    },
+                                    0);
     scene.Pages.Insert(2)->Condition.Flags = TVudEventCondition::cfSwitchA;
     scene.Pages.Find(2)->Condition.SwitchAID = 2;
     TVudCommonEventItem& steps = *g.Db.CommonEvents().Obtain(1);
@@ -101,7 +107,8 @@ void makeFixture(TTestGame& g)
     });
 }
 
-const char* const kFixtureInput = R"(# close the welcome, talk to the villager and say yes, then open the door
+const char* const kFixtureInput =
+    R"(# close the welcome, talk to the villager and say yes, then open the door
 20 decision
 80 right
 120 decision
@@ -187,7 +194,7 @@ TEST(GamePlay, AnEventWithNoPageIsAbsentAndErasedOnesStayGoneOnThisVisit)
     s.Frame(Press(TGameKey::Left));
     for (int i = 0; i < 20; ++i)
         s.Frame({});
-    s.Frame(Press(TGameKey::Down));  // walks into the touch event, which erases itself
+    s.Frame(Press(TGameKey::Down)); // walks into the touch event, which erases itself
     for (int i = 0; i < 5; ++i)
         s.Frame({});
     EXPECT_EQ(s.World().Actors()[1].Page, nullptr);
@@ -207,8 +214,8 @@ TEST(GamePlay, InputFilesAreReadStrictly)
     ASSERT_EQ(presses.size(), 2u);
     EXPECT_EQ(presses[0].Frame, 2);
     EXPECT_EQ(presses[1].Hold, 3);
-    for (const char* bad : {"x up\n", "5 jump\n", "5 up hold\n", "5 up hold 0\n", "5 up 3\n", "-1 up\n",
-                            "99999999999 up\n"}) {
+    for (const char* bad : {"x up\n", "5 jump\n", "5 up hold\n", "5 up hold 0\n", "5 up 3\n",
+                            "-1 up\n", "99999999999 up\n"}) {
         presses.clear();
         EXPECT_FALSE(ParseKeyPresses(bad, presses, error)) << bad;
         EXPECT_EQ(error.rfind("line 1:", 0), 0u) << bad;
@@ -220,14 +227,18 @@ TEST(GamePlay, InputFilesAreReadStrictly)
 TEST(GamePlay, AGameOfRandomScriptsRunsToItsFrameLimit)
 {
     std::mt19937 random(2024);
-    const std::vector<int> codes = {ccMessage, ccChoices, ccInputNumber, ccSwitch, ccVariable, ccTimer, ccMoney, ccItems,
-                                    ccParty, ccExperience, ccLevel, ccStatistic, ccSkill, ccEquipment, ccHeroHp,
-                                    ccHeroMp, ccHeroCondition, ccFullHeal, ccDamage, ccTeleport, ccMemorizePlace,
-                                    ccGoToMemorized, ccEventPlace, ccSwapEvents, ccTerrainID, ccEventIDAt, ccTone,
-                                    ccFlash, ccShake, ccPanScreen, ccShowPicture, ccMovePicture, ccMoveRoute,
-                                    ccRunRoutes, ccWait, ccKeyInput, ccReplaceTile, ccIf, ccElse, ccIfEnd, ccLabel,
-                                    ccGoToLabel, ccLoop, ccLoopEnd, ccBreakLoop, ccStopEvent, ccEraseEvent,
-                                    ccCallEvent, ccBattle, ccShop, ccChoiceBranch, ccChoicesEnd, 4242, ccBlockEnd};
+    const std::vector<int> codes = {
+        ccMessage,       ccChoices,       ccInputNumber, ccSwitch,     ccVariable,
+        ccTimer,         ccMoney,         ccItems,       ccParty,      ccExperience,
+        ccLevel,         ccStatistic,     ccSkill,       ccEquipment,  ccHeroHp,
+        ccHeroMp,        ccHeroCondition, ccFullHeal,    ccDamage,     ccTeleport,
+        ccMemorizePlace, ccGoToMemorized, ccEventPlace,  ccSwapEvents, ccTerrainID,
+        ccEventIDAt,     ccTone,          ccFlash,       ccShake,      ccPanScreen,
+        ccShowPicture,   ccMovePicture,   ccMoveRoute,   ccRunRoutes,  ccWait,
+        ccKeyInput,      ccReplaceTile,   ccIf,          ccElse,       ccIfEnd,
+        ccLabel,         ccGoToLabel,     ccLoop,        ccLoopEnd,    ccBreakLoop,
+        ccStopEvent,     ccEraseEvent,    ccCallEvent,   ccBattle,     ccShop,
+        ccChoiceBranch,  ccChoicesEnd,    4242,          ccBlockEnd};
     auto randomScript = [&] {
         TLines lines;
         const int n = int(random() % 12);
@@ -242,7 +253,8 @@ TEST(GamePlay, AGameOfRandomScriptsRunsToItsFrameLimit)
     TTestGame g;
     g.Maps.push_back(MakeMap(3, 3));
     for (int id = 1; id <= 12; ++id)
-        AddEvent(*g.Maps[int(id % 2)], id, int(random() % 8), int(random() % 3), int(random() % 5), randomScript());
+        AddEvent(*g.Maps[int(id % 2)], id, int(random() % 8), int(random() % 3), int(random() % 5),
+                 randomScript());
     for (int id = 1; id <= 4; ++id) {
         TVudCommonEventItem& c = *g.Db.CommonEvents().Obtain(id);
         c.Trigger = uint8_t(3 + random() % 3);
@@ -253,7 +265,7 @@ TEST(GamePlay, AGameOfRandomScriptsRunsToItsFrameLimit)
     run.RandomInput = true;
     run.Seed = 5;
     run.FrameLimit = 3000;
-    g.Session->StopOnError = false;  // errors only stop their script here
+    g.Session->StopOnError = false; // errors only stop their script here
     const THeadlessResult result = RunHeadless(*g.Session, run);
     if (!g.Session->GameOver() && !g.Session->ToTitle()) {
         EXPECT_EQ(result.Frames, 3000);

@@ -14,15 +14,15 @@ TEST(Interpreter, SwitchesAndVariablesWorkOnOneARangeOrTheOneAVariableNames)
 {
     TTestGame g;
     g.Run(Script({
-        L(ccSwitch, 0, {1, 2, 4, 0}),             // 2..4 on
-        L(ccSwitch, 0, {0, 3, 0, 2}),             // 3 toggled off
-        L(ccVariable, 0, {0, 5, 0, 0, 0, 12}),    // V5 = 12
-        L(ccSwitch, 0, {2, 5, 0, 0}),             // the switch V5 names: 12 on
-        L(ccVariable, 0, {1, 6, 7, 0, 1, 5}),     // V6..V7 = V5
-        L(ccVariable, 0, {0, 6, 0, 3, 0, -4}),    // V6 *= -4
-        L(ccVariable, 0, {0, 7, 0, 5, 0, 5}),     // V7 %= 5
+        L(ccSwitch, 0, {1, 2, 4, 0}),          // 2..4 on
+        L(ccSwitch, 0, {0, 3, 0, 2}),          // 3 toggled off
+        L(ccVariable, 0, {0, 5, 0, 0, 0, 12}), // V5 = 12
+        L(ccSwitch, 0, {2, 5, 0, 0}),          // the switch V5 names: 12 on
+        L(ccVariable, 0, {1, 6, 7, 0, 1, 5}),  // V6..V7 = V5
+        L(ccVariable, 0, {0, 6, 0, 3, 0, -4}), // V6 *= -4
+        L(ccVariable, 0, {0, 7, 0, 5, 0, 5}),  // V7 %= 5
         L(ccVariable, 0, {0, 8, 0, 0, 0, 9999999}),
-        L(ccVariable, 0, {0, 8, 0, 1, 0, 5}),     // clamped at the top
+        L(ccVariable, 0, {0, 8, 0, 1, 0, 5}), // clamped at the top
         L(ccVariable, 0, {0, 9, 0, 0, 0, 7}),
         L(ccVariable, 0, {0, 9, 0, 4, 0, 0}),     // division by 0 leaves it
         L(ccVariable, 0, {0, 9, 0, 5, 0, 0}),     // so does the remainder
@@ -50,15 +50,15 @@ TEST(Interpreter, MoneyItemsAndThePartyKeepTheirLimits)
     g.State().SetVariable(1, 2);
     g.Run(Script({
         L(ccMoney, 0, {0, 0, 999990}),
-        L(ccMoney, 0, {0, 0, 50}),      // held at 999,999
+        L(ccMoney, 0, {0, 0, 50}), // held at 999,999
         L(ccItems, 0, {0, 0, 1, 0, 98}),
-        L(ccItems, 0, {0, 0, 1, 0, 5}), // held at 99
-        L(ccItems, 0, {0, 1, 1, 0, 3}), // the item V1 names: 2
-        L(ccItems, 0, {1, 0, 2, 0, 9}), // down to 0, not below
-        L(ccItems, 0, {0, 0, 77, 0, 1}),// an item the database lacks
+        L(ccItems, 0, {0, 0, 1, 0, 5}),  // held at 99
+        L(ccItems, 0, {0, 1, 1, 0, 3}),  // the item V1 names: 2
+        L(ccItems, 0, {1, 0, 2, 0, 9}),  // down to 0, not below
+        L(ccItems, 0, {0, 0, 77, 0, 1}), // an item the database lacks
         L(ccParty, 0, {0, 0, 2}),
-        L(ccParty, 0, {0, 0, 2}),       // already in
-        L(ccParty, 0, {0, 0, 9}),       // no such hero
+        L(ccParty, 0, {0, 0, 2}), // already in
+        L(ccParty, 0, {0, 0, 9}), // no such hero
         L(ccParty, 0, {1, 0, 1}),
     }));
     EXPECT_EQ(g.State().Money(), 999999);
@@ -77,10 +77,10 @@ TEST(Interpreter, ExperienceAndLevelsFollowTheHerosCurve)
     TVudPlayerItem& record = *g.Db.Players().Find(1);
     const int level3 = ExperienceForLevel(record.ExpBase, record.ExpExtra, record.ExpCorrection, 3);
     g.Run(Script({
-        L(ccExperience, 0, {1, 1, 0, 0, level3, 0}),  // hero 1 reaches level 3, learns skill 2
-        L(ccLevel, 0, {0, 0, 0, 0, 2, 0}),            // the party: two more
-        L(ccStatistic, 0, {1, 1, 0, 2, 0, 7}),        // attack +7
-        L(ccHeroHp, 0, {1, 1, 1, 0, 9999, 0}),        // cannot knock out
+        L(ccExperience, 0, {1, 1, 0, 0, level3, 0}), // hero 1 reaches level 3, learns skill 2
+        L(ccLevel, 0, {0, 0, 0, 0, 2, 0}),           // the party: two more
+        L(ccStatistic, 0, {1, 1, 0, 2, 0, 7}),       // attack +7
+        L(ccHeroHp, 0, {1, 1, 1, 0, 9999, 0}),       // cannot knock out
         L(ccHeroMp, 0, {1, 1, 1, 0, 5}),
         L(ccHeroCondition, 0, {1, 1, 0, 2}),
         L(ccSkill, 0, {1, 1, 0, 0, 3}),
@@ -111,11 +111,10 @@ TEST(Interpreter, EquipmentComesFromTheBagAndGoesBackToIt)
 {
     TTestGame g;
     g.Run(Script({
-        L(ccEquipment, 0, {1, 1, 0, 0, 2}),  // not carried: nothing happens
-        L(ccItems, 0, {0, 0, 2, 0, 1}),
-        L(ccEquipment, 0, {1, 1, 0, 0, 2}),
-        L(ccVariable, 0, {0, 1, 0, 0, 5, 1, 10}),  // hero 1's weapon
-        L(ccVariable, 0, {0, 2, 0, 0, 4, 2, 1}),   // swords worn
+        L(ccEquipment, 0, {1, 1, 0, 0, 2}), // not carried: nothing happens
+        L(ccItems, 0, {0, 0, 2, 0, 1}), L(ccEquipment, 0, {1, 1, 0, 0, 2}),
+        L(ccVariable, 0, {0, 1, 0, 0, 5, 1, 10}), // hero 1's weapon
+        L(ccVariable, 0, {0, 2, 0, 0, 4, 2, 1}),  // swords worn
     }));
     EXPECT_EQ(g.State().Variable(1), 2);
     EXPECT_EQ(g.State().Variable(2), 1);
@@ -131,9 +130,9 @@ TEST(Interpreter, BranchesLabelsAndLoopsSteerTheScript)
     TTestGame g;
     g.Run(Script({
         L(ccSwitch, 0, {0, 1, 1, 0}),
-        L(ccIf, 0, {0, 1, 0, 0, 0, 1}),             // S1 on
-        L(ccIf, 1, {1, 1, 0, 0, 0, 1}),             //   V1 == 0
-        L(ccVariable, 2, {0, 2, 0, 0, 0, 1}),       //     V2 = 1
+        L(ccIf, 0, {0, 1, 0, 0, 0, 1}),       // S1 on
+        L(ccIf, 1, {1, 1, 0, 0, 0, 1}),       //   V1 == 0
+        L(ccVariable, 2, {0, 2, 0, 0, 0, 1}), //     V2 = 1
         L(ccElse, 1),
         L(ccVariable, 2, {0, 2, 0, 0, 0, 99}),
         L(ccBlockEnd, 2),
@@ -143,19 +142,19 @@ TEST(Interpreter, BranchesLabelsAndLoopsSteerTheScript)
         L(ccBlockEnd, 1),
         L(ccIfEnd, 0),
         L(ccLoop, 0),
-        L(ccVariable, 1, {0, 3, 0, 1, 0, 1}),       //   V3 += 1
-        L(ccIf, 1, {1, 3, 0, 5, 1, 0}),             //   V3 >= 5
+        L(ccVariable, 1, {0, 3, 0, 1, 0, 1}), //   V3 += 1
+        L(ccIf, 1, {1, 3, 0, 5, 1, 0}),       //   V3 >= 5
         L(ccBreakLoop, 2),
         L(ccBlockEnd, 2),
         L(ccIfEnd, 1),
         L(ccBlockEnd, 1),
         L(ccLoopEnd, 0),
         L(ccGoToLabel, 0, {7}),
-        L(ccVariable, 0, {0, 4, 0, 0, 0, 97}),      // jumped over
+        L(ccVariable, 0, {0, 4, 0, 0, 0, 97}), // jumped over
         L(ccLabel, 0, {7}),
         L(ccVariable, 0, {0, 5, 0, 0, 0, 1}),
         L(ccStopEvent, 0),
-        L(ccVariable, 0, {0, 5, 0, 0, 0, 96}),      // never reached
+        L(ccVariable, 0, {0, 5, 0, 0, 0, 96}), // never reached
     }));
     EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{2, 1}, {3, 5}, {5, 1}}));
 }
@@ -176,17 +175,14 @@ TEST(Interpreter, ConditionsOfEveryKind)
         std::string Text;
         bool Expected;
     } cases[] = {
-        {{0, 1, 0}, "", true},            {{0, 1, 1}, "", false},
-        {{1, 1, 0, 10, 0}, "", true},     {{1, 1, 1, 2, 5}, "", false},  // V1 != V2
-        {{1, 1, 0, 11, 4}, "", true},     {{1, 1, 0, 10, 3}, "", false},
-        {{2, 30, 0}, "", true},           {{2, 29, 1}, "", false},
-        {{3, 500, 0}, "", true},          {{3, 499, 1}, "", false},
-        {{4, 1, 0}, "", true},            {{4, 2, 0}, "", false},
-        {{5, 1, 0}, "", true},            {{5, 2, 0}, "", false},
-        {{5, 1, 1}, "Ana", true},         {{5, 1, 2, 2}, "", false},
-        {{5, 1, 3, 1}, "", true},         {{5, 1, 4, 2}, "", false},
-        {{6, 10001, 2}, "", true},        {{6, 10001, 0}, "", false},
-        {{7, 0}, "", false},              {{8}, "", false},
+        {{0, 1, 0}, "", true},        {{0, 1, 1}, "", false},        {{1, 1, 0, 10, 0}, "", true},
+        {{1, 1, 1, 2, 5}, "", false}, // V1 != V2
+        {{1, 1, 0, 11, 4}, "", true}, {{1, 1, 0, 10, 3}, "", false}, {{2, 30, 0}, "", true},
+        {{2, 29, 1}, "", false},      {{3, 500, 0}, "", true},       {{3, 499, 1}, "", false},
+        {{4, 1, 0}, "", true},        {{4, 2, 0}, "", false},        {{5, 1, 0}, "", true},
+        {{5, 2, 0}, "", false},       {{5, 1, 1}, "Ana", true},      {{5, 1, 2, 2}, "", false},
+        {{5, 1, 3, 1}, "", true},     {{5, 1, 4, 2}, "", false},     {{6, 10001, 2}, "", true},
+        {{6, 10001, 0}, "", false},   {{7, 0}, "", false},           {{8}, "", false},
     };
     for (const TCase& c : cases) {
         std::vector<int32_t> p = c.Params;
@@ -195,7 +191,8 @@ TEST(Interpreter, ConditionsOfEveryKind)
         g.Run(Script({L(ccVariable, 0, {0, 20, 0, 0, 0, 0}), L(ccIf, 0, p, c.Text),
                       L(ccVariable, 1, {0, 20, 0, 0, 0, 1}), L(ccBlockEnd, 1), L(ccElse, 0),
                       L(ccVariable, 1, {0, 20, 0, 0, 0, 2}), L(ccBlockEnd, 1), L(ccIfEnd, 0)}));
-        EXPECT_EQ(g.State().Variable(20), c.Expected ? 1 : 2) << "condition " << ::testing::PrintToString(c.Params);
+        EXPECT_EQ(g.State().Variable(20), c.Expected ? 1 : 2)
+            << "condition " << ::testing::PrintToString(c.Params);
     }
 }
 
@@ -226,24 +223,25 @@ TEST(Interpreter, MessagesWithContinuationsAndChoicesWithCancel)
     struct TCase {
         int Cancel;
         std::vector<TGameKey> Keys;
-        int Branch;  // V1 afterwards
+        int Branch; // V1 afterwards
     } cases[] = {
         {0, {TGameKey::Decision}, 1},
         {0, {TGameKey::Down, TGameKey::Down, TGameKey::Decision}, 3},
-        {0, {TGameKey::Up, TGameKey::Decision}, 3},  // the cursor wraps
-        {0, {TGameKey::Cancel, TGameKey::Down, TGameKey::Decision}, 2},  // cancel not possible
-        {2, {TGameKey::Cancel}, 2},   // cancel acts as the second choice
-        {5, {TGameKey::Cancel}, 4},   // cancel has its own branch
+        {0, {TGameKey::Up, TGameKey::Decision}, 3},                     // the cursor wraps
+        {0, {TGameKey::Cancel, TGameKey::Down, TGameKey::Decision}, 2}, // cancel not possible
+        {2, {TGameKey::Cancel}, 2}, // cancel acts as the second choice
+        {5, {TGameKey::Cancel}, 4}, // cancel has its own branch
     };
     for (const TCase& c : cases) {
         TTestGame g;
         g.Keys = c.Keys;
-        g.Keys.insert(g.Keys.begin(), TGameKey::Decision);  // the greeting
+        g.Keys.insert(g.Keys.begin(), TGameKey::Decision); // the greeting
         const TVudEventScriptList script = choices(c.Cancel);
         g.Run(script);
         EXPECT_EQ(g.State().Variable(1), c.Branch) << "cancel " << c.Cancel;
         EXPECT_EQ(g.State().Variable(2), 1) << "on after the choices";
-        EXPECT_EQ(g.Session->ShownMessages(), (std::vector<std::string>{"Hola,\nviajero.", "¿Vienes?"}));
+        EXPECT_EQ(g.Session->ShownMessages(),
+                  (std::vector<std::string>{"Hola,\nviajero.", "¿Vienes?"}));
         ASSERT_EQ(g.Session->ChosenChoices().size(), 1u);
     }
 }
@@ -264,10 +262,11 @@ TEST(Interpreter, CallsRunCommonAndMapEventsAndStopAtADepthOf100)
     AddEvent(*g.Maps[0], 1, 5, 5, 0, {L(ccVariable, 0, {0, 2, 0, 1, 0, 10})});
     // Event 2 page 1 calls itself for ever: the 101st call is an error.
     AddEvent(*g.Maps[0], 2, 6, 5, 0,
-             {L(ccVariable, 0, {0, 3, 0, 1, 0, 1}), L(ccCallEvent, 0, {1, 10005, 1}), L(ccVariable, 0, {0, 4, 0, 1, 0, 1})});
+             {L(ccVariable, 0, {0, 3, 0, 1, 0, 1}), L(ccCallEvent, 0, {1, 10005, 1}),
+              L(ccVariable, 0, {0, 4, 0, 1, 0, 1})});
     g.Start();
-    g.Run(Script({L(ccCallEvent, 0, {0, 1}), L(ccCallEvent, 0, {0, 1}), L(ccCallEvent, 0, {1, 1, 1}),
-                  L(ccCallEvent, 0, {0, 99})}));
+    g.Run(Script({L(ccCallEvent, 0, {0, 1}), L(ccCallEvent, 0, {0, 1}),
+                  L(ccCallEvent, 0, {1, 1, 1}), L(ccCallEvent, 0, {0, 99})}));
     EXPECT_EQ(g.State().Variable(1), 2);
     EXPECT_EQ(g.State().Variable(2), 10);
     g.Log.clear();
@@ -277,20 +276,24 @@ TEST(Interpreter, CallsRunCommonAndMapEventsAndStopAtADepthOf100)
     EXPECT_EQ(g.State().Variable(3), 101);
     EXPECT_EQ(g.State().Variable(4), 0) << "the whole chain stops";
     ASSERT_EQ(g.Log.size(), 1u);
-    EXPECT_EQ(g.Log[0], "TFPLAY: script error: map 1, event 2, page 1, line 2: call depth over 100");
+    EXPECT_EQ(g.Log[0],
+              "TFPLAY: script error: map 1, event 2, page 1, line 2: call depth over 100");
 }
 
 TEST(Interpreter, ALoopWithoutAWaitIsStoppedAndReportedAWaitedOneRuns)
 {
     TTestGame g;
-    g.Run(Script({L(ccLoop, 0), L(ccVariable, 1, {0, 1, 0, 1, 0, 1}), L(ccBlockEnd, 1), L(ccLoopEnd, 0)}), 3);
+    g.Run(Script({L(ccLoop, 0), L(ccVariable, 1, {0, 1, 0, 1, 0, 1}), L(ccBlockEnd, 1),
+                  L(ccLoopEnd, 0)}),
+          3);
     EXPECT_FALSE(g.Session->MainRunning());
     ASSERT_EQ(g.Log.size(), 1u);
     EXPECT_NE(g.Log[0].find("more than 100000 commands without a wait"), std::string::npos);
     // One pass a frame with a wait: runs as long as the game does.
     g.Log.clear();
     const TVudEventScriptList waiting =
-        Script({L(ccLoop, 0), L(ccVariable, 1, {0, 2, 0, 1, 0, 1}), L(ccWait, 1, {0}), L(ccBlockEnd, 1), L(ccLoopEnd, 0)});
+        Script({L(ccLoop, 0), L(ccVariable, 1, {0, 2, 0, 1, 0, 1}), L(ccWait, 1, {0}),
+                L(ccBlockEnd, 1), L(ccLoopEnd, 0)});
     g.Run(waiting, 50);
     EXPECT_EQ(g.State().Variable(2), 50);
     EXPECT_TRUE(g.Log.empty());
@@ -302,20 +305,21 @@ TEST(Interpreter, UnsupportedAndUnknownLinesAreSkippedCountedAndLoggedOnce)
     g.Run(Script({
         L(ccBattle, 0, {0, 1, 0, 2, 1, 0}),
         L(ccBattleWin, 0),
-        L(ccVariable, 1, {0, 1, 0, 0, 0, 9}),  // a branch of the skipped battle
+        L(ccVariable, 1, {0, 1, 0, 0, 0, 9}), // a branch of the skipped battle
         L(ccBlockEnd, 1),
         L(ccBattleEnd, 0),
         L(ccShop, 0, {0, 0, 0, 0, 1}),
         L(ccBattle, 0),
         L(55555, 0, {1, 2}),
-        L(ccVariable, 0, {0, 2}),              // too short: V2 = 0
-        L(ccSwitch, 0, {}),                    // nothing at all: switch 0 does not exist
+        L(ccVariable, 0, {0, 2}), // too short: V2 = 0
+        L(ccSwitch, 0, {}),       // nothing at all: switch 0 does not exist
         L(ccVariable, 0, {0, 3, 0, 0, 0, 4}),
     }));
     EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{3, 4}}));
     EXPECT_EQ(g.Session->Skipped(), (std::map<int, int>{{ccBattle, 2}, {ccShop, 1}, {55555, 1}}));
-    EXPECT_EQ(g.Log, (std::vector<std::string>{"10710: not supported yet", "10720: not supported yet",
-                                                "55555: unknown command, skipped"}));
+    EXPECT_EQ(g.Log,
+              (std::vector<std::string>{"10710: not supported yet", "10720: not supported yet",
+                                        "55555: unknown command, skipped"}));
 }
 
 TEST(Interpreter, WaitsTimerAndTeleportsTakeTheirTime)
@@ -326,11 +330,11 @@ TEST(Interpreter, WaitsTimerAndTeleportsTakeTheirTime)
     g.Run(Script({
         L(ccTimer, 0, {0, 0, 90}),
         L(ccTimer, 0, {1}),
-        L(ccWait, 0, {10}),                       // one second
+        L(ccWait, 0, {10}), // one second
         L(ccMemorizePlace, 0, {1, 2, 3}),
         L(ccTeleport, 0, {2, 4, 5}),
-        L(ccVariable, 0, {0, 4, 0, 0, 6, 10001, 0}),  // the map the hero is on now
-        L(ccTeleport, 0, {9, 0, 0}),              // a map that cannot be read: the party stays
+        L(ccVariable, 0, {0, 4, 0, 0, 6, 10001, 0}), // the map the hero is on now
+        L(ccTeleport, 0, {9, 0, 0}),                 // a map that cannot be read: the party stays
         L(ccGoToMemorized, 0, {1, 2, 3}),
     }));
     EXPECT_EQ(g.State().TimerSeconds(), 89);
@@ -354,13 +358,14 @@ TEST(Interpreter, EventsMoveSwapAndAreFoundOnTheirCells)
         L(ccEventIDAt, 0, {0, 9, 9, 2}),
         L(ccVariable, 0, {0, 3, 0, 0, 6, 1, 1}),
         L(ccEventPlace, 0, {10001, 0, 7, 7}),
-        L(ccEventPlace, 0, {10001, 0, 70, 7}),   // off the map: stays
-        L(ccEraseEvent, 0),                      // from a script of no event: nothing
+        L(ccEventPlace, 0, {10001, 0, 70, 7}), // off the map: stays
+        L(ccEraseEvent, 0),                    // from a script of no event: nothing
         // On the screen: the 10 x 8 map is centred on 320 x 240.
         L(ccVariable, 0, {0, 4, 0, 0, 6, 10001, 4}),
         L(ccVariable, 0, {0, 5, 0, 0, 6, 10001, 5}),
     }));
-    EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{1, 2}, {3, 5}, {4, 7 * 16 + 80}, {5, 7 * 16 + 56}}));
+    EXPECT_EQ(g.State().Variables(),
+              (std::map<int, int32_t>{{1, 2}, {3, 5}, {4, 7 * 16 + 80}, {5, 7 * 16 + 56}}));
     EXPECT_EQ(g.Session->World().Hero(), (TCellPos{7, 7}));
 }
 
@@ -370,7 +375,7 @@ TEST(Interpreter, ScreenPicturesAndRoutesChangeWhatTheMapShows)
     g.Start(1, 1);
     TVudMoveRoute route;
     route.Repeat = 0;
-    for (int code : {1, 1, 14})  // right, right, face down
+    for (int code : {1, 1, 14}) // right, right, face down
         route.AddCommand().Code = code;
     TVudEventScriptLine move = L(ccMoveRoute);
     PutMoveRouteInLine(move, 10001, 8, route);
@@ -398,7 +403,8 @@ TEST(Interpreter, AParallelProcessRunsBesideAMessage)
 {
     TTestGame g;
     AddEvent(*g.Maps[0], 1, 8, 6, 4,
-             {L(ccLoop, 0), L(ccVariable, 1, {0, 1, 0, 1, 0, 1}), L(ccWait, 1, {0}), L(ccBlockEnd, 1), L(ccLoopEnd, 0)});
+             {L(ccLoop, 0), L(ccVariable, 1, {0, 1, 0, 1, 0, 1}), L(ccWait, 1, {0}),
+              L(ccBlockEnd, 1), L(ccLoopEnd, 0)});
     g.Start();
     const TVudEventScriptList talk = Script({L(ccMessage, 0, {}, "Hola")});
     g.Session->StartScript(talk);

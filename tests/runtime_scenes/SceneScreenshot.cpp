@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "BattleTestScene.h"
+#include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
-#include "Cp1252.h"
 #include "TitleScene.h"
 #include "VudError.h"
 
@@ -19,7 +19,8 @@ std::string findMaterial(const QString& rtp, const std::string& folder, const st
 {
     for (const char* ext : {"bmp", "png", "xyz"}) {
         const QString path = QStringLiteral("%1/%2/%3.%4")
-                                 .arg(rtp, QString::fromStdString(folder), QString::fromStdString(name), QLatin1String(ext));
+                                 .arg(rtp, QString::fromStdString(folder),
+                                      QString::fromStdString(name), QLatin1String(ext));
         if (QFileInfo::exists(path))
             return path.toStdString();
     }
@@ -39,10 +40,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString program = args.size() > 1 ? args[1] : QStringLiteral(TF_PROGRAM_DIR);
-    const QString out = args.size() > 2 ? args[2] : QStringLiteral(TF_SOURCE_DIR "/docs/screenshots");
+    const QString out =
+        args.size() > 2 ? args[2] : QStringLiteral(TF_SOURCE_DIR "/docs/screenshots");
     const int troop = args.size() > 3 ? args[3].toInt() : 2;
     const QString rtp = program + QStringLiteral("/RTP");
-    auto resolve = [rtp](const std::string& folder, const std::string& name) { return findMaterial(rtp, folder, name); };
+    auto resolve = [rtp](const std::string& folder, const std::string& name) {
+        return findMaterial(rtp, folder, name);
+    };
 
     SetLenientMode(true);
     TVudDataBase db;

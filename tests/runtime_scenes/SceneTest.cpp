@@ -33,7 +33,8 @@ TArgb pixelAt(TScene& scene, int x, int y)
 
 int lightness(TArgb c)
 {
-    const int hi = std::max({RedOf(c), GreenOf(c), BlueOf(c)}), lo = std::min({RedOf(c), GreenOf(c), BlueOf(c)});
+    const int hi = std::max({RedOf(c), GreenOf(c), BlueOf(c)}),
+              lo = std::min({RedOf(c), GreenOf(c), BlueOf(c)});
     return (hi + lo) / 2;
 }
 
@@ -47,10 +48,8 @@ TEST(FrameLayout, ShowsTheFrameAtTheLargestWholeFactorCentred)
         int Scale;
         TPRect Frame;
     } cases[] = {
-        {320, 240, 1, {0, 0, 320, 240}},
-        {639, 479, 1, {159, 119, 320, 240}},
-        {640, 480, 2, {0, 0, 640, 480}},
-        {1920, 1080, 4, {320, 60, 1280, 960}},
+        {320, 240, 1, {0, 0, 320, 240}},     {639, 479, 1, {159, 119, 320, 240}},
+        {640, 480, 2, {0, 0, 640, 480}},     {1920, 1080, 4, {320, 60, 1280, 960}},
         {200, 100, 1, {-60, -70, 320, 240}}, // smaller than the frame: still drawn, centred
     };
     for (const auto& c : cases) {
@@ -64,7 +63,8 @@ TEST(FrameLayout, ShowsTheFrameAtTheLargestWholeFactorCentred)
         EXPECT_EQ(fy, 20);
     }
     int fx = 0, fy = 0;
-    EXPECT_FALSE(LayOutFrame(1920, 1080, 320, 240).ToFrame(10, 10, fx, fy)) << "the border is outside the frame";
+    EXPECT_FALSE(LayOutFrame(1920, 1080, 320, 240).ToFrame(10, 10, fx, fy))
+        << "the border is outside the frame";
 }
 
 // -------------------------------------------------------------------------------------------
@@ -117,7 +117,8 @@ TEST(TitleScene, ClickingALineChoosesIt)
     TTitleScene scene{TCanvas()};
     TCounts counts;
     counts.Watch(scene);
-    // A window of 700 x 500 shows the frame at factor 2 with borders; clicks arrive in frame pixels.
+    // A window of 700 x 500 shows the frame at factor 2 with borders; clicks arrive in frame
+    // pixels.
     const TFrameLayout layout = LayOutFrame(700, 500, 320, 240);
     ASSERT_EQ(layout.Scale, 2);
     ASSERT_EQ(layout.Target.X, 30);
@@ -369,7 +370,7 @@ TEST_F(BattleScene, AnUnknownTroopShowsAMessageInsteadOfABattle)
     for (int id : {99, 0, -3}) {
         SCOPED_TRACE(id);
         TBattleTestScene scene(Db, id, resolver());
-            EXPECT_FALSE(scene.TroopFound());
+        EXPECT_FALSE(scene.TroopFound());
         EXPECT_TRUE(scene.Enemies().empty());
         EXPECT_EQ(scene.Message(), "No existe el grupo enemigo " + std::to_string(id) + ".");
         EXPECT_NE(pixelAt(scene, 160, 80), Argb(0, 0, 255)) << "the message window is drawn";
@@ -392,7 +393,8 @@ TEST_F(BattleScene, MissingOrBrokenMaterialsLeaveAPlainField)
 
     for (bool withResolver : {true, false}) {
         SCOPED_TRACE(withResolver);
-        TBattleTestScene scene(Db, 1, withResolver ? resolver() : TBattleTestScene::TMaterialResolver());
+        TBattleTestScene scene(Db, 1,
+                               withResolver ? resolver() : TBattleTestScene::TMaterialResolver());
         EXPECT_FALSE(scene.BackdropLoaded());
         ASSERT_EQ(scene.Enemies().size(), 2u);
         EXPECT_TRUE(scene.Enemies()[0].Rect.Empty());

@@ -108,17 +108,32 @@ TEST(BlockBodies, RebuildsBlocksAsTheirDialogsGiveThemBack)
                 {10, 1},
                 {20713, 0}})},
         {"a battle that asks for no branches is one line",
-         lines({{10710, 0, "", {0, 1, 0, 2, 0, 0}}, {20710, 0}, {10, 1}, {20711, 0}, {10, 1}, {20713, 0}}),
+         lines({{10710, 0, "", {0, 1, 0, 2, 0, 0}},
+                {20710, 0},
+                {10, 1},
+                {20711, 0},
+                {10, 1},
+                {20713, 0}}),
          {10710, 0, "", {0, 1, 0, 1, 0, 0}},
          lines({{10710, 0, "", {0, 1, 0, 1, 0, 0}}})},
         {"a conditional branch that gains an else branch",
          lines({{12010, 0, "", {0, 1, 0, 0, 0, 0}}, {10110, 1, "s\xED"}, {10, 1}, {22011, 0}}),
          {12010, 0, "", {0, 1, 0, 0, 0, 1}},
-         lines({{12010, 0, "", {0, 1, 0, 0, 0, 1}}, {10110, 1, "s\xED"}, {10, 1}, {22010, 0}, {10, 1}, {22011, 0}})},
+         lines({{12010, 0, "", {0, 1, 0, 0, 0, 1}},
+                {10110, 1, "s\xED"},
+                {10, 1},
+                {22010, 0},
+                {10, 1},
+                {22011, 0}})},
         {"a shop that gains its trade branches",
          lines({{10720, 3, "", {0, 0, 0, 0, 1, 2}}}),
          {10720, 3, "", {0, 0, 1, 0, 1, 2}},
-         lines({{10720, 0, "", {0, 0, 1, 0, 1, 2}}, {20720, 0}, {10, 1}, {20721, 0}, {10, 1}, {20722, 0}})},
+         lines({{10720, 0, "", {0, 0, 1, 0, 1, 2}},
+                {20720, 0},
+                {10, 1},
+                {20721, 0},
+                {10, 1},
+                {20722, 0}})},
     };
     for (const auto& k : cases)
         EXPECT_EQ(edit(k.Given, k.Header).Lines, k.Expected.Lines) << k.What;
@@ -231,7 +246,8 @@ TEST(BlockBodies, EditingAHeaderNeverLosesABodyThatRemains)
             for (int i = 0; i < now->Count(); ++i) {
                 EXPECT_EQ(now->Line(i)->Code, before->Line(i)->Code);
                 EXPECT_EQ(now->Line(i)->Text, before->Line(i)->Text);
-                EXPECT_EQ(now->Line(i)->Indent, before->Line(i)->Indent - depth) << "indents out are relative";
+                EXPECT_EQ(now->Line(i)->Indent, before->Line(i)->Indent - depth)
+                    << "indents out are relative";
             }
         }
         EXPECT_EQ(out.Lines.front().Indent, 0);

@@ -47,11 +47,13 @@ TEST(CommandDialogs, PlaceKindsAndCaptionsAsTheTableSays)
         TDialogKind Kind;
     } cases[] = {
         {10110, 0, 0, "Mostrar Mensaje...", "Mostrar mensaje", TDialogKind::Form},
-        {10690, 29, -1, "Estilos de Cambio de Pantalla...", "Cambios de estilo de pantalla", TDialogKind::Form},
+        {10690, 29, -1, "Estilos de Cambio de Pantalla...", "Cambios de estilo de pantalla",
+         TDialogKind::Form},
         {10810, 34, -1, "Teletransporte...", "Teletransporte", TDialogKind::Picker},
         {11410, 59, 23, "Esperar...", "Esperar", TDialogKind::Form},
         {12210, 82, -1, "Ciclo", "Ciclo", TDialogKind::Immediate},
-        {12510, 89, -1, "Ir a Pantalla de Título", "Ir a pantalla de titulo", TDialogKind::Immediate},
+        {12510, 89, -1, "Ir a Pantalla de Título", "Ir a pantalla de titulo",
+         TDialogKind::Immediate},
         {13410, -1, 31, nullptr, "Parar Batalla", TDialogKind::Immediate},
     };
     for (const auto& k : cases) {
@@ -72,10 +74,11 @@ TEST(CommandDialogs, PlaceKindsAndCaptionsAsTheTableSays)
         if (d.Kind == TDialogKind::Picker)
             pickers.insert(d.Code);
     }
-    EXPECT_EQ(immediate, (std::set<int32_t>{10840, 11340, 11350, 11530, 11540, 11910, 11950, 12210, 12220, 12310, 12320,
-                                            12420, 12510, 13410}));
+    EXPECT_EQ(immediate, (std::set<int32_t>{10840, 11340, 11350, 11530, 11540, 11910, 11950, 12210,
+                                            12220, 12310, 12320, 12420, 12510, 13410}));
     EXPECT_EQ(pickers, (std::set<int32_t>{10680, 10810, 11330, 11510, 11550, 13210}));
-    EXPECT_EQ(FindCommandDialog(12010)->Opens, uint32_t(dlgSwitch | dlgVariable | dlgHeroCondition));
+    EXPECT_EQ(FindCommandDialog(12010)->Opens,
+              uint32_t(dlgSwitch | dlgVariable | dlgHeroCondition));
 }
 
 class RememberedValuesTest : public testing::Test {
@@ -117,9 +120,11 @@ TEST_F(RememberedValuesTest, SharedMemoriesJoinTheirDialogs)
 
     r.SetInt(10860, "xVariable", 12);
     EXPECT_EQ(r.Int(10820, "xVariable", 1), 12);
-    EXPECT_EQ(r.Int(11110, "xVariable", 1), 1) << "the picture's variables are a memory of their own";
+    EXPECT_EQ(r.Int(11110, "xVariable", 1), 1)
+        << "the picture's variables are a memory of their own";
     r.SetInt(10860, "mapVariable", 4);
-    EXPECT_EQ(r.Int(10820, "mapVariable", 1), 1) << "10860 keeps no map variable in the shared place";
+    EXPECT_EQ(r.Int(10820, "mapVariable", 1), 1)
+        << "10860 keeps no map variable in the shared place";
 
     EXPECT_EQ(r.SharedMemory(13150, "member"), "troopMember");
     EXPECT_EQ(r.SharedMemory(11410, "tenths"), "");

@@ -12,21 +12,23 @@ namespace {
 
 // The parameter count every command writes (those with a tail: the count before it).
 const std::map<int32_t, int> kParamCounts = {
-    {0, 0},      {10, 0},     {10110, 0},  {20110, 0},  {10120, 4},  {10130, 3},  {10140, 1},  {20140, 1},
-    {20141, 0},  {10150, 2},  {10210, 4},  {10220, 7},  {10230, 5},  {10310, 3},  {10320, 5},  {10330, 3},
-    {10410, 6},  {10420, 6},  {10430, 6},  {10440, 5},  {10450, 5},  {10460, 6},  {10470, 5},  {10480, 4},
-    {10490, 2},  {10500, 8},  {10610, 1},  {10620, 1},  {10630, 3},  {10640, 2},  {10650, 2},  {10660, 5},
-    {10670, 4},  {10680, 2},  {10690, 2},  {10710, 6},  {20710, 0},  {20711, 0},  {20712, 0},  {20713, 0},
-    {10720, 4},  {20720, 0},  {20721, 0},  {20722, 0},  {10730, 3},  {20730, 0},  {20731, 0},  {20732, 0},
-    {10740, 3},  {10810, 3},  {10820, 3},  {10830, 3},  {10840, 0},  {10850, 5},  {10860, 4},  {10870, 2},
-    {10910, 4},  {10920, 4},  {11010, 1},  {11020, 1},  {11030, 6},  {11040, 6},  {11050, 4},  {11060, 5},
-    {11070, 2},  {11110, 14}, {11120, 16}, {11130, 1},  {11210, 4},  {11310, 1},  {11320, 7},  {11330, 4},
-    {11340, 0},  {11350, 0},  {11410, 1},  {11510, 4},  {11520, 1},  {11530, 0},  {11540, 0},  {11550, 3},
-    {11560, 5},  {11610, 10}, {11710, 1},  {11720, 6},  {11740, 1},  {11750, 3},  {11810, 6},  {11820, 1},
-    {11830, 5},  {11840, 1},  {11910, 0},  {11930, 1},  {11950, 0},  {11960, 1},  {12010, 6},  {22010, 0},
-    {22011, 0},  {12110, 1},  {12120, 1},  {12210, 0},  {22210, 0},  {12220, 0},  {12310, 0},  {12320, 0},
-    {12330, 3},  {12410, 0},  {22410, 0},  {12420, 0},  {12510, 0},  {13110, 5},  {13120, 4},  {13130, 3},
-    {13150, 1},  {13210, 0},  {13260, 3},  {13310, 6},  {23310, 0},  {23311, 0},  {13410, 0},
+    {0, 0},     {10, 0},    {10110, 0},  {20110, 0},  {10120, 4},  {10130, 3}, {10140, 1},
+    {20140, 1}, {20141, 0}, {10150, 2},  {10210, 4},  {10220, 7},  {10230, 5}, {10310, 3},
+    {10320, 5}, {10330, 3}, {10410, 6},  {10420, 6},  {10430, 6},  {10440, 5}, {10450, 5},
+    {10460, 6}, {10470, 5}, {10480, 4},  {10490, 2},  {10500, 8},  {10610, 1}, {10620, 1},
+    {10630, 3}, {10640, 2}, {10650, 2},  {10660, 5},  {10670, 4},  {10680, 2}, {10690, 2},
+    {10710, 6}, {20710, 0}, {20711, 0},  {20712, 0},  {20713, 0},  {10720, 4}, {20720, 0},
+    {20721, 0}, {20722, 0}, {10730, 3},  {20730, 0},  {20731, 0},  {20732, 0}, {10740, 3},
+    {10810, 3}, {10820, 3}, {10830, 3},  {10840, 0},  {10850, 5},  {10860, 4}, {10870, 2},
+    {10910, 4}, {10920, 4}, {11010, 1},  {11020, 1},  {11030, 6},  {11040, 6}, {11050, 4},
+    {11060, 5}, {11070, 2}, {11110, 14}, {11120, 16}, {11130, 1},  {11210, 4}, {11310, 1},
+    {11320, 7}, {11330, 4}, {11340, 0},  {11350, 0},  {11410, 1},  {11510, 4}, {11520, 1},
+    {11530, 0}, {11540, 0}, {11550, 3},  {11560, 5},  {11610, 10}, {11710, 1}, {11720, 6},
+    {11740, 1}, {11750, 3}, {11810, 6},  {11820, 1},  {11830, 5},  {11840, 1}, {11910, 0},
+    {11930, 1}, {11950, 0}, {11960, 1},  {12010, 6},  {22010, 0},  {22011, 0}, {12110, 1},
+    {12120, 1}, {12210, 0}, {22210, 0},  {12220, 0},  {12310, 0},  {12320, 0}, {12330, 3},
+    {12410, 0}, {22410, 0}, {12420, 0},  {12510, 0},  {13110, 5},  {13120, 4}, {13130, 3},
+    {13150, 1}, {13210, 0}, {13260, 3},  {13310, 6},  {23310, 0},  {23311, 0}, {13410, 0},
 };
 
 TEST(CommandTable, KnowsEveryCodeWithItsParameterCount)
@@ -57,7 +59,8 @@ TEST(CommandTable, KindsMatchTheirTextsAndBlocksTheirLabels)
             if (info.Kind == TLineKind::Label) {
                 ASSERT_NE(owner->Block, nullptr) << info.Code;
                 const auto& b = owner->Block->Branches;
-                EXPECT_TRUE(std::find(b.begin(), b.end(), info.Code) != b.end() || owner->Block->EndLabel == info.Code)
+                EXPECT_TRUE(std::find(b.begin(), b.end(), info.Code) != b.end() ||
+                            owner->Block->EndLabel == info.Code)
                     << info.Code;
             }
         }
@@ -143,7 +146,8 @@ TEST(MoveRouteSummary, NamesEachCommandWithoutItsParameters)
     on.Value = 300; // two BER bytes
     const TEventScriptConverter c;
     EXPECT_EQ(c.GetLineText(routeLine(10001, {move(0), on, graphic, sound, move(2), move(50)})),
-              "<>Movimiento del Personaje:Héroe->Arriba ->Interrupt.0N->Cambiar Gráfico->Efecto Sonoro->Abajo->");
+              "<>Movimiento del Personaje:Héroe->Arriba ->Interrupt.0N->Cambiar Gráfico->Efecto "
+              "Sonoro->Abajo->");
     EXPECT_EQ(c.GetLineText(routeLine(10005, {})), "<>Movimiento del Personaje:Este Evento");
     // Only the low byte of each parameter counts.
     EXPECT_EQ(c.GetLineText({11330, 0, "", {10001, 3, 0, 0, 256 + 12, -256 + 14}}),
@@ -166,7 +170,8 @@ TEST(MoveRouteSummary, StopsOnceTheBodyReaches120Characters)
         EXPECT_EQ(text, expected);
     }
     // A short route is shown whole; a single command always shows.
-    EXPECT_EQ(c.GetLineText(routeLine(10001, {move(23)})), "<>Movimiento del Personaje:Héroe->Parar");
+    EXPECT_EQ(c.GetLineText(routeLine(10001, {move(23)})),
+              "<>Movimiento del Personaje:Héroe->Parar");
 }
 
 TEST(MoveRouteSummary, ABrokenRouteBreaksOnlyItsLine)
@@ -174,9 +179,9 @@ TEST(MoveRouteSummary, ABrokenRouteBreaksOnlyItsLine)
     TScriptFixture f;
     const TEventScriptConverter c = f.Full();
     const TVudEventScriptLine broken[] = {
-        {11330, 3, "", {10001, 3, 0, 0, 34, 5, 'a'}}, // name longer than the bytes left
-        {11330, 0, "", {10001, 3, 0, 0, 0, 32}}, // switch ID missing
-        {11330, 0, "", {10001, 3, 0, 0, 0x81}}, // command code cut short
+        {11330, 3, "", {10001, 3, 0, 0, 34, 5, 'a'}},      // name longer than the bytes left
+        {11330, 0, "", {10001, 3, 0, 0, 0, 32}},           // switch ID missing
+        {11330, 0, "", {10001, 3, 0, 0, 0x81}},            // command code cut short
         {11330, 0, "", {10001, 3, 0, 0, 35, 0, 100, 100}}, // one sound value missing
     };
     for (const auto& line : broken)
@@ -208,7 +213,8 @@ TEST(ScriptTextGuard, RandomLinesAlwaysGiveOneReadableLine)
     std::vector<int32_t> codes;
     for (const TCommandInfo& c : AllCommands())
         codes.push_back(c.Code);
-    const int32_t extremes[] = {0, 1, -1, 2, 3, 4, 5, 10001, 10005, INT32_MIN, INT32_MAX, 255, 256, -129};
+    const int32_t extremes[] = {0,     1,     -1,        2,         3,   4,   5,
+                                10001, 10005, INT32_MIN, INT32_MAX, 255, 256, -129};
     auto value = [&]() -> int32_t {
         switch (rng() % 4) {
         case 0:
@@ -250,7 +256,8 @@ TEST(CommandLayouts, OlderKeyInputLinesReadInTheCurrentLayout)
 {
     // variable 3, wait, all arrows, decision, no cancel
     const TVudEventScriptLine old(11610, 1, "", {3, 1, 1, 1, 0});
-    EXPECT_EQ(CurrentKeyInputLayout(old), TVudEventScriptLine(11610, 1, "", {3, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(CurrentKeyInputLayout(old),
+              TVudEventScriptLine(11610, 1, "", {3, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
     EXPECT_EQ(CurrentKeyInputLayout({11610, 0, "", {3, 0, 0}}),
               TVudEventScriptLine(11610, 0, "", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     const TVudEventScriptLine current(11610, 0, "", {3, 1, 0, 1, 1, 1, 0, 1, 0, 1});

@@ -35,8 +35,13 @@ std::vector<uint8_t> bytes(const TVudEventScriptList& s)
 
 // A battle branch whose bodies hold a teleport and a wait.
 const std::vector<L> kBattleBranch = {
-    L(ccBattleIf, 0, "", {0, 1, 0, 0, 0, 1}), L(ccTeleport, 1, "", {1, 5, 5}), L(ccBlockEnd, 1),
-    L(ccBattleElse, 0), L(ccWait, 1, "", {10}), L(ccBlockEnd, 1), L(ccBattleIfEnd, 0),
+    L(ccBattleIf, 0, "", {0, 1, 0, 0, 0, 1}),
+    L(ccTeleport, 1, "", {1, 5, 5}),
+    L(ccBlockEnd, 1),
+    L(ccBattleElse, 0),
+    L(ccWait, 1, "", {10}),
+    L(ccBlockEnd, 1),
+    L(ccBattleIfEnd, 0),
 };
 
 // A map page: a message with its continuation, the battle branch, an empty branch, the end.
@@ -44,7 +49,7 @@ TVudEventScriptList mapPage()
 {
     std::vector<L> v = {L(ccMessage, 0, "Hola"), L(ccMessageMore, 0, "mundo")};
     v.insert(v.end(), kBattleBranch.begin(), kBattleBranch.end()); // rows 2..8
-    v.push_back(L(ccIf, 0, "", {0, 5, 0, 0, 0, 0})); // 9
+    v.push_back(L(ccIf, 0, "", {0, 5, 0, 0, 0, 0}));               // 9
     v.push_back(L(ccBlockEnd, 1));
     v.push_back(L(ccIfEnd, 0));
     v.push_back(L(ccEnd, 0)); // 12
@@ -69,7 +74,8 @@ struct TEditorFixture {
     TEventScriptConverter Names;
     TScriptEditing Editing;
 
-    explicit TEditorFixture(TPasteFilter filter = TPasteFilter::MapEvent) : Editing(Script, List, Names, filter)
+    explicit TEditorFixture(TPasteFilter filter = TPasteFilter::MapEvent)
+        : Editing(Script, List, Names, filter)
     {
         List.SetVisibleRows(20);
         Editing.Refill();
@@ -99,7 +105,11 @@ TEST(ScriptEditing, MenuEnablingFollowsTheSelection)
         {"a label: only select all", 5, 5, true, {false, false, false, false, false, false, true}},
         {"one block", 2, 2, true, {true, true, true, true, true, true, true}},
         {"one command, empty clipboard", 0, 0, false, {true, true, true, true, false, true, true}},
-        {"command and its body's placeholder", 3, 4, true, {false, false, false, false, true, false, true}},
+        {"command and its body's placeholder",
+         3,
+         4,
+         true,
+         {false, false, false, false, true, false, true}},
         {"two commands", 0, 2, false, {false, false, true, true, false, true, true}},
         {"the end row alone", 12, 12, true, {true, false, false, false, true, false, true}},
     };
@@ -216,21 +226,28 @@ TEST(ScriptEditing, PasteFiltersWhatTheScriptCannotHold)
     ASSERT_TRUE(troop.Editing.Paste(battle));
     // The teleport goes; the branch, its labels, the wait and the placeholders stay.
     EXPECT_EQ(codes(lines({troop.Script.Lines.begin() + 12, troop.Script.Lines.end()})),
-              (std::vector<int32_t>{ccBattleIf, ccBlockEnd, ccBattleElse, ccWait, ccBlockEnd, ccBattleIfEnd, ccEnd}));
+              (std::vector<int32_t>{ccBattleIf, ccBlockEnd, ccBattleElse, ccWait, ccBlockEnd,
+                                    ccBattleIfEnd, ccEnd}));
     troop.ExpectInStep();
 }
 
 TEST(ScriptEditing, FilterTable)
 {
-    const std::vector<L> message = {L(ccMessage, 0, "a"), L(ccMessageMore, 0, "b"), L(ccMessageMore, 0, "c")};
-    const std::vector<L> choices = {L(ccChoices, 0, "S\xED/No", {1}), L(ccChoiceBranch, 0, "S\xED", {0}),
-                                    L(ccTeleport, 1, "", {1, 5, 5}), L(ccBlockEnd, 1),
-                                    L(ccChoiceBranch, 0, "No", {1}), L(ccBlockEnd, 1), L(ccChoicesEnd, 0)};
-    const std::vector<L> branch = {L(ccIf, 2, "", {0, 5}), L(ccWait, 3, "", {5}), L(ccBlockEnd, 3), L(ccIfEnd, 2),
-                                   L(ccWait, 2, "", {1})};
+    const std::vector<L> message = {L(ccMessage, 0, "a"), L(ccMessageMore, 0, "b"),
+                                    L(ccMessageMore, 0, "c")};
+    const std::vector<L> choices = {L(ccChoices, 0, "S\xED/No", {1}),
+                                    L(ccChoiceBranch, 0, "S\xED", {0}),
+                                    L(ccTeleport, 1, "", {1, 5, 5}),
+                                    L(ccBlockEnd, 1),
+                                    L(ccChoiceBranch, 0, "No", {1}),
+                                    L(ccBlockEnd, 1),
+                                    L(ccChoicesEnd, 0)};
+    const std::vector<L> branch = {L(ccIf, 2, "", {0, 5}), L(ccWait, 3, "", {5}), L(ccBlockEnd, 3),
+                                   L(ccIfEnd, 2), L(ccWait, 2, "", {1})};
     // Not what a copy gives, but a teleport whose body has no placeholder must not take the
     // lines after its parent's body with it.
-    const std::vector<L> unclosed = {L(ccBattleIf, 0), L(ccTeleport, 1), L(ccBattleIfEnd, 0), L(ccWait, 0)};
+    const std::vector<L> unclosed = {L(ccBattleIf, 0), L(ccTeleport, 1), L(ccBattleIfEnd, 0),
+                                     L(ccWait, 0)};
     struct {
         const char* What;
         std::vector<L> Lines;
@@ -239,12 +256,22 @@ TEST(ScriptEditing, FilterTable)
     } cases[] = {
         {"battle branch into a map", kBattleBranch, TPasteFilter::MapEvent, {}},
         {"battle branch into a common event", kBattleBranch, TPasteFilter::CommonEvent, {}},
-        {"battle branch into a troop", kBattleBranch, TPasteFilter::TroopPage,
+        {"battle branch into a troop",
+         kBattleBranch,
+         TPasteFilter::TroopPage,
          {ccBattleIf, ccBlockEnd, ccBattleElse, ccWait, ccBlockEnd, ccBattleIfEnd}},
         {"teleport into a troop", {L(ccTeleport, 0, "", {1, 5, 5})}, TPasteFilter::TroopPage, {}},
-        {"message into a troop", message, TPasteFilter::TroopPage, {ccMessage, ccMessageMore, ccMessageMore}},
-        {"message into a map", message, TPasteFilter::MapEvent, {ccMessage, ccMessageMore, ccMessageMore}},
-        {"choices with a teleport into a troop", choices, TPasteFilter::TroopPage,
+        {"message into a troop",
+         message,
+         TPasteFilter::TroopPage,
+         {ccMessage, ccMessageMore, ccMessageMore}},
+        {"message into a map",
+         message,
+         TPasteFilter::MapEvent,
+         {ccMessage, ccMessageMore, ccMessageMore}},
+        {"choices with a teleport into a troop",
+         choices,
+         TPasteFilter::TroopPage,
          {ccChoices, ccChoiceBranch, ccBlockEnd, ccChoiceBranch, ccBlockEnd, ccChoicesEnd}},
         {"map branch into a troop", branch, TPasteFilter::TroopPage, {ccWait}},
         {"end line into a map", {L(ccWait, 0), L(ccEnd, 0)}, TPasteFilter::MapEvent, {ccWait}},
@@ -260,8 +287,8 @@ TEST(ScriptEditing, FilterTable)
 TEST(ScriptEditing, ReBasingFollowsTheTargetDepth)
 {
     TEditorFixture f;
-    const std::vector<uint8_t> clip =
-        EncodeCommandClipboard(lines({L(ccIf, 4, "", {0, 5}), L(ccWait, 5), L(ccBlockEnd, 5), L(ccIfEnd, 4)}), 0, 3);
+    const std::vector<uint8_t> clip = EncodeCommandClipboard(
+        lines({L(ccIf, 4, "", {0, 5}), L(ccWait, 5), L(ccBlockEnd, 5), L(ccIfEnd, 4)}), 0, 3);
     f.List.SetItemIndex(10); // the placeholder at depth 1
     ASSERT_TRUE(f.Editing.Paste(clip));
     std::vector<int32_t> indents;
@@ -272,7 +299,8 @@ TEST(ScriptEditing, ReBasingFollowsTheTargetDepth)
 
 std::vector<uint8_t> withSize(uint32_t size, std::vector<uint8_t> body)
 {
-    std::vector<uint8_t> b = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+    std::vector<uint8_t> b = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16),
+                              uint8_t(size >> 24)};
     for (uint8_t x : body)
         b.push_back(x);
     return b;
@@ -285,7 +313,7 @@ TEST(ScriptEditing, MalformedClipboardBlocksPasteNothing)
     truncated.pop_back();
     std::vector<uint8_t> cutShort(good.begin(), good.end() - 1);
     cutShort[0] = uint8_t(cutShort[0] - 1); // size agrees, the last line is cut short
-    std::vector<uint8_t> padded = good; // zero fill past the size is fine
+    std::vector<uint8_t> padded = good;     // zero fill past the size is fine
     padded.resize(good.size() + 16, 0);
 
     struct {
@@ -304,7 +332,8 @@ TEST(ScriptEditing, MalformedClipboardBlocksPasteNothing)
         {"huge parameter count", withSize(5, {0x01, 0x00, 0x00, 0x8F, 0x7F}), false},
         {"garbage", withSize(6, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), false},
         {"negative indent", withSize(8, {0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00}), false},
-        {"indent below the first line's", withSize(8, {0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}), false},
+        {"indent below the first line's",
+         withSize(8, {0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}), false},
         {"absurd indent", withSize(6, {0x01, 0x84, 0xAD, 0x60, 0x00, 0x00}), false},
     };
     for (const auto& c : cases) {
@@ -368,7 +397,8 @@ TEST(ScriptEditing, DeleteLeavesTheCursorOnTheNextCommand)
     TEditorFixture f;
     f.List.SetItemIndex(2);
     ASSERT_TRUE(f.Editing.Delete());
-    EXPECT_EQ(codes(f.Script), (std::vector<int32_t>{ccMessage, ccMessageMore, ccIf, ccBlockEnd, ccIfEnd, ccEnd}));
+    EXPECT_EQ(codes(f.Script),
+              (std::vector<int32_t>{ccMessage, ccMessageMore, ccIf, ccBlockEnd, ccIfEnd, ccEnd}));
     EXPECT_EQ(f.List.ItemIndex(), 2);
     EXPECT_EQ(f.List.SelStart(), 2);
     EXPECT_EQ(f.List.SelEnd(), 4);

@@ -11,20 +11,20 @@ namespace {
 // A map page as the list shows it: a message with a continuation line, a branch with an else
 // and a nested branch in its first body, a wait, the end.
 const std::vector<std::string> kRows = {
-    "<>Mensaje:Hola",                // 0
-    ":  :  mundo",                   // 1
-    "<>Condición:Interruptor[0005]", // 2
-    "  <>Esperar:1.0seg",            // 3
+    "<>Mensaje:Hola",                  // 0
+    ":  :  mundo",                     // 1
+    "<>Condición:Interruptor[0005]",   // 2
+    "  <>Esperar:1.0seg",              // 3
     "  <>Condición:Interruptor[0006]", // 4
-    "    <>Esperar:0.5seg",          // 5
-    "    <>",                        // 6
-    "  :FIN",                        // 7
-    "  <>",                          // 8
-    ":Excepcion:",                   // 9
-    "  <>",                          // 10
-    ":FIN",                          // 11
-    "<>Esperar:2.0seg",              // 12
-    "<>",                            // 13
+    "    <>Esperar:0.5seg",            // 5
+    "    <>",                          // 6
+    "  :FIN",                          // 7
+    "  <>",                            // 8
+    ":Excepcion:",                     // 9
+    "  <>",                            // 10
+    ":FIN",                            // 11
+    "<>Esperar:2.0seg",                // 12
+    "<>",                              // 13
 };
 
 TScriptListModel listOf(const std::vector<std::string>& rows, int visible = 30)
@@ -42,8 +42,12 @@ TEST(ScriptListModel, RowStructureComesFromTheText)
         int Indent;
         bool Command;
     } cases[] = {
-        {"<>", 0, true},       {"    <>Esperar", 2, true}, {"  :FIN", 1, false},
-        {":  :  texto", 0, false}, {"   <>", 1, false}, {"", 0, false},
+        {"<>", 0, true},
+        {"    <>Esperar", 2, true},
+        {"  :FIN", 1, false},
+        {":  :  texto", 0, false},
+        {"   <>", 1, false},
+        {"", 0, false},
         {kBrokenLineText, 0, true},
     };
     for (const auto& c : cases) {
@@ -58,16 +62,14 @@ TEST(ScriptListModel, ClickWidensToWholeCommands)
         int Row;
         int SelStart, SelEnd;
     } cases[] = {
-        {0, 0, 1},   // a message takes its continuation line
-        {1, -1, -1}, // a continuation alone is no command
-        {2, 2, 11},  // a branch header takes bodies, labels and its end
-        {4, 4, 7},   // the nested branch
-        {5, 5, 5},
-        {6, 6, 6},   // a body's placeholder alone
-        {7, -1, -1}, // the nested ":FIN"
-        {9, -1, -1}, // ":Excepcion:" carries the cursor but selects nothing
-        {12, 12, 12},
-        {13, 13, 13}, // the end-of-script row alone
+        {0, 0, 1},                  // a message takes its continuation line
+        {1, -1, -1},                // a continuation alone is no command
+        {2, 2, 11},                 // a branch header takes bodies, labels and its end
+        {4, 4, 7},                  // the nested branch
+        {5, 5, 5},    {6, 6, 6},    // a body's placeholder alone
+        {7, -1, -1},                // the nested ":FIN"
+        {9, -1, -1},                // ":Excepcion:" carries the cursor but selects nothing
+        {12, 12, 12}, {13, 13, 13}, // the end-of-script row alone
     };
     for (const auto& c : cases) {
         TScriptListModel m = listOf(kRows);
@@ -84,12 +86,11 @@ TEST(ScriptListModel, ShiftRangesWidenAtTheShallowestDepth)
         int Anchor, Cursor;
         int SelStart, SelEnd;
     } cases[] = {
-        {0, 2, 0, 11},   // two commands, the second a whole block
-        {3, 5, 3, 7},    // depth 1 is the shallowest: its commands, the second a whole block
+        {0, 2, 0, 11},    // two commands, the second a whole block
+        {3, 5, 3, 7},     // depth 1 is the shallowest: its commands, the second a whole block
         {12, 13, 12, 12}, // the end row never joins a selection
-        {13, 12, 12, 12},
-        {9, 13, 12, 12},
-        {5, 6, 5, 6},     // a command and the placeholder closing its body
+        {13, 12, 12, 12}, {9, 13, 12, 12},
+        {5, 6, 5, 6}, // a command and the placeholder closing its body
         {0, 13, 0, 12},
     };
     for (const auto& c : cases) {
@@ -104,8 +105,12 @@ TEST(ScriptListModel, ShiftRangesWidenAtTheShallowestDepth)
 
 TEST(ScriptListModel, BrokenRowsAreTopLevelCommands)
 {
-    const std::vector<std::string> rows = {"<>Condición:Interruptor[0005]", "  <>Esperar:1.0seg", kBrokenLineText,
-                                           "  <>", ":FIN", "<>"};
+    const std::vector<std::string> rows = {"<>Condición:Interruptor[0005]",
+                                           "  <>Esperar:1.0seg",
+                                           kBrokenLineText,
+                                           "  <>",
+                                           ":FIN",
+                                           "<>"};
     TScriptListModel m = listOf(rows);
     m.SetItemIndex(2);
     EXPECT_EQ(m.SelStart(), 2);
@@ -132,9 +137,9 @@ TEST(ScriptListModel, KeysMoveBetweenCommandRows)
         TListKey Key;
         int To;
     } cases[] = {
-        {0, TListKey::Down, 2},  {2, TListKey::Down, 3},   {6, TListKey::Down, 8},
-        {9, TListKey::Down, 10}, {9, TListKey::Up, 8},     {0, TListKey::Up, 0},
-        {13, TListKey::Down, 13}, {7, TListKey::Home, 0},  {2, TListKey::End, 13},
+        {0, TListKey::Down, 2},   {2, TListKey::Down, 3}, {6, TListKey::Down, 8},
+        {9, TListKey::Down, 10},  {9, TListKey::Up, 8},   {0, TListKey::Up, 0},
+        {13, TListKey::Down, 13}, {7, TListKey::Home, 0}, {2, TListKey::End, 13},
     };
     for (const auto& c : cases) {
         TScriptListModel m = listOf(kRows);
@@ -180,9 +185,9 @@ TEST(ScriptListModel, PageKeysMoveHalfAPageThenToTheNextCommandBeyond)
         TListKey Key;
         int To;
     } cases[] = {
-        {20, 0, TListKey::PageDown, 12},  // 10 rows down is a command; on strictly beyond it
+        {20, 0, TListKey::PageDown, 12}, // 10 rows down is a command; on strictly beyond it
         {20, 2, TListKey::PageDown, 14},
-        {21, 1, TListKey::PageDown, 12},  // half of 21 rounds down to 10: row 11, then 12
+        {21, 1, TListKey::PageDown, 12}, // half of 21 rounds down to 10: row 11, then 12
         {20, 40, TListKey::PageUp, 28},
         {20, 4, TListKey::PageUp, 0},     // clamped to row 0, no command above it
         {20, 55, TListKey::PageDown, 59}, // clamped to the last row

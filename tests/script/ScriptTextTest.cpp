@@ -44,7 +44,11 @@ const TCase kCases[] = {
     {10220, 0, "", {0, 3, 3, 3, 4, 2, 1}, "<>Variable:[0003:Contador] Mult.->Éter Equipado"},
     {10220, 0, "", {0, 3, 3, 4, 5, 1, 9}, "<>Variable:[0003:Contador] Divide->Alex  Agilidad"},
     {10220, 0, "", {0, 3, 3, 0, 5, 1, 14}, "<>Variable:[0003:Contador] Pone->Alex   NºAccesorio"},
-    {10220, 0, "", {0, 3, 3, 0, 6, 10005, 3}, "<>Variable:[0003:Contador] Pone->Este Evento   Dir."},
+    {10220,
+     0,
+     "",
+     {0, 3, 3, 0, 6, 10005, 3},
+     "<>Variable:[0003:Contador] Pone->Este Evento   Dir."},
     {10220, 0, "", {0, 3, 3, 0, 7, 1, 0}, "<>Variable:[0003:Contador] Pone-> Segundos Restantes "},
     {10220, 0, "", {0, 3, 3, 0, 8, 0, 2}, "<>Variable:[0003:Contador] Pone->1:Limo   PV Máx"},
     {10220, 0, "", {0, 3, 3, 0, 8, 5, 7}, "<>Variable:[0003:Contador] Pone->6:?  Agilidad"},
@@ -75,7 +79,11 @@ const TCase kCases[] = {
     {10630, 0, "Gente1", {1, 2, 0}, "<>Cambiar Gráfico de Héroe:Alex  Gente1-3 Cambiar"},
     {10640, 0, "Caras1", {1, 0}, "<>Cambiar Cara de Héroe:Alex  Caras1-1 Cambiar"},
     {10650, 0, "Naves", {2, 7}, "<>Cambiar Gráfico de Vehículo:Aeronave  Naves-8 Cambiar"},
-    {10660, 0, "Fanfarria", {1, 0, 100, 100, 50}, "<>Música del Sistema: Victoria   Fanfarria Cambiar"},
+    {10660,
+     0,
+     "Fanfarria",
+     {1, 0, 100, 100, 50},
+     "<>Música del Sistema: Victoria   Fanfarria Cambiar"},
     {10670, 0, "Golpe", {7, 100, 100, 50}, "<>Sonido del sistema:Daño Enemigo  Golpe Cambiar"},
     {10680, 0, "Marco", {0, 1}, "<>Cambiar Gráficos del Sistema:Marco"},
     {10690, 0, "", {0, -1}, "<>Cambios de Pantalla: Mover/borrar->Teletransporte"},
@@ -127,9 +135,17 @@ const TCase kCases[] = {
     {11060, 0, "", {3, 0, 0, 6, 0}, "<>Mover Pantalla: Volver a origen Veloc.6"},
     {11070, 0, "", {0, 2}, "<>Efectos Climaticos: Ninguno"},
     {11070, 0, "", {2, 1}, "<>Efectos Climaticos:Niev->Norm"},
-    {11110, 0, "Sol", {1, 0, 160, 120, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0}, "<>Mostrar Imágen:1->Sol->(160,120)"},
+    {11110,
+     0,
+     "Sol",
+     {1, 0, 160, 120, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0},
+     "<>Mostrar Imágen:1->Sol->(160,120)"},
     {11110, 0, "Luna", {2, 1, 3, 4}, "<>Mostrar Imágen:2->Luna-> (V[0003],V[0004])"},
-    {11120, 0, "", {1, 0, -20, 30, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 25, 1}, "<>Mover Imágen:1->(-20,30) .2.5Seg (E)"},
+    {11120,
+     0,
+     "",
+     {1, 0, -20, 30, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 25, 1},
+     "<>Mover Imágen:1->(-20,30) .2.5Seg (E)"},
     {11130, 0, "", {50}, "<>Borrar Imágen:50"},
     {11210, 0, "", {3, 10005, 1, 0}, "<>Animación de Batalla: Corte->Este Evento(E)"},
     {11310, 0, "", {0}, "<>Transparencia de Héroe:Transparente"},
@@ -147,7 +163,11 @@ const TCase kCases[] = {
     {11560, 0, "Intro", {0, 10, 20, 320, 240}, "<>Reproducir Vídeo:Intro->(10,20)->(320,240)"},
     {11610, 0, "", {3, 1, 0, 1, 1, 0, 1, 1, 1, 1}, "<>Asignar Teclas:[0003:Contador]"},
     {11710, 0, "", {1}, "<>Cambiar ChipSet:Campo"},
-    {11720, 0, "Cielo", {1, 1, 1, -3, 1, 4}, "<>Cambiar Fondo:Cielo->Scr.Horizont(-3)->Scr.Vertical(+4)"},
+    {11720,
+     0,
+     "Cielo",
+     {1, 1, 1, -3, 1, 4},
+     "<>Cambiar Fondo:Cielo->Scr.Horizont(-3)->Scr.Vertical(+4)"},
     {11720, 0, "Cielo", {1, 0, 0, 5, 0, 0}, "<>Cambiar Fondo:Cielo->Scr.Horizont"},
     {11720, 0, "Cielo", {0, 1, 0, 0, 1, 0}, "<>Cambiar Fondo:Cielo->Scr.Vertical(+0)"},
     {11740, 0, "", {25}, "<>Tasa de Encuentros:25Paso"},
@@ -243,7 +263,8 @@ TEST(ScriptText, MissingParametersReadAsZeroAndExtraOnesChangeNothing)
     EXPECT_EQ(c.GetLineText({10210, 0}), c.GetLineText({10210, 0, "", {0, 0, 0, 0}}));
     EXPECT_EQ(c.GetLineText({11030, 0, "", {10}}), "<>Cambiar Tono: (R010,G000,B000,S000), 0.0S.");
     EXPECT_EQ(c.GetLineText({10, 0, "", {1, 2, 3}}), "<>");
-    EXPECT_EQ(c.GetLineText({10810, 0, "", {1, 5, 6, 99, 98}}), "<>Teletransporte 0001:Pueblo (005,006)");
+    EXPECT_EQ(c.GetLineText({10810, 0, "", {1, 5, 6, 99, 98}}),
+              "<>Teletransporte 0001:Pueblo (005,006)");
 }
 
 // Signs and the extremes of 32 bits print as the format would print them.
@@ -252,9 +273,12 @@ TEST(ScriptText, ExtremeValuesPrintInFull)
     const TEventScriptConverter c;
     EXPECT_EQ(c.GetLineText({10820, 0, "", {-5, INT32_MIN, INT32_MAX}}),
               "<>Memorizar Lugar: [-0005],[-2147483648],[2147483647]");
-    EXPECT_EQ(c.GetLineText({10130, 0, "F", {INT32_MAX, 0, 0}}), "<>Gráfico de Cara:F->2147483648-> Izq. No Voltear");
-    EXPECT_EQ(c.GetLineText({11720, 0, "P", {1, 0, 1, INT32_MIN}}), "<>Cambiar Fondo:P->Scr.Horizont(-2147483648)");
-    EXPECT_EQ(c.GetLineText({11750, 0, "", {0, -1, INT32_MAX}}), "<>Sustituir Tile: Inferior000 reemplazar por 2147483648");
+    EXPECT_EQ(c.GetLineText({10130, 0, "F", {INT32_MAX, 0, 0}}),
+              "<>Gráfico de Cara:F->2147483648-> Izq. No Voltear");
+    EXPECT_EQ(c.GetLineText({11720, 0, "P", {1, 0, 1, INT32_MIN}}),
+              "<>Cambiar Fondo:P->Scr.Horizont(-2147483648)");
+    EXPECT_EQ(c.GetLineText({11750, 0, "", {0, -1, INT32_MAX}}),
+              "<>Sustituir Tile: Inferior000 reemplazar por 2147483648");
     EXPECT_EQ(c.GetLineText({11410, 0, "", {-15}}), "<>Esperar -1.-5s.");
 }
 
@@ -272,34 +296,73 @@ struct TLookupCase {
 };
 
 const TLookupCase kLookups[] = {
-    {"no database: switch", [](TEventScriptConverter& c) { c.DataBase = nullptr; }, {10210, 0, "", {0, 5, 5, 0}},
+    {"no database: switch",
+     [](TEventScriptConverter& c) { c.DataBase = nullptr; },
+     {10210, 0, "", {0, 5, 5, 0}},
      "<>Interruptor:[?] Activar"},
-    {"no database: hero", [](TEventScriptConverter& c) { c.DataBase = nullptr; }, {10740, 0, "", {1}},
+    {"no database: hero",
+     [](TEventScriptConverter& c) { c.DataBase = nullptr; },
+     {10740, 0, "", {1}},
      "<>Pon Nombre a Héroe?"},
-    {"no database: enemy", [](TEventScriptConverter& c) { c.DataBase = nullptr; }, {13150, 0, "", {0}},
+    {"no database: enemy",
+     [](TEventScriptConverter& c) { c.DataBase = nullptr; },
+     {13150, 0, "", {0}},
      "<>Aparición Enemiga1:?"},
-    {"no such switch", [](TEventScriptConverter&) {}, {10210, 0, "", {0, 77, 77, 0}}, "<>Interruptor:[?] Activar"},
-    {"no such item", [](TEventScriptConverter&) {}, {10320, 0, "", {0, 0, 50, 0, 1}},
+    {"no such switch",
+     [](TEventScriptConverter&) {},
+     {10210, 0, "", {0, 77, 77, 0}},
+     "<>Interruptor:[?] Activar"},
+    {"no such item",
+     [](TEventScriptConverter&) {},
+     {10320, 0, "", {0, 0, 50, 0, 1}},
      "<>Cambiar Objetos:?  1 Aumenta"},
-    {"no map tree", [](TEventScriptConverter& c) { c.MapTree = nullptr; }, {10810, 0, "", {1, 5, 6}},
+    {"no map tree",
+     [](TEventScriptConverter& c) { c.MapTree = nullptr; },
+     {10810, 0, "", {1, 5, 6}},
      "<>Teletransporte 0001:? (005,006)"},
-    {"map 0 is no map", [](TEventScriptConverter&) {}, {10810, 0, "", {0, 5, 6}}, "<>Teletransporte 0000:? (005,006)"},
-    {"no such map", [](TEventScriptConverter&) {}, {11830, 0, "", {9, 1, 1}}, "<>Posición de Escape: 0009:? (001,001)"},
-    {"no map: event", [](TEventScriptConverter& c) { c.Map = nullptr; c.Event = nullptr; }, {10860, 0, "", {1, 0, 1, 1}},
+    {"map 0 is no map",
+     [](TEventScriptConverter&) {},
+     {10810, 0, "", {0, 5, 6}},
+     "<>Teletransporte 0000:? (005,006)"},
+    {"no such map",
+     [](TEventScriptConverter&) {},
+     {11830, 0, "", {9, 1, 1}},
+     "<>Posición de Escape: 0009:? (001,001)"},
+    {"no map: event",
+     [](TEventScriptConverter& c) {
+         c.Map = nullptr;
+         c.Event = nullptr;
+     },
+     {10860, 0, "", {1, 0, 1, 1}},
      "<>Posición de Evento:?-> (001,001)"},
-    {"no map: this event", [](TEventScriptConverter& c) { c.Map = nullptr; }, {10860, 0, "", {10005, 0, 1, 1}},
+    {"no map: this event",
+     [](TEventScriptConverter& c) { c.Map = nullptr; },
+     {10860, 0, "", {10005, 0, 1, 1}},
      "<>Posición de Evento:Este Evento-> (001,001)"},
-    {"no map: the edited event", [](TEventScriptConverter& c) { c.Map = nullptr; }, {10860, 0, "", {2, 0, 1, 1}},
+    {"no map: the edited event",
+     [](TEventScriptConverter& c) { c.Map = nullptr; },
+     {10860, 0, "", {2, 0, 1, 1}},
      "<>Posición de Evento:Guardia Nuevo-> (001,001)"},
-    {"no edited event: map's name", [](TEventScriptConverter& c) { c.Event = nullptr; }, {10860, 0, "", {2, 0, 1, 1}},
+    {"no edited event: map's name",
+     [](TEventScriptConverter& c) { c.Event = nullptr; },
+     {10860, 0, "", {2, 0, 1, 1}},
      "<>Posición de Evento:Guardia-> (001,001)"},
-    {"event missing from map", [](TEventScriptConverter&) {}, {10870, 0, "", {3, 10004}},
+    {"event missing from map",
+     [](TEventScriptConverter&) {},
+     {10870, 0, "", {3, 10004}},
      "<>Intercambiar Eventos:?->Aeronave"},
-    {"no troop", [](TEventScriptConverter& c) { c.MonGroup = nullptr; }, {13110, 0, "", {0, 0, 0, 5, 0}},
+    {"no troop",
+     [](TEventScriptConverter& c) { c.MonGroup = nullptr; },
+     {13110, 0, "", {0, 0, 0, 5, 0}},
      "<>Cambiar PV Enemigo:1:? PV5 Recuperar"},
-    {"no troop: whole troop", [](TEventScriptConverter& c) { c.MonGroup = nullptr; }, {13260, 0, "", {3, -1, 0}},
+    {"no troop: whole troop",
+     [](TEventScriptConverter& c) { c.MonGroup = nullptr; },
+     {13260, 0, "", {3, -1, 0}},
      "<>Animación de Batalla: Corte->Todo el Grupo"},
-    {"member beyond the troop", [](TEventScriptConverter&) {}, {13150, 0, "", {2}}, "<>Aparición Enemiga3:?"},
+    {"member beyond the troop",
+     [](TEventScriptConverter&) {},
+     {13150, 0, "", {2}},
+     "<>Aparición Enemiga3:?"},
 };
 
 TEST(ScriptText, MissingNamesReadAsQuestionMarks)

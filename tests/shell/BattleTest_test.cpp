@@ -46,7 +46,8 @@ protected:
         }
         db.MonGroups().Obtain(5);
         hooks = BattleTestHooks();
-        BattleTestHooks().RunGame = [this](QWidget* owner, const QString& folder, const QStringList& args, const QString& caption) {
+        BattleTestHooks().RunGame = [this](QWidget* owner, const QString& folder,
+                                           const QStringList& args, const QString& caption) {
             seenByGame = readFile(folder + "TFPLAY.ldb");
             gameCaption = caption;
             return RunGameAndWait(owner, folder, args, caption);
@@ -64,7 +65,8 @@ protected:
     std::filesystem::path folder() const { return ToStoragePath(project); }
     bool clean() const
     {
-        return !QFileInfo::exists(project + kBattleTestBackupName) && !QFileInfo::exists(project + kBattleTestNoFileName);
+        return !QFileInfo::exists(project + kBattleTestBackupName) &&
+               !QFileInfo::exists(project + kBattleTestNoFileName);
     }
     // The database the game was given, as read back.
     std::unique_ptr<TVudDataBase> given()
@@ -104,9 +106,11 @@ TEST_F(BattleTestTest, CommandLineForAWindowAndFullScreenAndTheFileIsPutBack)
         dialog.ImageButton1Click();
         const TFakeGameRecord record = Record();
         ASSERT_TRUE(record.Ran);
-        EXPECT_EQ(record.Arguments.mid(1), QStringList({"BattleTest", "HideTitle", full ? "FullScreen" : "Window", "5"}));
+        EXPECT_EQ(record.Arguments.mid(1),
+                  QStringList({"BattleTest", "HideTitle", full ? "FullScreen" : "Window", "5"}));
         EXPECT_EQ(QFileInfo(record.Arguments.value(0)).fileName(), QStringLiteral("TFPLAY.exe"));
-        EXPECT_EQ(QFileInfo(record.WorkingFolder).canonicalFilePath(), QFileInfo(project).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(record.WorkingFolder).canonicalFilePath(),
+                  QFileInfo(project).canonicalFilePath());
         EXPECT_EQ(gameCaption, QStringLiteral("Probar batalla"));
         EXPECT_TRUE(boxes.fake.shown.isEmpty());
         // The game had the database in memory, party included; the author's file is back.
@@ -176,7 +180,8 @@ TEST_F(BattleTestTest, AnEditorKilledDuringTheGameIsRecoveredWhenTheProjectOpens
     WriteFile("Mis Juegos/Mi Proyecto 1/TFPLAY.ldb", before);
     const QString crashed = Path("crashed/");
     // What a kill while the game runs leaves on the disk.
-    BattleTestHooks().RunGame = [&](QWidget*, const QString& folder, const QStringList&, const QString&) {
+    BattleTestHooks().RunGame = [&](QWidget*, const QString& folder, const QStringList&,
+                                    const QString&) {
         QDir().mkpath(crashed);
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             QFile::copy(folder + name, crashed + name);

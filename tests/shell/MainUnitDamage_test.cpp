@@ -1,5 +1,9 @@
 // Damaged project files: the project still opens, one message lists what could not be read,
 // what was read stays, and the first save keeps the damaged original in "Dañados".
+#include "AtomicFile.h"
+#include "DataBase.h"
+#include "LD_Map.h"
+#include "LoadProblems.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
@@ -10,10 +14,6 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
-#include "AtomicFile.h"
-#include "DataBase.h"
-#include "LD_Map.h"
-#include "LoadProblems.h"
 
 #include <QAction>
 #include <QDir>
@@ -66,7 +66,8 @@ protected:
     }
     QStringList damaged(const QString& project) const
     {
-        return QDir(base + project + '/' + QString::fromUtf8(kDamagedFolderName)).entryList(QDir::Files);
+        return QDir(base + project + '/' + QString::fromUtf8(kDamagedFolderName))
+            .entryList(QDir::Files);
     }
     QString base;
 };
@@ -75,7 +76,7 @@ struct TDamage {
     const char* name;
     const char* file;
     std::function<QByteArray(QByteArray)> change; // a null result removes the file
-    int eventsKept;                                // -1: not checked
+    int eventsKept;                               // -1: not checked
 };
 } // namespace
 
@@ -83,12 +84,22 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
 {
     const TDamage cases[] = {
         {"a byte in an event's script", "Map0001.lmu",
-         [](QByteArray b) { b[b.indexOf("Hola3") - 1] = char(0x7F); return b; }, 5},
+         [](QByteArray b) {
+             b[b.indexOf("Hola3") - 1] = char(0x7F);
+             return b;
+         },
+         5},
         {"a map cut in half", "Map0001.lmu", [](QByteArray b) { return b.left(b.size() / 2); }, -1},
         {"random bytes", "Map0001.lmu",
-         [](QByteArray b) { for (int i = 0; i < b.size(); ++i) b[i] = char(i * 37 + 11); return b; }, 0},
+         [](QByteArray b) {
+             for (int i = 0; i < b.size(); ++i)
+                 b[i] = char(i * 37 + 11);
+             return b;
+         },
+         0},
         {"a missing map file", "Map0001.lmu", [](QByteArray) { return QByteArray(); }, 0},
-        {"a truncated database", "TFPLAY.ldb", [](QByteArray b) { return b.left(b.size() - 40); }, 5},
+        {"a truncated database", "TFPLAY.ldb", [](QByteArray b) { return b.left(b.size() - 40); },
+         5},
     };
     TFormVudMain w(nullptr, false);
     w.show();
@@ -115,7 +126,8 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
         ASSERT_TRUE(w.ProjectManager().Opened()) << "a damaged project still opens";
         ASSERT_EQ(boxes.fake.shown.size(), 1) << "one message for the whole project";
         EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Warning);
-        EXPECT_TRUE(boxes.fake.shown[0].text.contains(QString(c.file) + ": ")) << boxes.fake.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.fake.shown[0].text.contains(QString(c.file) + ": "))
+            << boxes.fake.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.fake.shown[0].text.contains(QString::fromUtf8(kDamagedFolderName)));
         if (c.eventsKept >= 0) {
             EXPECT_EQ(w.Map().Events.Count(), c.eventsKept);

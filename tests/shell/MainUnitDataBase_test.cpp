@@ -11,12 +11,12 @@
 
 #include "BattleTestRun.h"
 #include "ChipSetEdit.h"
-#include "MessageService.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
 #include "EDChipSet.h"
 #include "EDGround.h"
 #include "MaterialBase.h"
+#include "MessageService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,8 @@ TEST_F(MainDataBaseTest, TerrainNameAndPassabilityReachTheFileOnOk)
 
     const QJsonObject db = dump(file);
     EXPECT_EQ(db["Grounds"].toArray()[0].toObject()["Name"].toString(), QStringLiteral("Pantano"));
-    EXPECT_EQ(db["ChipSets"].toArray()[0].toObject()["LowerFlags"].toArray()[18].toInt(), flagBefore & ~0x3F);
+    EXPECT_EQ(db["ChipSets"].toArray()[0].toObject()["LowerFlags"].toArray()[18].toInt(),
+              flagBefore & ~0x3F);
     // The editor's database is the file's again.
     EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
 }
@@ -128,7 +129,8 @@ TEST_F(MainDataBaseTest, OpeningAProjectAfterAKilledBattleTestPutsTheDatabaseBac
     QStringList texts;
     for (const auto& shown : boxes.fake.shown)
         texts << shown.text;
-    EXPECT_TRUE(texts.contains(QString::fromUtf8(kBattleTestRecovered))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(kBattleTestRecovered)))
+        << texts.join('|').toStdString();
 }
 
 TEST_F(MainDataBaseTest, TheToolMenuOpensTheMaterialManagerOnlyWithAProject)
@@ -142,7 +144,9 @@ TEST_F(MainDataBaseTest, TheToolMenuOpensTheMaterialManagerOnlyWithAProject)
     w.UpdateActions();
     ASSERT_TRUE(w.Action_ToolMaterial->isEnabled());
     bool asked = false;
-    w.ConfirmMaterialDelete = [&](QWidget*, const QString&, const QString&) { return asked = true; };
+    w.ConfirmMaterialDelete = [&](QWidget*, const QString&, const QString&) {
+        return asked = true;
+    };
     bool ran = false;
     OnNextModal([&](QWidget* modal) {
         auto* form = qobject_cast<TFormMaterialBase*>(modal);

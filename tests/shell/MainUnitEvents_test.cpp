@@ -1,25 +1,25 @@
 // Events end to end through the main window: a double click in event mode opens the event
 // editor on a new event, a message goes into its script through the command chooser, and after
 // applying and saving the map file holds it, as the command-line tool shows.
-#include "MainUnit.h"
-#include "MainUnitFixture.h"
-#include "MapEditor.h"
-#include "ProgramFolder.h"
-#include "ProjManager.h"
-#include "ScratchFolder.h"
-#include "Settings.h"
-#include "ShellFixture.h"
-#include "TestSandbox.h"
-#include "LD_Map.h"
 #include "CommandCodes.h"
 #include "CommandDialogs.h"
 #include "ED_Event.h"
 #include "EvCmd10110.h"
 #include "EvCmdList.h"
-#include "FixedMemo.h"
-#include "ScriptListBox.h"
-#include "ProjectUses.h"
 #include "EventDialogHooks.h"
+#include "FixedMemo.h"
+#include "LD_Map.h"
+#include "MainUnit.h"
+#include "MainUnitFixture.h"
+#include "MapEditor.h"
+#include "ProgramFolder.h"
+#include "ProjManager.h"
+#include "ProjectUses.h"
+#include "ScratchFolder.h"
+#include "ScriptListBox.h"
+#include "Settings.h"
+#include "ShellFixture.h"
+#include "TestSandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,8 +119,8 @@ TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
     EXPECT_EQ(saved.Events.Find(1)->Pages.At(0)->Script.Line(0)->Text, "Hola desde el evento");
 #ifdef TF_TFDATA
     QProcess tfdata;
-    tfdata.start(QStringLiteral(TF_TFDATA),
-                 {QStringLiteral("script"), mapFile, QStringLiteral("--event"), QStringLiteral("1")});
+    tfdata.start(QStringLiteral(TF_TFDATA), {QStringLiteral("script"), mapFile,
+                                             QStringLiteral("--event"), QStringLiteral("1")});
     ASSERT_TRUE(tfdata.waitForFinished(30000));
     EXPECT_EQ(tfdata.exitCode(), 0) << tfdata.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(tfdata.readAllStandardOutput());

@@ -1,5 +1,8 @@
 // The main window with a project: create, paint, save, close, reopen; the save question; the
 // stored edit mode and zoom.
+#include "AtomicFile.h"
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
@@ -9,11 +12,8 @@
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
-#include "TestSandbox.h"
-#include "AtomicFile.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 #include "Stream.h"
+#include "TestSandbox.h"
 
 #if __has_include("MapTreeView.h")
 #include "MapTreeView.h"
@@ -25,14 +25,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
-constexpr std::uint16_t kGrass = 5010;  // a plain lower tile
-constexpr std::uint16_t kTree = 10005;  // an upper tile
+constexpr std::uint16_t kGrass = 5010; // a plain lower tile
+constexpr std::uint16_t kTree = 10005; // an upper tile
 
 class MainProjectTest : public SandboxTest {
 protected:
@@ -133,7 +133,8 @@ TEST_F(MainProjectTest, ANewProjectAfterAClosedOneStartsEmpty)
     TReader in(bytes);
     saved.LoadTreeFromStream(in);
     for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(saved.StartPosition.MapID(slot), 0) << "slot " << slot << " came from the closed project";
+        EXPECT_EQ(saved.StartPosition.MapID(slot), 0)
+            << "slot " << slot << " came from the closed project";
     EXPECT_EQ(w.MapTree().StartPosition.MapID(0), 0);
 }
 
@@ -157,7 +158,8 @@ TEST_F(MainProjectTest, AMapAddedInTheTreeIsPaintedSavedAndReopened)
     tree->NewMap();
     const int added = w.MapTree().ActiveMapID;
     ASSERT_EQ(added, 2);
-    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), w.Map().LowerLayer().Get(3, 3)) << "a new empty map is shown";
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), w.Map().LowerLayer().Get(3, 3))
+        << "a new empty map is shown";
     paint(w, 2, kTree, {6, 1});
     ASSERT_TRUE(tree->SelectNode(1));
     EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass) << "map 1 comes back from its work copy";
@@ -211,7 +213,10 @@ TEST_F(MainProjectTest, ThePaletteAndTheBrushFollowEachOther)
 TEST_F(MainProjectTest, StoredModeAndZoomOpenTheProject)
 {
     MakeProject("P", "Juego");
-    const struct { int mode, zoom, editMode, cellSize; QAction* TFormVudMain::*modeAction; } cases[] = {
+    const struct {
+        int mode, zoom, editMode, cellSize;
+        QAction* TFormVudMain::*modeAction;
+    } cases[] = {
         {2, 7, emEvents, 32, &TFormVudMain::Action_MapModeEvent},
         {1, 2, emUpper, 8, &TFormVudMain::Action_MapModeLayer2},
         {0, 3, emLower, 4, &TFormVudMain::Action_MapModeLayer1},
@@ -228,7 +233,8 @@ TEST_F(MainProjectTest, StoredModeAndZoomOpenTheProject)
         EXPECT_EQ(w.MapEditor()->CellSize(), c.cellSize);
         EXPECT_TRUE((w.*c.modeAction)->isChecked());
         int checked = 0;
-        for (QAction* a : {w.Action_MapScale1, w.Action_MapScale2, w.Action_MapScale3, w.Action_MapScale4})
+        for (QAction* a :
+             {w.Action_MapScale1, w.Action_MapScale2, w.Action_MapScale3, w.Action_MapScale4})
             checked += a->isChecked();
         EXPECT_EQ(checked, 1) << "the zoom commands are one exclusive group";
         w.UpdateActions();
@@ -251,8 +257,9 @@ TEST_F(MainProjectTest, AnsweringNoKeepsTheMapsAsLastSavedAndCancelKeepsTheProje
     w.Action_ProjectClose->trigger();
     EXPECT_TRUE(w.ProjectManager().Opened());
     ASSERT_EQ(boxes.fake.shown.size(), 1);
-    EXPECT_EQ(boxes.fake.shown[0].text,
-              QStringLiteral("Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?"));
+    EXPECT_EQ(
+        boxes.fake.shown[0].text,
+        QStringLiteral("Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?"));
     EXPECT_EQ(boxes.fake.shown[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(ReadMapEditZoom(base + "Proyecto1"), 1) << "written also when the close is cancelled";
@@ -290,7 +297,8 @@ TEST_F(MainProjectTest, UndoAndRedoReachBackPastSavingAndModeChanges)
     w.UpdateActions();
     EXPECT_FALSE(w.Action_MapToolUndo->isEnabled());
     EXPECT_TRUE(w.Action_MapToolRedo->isEnabled());
-    EXPECT_TRUE(w.Action_MapSave->isEnabled()) << "undone past the save: the map differs from the file";
+    EXPECT_TRUE(w.Action_MapSave->isEnabled())
+        << "undone past the save: the map differs from the file";
     w.Action_MapToolRedo->trigger();
     EXPECT_EQ(w.Map().LowerLayer().Get(1, 1), kGrass);
 }

@@ -1,5 +1,7 @@
 // Unsaved maps of an editor that was killed: the next start offers them back; Yes restores
 // them exactly, No deletes them; an editor that still runs is never touched.
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
@@ -11,8 +13,6 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 
 #if __has_include("MapTreeView.h")
 #include "MapTreeView.h"
@@ -99,10 +99,13 @@ protected:
     QString waitReady(const QString& name)
     {
         QString folder;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            folder = QString::fromUtf8(readAll(Path("ready-" + name)));
-            return !folder.isEmpty();
-        }, 60000)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                folder = QString::fromUtf8(readAll(Path("ready-" + name)));
+                return !folder.isEmpty();
+            },
+            60000))
+            << name.toStdString();
         return folder;
     }
     QString base;
@@ -130,7 +133,8 @@ TEST(RecoveryChild, EditsTwoMapsAndRuns)
     ASSERT_TRUE(w.MapTreeView()->SelectNode(2));
     paint(w, 2, kTree, {4, 5});
     // The shown map reaches its work copy without leaving it.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(ScratchFolderPath() + "Map0002.lmu"); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(ScratchFolderPath() + "Map0002.lmu"); }, 10000));
     QFile ready(root + "ready-" + arg[1]);
     ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
     ready.write(ScratchFolderPath().toUtf8());
@@ -161,25 +165,29 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
         ASSERT_EQ(boxes.fake.shown.size(), 1) << "only the killed editor's maps are offered";
         EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Question);
         const QString question = boxes.fake.shown[0].text;
-        EXPECT_TRUE(question.startsWith("Se encontraron cambios sin guardar del proyecto 'Proyecto1' (2 mapas, "))
+        EXPECT_TRUE(question.startsWith(
+            "Se encontraron cambios sin guardar del proyecto 'Proyecto1' (2 mapas, "))
             << question.toStdString();
         EXPECT_TRUE(question.endsWith("). ¿Recuperarlos?"));
         ASSERT_TRUE(w.ProjectManager().Opened());
         EXPECT_TRUE(w.MapsChanged());
         EXPECT_EQ(w.Map().ID, 2);
         EXPECT_EQ(w.Map().UpperLayer().Get(4, 5), kTree);
-        EXPECT_EQ(readAll(ScratchFolderPath() + "Map0001.lmu"), work1) << "exactly as before the crash";
+        EXPECT_EQ(readAll(ScratchFolderPath() + "Map0001.lmu"), work1)
+            << "exactly as before the crash";
         EXPECT_EQ(readAll(ScratchFolderPath() + "Map0002.lmu"), work2);
         ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
         EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
         EXPECT_FALSE(QFileInfo::exists(victimFolder)) << "given back, then removed";
-        EXPECT_EQ(readAll(base + "Proyecto1/Map0001.lmu"), savedMap1) << "nothing saved until the user says so";
+        EXPECT_EQ(readAll(base + "Proyecto1/Map0001.lmu"), savedMap1)
+            << "nothing saved until the user says so";
         w.SaveAllMaps();
         TVudMap saved;
         saved.LoadFromFileStrict(ToStoragePath(base + "Proyecto1/Map0002.lmu"));
         EXPECT_EQ(saved.UpperLayer().Get(4, 5), kTree);
     }
-    EXPECT_EQ(QDir(runningFolder).entryList(QDir::Files | QDir::Hidden), runningFiles) << "a running editor is never touched";
+    EXPECT_EQ(QDir(runningFolder).entryList(QDir::Files | QDir::Hidden), runningFiles)
+        << "a running editor is never touched";
     EXPECT_EQ(running->state(), QProcess::Running);
 
     // No: the maps are deleted and the project opens as it was saved.

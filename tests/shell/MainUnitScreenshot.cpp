@@ -3,6 +3,7 @@
 //   mainunit_screenshot <output folder> <program folder with RTP/ and TFPLAY.ldb.dat>
 // Everything the editor writes goes to a temporary folder.
 #include "AboutBox.h"
+#include "LD_Map.h"
 #include "MainUnit.h"
 #include "MapEditor.h"
 #include "MessageService.h"
@@ -14,17 +15,16 @@
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "Splash.h"
-#include "LD_Map.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
-#include <QTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -176,7 +176,8 @@ int main(int argc, char** argv)
         paintLandscape(w);
         w.MapMode(1);
         w.UpdateActions();
-        QTest::mouseMove(w.MapEditor()->PaintBox(), w.MapEditor()->CellRectToPixels(QRect(8, 6, 1, 1)).center());
+        QTest::mouseMove(w.MapEditor()->PaintBox(),
+                         w.MapEditor()->CellRectToPixels(QRect(8, 6, 1, 1)).center());
         ok &= grab(&w, out + "/main-window.png");
         TFormAboutBox about(&w);
         about.show();

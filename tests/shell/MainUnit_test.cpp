@@ -7,12 +7,12 @@
 #include "TestSandbox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
-#include <QCoreApplication>
 
 namespace {
 class MainWindowTest : public SandboxTest {
@@ -38,7 +38,8 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     TFormVudMain w(nullptr, false);
     EXPECT_EQ(w.windowTitle(), ApplicationTitle());
     const QList<QAction*> menus = w.menuBar()->actions();
-    EXPECT_EQ(captions(menus), (QStringList{"&Proyecto", "&Mapa", "&Herramientas", "&Proyecto", "&Ayuda"}));
+    EXPECT_EQ(captions(menus),
+              (QStringList{"&Proyecto", "&Mapa", "&Herramientas", "&Proyecto", "&Ayuda"}));
     EXPECT_EQ(captions(menus[0]->menu()->actions()),
               (QStringList{"&Nuevo Proyecto...", "&Abrir Proyecto...", "Cerrar Proyecto", "|",
                            QStringLiteral("Crear Instalación..."), "|", "Sa&lir"}));
@@ -55,25 +56,32 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     QStringList names;
     for (QAction* a : bar1->actions())
         names << (a->isSeparator() ? QStringLiteral("|") : a->objectName().mid(7));
-    EXPECT_EQ(names.join(' '),
-              "ProjectNew ProjectOpen ProjectClose | ProjectPack | MapSave MapRevert | MapModeLayer1 "
-              "MapModeLayer2 MapModeEvent | MapScale1 MapScale2 MapScale3 MapScale4 | ToolDataBase "
-              "ToolMaterial ToolSelectMusic | GameTestPlay | GameFullScreen GameShowTitle | HelpContents");
+    EXPECT_EQ(
+        names.join(' '),
+        "ProjectNew ProjectOpen ProjectClose | ProjectPack | MapSave MapRevert | MapModeLayer1 "
+        "MapModeLayer2 MapModeEvent | MapScale1 MapScale2 MapScale3 MapScale4 | ToolDataBase "
+        "ToolMaterial ToolSelectMusic | GameTestPlay | GameFullScreen GameShowTitle | "
+        "HelpContents");
     names.clear();
     for (QAction* a : bar2->actions())
         names << (a->isSeparator() ? QStringLiteral("|") : a->objectName().mid(7));
-    EXPECT_EQ(names.join(' '), "MapToolUndo MapToolRedo | MapToolSelect MapToolZoom MapToolPen MapToolRect MapToolEllipse "
-                               "MapToolSeedFill");
+    EXPECT_EQ(
+        names.join(' '),
+        "MapToolUndo MapToolRedo | MapToolSelect MapToolZoom MapToolPen MapToolRect MapToolEllipse "
+        "MapToolSeedFill");
     for (QAction* a : bar1->actions() + bar2->actions())
         if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().pixmap(24).isNull()) << a->objectName().toStdString();
         }
 
-    const struct { QAction* action; QKeySequence key; } keys[] = {
-        {w.Action_Exit, QKeySequence("Alt+F4")}, {w.Action_MapSave, QKeySequence("Ctrl+S")},
+    const struct {
+        QAction* action;
+        QKeySequence key;
+    } keys[] = {
+        {w.Action_Exit, QKeySequence("Alt+F4")},      {w.Action_MapSave, QKeySequence("Ctrl+S")},
         {w.Action_MapRevert, QKeySequence("Ctrl+R")}, {w.Action_MapModeLayer1, QKeySequence("F5")},
         {w.Action_MapModeLayer2, QKeySequence("F6")}, {w.Action_MapModeEvent, QKeySequence("F7")},
-        {w.Action_ToolDataBase, QKeySequence("F8")}, {w.Action_GameTestPlay, QKeySequence("F9")},
+        {w.Action_ToolDataBase, QKeySequence("F8")},  {w.Action_GameTestPlay, QKeySequence("F9")},
         {w.Action_HelpContents, QKeySequence("F1")},
     };
     for (const auto& k : keys)
@@ -84,14 +92,14 @@ TEST_F(MainWindowTest, WithoutAProjectOnlyTheProjectAndHelpCommandsWork)
 {
     TFormVudMain w(nullptr, false);
     w.UpdateActions();
-    for (QAction* a : {w.Action_ProjectNew, w.Action_ProjectOpen, w.Action_Exit, w.Action_HelpContents,
-                       w.Action_HelpAbout})
+    for (QAction* a : {w.Action_ProjectNew, w.Action_ProjectOpen, w.Action_Exit,
+                       w.Action_HelpContents, w.Action_HelpAbout})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction* a : {w.Action_ProjectClose, w.Action_ProjectPack, w.Action_MapSave, w.Action_MapRevert,
-                       w.Action_MapModeLayer1, w.Action_MapScale1, w.Action_ToolDataBase,
-                       w.Action_ToolMaterial, w.Action_ToolSelectMusic, w.Action_GameTestPlay,
-                       w.Action_GameFullScreen, w.Action_MapToolUndo, w.Action_MapToolRedo,
-                       w.Action_MapToolPen})
+    for (QAction* a :
+         {w.Action_ProjectClose, w.Action_ProjectPack, w.Action_MapSave, w.Action_MapRevert,
+          w.Action_MapModeLayer1, w.Action_MapScale1, w.Action_ToolDataBase, w.Action_ToolMaterial,
+          w.Action_ToolSelectMusic, w.Action_GameTestPlay, w.Action_GameFullScreen,
+          w.Action_MapToolUndo, w.Action_MapToolRedo, w.Action_MapToolPen})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(w.QueryCloseProject());
 }
@@ -128,7 +136,9 @@ TEST_F(MainWindowTest, PlacementAndTestPlayFlagsOutliveTheWindow)
 
 TEST_F(MainWindowTest, StoredEditSettingsMapToCommands)
 {
-    const struct { int stored, zoomTag, cellSize, modeTag; } cases[] = {
+    const struct {
+        int stored, zoomTag, cellSize, modeTag;
+    } cases[] = {
         {0, 1, 32, 1}, {1, 2, 16, 2}, {2, 3, 8, 3}, {3, 4, 4, 1}, {7, 1, 32, 1}, {-1, 1, 32, 1},
     };
     for (const auto& c : cases) {

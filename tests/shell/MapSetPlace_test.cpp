@@ -29,7 +29,8 @@ TEST_F(MapTreeTest, PlaceChooserShowsTheGivenPlaceAndRestoresTheCurrentMap)
     EXPECT_EQ(Tree.Find(2)->ScrollX, 3 * 32 - 160);
     EXPECT_EQ(dlg.LabelPlace()->text(), "0002:Bosque (003,004)");
     EXPECT_TRUE(dlg.ButtonOk()->isEnabled());
-    EXPECT_EQ(dlg.TreeView()->TreeView()->topLevelItem(0)->child(0)->childCount(), 0) << "areas hidden";
+    EXPECT_EQ(dlg.TreeView()->TreeView()->topLevelItem(0)->child(0)->childCount(), 0)
+        << "areas hidden";
 
     dlg.TreeView()->SelectNode(0);
     EXPECT_EQ(dlg.MapID, 0);

@@ -52,7 +52,8 @@ void MapTreeTest::MakeProject(const std::vector<TNodeSpec>& nodes, bool withRoot
         node->Name = n.Name;
         node->Expanded = 1;
         if (n.Kind == ntArea) {
-            node->AreaRect[0] = 2, node->AreaRect[1] = 3, node->AreaRect[2] = 8, node->AreaRect[3] = 9;
+            node->AreaRect[0] = 2, node->AreaRect[1] = 3, node->AreaRect[2] = 8,
+            node->AreaRect[3] = 9;
             continue;
         }
         TVudMap map;

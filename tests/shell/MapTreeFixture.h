@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "MapTreeView.h"
-#include "MessageService.h"
 #include "DataBase.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "MapTreeView.h"
+#include "MessageService.h"
 
 QApplication& MapTreeApp();
 

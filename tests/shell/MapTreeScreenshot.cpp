@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "MapSetPlace.h"
 #include "MapTreeView.h"
 #include "Settings.h"
 #include "TextCodec.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ struct TNode {
 void makeProject()
 {
     const TNode nodes[] = {
-        {1, 0, ntMap, "Pueblo de Arena"}, {2, 1, ntMap, "Posada"}, {3, 2, ntMap, "Sótano"},
-        {4, 1, ntArea, "Mercado"}, {5, 1, ntMap, "Herrería"}, {6, 0, ntMap, "Bosque Viejo"},
-        {7, 6, ntArea, "Claro"}, {8, 6, ntArea, "Río"}, {9, 0, ntMap, "Castillo"}, {10, 9, ntMap, "Torre"},
+        {1, 0, ntMap, "Pueblo de Arena"}, {2, 1, ntMap, "Posada"},   {3, 2, ntMap, "Sótano"},
+        {4, 1, ntArea, "Mercado"},        {5, 1, ntMap, "Herrería"}, {6, 0, ntMap, "Bosque Viejo"},
+        {7, 6, ntArea, "Claro"},          {8, 6, ntArea, "Río"},     {9, 0, ntMap, "Castillo"},
+        {10, 9, ntMap, "Torre"},
     };
     TVudMapTree tree;
     TVudMapTreeItem* root = tree.AddMap(0, 0);
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(300, [&] {
         chooser.show();
         QTimer::singleShot(300, [&] {
-            if (!view.grab().save(out + "/maptree.png") || !chooser.grab().save(out + "/mapsetplace.png"))
+            if (!view.grab().save(out + "/maptree.png") ||
+                !chooser.grab().save(out + "/mapsetplace.png"))
                 status = 1;
             chooser.hide();
             app.quit();

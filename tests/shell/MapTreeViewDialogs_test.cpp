@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "DataBase.h"
 #include "ED_Area.h"
 #include "MapTreeFixture.h"
-#include "DataBase.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +36,7 @@ void WhenModal(std::function<void(QDialog*)> answer)
     timer->start(5);
 }
 
-template <class T>
-T* child(QDialog* d, const QString& name)
+template <class T> T* child(QDialog* d, const QString& name)
 {
     T* w = d->findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name.toStdString();
@@ -84,12 +83,14 @@ TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFal
     Tree.StartPosition.Set(TVudMapStartPosition::spShip, 1, 19, 14);
     ASSERT_TRUE(View->SelectNode(2));
     bool keptPosition = false;
-    QObject::connect(View.get(), &TFormMapTree::MapSelected, [&] { keptPosition = View->KeepPosition(); });
+    QObject::connect(View.get(), &TFormMapTree::MapSelected,
+                     [&] { keptPosition = View->KeepPosition(); });
 
     QString title;
     WhenModal([&](QDialog* d) {
         title = d->windowTitle();
-        EXPECT_TRUE(child<QRadioButton>(d, "RadioMusic0")->isEnabled()) << "a sub-map may take its parent's";
+        EXPECT_TRUE(child<QRadioButton>(d, "RadioMusic0")->isEnabled())
+            << "a sub-map may take its parent's";
         child<QLineEdit>(d, "EditName")->setText("Castillo");
         child<QSpinBox>(d, "SpinWidth")->setValue(20);
         child<QSpinBox>(d, "SpinHeight")->setValue(15);
@@ -118,7 +119,8 @@ TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFal
     EXPECT_EQ(Tree.StartPosition.MapID(TVudMapStartPosition::spParty), 0);
     EXPECT_EQ(Tree.StartPosition.X(TVudMapStartPosition::spParty), 0);
     EXPECT_EQ(Tree.StartPosition.MapID(TVudMapStartPosition::spBoat), 2);
-    EXPECT_EQ(Tree.StartPosition.MapID(TVudMapStartPosition::spShip), 1) << "another map's place stays";
+    EXPECT_EQ(Tree.StartPosition.MapID(TVudMapStartPosition::spShip), 1)
+        << "another map's place stays";
     EXPECT_TRUE(Map.Modified);
     EXPECT_TRUE(keptPosition);
     EXPECT_TRUE(View->MapsChanged());
@@ -160,8 +162,8 @@ TEST_F(MapTreeDialogsTest, CancelStoresNothing)
     const auto mapBefore = Map.SaveToFileBytes();
     const int count = Tree.Count();
     const int selections = Selections;
-    for (void (TFormMapTree::*command)() :
-         {&TFormMapTree::MapProperties, &TFormMapTree::NewMap, &TFormMapTree::NewArea, &TFormMapTree::ShiftMap}) {
+    for (void (TFormMapTree::*command)() : {&TFormMapTree::MapProperties, &TFormMapTree::NewMap,
+                                            &TFormMapTree::NewArea, &TFormMapTree::ShiftMap}) {
         WhenModal(cancelAfterChanges);
         (View.get()->*command)();
     }
@@ -247,7 +249,8 @@ TEST_F(MapTreeDialogsTest, NewAreaAndAreaPropertiesStoreNameRectangleAndEncounte
     EXPECT_EQ(shownRect, "(000,000) - (019,014)");
     EXPECT_EQ(area->Name, "AREA0002");
     EXPECT_EQ(area->NodeType, ntArea);
-    EXPECT_EQ(std::vector<int>(area->AreaRect, area->AreaRect + 4), (std::vector<int>{0, 0, 20, 15}));
+    EXPECT_EQ(std::vector<int>(area->AreaRect, area->AreaRect + 4),
+              (std::vector<int>{0, 0, 20, 15}));
     EXPECT_TRUE(area->Modified);
     EXPECT_EQ(View->SelectedID(), 2);
 
@@ -260,7 +263,8 @@ TEST_F(MapTreeDialogsTest, NewAreaAndAreaPropertiesStoreNameRectangleAndEncounte
     View->AreaProperties();
     EXPECT_EQ(area->Name, "Plaza");
     EXPECT_EQ(View->TreeView()->currentItem()->text(0), "Plaza");
-    EXPECT_EQ(std::vector<int>(area->AreaRect, area->AreaRect + 4), (std::vector<int>{3, 4, 8, 10}));
+    EXPECT_EQ(std::vector<int>(area->AreaRect, area->AreaRect + 4),
+              (std::vector<int>{3, 4, 8, 10}));
     EXPECT_TRUE(area->Modified);
     View->SaveAllMaps();
     TVudMapTree reread;
@@ -299,7 +303,8 @@ TEST_F(MapTreeDialogsTest, ShiftMovesCellsEventsAndStartPositionsAndWritesTheWor
         EXPECT_EQ(Map.LowerLayer().Get(c.cell.x(), c.cell.y()), 5001);
         EXPECT_EQ(QPoint(Map.Events.Find(1)->X, Map.Events.Find(1)->Y), c.event);
         EXPECT_EQ(QPoint(Tree.StartPosition.X(0), Tree.StartPosition.Y(0)), c.party);
-        EXPECT_EQ(Tree.StartPosition.X(TVudMapStartPosition::spBoat), 18) << "another map's place stays";
+        EXPECT_EQ(Tree.StartPosition.X(TVudMapStartPosition::spBoat), 18)
+            << "another map's place stays";
         EXPECT_TRUE(Tree.Find(1)->Modified);
         EXPECT_TRUE(fs::exists(WorkFile(1)));
     }

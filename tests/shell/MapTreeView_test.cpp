@@ -24,7 +24,7 @@ void acceptNextDialog()
 }
 
 const std::vector<TNodeSpec> kTwoMaps = {{1, 0, ntMap, "Pueblo"}, {2, 0, ntMap, "Bosque"}};
-}
+} // namespace
 
 TEST_F(MapTreeTest, LoadNamesRootFillsControlAndSelectsCurrentMap)
 {
@@ -52,7 +52,8 @@ TEST_F(MapTreeTest, EditsGoToWorkCopiesUntilSavedAndRevertDiscardsThem)
     const auto treeBefore = FileBytes(Project / kMapTreeFileName);
     const auto map1Before = FileBytes(ProjectFile(1));
     bool lastChanged = false;
-    QObject::connect(View.get(), &TFormMapTree::MapsModifiedChanged, [&](bool c) { lastChanged = c; });
+    QObject::connect(View.get(), &TFormMapTree::MapsModifiedChanged,
+                     [&](bool c) { lastChanged = c; });
 
     Map.SetCell(0, 4, 4, 5100); // as the paint engine does
     ASSERT_TRUE(View->SelectNode(2));
@@ -102,7 +103,9 @@ TEST_F(MapTreeTest, WorkCopyThatCannotBeWrittenIsReportedAndTheEditsStay)
     MakeProject(kTwoMaps);
     OpenView();
     fs::remove_all(Scratch);
-    { std::ofstream(Scratch) << "not a folder"; } // every write into it fails
+    {
+        std::ofstream(Scratch) << "not a folder";
+    } // every write into it fails
     Map.SetCell(0, 4, 4, 5100);
     View->SelectNode(2);
     ASSERT_EQ(Boxes.fake.shown.size(), 1);
@@ -125,7 +128,8 @@ TEST_F(MapTreeTest, WorkCopyThatCannotBeWrittenIsReportedAndTheEditsStay)
     EXPECT_EQ(Map.ID, 1);
     EXPECT_EQ(View->SelectedID(), 1);
     ASSERT_EQ(tv->selectedItems().size(), 1);
-    EXPECT_EQ(tv->selectedItems()[0]->data(0, Qt::UserRole).toInt(), 1) << "highlight follows the map shown";
+    EXPECT_EQ(tv->selectedItems()[0]->data(0, Qt::UserRole).toInt(), 1)
+        << "highlight follows the map shown";
 }
 
 TEST_F(MapTreeTest, AreaLoadsItsMapAndCentresTheView)
@@ -156,10 +160,13 @@ TEST_F(MapTreeTest, TreeFileWithoutRootIsRefused)
         View->LoadMapTree();
         FAIL() << "loaded";
     } catch (const EVudError& e) {
-        EXPECT_STREQ(e.what(), "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.");
+        EXPECT_STREQ(e.what(),
+                     "Los datos del árbol de mapas están corruptos. No se puede leer el proyecto.");
     }
     // A file that is not a map tree at all is refused the same way (the tree is left empty).
-    { std::ofstream(Project / kMapTreeFileName, std::ios::binary) << "garbage"; }
+    {
+        std::ofstream(Project / kMapTreeFileName, std::ios::binary) << "garbage";
+    }
     EXPECT_THROW(View->LoadMapTree(), EVudError);
     EXPECT_EQ(Tree.Count(), 0);
 }
@@ -211,13 +218,18 @@ TEST_F(MapTreeTest, BrokenClipboardBlockPastesNothing)
     MakeProject(kTwoMaps);
     OpenView();
     View->CopyMap();
-    const QByteArray good = QApplication::clipboard()->mimeData()->data("application/x-taleforge-568");
+    const QByteArray good =
+        QApplication::clipboard()->mimeData()->data("application/x-taleforge-568");
     QByteArray longer = good + QByteArray("\x01\x02", 2);
     longer[0] = char(uint8_t(good[0]) + 2); // a length that matches, trailing bytes after the entry
     const QList<QByteArray> bad = {
         good.left(3),
         good.left(good.size() - 5), // length field larger than the data
-        [&] { QByteArray b = good.left(good.size() - 5); b[0] = char(uint8_t(good[0]) - 5); return b; }(),
+        [&] {
+            QByteArray b = good.left(good.size() - 5);
+            b[0] = char(uint8_t(good[0]) - 5);
+            return b;
+        }(),
         longer,
     };
     const int count = Tree.Count();
@@ -238,7 +250,10 @@ TEST_F(MapTreeTest, BrokenClipboardBlockPastesNothing)
 
 TEST_F(MapTreeTest, DeletingAMapWithTwoChildrenRemovesThreeFilesAtTheNextSave)
 {
-    MakeProject({{1, 0, ntMap, "Pueblo"}, {2, 1, ntMap, "Casa"}, {3, 1, ntMap, "Tienda"}, {4, 0, ntMap, "Bosque"}});
+    MakeProject({{1, 0, ntMap, "Pueblo"},
+                 {2, 1, ntMap, "Casa"},
+                 {3, 1, ntMap, "Tienda"},
+                 {4, 0, ntMap, "Bosque"}});
     Tree.LoadFromFile();
     Tree.StartPosition.Set(TVudMapStartPosition::spParty, 3, 4, 5);
     Tree.StartPosition.Set(TVudMapStartPosition::spBoat, 4, 1, 1);
@@ -250,7 +265,8 @@ TEST_F(MapTreeTest, DeletingAMapWithTwoChildrenRemovesThreeFilesAtTheNextSave)
     EXPECT_NE(Tree.Find(1), nullptr);
     Boxes.fake.answers = {MessageAnswer::Yes};
     View->DeleteNode();
-    EXPECT_EQ(Boxes.fake.shown.back().text, QString::fromUtf8("Se eliminará \"Pueblo\". ¿Continuar?"));
+    EXPECT_EQ(Boxes.fake.shown.back().text,
+              QString::fromUtf8("Se eliminará \"Pueblo\". ¿Continuar?"));
     EXPECT_EQ(Boxes.fake.shown.back().icon, MessageIcon::Question);
     EXPECT_EQ(Tree.Find(1), nullptr);
     EXPECT_EQ(Tree.Find(2), nullptr);
@@ -271,8 +287,11 @@ TEST_F(MapTreeTest, DeletingAMapWithTwoChildrenRemovesThreeFilesAtTheNextSave)
 
 TEST_F(MapTreeTest, DragAndDropReparentsAndKeepsDepths)
 {
-    MakeProject({{1, 0, ntMap, "Pueblo"}, {2, 1, ntMap, "Casa"}, {3, 2, ntMap, "Sotano"},
-                 {4, 0, ntMap, "Bosque"}, {5, 1, ntArea, "Plaza"}});
+    MakeProject({{1, 0, ntMap, "Pueblo"},
+                 {2, 1, ntMap, "Casa"},
+                 {3, 2, ntMap, "Sotano"},
+                 {4, 0, ntMap, "Bosque"},
+                 {5, 1, ntArea, "Plaza"}});
     OpenView();
     // refused: onto itself, onto its own descendant, onto an area, an area onto another map,
     // the root anywhere
@@ -334,9 +353,10 @@ TEST_F(MapTreeTest, MenusFollowTheNodeKindAndReadOnlyHasNone)
     QStringList captions;
     for (QAction* a : View->PopupMenu(1)->actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{"Propie&dades del Mapa...", "&Nuevo Mapa...", "N&ueva Area...", "&Copiar",
-                                     "&Pegar", "&Eliminar...", "Move&r Mapa..."}));
-    EXPECT_EQ(View->PopupMenu(2)->actions()[0]->text(), QString::fromUtf8("P&ropiedades del área..."));
+    EXPECT_EQ(captions, (QStringList{"Propie&dades del Mapa...", "&Nuevo Mapa...", "N&ueva Area...",
+                                     "&Copiar", "&Pegar", "&Eliminar...", "Move&r Mapa..."}));
+    EXPECT_EQ(View->PopupMenu(2)->actions()[0]->text(),
+              QString::fromUtf8("P&ropiedades del área..."));
     EXPECT_EQ(View->TreeView()->actions().size(), 7);
     View->SelectNode(5);
     EXPECT_EQ(View->TreeView()->actions().size(), 2);

@@ -23,7 +23,8 @@ TEST_F(MapTreeTest, TeleportStartsAtTheEditedEventAndTakesTheChosenPlace)
     event.Y = 4;
     InstallPlaceChooser();
 
-    auto dialog = CreateEvCmdDialog(10810, nullptr, {1, &event, &Tree, &editorMap, nullptr, nullptr});
+    auto dialog =
+        CreateEvCmdDialog(10810, nullptr, {1, &event, &Tree, &editorMap, nullptr, nullptr});
     QString shown;
     TModalWatcher watcher([&](QWidget* w) {
         auto* chooser = qobject_cast<TFormMapSetPlace*>(w);

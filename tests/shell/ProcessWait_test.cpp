@@ -1,4 +1,5 @@
-// The wait box on its own: its shape, and that nothing but the end of the watched process closes it.
+// The wait box on its own: its shape, and that nothing but the end of the watched process closes
+// it.
 #include "ProcessWait.h"
 
 #include "TestPlayFixture.h"

@@ -35,8 +35,10 @@ TEST_F(DiskPathTest, OkNeedsAnAbsolutePath)
     auto* edit = dialog.findChild<QLineEdit*>("EditPath");
     auto* ok = dialog.findChild<QPushButton*>("ButtonOk");
     EXPECT_EQ(edit->maxLength(), 250);
-    for (const auto& [text, enabled] : {std::pair{Path("hd"), true}, {QString("hd/games"), false},
-                                        {QString(), false}, {QString("/"), true}}) {
+    for (const auto& [text, enabled] : {std::pair{Path("hd"), true},
+                                        {QString("hd/games"), false},
+                                        {QString(), false},
+                                        {QString("/"), true}}) {
         dialog.SetEditText(text);
         EXPECT_EQ(ok->isEnabled(), enabled) << text.toStdString();
     }
@@ -58,7 +60,10 @@ TEST_F(DiskPathTest, FloppyRootOnlyNoCdRomReadyDrivesAndMissingFoldersOnRequest)
         {Path("hd/games/"), MessageAnswer::No, Path("hd/games/"), {}},
         {Path("hd/new/deep"), MessageAnswer::Yes, Path("hd/new/deep/"),
          QStringLiteral("La carpeta no existe. ¿Desea crearla?")},
-        {Path("hd/other"), MessageAnswer::No, {}, QStringLiteral("La carpeta no existe. ¿Desea crearla?")},
+        {Path("hd/other"),
+         MessageAnswer::No,
+         {},
+         QStringLiteral("La carpeta no existe. ¿Desea crearla?")},
     };
     for (const auto& c : cases) {
         messages.fake.shown.clear();
@@ -66,9 +71,11 @@ TEST_F(DiskPathTest, FloppyRootOnlyNoCdRomReadyDrivesAndMissingFoldersOnRequest)
         TFormProjectDiskPath dialog(nullptr, Path("hd"));
         dialog.SetEditText(c.text);
         dialog.ButtonOkClick();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.accepted.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.accepted.isEmpty())
+            << c.text.toStdString();
         EXPECT_EQ(dialog.Path(), c.accepted) << c.text.toStdString();
-        const QString shown = messages.fake.shown.isEmpty() ? QString() : messages.fake.shown[0].text;
+        const QString shown =
+            messages.fake.shown.isEmpty() ? QString() : messages.fake.shown[0].text;
         EXPECT_EQ(shown, c.message) << c.text.toStdString();
     }
     EXPECT_TRUE(QFileInfo(Path("hd/new/deep")).isDir());

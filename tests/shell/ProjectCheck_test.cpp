@@ -1,8 +1,8 @@
 // "Comprobar proyecto": the tool menu's command, and the dialog over a project in memory.
+#include "DataBase.h"
 #include "EventDialogHooks.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "DataBase.h"
 #include "MainUnit.h"
 #include "ProjectCheckDialog.h"
 #include "TestSandbox.h"
@@ -43,7 +43,8 @@ TEST_F(ProjectCheckTest, ListsEachProblemAndOpensItsMap)
     TVudMap map;
     map.Clear();
     map.ID = 3;
-    map.Events.Obtain(1)->Pages.ItemByID(1)->Script.Lines = {{10320, 0, "", {0, 0, 57, 0, 1}}, {0, 0}};
+    map.Events.Obtain(1)->Pages.ItemByID(1)->Script.Lines = {{10320, 0, "", {0, 0, 57, 0, 1}},
+                                                             {0, 0}};
     int opened = 0, event = 0;
     SetOpenMapHandler([&](int id, int eventID) { opened = id, event = eventID; });
 
@@ -56,8 +57,9 @@ TEST_F(ProjectCheckTest, ListsEachProblemAndOpensItsMap)
     EXPECT_EQ(row->text(0), QStringLiteral("Error"));
     EXPECT_EQ(row->text(1), QStringLiteral("MAP0003 Pueblo, evento 1, página 1, línea 1"));
     EXPECT_EQ(row->text(2), QStringLiteral("el objeto 57 no existe"));
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("CheckSummary"))->text(),
-              QStringLiteral("1 error y 0 avisos. Haga doble clic en una fila de un mapa para abrirlo."));
+    EXPECT_EQ(
+        dialog.findChild<QLabel*>(QStringLiteral("CheckSummary"))->text(),
+        QStringLiteral("1 error y 0 avisos. Haga doble clic en una fila de un mapa para abrirlo."));
     emit list->itemActivated(row, 0);
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(event, 1);

@@ -49,12 +49,14 @@ TEST_F(PackCommandTest, PacksLikeTheDialog)
 {
     const TRun plain = Run({project, Path("disk")});
     ASSERT_EQ(plain.rc, 0) << plain.err.toStdString();
-    EXPECT_EQ(FileNames(Path("disk")), QStringList({"Game.lzh", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
+    EXPECT_EQ(FileNames(Path("disk")),
+              QStringList({"Game.lzh", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
     EXPECT_EQ(IniFile(Path("disk/Setup.ini")).ReadString("Setup", "DiskNumber", ""), "0");
     // The project predates lib/: the program folder's goes onto the disk instead.
     QStringList names = ArchiveNames(Path("disk/Game.lzh"));
     const QStringList carried = names.filter(QRegularExpression("^lib/"));
-    for (const char* file : {"lib/", "lib/soundfont.sf2", "lib/DejaVuSans.ttf", "lib/DejaVu-LICENSE.txt"})
+    for (const char* file :
+         {"lib/", "lib/soundfont.sf2", "lib/DejaVuSans.ttf", "lib/DejaVu-LICENSE.txt"})
         EXPECT_TRUE(carried.contains(QLatin1String(file))) << file;
     for (const QString& file : carried)
         names.removeOne(file);
@@ -77,7 +79,8 @@ TEST_F(PackCommandTest, FailuresExitWithOneAndAReason)
     EXPECT_TRUE(untitled.err.contains(GamePackTitleProblem(project))) << untitled.err.toStdString();
     EXPECT_TRUE(untitled.err.contains(QStringLiteral("interrumpida")));
     EXPECT_FALSE(QDir(Path("disk")).exists());
-    for (const QStringList& args : {QStringList{project}, QStringList{project, Path("d"), "--floppy"}}) {
+    for (const QStringList& args :
+         {QStringList{project}, QStringList{project, Path("d"), "--floppy"}}) {
         const TRun bad = Run(args);
         EXPECT_EQ(bad.rc, 1) << args.join(' ').toStdString();
         EXPECT_FALSE(bad.err.isEmpty());
@@ -104,16 +107,21 @@ TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
         for (int i = 0; i < 2; ++i) {
             packs[i].setProcessEnvironment(Environment());
             packs[i].setProcessChannelMode(QProcess::SeparateChannels);
-            packs[i].start(QStringLiteral(TF_TFDATA), {"pack", project, Path(QStringLiteral("disk%1-%2").arg(round).arg(i))});
+            packs[i].start(QStringLiteral(TF_TFDATA),
+                           {"pack", project, Path(QStringLiteral("disk%1-%2").arg(round).arg(i))});
             packs[i].closeWriteChannel();
         }
         ASSERT_TRUE(editor.waitForStarted(10000));
-        const QString editorFolder = QStringLiteral("TF_WORK-%1-%2").arg(QFileInfo(Path("tmp")).ownerId()).arg(editor.processId());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Path("tmp/") + editorFolder); }, 30000))
+        const QString editorFolder = QStringLiteral("TF_WORK-%1-%2")
+                                         .arg(QFileInfo(Path("tmp")).ownerId())
+                                         .arg(editor.processId());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo::exists(Path("tmp/") + editorFolder); }, 30000))
             << "the editor got as far as its scratch folder";
         for (int i = 0; i < 2; ++i) {
             // It may have ended while the test waited for the editor.
-            ASSERT_TRUE(packs[i].state() == QProcess::NotRunning || packs[i].waitForFinished(60000));
+            ASSERT_TRUE(packs[i].state() == QProcess::NotRunning ||
+                        packs[i].waitForFinished(60000));
             EXPECT_EQ(packs[i].exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(packs[i].exitCode(), 0) << packs[i].readAllStandardError().toStdString();
             const QString archive = Path(QStringLiteral("disk%1-%2/Game.lzh").arg(round).arg(i));
@@ -123,7 +131,8 @@ TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
             EXPECT_EQ(lhasa.exitCode(), 0) << lhasa.readAllStandardOutput().toStdString()
                                            << lhasa.readAllStandardError().toStdString();
         }
-        EXPECT_TRUE(QFileInfo::exists(Path("tmp/") + editorFolder)) << "the packs left the editor's folder alone";
+        EXPECT_TRUE(QFileInfo::exists(Path("tmp/") + editorFolder))
+            << "the packs left the editor's folder alone";
         editor.kill();
         editor.waitForFinished(10000);
     }

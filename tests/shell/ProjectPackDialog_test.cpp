@@ -1,16 +1,16 @@
 #include "ProjectPackFixture.h"
 
-#include "MessageService.h"
-#include "ProgramFolder.h"
-#include "ProjPack.h"
-#include "PathBox.h"
-#include "ProjPackCore.h"
-#include "ScratchFolder.h"
-#include "Settings.h"
 #include "DataBase.h"
 #include "LD_Map.h"
 #include "LD_Player.h"
 #include "LD_System.h"
+#include "MessageService.h"
+#include "PathBox.h"
+#include "ProgramFolder.h"
+#include "ProjPack.h"
+#include "ProjPackCore.h"
+#include "ScratchFolder.h"
+#include "Settings.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,7 +50,8 @@ TEST_F(PackDialogTest, StartPacksWithTheOptionAndStoresIt)
     dialog.show();
     auto* check = dialog.findChild<QCheckBox*>("CheckIncludeRtp");
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->text(), QStringLiteral("Incluir RTP (Runtime Package Path) en la instalación "));
+    EXPECT_EQ(check->text(),
+              QStringLiteral("Incluir RTP (Runtime Package Path) en la instalación "));
     EXPECT_FALSE(check->isChecked());
     check->setChecked(true);
     dialog.SetDestination(Path("disk"));
@@ -58,7 +59,8 @@ TEST_F(PackDialogTest, StartPacksWithTheOptionAndStoresIt)
     dialog.CopyProgress = [](qint64, qint64) { return true; };
     dialog.findChild<QPushButton*>("ButtonStart")->click();
 
-    EXPECT_EQ(texts(), QStringList({QStringLiteral("Creación de la instalación del juego completada.")}));
+    EXPECT_EQ(texts(),
+              QStringList({QStringLiteral("Creación de la instalación del juego completada.")}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(ReadIncludeRtpOption());
     EXPECT_TRUE(ArchiveNames(Path("disk/Game.lzh")).contains("System/frame.png"));
@@ -72,7 +74,8 @@ TEST_F(PackDialogTest, CancelledCopyEndsInterruptedAndTheDialogStays)
     dialog.SetDestination(Path("disk"));
     dialog.CopyProgress = [](qint64, qint64) { return false; };
     dialog.ButtonStartClick();
-    EXPECT_EQ(texts(), QStringList({QStringLiteral("Creación de la instalación del juego interrumpida.")}));
+    EXPECT_EQ(texts(),
+              QStringList({QStringLiteral("Creación de la instalación del juego interrumpida.")}));
     EXPECT_EQ(messages.fake.shown.last().icon, MessageIcon::Error);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.isEnabled());
@@ -104,10 +107,11 @@ TEST_F(PackDialogTest, FloppyCountAndDiskPromptsAreShownAsBoxes)
     dialog.SetDestination(floppy);
     dialog.CopyProgress = [](qint64, qint64) { return true; };
     dialog.ButtonStartClick();
-    EXPECT_EQ(texts(), QStringList({QStringLiteral("Se necesitan 2 disquetes de 1.44 MB."),
-                                    QStringLiteral("Por favor, inserte el disco 1 previamente formateado."),
-                                    QStringLiteral("Por favor, inserte el disco 2 previamente formateado."),
-                                    QStringLiteral("Creación de la instalación del juego interrumpida.")}));
+    EXPECT_EQ(texts(),
+              QStringList({QStringLiteral("Se necesitan 2 disquetes de 1.44 MB."),
+                           QStringLiteral("Por favor, inserte el disco 1 previamente formateado."),
+                           QStringLiteral("Por favor, inserte el disco 2 previamente formateado."),
+                           QStringLiteral("Creación de la instalación del juego interrumpida.")}));
     EXPECT_EQ(messages.fake.shown[1].buttons, MessageButtons::OkCancel);
     EXPECT_FALSE(FlagInProject());
 }
@@ -119,8 +123,8 @@ TEST_F(PackDialogTest, WithoutTheRuntimePackageTheDialogCountsWhatPlayersWillMis
     {
         TVudDataBase db;
         db.LoadFromFile(ToStoragePath(project + "TFPLAY.ldb"));
-        db.System().SystemName = "frame";      // only in the package
-        db.System().TitleMusic.Name = "Field"; // only there, another letter case
+        db.System().SystemName = "frame";         // only in the package
+        db.System().TitleMusic.Name = "Field";    // only there, another letter case
         db.Players().At(0)->CharSetName = "hero"; // the project's own
         db.SaveToFile(ToStoragePath(project + "TFPLAY.ldb"));
         TVudMap map;
@@ -139,7 +143,8 @@ TEST_F(PackDialogTest, WithoutTheRuntimePackageTheDialogCountsWhatPlayersWillMis
     auto* warning = dialog.findChild<QLabel*>("LabelRtpWarning");
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(warning->isVisible());
-    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("El juego usa 2 materiales del RTP"))) << warning->text().toStdString();
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("El juego usa 2 materiales del RTP")))
+        << warning->text().toStdString();
     dialog.findChild<QCheckBox*>("CheckIncludeRtp")->setChecked(true);
     EXPECT_FALSE(warning->isVisible());
 }

@@ -31,10 +31,12 @@ void PackTest::SetUp()
     // The installer set as the build made it; links keep the sandbox small.
     for (const QString& f : kInstallerFiles) {
         if (!QFileInfo::exists(QStringLiteral(TF_PROGRAM_DIR "/") + f))
-            GTEST_SKIP() << f.toStdString() << " is not built (a build without archiver or installer)";
+            GTEST_SKIP() << f.toStdString()
+                         << " is not built (a build without archiver or installer)";
     }
     for (const QString& f : kInstallerFiles)
-        ASSERT_TRUE(QFile::link(QStringLiteral(TF_PROGRAM_DIR "/") + f, Path("program/") + f)) << f.toStdString();
+        ASSERT_TRUE(QFile::link(QStringLiteral(TF_PROGRAM_DIR "/") + f, Path("program/") + f))
+            << f.toStdString();
     ASSERT_TRUE(ResetScratchFolder());
     MakeProject("Game", QStringLiteral("Mi Juego"));
     project = base + "Game/";
@@ -46,8 +48,13 @@ void PackTest::SetUp()
     WriteFile("projects/Game/Backup/Map0001.lmu", "old");
     for (const QString& m : MaterialFolders())
         playable << m + '/';
-    playable << "CharSet/hero.png" << "Music/theme.mid" << "Map0001.lmu" << "TFPLAY.exe" << "TFPLAY.ini"
-             << "TFPLAY.ldb" << "TFPLAY.lmt";
+    playable << "CharSet/hero.png"
+             << "Music/theme.mid"
+             << "Map0001.lmu"
+             << "TFPLAY.exe"
+             << "TFPLAY.ini"
+             << "TFPLAY.ldb"
+             << "TFPLAY.lmt";
     playable.sort();
     onAsk = [](int) { return true; };
     SetDriveProbe(&drives);
@@ -111,7 +118,8 @@ QStringList PackTest::FileNames(const QString& folder)
 
 bool PackTest::FlagInProject() const
 {
-    return IniFile(ProjectIniPath(project)).ValueExists(QStringLiteral("TFPLAY"), QStringLiteral("FullPackageFlag"));
+    return IniFile(ProjectIniPath(project))
+        .ValueExists(QStringLiteral("TFPLAY"), QStringLiteral("FullPackageFlag"));
 }
 
 bool PackTest::StagingExists() const

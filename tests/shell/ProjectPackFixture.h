@@ -26,7 +26,7 @@ protected:
     bool FlagInProject() const;
     bool StagingExists() const;
 
-    QString project;     // ".../projects/Game/"
+    QString project;      // ".../projects/Game/"
     QStringList playable; // what the archive of the plain project must list
     QList<int> asked;
     std::function<bool(int disk)> onAsk;

@@ -1,17 +1,17 @@
 // "Crear Instalación..." in the main window: enabled with a project, maps saved first.
+#include "LD_Map.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
 #include "MessageService.h"
-#include "ProjPack.h"
-#include "ProjPackCore.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
-#include "TestSandbox.h"
+#include "ProjPack.h"
+#include "ProjPackCore.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
-#include "LD_Map.h"
+#include "TestSandbox.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,7 +30,8 @@ protected:
         WriteTemplates(Path("program"));
         for (const QString& f : kInstallerFiles) {
             if (!QFileInfo::exists(QStringLiteral(TF_PROGRAM_DIR "/") + f))
-                GTEST_SKIP() << f.toStdString() << " is not built (a build without archiver or installer)";
+                GTEST_SKIP() << f.toStdString()
+                             << " is not built (a build without archiver or installer)";
         }
         for (const QString& f : kInstallerFiles)
             ASSERT_TRUE(QFile::link(QStringLiteral(TF_PROGRAM_DIR "/") + f, Path("program/") + f));
@@ -79,12 +80,14 @@ TEST_F(PackMainTest, ChangedMapsAreSavedBeforeTheDiskIsMade)
     w.Action_ProjectPack->trigger();
     EXPECT_FALSE(w.MapsChanged());
     ASSERT_FALSE(boxes.fake.shown.isEmpty());
-    EXPECT_EQ(boxes.fake.shown.last().text, QStringLiteral("Creación de la instalación del juego completada."));
+    EXPECT_EQ(boxes.fake.shown.last().text,
+              QStringLiteral("Creación de la instalación del juego completada."));
 
     // The disk's map is the painted one: Setup would install what the author saw.
     const QString game = Path("installed/");
     QDir().mkpath(game);
-    const QByteArray cmd = QStringLiteral("x -+ \"%1\" \"%2\"").arg(Path("disk/Proyecto1.lzh"), game).toLocal8Bit();
+    const QByteArray cmd =
+        QStringLiteral("x -+ \"%1\" \"%2\"").arg(Path("disk/Proyecto1.lzh"), game).toLocal8Bit();
     ASSERT_EQ(LoadUnlha(Path("program").toStdString())(nullptr, cmd.constData(), nullptr, 0), 0);
     TVudMap map;
     map.LoadFromFileStrict(ToStoragePath(game + "Map0001.lmu"));

@@ -40,7 +40,8 @@ protected:
             return false;
         TArchiverLibrary library(disk.toStdString()); // the disk's own copy
         ReadyDrives setupDrives;
-        TSetupInstaller installer(*settings, disk.toStdString(), library.Unlha(), messages, setupDrives);
+        TSetupInstaller installer(*settings, disk.toStdString(), library.Unlha(), messages,
+                                  setupDrives);
         return installer.Install(Path("games/").toStdString(), TInstallOptions{});
     }
     QByteArray Read(const QString& path)
@@ -93,8 +94,9 @@ TEST_F(PackSetupTest, SetupJoinsTheFloppyVolumes)
     // One folder with every volume stands for the drive with the right disk in it each time.
     const QString disk = Path("disk1/");
     for (int i : {2, 3})
-        ASSERT_TRUE(QFile::rename(Path(QStringLiteral("disk%1/").arg(i)) + PackVolumeName("Game", i),
-                                  disk + PackVolumeName("Game", i)));
+        ASSERT_TRUE(
+            QFile::rename(Path(QStringLiteral("disk%1/").arg(i)) + PackVolumeName("Game", i),
+                          disk + PackVolumeName("Game", i)));
     ASSERT_TRUE(Install(disk)); // disks 2 and 3 are "inserted" at their prompts
     EXPECT_EQ(messages.shown, (std::vector<std::string>{"Introduce el disco 2 en al unidad.",
                                                         "Introduce el disco 3 en al unidad.",

@@ -28,17 +28,20 @@ TEST_F(PackTest, FolderDestinationGetsTheFiveFilesAndTheArchiveListsThePlayableF
 {
     const QString dest = Path("disk/");
     // Originals of damaged files the editor kept are the author's, never the players'.
-    WriteFile(QString(project).remove(0, dir.path().size() + 1) + QStringLiteral("Dañados/Map0001.lmu.2026-01-01-120000"));
+    WriteFile(QString(project).remove(0, dir.path().size() + 1) +
+              QStringLiteral("Dañados/Map0001.lmu.2026-01-01-120000"));
     TGamePacker packer = Packer(dest);
     ASSERT_TRUE(packer.Run()) << packer.Error().toStdString();
 
-    EXPECT_EQ(FileNames(dest), QStringList({"Game.lzh", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
+    EXPECT_EQ(FileNames(dest),
+              QStringList({"Game.lzh", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
     const IniFile setup(dest + "Setup.ini");
     EXPECT_EQ(setup.ReadString("Setup", "ProjectName", ""), "Game");
     EXPECT_EQ(setup.ReadString("Setup", "GameTitle", ""), QStringLiteral("Mi Juego"));
     EXPECT_EQ(setup.ReadString("Setup", "DiskNumber", ""), "0");
     EXPECT_TRUE(QFileInfo(dest + "Setup.exe").isExecutable());
-    EXPECT_EQ(readAll(dest + "UNLHA32.TXT"), readAll(QStringLiteral(TF_PROGRAM_DIR "/UNLHA32.TXT")));
+    EXPECT_EQ(readAll(dest + "UNLHA32.TXT"),
+              readAll(QStringLiteral(TF_PROGRAM_DIR "/UNLHA32.TXT")));
     EXPECT_EQ(ArchiveNames(dest + "Game.lzh"), playable);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(told.isEmpty());
@@ -48,12 +51,14 @@ TEST_F(PackTest, FolderDestinationGetsTheFiveFilesAndTheArchiveListsThePlayableF
 
 TEST_F(PackTest, TemporariesOfInterruptedSavesNeverReachTheArchive)
 {
-    for (const QString& name : {QStringLiteral(".Map0001.lmu.tmp5-0"), QStringLiteral("CharSet/.hero.png.tmp5-1")}) {
+    for (const QString& name :
+         {QStringLiteral(".Map0001.lmu.tmp5-0"), QStringLiteral("CharSet/.hero.png.tmp5-1")}) {
         QFile f(project + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("medio");
         f.flush(); // a later flush would date the file again
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                      QFileDevice::FileModificationTime);
     }
     const QString dest = Path("disk/");
     TGamePacker packer = Packer(dest);
@@ -73,7 +78,8 @@ TEST_F(PackTest, RuntimePackageFoldersJoinTheArchiveAndMissingFoldersAreSkipped)
 
     QStringList expected = playable;
     expected.removeOne("Movie/");
-    expected << "Music/field.mid" << "System/frame.png";
+    expected << "Music/field.mid"
+             << "System/frame.png";
     expected.sort();
     EXPECT_EQ(ArchiveNames(dest + "Game.lzh"), expected);
     EXPECT_FALSE(FlagInProject());
@@ -85,14 +91,19 @@ TEST_F(PackTest, ResponseLinesListBaseFoldersThenWhatExistsInThem)
     const QString rtp = MakeRuntimePackage();
     ASSERT_TRUE(QDir(project + "Movie").removeRecursively());
     QStringList expected = {'"' + rtp + '"', "Music", "Sound", "System", '"' + project + '"'};
-    for (const char* m : {"Backdrop", "Battle", "CharSet", "ChipSet", "FaceSet", "GameOver", "Monster", "Music",
-                             "Panorama", "Picture", "Sound", "System", "Title"})
+    for (const char* m : {"Backdrop", "Battle", "CharSet", "ChipSet", "FaceSet", "GameOver",
+                          "Monster", "Music", "Panorama", "Picture", "Sound", "System", "Title"})
         expected << m;
-    expected << "TFPLAY.exe" << "TFPLAY.ldb" << "TFPLAY.ini" << "TFPLAY.lmt" << "Map????.lmu" << '"' + rtp + '"';
+    expected << "TFPLAY.exe"
+             << "TFPLAY.ldb"
+             << "TFPLAY.ini"
+             << "TFPLAY.lmt"
+             << "Map????.lmu" << '"' + rtp + '"';
     EXPECT_EQ(PackResponseLines(project, rtp), expected);
     // Without the package: the project part alone.
     EXPECT_EQ(PackResponseLines(project, QString()), expected.mid(4, expected.size() - 5));
-    EXPECT_EQ(PackCommandLine("/t/G.lzh", "/t/Response.lst"), "a -+ -r2 -d -jsl \"/t/G.lzh\" @/t/Response.lst");
+    EXPECT_EQ(PackCommandLine("/t/G.lzh", "/t/Response.lst"),
+              "a -+ -r2 -d -jsl \"/t/G.lzh\" @/t/Response.lst");
 }
 
 TEST_F(PackTest, TheGamesLibFolderComesFromTheProjectOrElseFromTheProgramFolder)
@@ -106,7 +117,8 @@ TEST_F(PackTest, TheGamesLibFolderComesFromTheProjectOrElseFromTheProgramFolder)
     EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), withProgramLib);
     // The project's own wins.
     WriteFile("projects/Game/lib/soundfont.sf2");
-    ASSERT_TRUE(QFileInfo(project + "lib").isDir()) << "the fixture's project lies where the test writes";
+    ASSERT_TRUE(QFileInfo(project + "lib").isDir())
+        << "the fixture's project lies where the test writes";
     const QStringList withOwnLib = base + QStringList{"lib"};
     EXPECT_EQ(PackResponseLines(project, QString(), Path("program")), withOwnLib);
 }
@@ -162,7 +174,8 @@ TEST_F(PackTest, FloppyDisksArePromptedInTurnUntilReadyAndEmpty)
 
     EXPECT_EQ(told, QList<int>({2}));
     EXPECT_EQ(asked, QList<int>({1, 1, 2, 2}));
-    EXPECT_EQ(FileNames(disk1), QStringList({"Game.001", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
+    EXPECT_EQ(FileNames(disk1),
+              QStringList({"Game.001", "Setup.exe", "Setup.ini", "UNLHA32.DLL", "UNLHA32.TXT"}));
     EXPECT_EQ(QFileInfo(disk1 + "Game.001").size(), kFirstVolumeSize);
     EXPECT_EQ(IniFile(disk1 + "Setup.ini").ReadInteger("Setup", "DiskNumber", 0), 2);
     EXPECT_EQ(FileNames(floppy), QStringList({"Game.002"}));
@@ -207,7 +220,9 @@ TEST_F(PackTest, FailuresInterruptWithTheirReasonAndLeaveNoFlag)
         {"archiver fails", [](TGamePacker& p) { p.Unlha = failingUnlha; }, "disco lleno"},
         {"no archiver", [](TGamePacker& p) { p.Unlha = nullptr; }, "Unlha32.dll"},
         {"copy cancelled",
-         [](TGamePacker& p) { p.Copy = [](const QStringList&, const QStringList&, QString&) { return false; }; },
+         [](TGamePacker& p) {
+             p.Copy = [](const QStringList&, const QStringList&, QString&) { return false; };
+         },
          QString()},
         {"copy fails",
          [](TGamePacker& p) {
@@ -226,7 +241,8 @@ TEST_F(PackTest, FailuresInterruptWithTheirReasonAndLeaveNoFlag)
         if (c.reason.isEmpty())
             EXPECT_TRUE(packer.Error().isEmpty()) << c.what;
         else
-            EXPECT_TRUE(packer.Error().contains(c.reason)) << c.what << ": " << packer.Error().toStdString();
+            EXPECT_TRUE(packer.Error().contains(c.reason))
+                << c.what << ": " << packer.Error().toStdString();
         EXPECT_FALSE(FlagInProject()) << c.what;
         EXPECT_FALSE(StagingExists()) << c.what;
         EXPECT_FALSE(QFileInfo::exists(dest + "Game.lzh")) << c.what;
@@ -240,7 +256,8 @@ TEST_F(PackTest, RefusedBeforePackingWhenTheDiskCouldNotWork)
         std::function<void()> prepare;
         QString reason;
     } cases[] = {
-        {"empty title", [this] { WriteGameTitle(project, "  "); }, QStringLiteral("no tiene título")},
+        {"empty title", [this] { WriteGameTitle(project, "  "); },
+         QStringLiteral("no tiene título")},
         {"no database", [this] { QFile::remove(project + "TFPLAY.ldb"); }, "TFPLAY.ldb"},
         {"no installer", [this] { QFile::remove(Path("program/Setup.exe.dat")); }, "Setup.exe.dat"},
     };
@@ -253,7 +270,8 @@ TEST_F(PackTest, RefusedBeforePackingWhenTheDiskCouldNotWork)
         const QString dest = Path(QStringLiteral("disk-%1/").arg(c.what));
         TGamePacker packer = Packer(dest);
         EXPECT_FALSE(packer.Run()) << c.what;
-        EXPECT_TRUE(packer.Error().contains(c.reason)) << c.what << ": " << packer.Error().toStdString();
+        EXPECT_TRUE(packer.Error().contains(c.reason))
+            << c.what << ": " << packer.Error().toStdString();
         EXPECT_FALSE(QFileInfo::exists(dest)) << c.what;
         EXPECT_FALSE(StagingExists()) << c.what;
     }

@@ -1,11 +1,11 @@
 #include "ShellFixture.h"
 
-#include "ProgramFolder.h"
-#include "ProjManager.h"
-#include "Settings.h"
 #include "DataBase.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "ProgramFolder.h"
+#include "ProjManager.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>

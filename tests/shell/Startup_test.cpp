@@ -12,8 +12,9 @@
 #include <QTest>
 
 namespace {
-const char* const kScreen = "El programa debe iniciarse a una resolución mínima de 800 x 600 y de color "
-                            "de alta densidad (16 bits) como mínimo.";
+const char* const kScreen =
+    "El programa debe iniciarse a una resolución mínima de 800 x 600 y de color "
+    "de alta densidad (16 bits) como mínimo.";
 
 struct Machine {
     QSize screen{1024, 768};
@@ -25,11 +26,26 @@ struct Machine {
 TStartupProbes probesOf(const Machine& m, QStringList& asked)
 {
     TStartupProbes p;
-    p.ScreenSize = [&asked, m] { asked << "screen"; return m.screen; };
-    p.ColorDepth = [&asked, m] { asked << "depth"; return m.depth; };
-    p.RuntimePackageInstalled = [&asked, m] { asked << "rtp"; return m.rtp; };
-    p.ArchiverLoaded = [&asked, m] { asked << "archiver"; return m.archiver; };
-    p.DirectXPresent = [&asked, m] { asked << "directx"; return m.directX; };
+    p.ScreenSize = [&asked, m] {
+        asked << "screen";
+        return m.screen;
+    };
+    p.ColorDepth = [&asked, m] {
+        asked << "depth";
+        return m.depth;
+    };
+    p.RuntimePackageInstalled = [&asked, m] {
+        asked << "rtp";
+        return m.rtp;
+    };
+    p.ArchiverLoaded = [&asked, m] {
+        asked << "archiver";
+        return m.archiver;
+    };
+    p.DirectXPresent = [&asked, m] {
+        asked << "directx";
+        return m.directX;
+    };
     return p;
 }
 
@@ -44,15 +60,32 @@ TEST_F(StartupTest, ChecksRunInOrderAndStopAtTheFirstFailure)
         const char* message;
         int probesAsked;
     } cases[] = {
-        {"640 x 480, nothing installed", {{640, 480}, 24, false, false, false}, TStartupCheck::Screen, kScreen, 2},
-        {"800 x 600 at 8 bits", {{800, 600}, 8, true, true, true}, TStartupCheck::Screen, kScreen, 2},
+        {"640 x 480, nothing installed",
+         {{640, 480}, 24, false, false, false},
+         TStartupCheck::Screen,
+         kScreen,
+         2},
+        {"800 x 600 at 8 bits",
+         {{800, 600}, 8, true, true, true},
+         TStartupCheck::Screen,
+         kScreen,
+         2},
         {"799 wide", {{799, 600}, 32, true, true, true}, TStartupCheck::Screen, kScreen, 2},
-        {"no run-time package", {{800, 600}, 16, false, false, true}, TStartupCheck::RuntimePackage,
-         "No está instalado el RTP de Taleforge Studio.", 3},
-        {"no archiver", {{1280, 800}, 24, true, false, false}, TStartupCheck::Archiver,
-         "No se ha encontrado Unlha32.dll.", 4},
-        {"no DirectX", {{1280, 800}, 24, true, true, false}, TStartupCheck::DirectX,
-         "Se necesita DirectX 8.0 o superior.", 5},
+        {"no run-time package",
+         {{800, 600}, 16, false, false, true},
+         TStartupCheck::RuntimePackage,
+         "No está instalado el RTP de Taleforge Studio.",
+         3},
+        {"no archiver",
+         {{1280, 800}, 24, true, false, false},
+         TStartupCheck::Archiver,
+         "No se ha encontrado Unlha32.dll.",
+         4},
+        {"no DirectX",
+         {{1280, 800}, 24, true, true, false},
+         TStartupCheck::DirectX,
+         "Se necesita DirectX 8.0 o superior.",
+         5},
         {"everything there", {}, TStartupCheck::Passed, "", 5},
     };
     for (const auto& c : cases) {
@@ -60,7 +93,8 @@ TEST_F(StartupTest, ChecksRunInOrderAndStopAtTheFirstFailure)
         ScopedMessageService boxes;
         QStringList asked;
         EXPECT_EQ(RunStartupChecks(probesOf(c.machine, asked)), c.expected);
-        EXPECT_EQ(asked, (QStringList{"screen", "depth", "rtp", "archiver", "directx"}.mid(0, c.probesAsked)));
+        EXPECT_EQ(asked, (QStringList{"screen", "depth", "rtp", "archiver", "directx"}.mid(
+                             0, c.probesAsked)));
         if (c.expected == TStartupCheck::Passed) {
             EXPECT_TRUE(boxes.fake.shown.isEmpty());
         } else {
@@ -132,7 +166,8 @@ TEST_F(StartupTest, WithoutADisplayOneClearLineAndHelpAndVersionStillWork)
         SCOPED_TRACE((c.Args + c.Env).join(' ').toStdString());
         const TEditorRun r = runEditor(c.Args, c.Env);
         EXPECT_EQ(r.Status, c.Status) << r.Err.toStdString();
-        EXPECT_TRUE(c.Out.isEmpty() ? r.Out.isEmpty() : r.Out.startsWith(c.Out)) << r.Out.toStdString();
+        EXPECT_TRUE(c.Out.isEmpty() ? r.Out.isEmpty() : r.Out.startsWith(c.Out))
+            << r.Out.toStdString();
         if (c.Err.isEmpty()) {
             EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
         } else {

@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     }
     const std::string release = env("TF_FAKE_GAME_RELEASE");
     const std::string ms = env("TF_FAKE_GAME_MS");
-    const auto limit = release.empty() ? milliseconds(ms.empty() ? 0 : std::atoi(ms.c_str())) : minutes(1);
+    const auto limit =
+        release.empty() ? milliseconds(ms.empty() ? 0 : std::atoi(ms.c_str())) : minutes(1);
     const auto start = steady_clock::now();
     while (steady_clock::now() - start < limit) {
         if (!release.empty() && std::filesystem::exists(release))

@@ -54,7 +54,8 @@ TFakeGameRecord TestPlayTest::Record() const
     if (!file.open(QIODevice::ReadOnly))
         return record;
     record.Ran = true;
-    for (const QString& line : QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
         if (line.startsWith("cwd="))
             record.WorkingFolder = line.mid(4);
         else if (line.startsWith("arg"))

@@ -38,7 +38,7 @@ protected:
     void HoldGame();
     void ReleaseGame();
 
-    QString project;    // with a trailing '/' and spaces in its name
+    QString project; // with a trailing '/' and spaces in its name
     QString recordPath;
     QString releasePath;
 };

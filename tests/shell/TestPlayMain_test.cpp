@@ -1,5 +1,7 @@
 // "Prueba" (F9) in the main window: a painted map is saved after the question, and the project's
 // own TFPLAY.exe runs in the project folder with the menu's two flags.
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
@@ -10,8 +12,6 @@
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestPlayFixture.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 
 #include <QAction>
 #include <QDir>
@@ -77,7 +77,8 @@ TEST_F(TestPlayMainTest, F9SavesThePaintedMapAndRunsTheProjectsGame)
     ASSERT_TRUE(record.Ran);
     EXPECT_EQ(record.Arguments,
               QStringList({project + "TFPLAY.exe", "TestPlay", "ShowTitle", "Window"}));
-    EXPECT_EQ(QFileInfo(record.WorkingFolder).canonicalFilePath(), QFileInfo(project).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(record.WorkingFolder).canonicalFilePath(),
+              QFileInfo(project).canonicalFilePath());
 }
 
 TEST_F(TestPlayMainTest, EditorStaysOpenWhileTheGameRuns)
@@ -125,7 +126,8 @@ TEST_F(TestPlayMainTest, WithoutAPartyStartF9SaysHowToSetItAndRunsNothing)
         ASSERT_EQ(boxes.fake.shown.size(), 1);
         EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Information);
         EXPECT_TRUE(boxes.fake.shown[0].text.contains("posición inicial del grupo"));
-        EXPECT_TRUE(boxes.fake.shown[0].text.contains("\"Configurar como posición inicial del grupo\""));
+        EXPECT_TRUE(
+            boxes.fake.shown[0].text.contains("\"Configurar como posición inicial del grupo\""));
         EXPECT_FALSE(Record().Ran);
     }
 }

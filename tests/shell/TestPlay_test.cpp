@@ -37,7 +37,10 @@ TTestPlayHost hostFor(const QString& project, FakeEditor& editor, CountingSound&
     return host;
 }
 
-QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
 } // namespace
 
 TEST_F(TestPlayTest, CommandLineForEachFlagCombination)
@@ -91,7 +94,8 @@ TEST_F(TestPlayTest, PlayingFromACellStartsThePartyThere)
     EXPECT_EQ(StartTestPlay(host), TTestPlayResult::Played);
     const TFakeGameRecord record = Record();
     ASSERT_TRUE(record.Ran);
-    EXPECT_EQ(record.Arguments.mid(1), QStringList({"TestPlay", "HideTitle", "Window", "--start", "3,12,0"}));
+    EXPECT_EQ(record.Arguments.mid(1),
+              QStringList({"TestPlay", "HideTitle", "Window", "--start", "3,12,0"}));
 }
 
 TEST_F(TestPlayTest, SoundIsFreedBeforeTheGameStartsAndMadeAgainAfterItEnds)
@@ -123,7 +127,12 @@ TEST_F(TestPlayTest, SaveQuestionOnlyWhenMapsChanged)
         {"unchanged", false, {}, true, TTestPlayResult::Played, 0},
         {"declined", true, {MessageAnswer::No}, true, TTestPlayResult::Declined, 0},
         {"saved", true, {MessageAnswer::Yes}, true, TTestPlayResult::Played, 1},
-        {"still changed after saving", true, {MessageAnswer::Yes}, false, TTestPlayResult::NotSaved, 1},
+        {"still changed after saving",
+         true,
+         {MessageAnswer::Yes},
+         false,
+         TTestPlayResult::NotSaved,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +149,8 @@ TEST_F(TestPlayTest, SaveQuestionOnlyWhenMapsChanged)
         if (c.changed) {
             ASSERT_EQ(boxes.fake.shown.size(), 1);
             EXPECT_EQ(boxes.fake.shown[0].text,
-                      QStringLiteral("Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?"));
+                      QStringLiteral(
+                          "Se guardarán todos los cambios efectuados en los mapas. ¿Continuar?"));
             EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Warning);
             EXPECT_EQ(boxes.fake.shown[0].buttons, MessageButtons::YesNo);
         } else {
@@ -169,7 +179,8 @@ TEST_F(TestPlayTest, GameThatCannotStartIsReportedAndSoundComesBack)
              QFile::setPermissions(game, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
          }},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(game)); }},
-        {"not a program", [&] {
+        {"not a program",
+         [&] {
              QFile file(game);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("\x01\x02garbage");
@@ -189,7 +200,8 @@ TEST_F(TestPlayTest, GameThatCannotStartIsReportedAndSoundComesBack)
         ASSERT_EQ(boxes.fake.shown.size(), 1);
         EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(boxes.fake.shown[0].text,
-                  QStringLiteral("No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego."));
+                  QStringLiteral(
+                      "No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego."));
         EXPECT_EQ(sound.Released, 1);
         EXPECT_EQ(sound.Recreated, 1);
     }

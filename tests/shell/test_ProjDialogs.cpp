@@ -22,8 +22,7 @@
 #include <functional>
 
 namespace {
-template <class T = QWidget>
-T* child(QWidget* w, const char* name)
+template <class T = QWidget> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -78,7 +77,8 @@ TEST_F(DialogTest, NewProjectProposesRefusesAndCreates)
     TFormProjectNew form;
     form.show();
     EXPECT_EQ(form.windowTitle(), "Crear Nuevo Proyecto");
-    EXPECT_EQ(groupTitles(&form), QStringList({"Carpeta", QStringLiteral("Título"), "Ruta del Proyecto"}));
+    EXPECT_EQ(groupTitles(&form),
+              QStringList({"Carpeta", QStringLiteral("Título"), "Ruta del Proyecto"}));
     auto* folder = child<QLineEdit>(&form, "EditFolder");
     auto* title = child<QLineEdit>(&form, "EditTitle");
     EXPECT_EQ(folder->text(), "Proyecto3");
@@ -93,9 +93,12 @@ TEST_F(DialogTest, NewProjectProposesRefusesAndCreates)
         form.ButtonOkClick();
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(Shown(), QStringList(2, QStringLiteral("El nombre de la carpeta contiene caracteres no válidos.")));
+    EXPECT_EQ(
+        Shown(),
+        QStringList(2, QStringLiteral("El nombre de la carpeta contiene caracteres no válidos.")));
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << "nothing created";
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
+        << "nothing created";
 
     for (const char* taken : {"Proyecto1", ""}) {
         folder->setText(taken);
@@ -197,9 +200,10 @@ TEST_F(OpenDialogTest, DeleteAsksFirst)
     form.ButtonDeleteClick();
     EXPECT_FALSE(QFileInfo::exists(base + "Bosque"));
     ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_EQ(messages.shown[1].text,
-              QStringLiteral("Se va a eliminar el proyecto 'Bosque'. Un proyecto eliminado luego no "
-                             "se puede recuperar. ¿Eliminar realmente?"));
+    EXPECT_EQ(
+        messages.shown[1].text,
+        QStringLiteral("Se va a eliminar el proyecto 'Bosque'. Un proyecto eliminado luego no "
+                       "se puede recuperar. ¿Eliminar realmente?"));
     EXPECT_EQ(messages.shown[1].icon, MessageIcon::Warning);
     EXPECT_EQ(messages.shown[1].buttons, MessageButtons::YesNo);
     EXPECT_EQ(Listed(&form).size(), 2);
@@ -225,7 +229,7 @@ TEST_F(OpenDialogTest, RenameFromTheListSelectsTheNewName)
 
 TEST_F(OpenDialogTest, RenameRules)
 {
-    {   // Only the title: the ini changes, the folder stays.
+    { // Only the title: the ini changes, the folder stays.
         TFormProjectRename form(nullptr, base, "Bosque", "El bosque");
         form.show();
         child<QLineEdit>(&form, "EditTitle")->setText("Bosque oscuro");
@@ -265,8 +269,9 @@ TEST_F(DialogTest, BasePathOkForAnyAbsoluteFolder)
     const struct {
         QString text;
         bool enabled;
-    } cases[] = {{base, true}, {base.chopped(1), true}, {"projects", false},
-                 {Path("nowhere"), true}, {"", false}, {Path("projects/../projects"), true}};
+    } cases[] = {{base, true},        {base.chopped(1), true},
+                 {"projects", false}, {Path("nowhere"), true},
+                 {"", false},         {Path("projects/../projects"), true}};
     for (const auto& c : cases) {
         form.SetEditText(c.text);
         EXPECT_EQ(ok->isEnabled(), c.enabled) << c.text.toStdString();

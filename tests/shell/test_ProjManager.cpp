@@ -1,14 +1,14 @@
+#include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "Materials.h"
+#include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
-#include "MessageService.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
 #include "VudError.h"
-#include "LD_Map.h"
-#include "LD_MapTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -166,14 +166,16 @@ TEST_F(ProjectManagerTest, OpeningRemovesWhatInterruptedSavesLeftBehind)
 {
     MakeProject("Juego", "J");
     const QString folder = base + "Juego/";
-    const QStringList leftovers = {".Map0001.lmu.tmp8812-3", ".TFPLAY.ldb.tmp77-0", "ChipSet/.x.png.tmp1-1"};
+    const QStringList leftovers = {".Map0001.lmu.tmp8812-3", ".TFPLAY.ldb.tmp77-0",
+                                   "ChipSet/.x.png.tmp1-1"};
     const QStringList kept = {"notas.tmp1-1", "ChipSet/.oculto.png"};
     for (const QString& name : leftovers + kept) {
         QFile f(folder + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.flush(); // a later flush would date the file again
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                      QFileDevice::FileModificationTime);
     }
     TEditorHarness editor;
     TProjectManager manager(nullptr);
@@ -202,7 +204,8 @@ TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)
     EXPECT_FALSE(manager.Opened());
     ASSERT_EQ(boxes.fake.shown.size(), 1);
     EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(boxes.fake.shown[0].text, QStringLiteral("No se pudo abrir de nuevo el proyecto 'Roto': Error leyendo flujo"));
+    EXPECT_EQ(boxes.fake.shown[0].text,
+              QStringLiteral("No se pudo abrir de nuevo el proyecto 'Roto': Error leyendo flujo"));
     EXPECT_EQ(ReadOpenedProjectFolder(), "Roto") << "kept: the next start tries again";
     // A folder that is gone: opening does nothing; at start-up it is named once and forgotten.
     manager.OpenProject("Desaparecido");
@@ -210,7 +213,8 @@ TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)
     WriteOpenedProjectFolder("Desaparecido");
     manager.ReopenLastProject();
     ASSERT_EQ(boxes.fake.shown.size(), 2);
-    EXPECT_TRUE(boxes.fake.shown[1].text.contains("'Desaparecido': la carpeta del proyecto ya no existe."));
+    EXPECT_TRUE(
+        boxes.fake.shown[1].text.contains("'Desaparecido': la carpeta del proyecto ya no existe."));
     EXPECT_EQ(ReadOpenedProjectFolder(), "");
     manager.ReopenLastProject();
     EXPECT_EQ(boxes.fake.shown.size(), 2) << "nothing to reopen, nothing said";

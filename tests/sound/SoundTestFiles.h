@@ -34,8 +34,8 @@ struct MidiTrack {
     }
     MidiTrack& Tempo(uint32_t delta, uint32_t usPerQuarter)
     {
-        return Event(delta, {0xFF, 0x51, 0x03, uint8_t(usPerQuarter >> 16), uint8_t(usPerQuarter >> 8),
-                             uint8_t(usPerQuarter)});
+        return Event(delta, {0xFF, 0x51, 0x03, uint8_t(usPerQuarter >> 16),
+                             uint8_t(usPerQuarter >> 8), uint8_t(usPerQuarter)});
     }
     MidiTrack& End(uint32_t delta = 0) { return Event(delta, {0xFF, 0x2F, 0x00}); }
 };

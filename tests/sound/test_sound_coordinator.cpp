@@ -208,7 +208,8 @@ TEST_F(SoundCoordinator, SoundEffectsPickTheirVoices)
 
     // Fill the free voices; then every voice is busy and the round robin takes over.
     for (int i = 4; i < 16; ++i)
-        ASSERT_TRUE(PlaySoundEffect(Wave(("f" + std::to_string(i) + ".wav").c_str(), 96000), 100, 100, 50));
+        ASSERT_TRUE(
+            PlaySoundEffect(Wave(("f" + std::to_string(i) + ".wav").c_str(), 96000), 100, 100, 50));
     const std::string d = Wave("d.wav"), e = Wave("e.wav"), g = Wave("g.wav");
     EXPECT_TRUE(PlaySoundEffect(d, 100, 100, 50));
     EXPECT_EQ(VoiceOf(d), 1);

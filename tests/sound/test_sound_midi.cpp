@@ -183,7 +183,7 @@ TEST(SoundMidi, VolumeBalanceAndFadeRemapping)
     rig.Player.SetVolume(50);
     rig.Player.SetBalance(100);
     rig.Run(200);
-    EXPECT_EQ(rig.Sink.FirstTime(kAll, cc(0, 7, 63)), 141);  // 127 * 50 / 100
+    EXPECT_EQ(rig.Sink.FirstTime(kAll, cc(0, 7, 63)), 141);            // 127 * 50 / 100
     EXPECT_EQ(rig.Sink.Matching(kAll, cc(0, 10, 127)).back().Ms, 141); // 64 + 200 - 100, clamped
     EXPECT_EQ(rig.Sink.FirstTime(kAll, cc(1, 10, 127)), 130);
 
@@ -282,7 +282,10 @@ TEST(SoundMidi, RunningStatusSysExAndLateFirstNote)
 TEST(SoundMidi, SysExEventEndsThePeriodsSending)
 {
     MidiTrack t;
-    t.Event(0, {0x90, 60, 100}).Event(0, {0xF0, 0x02, 0x01, 0xF7}).Event(0, {0x90, 61, 100}).End(960);
+    t.Event(0, {0x90, 60, 100})
+        .Event(0, {0xF0, 0x02, 0x01, 0xF7})
+        .Event(0, {0x90, 61, 100})
+        .End(960);
     Rig rig;
     rig.Play(MidiFile(480, {t}));
     rig.Run(300);

@@ -18,8 +18,8 @@
 #include "AudioCoordinator.h"
 #include "RegistryStore.h"
 #include "SelMusic.h"
-#include "Settings.h"
 #include "SelSound.h"
+#include "Settings.h"
 
 namespace {
 
@@ -31,7 +31,10 @@ public:
     void OpenMidi() override { *Calls << "OpenMidi"; }
     void CloseMidi() override { *Calls << "CloseMidi"; }
     void OpenWaveVoices() override { *Calls << "OpenWaveVoices"; }
-    void PlayMusic(const std::string& f) override { *Calls << "PlayMusic " + QString::fromStdString(f); }
+    void PlayMusic(const std::string& f) override
+    {
+        *Calls << "PlayMusic " + QString::fromStdString(f);
+    }
     void StopMusic() override { *Calls << "StopMusic"; }
     void FadeInMusic(int ms) override { *Calls << QString("FadeInMusic %1").arg(ms); }
     void FadeOutMusic(int ms) override { *Calls << QString("FadeOutMusic %1").arg(ms); }
@@ -40,7 +43,11 @@ public:
     void SetMusicBalance(int b) override { *Calls << QString("SetMusicBalance %1").arg(b); }
     void PlaySoundEffect(const std::string& f, int v, int t, int b) override
     {
-        *Calls << QString("PlaySoundEffect %1 %2 %3 %4").arg(QString::fromStdString(f)).arg(v).arg(t).arg(b);
+        *Calls << QString("PlaySoundEffect %1 %2 %3 %4")
+                      .arg(QString::fromStdString(f))
+                      .arg(v)
+                      .arg(t)
+                      .arg(b);
     }
     void StopSoundEffects() override { *Calls << "StopSoundEffects"; }
 };
@@ -86,8 +93,7 @@ protected:
     }
     void TearDown() override { CloseAudio(); }
 
-    template <typename T>
-    static T* Child(QWidget& form, const char* name)
+    template <typename T> static T* Child(QWidget& form, const char* name)
     {
         T* w = form.findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name;
@@ -127,7 +133,9 @@ TEST_F(SoundPickers, MusicPickerTextsAndList)
     };
     for (const auto& [slider, texts] : marks)
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Child<QLabel>(form, (QString(slider) + QString("Label%1").arg(i)).toUtf8())->text(), texts[i]);
+            EXPECT_EQ(
+                Child<QLabel>(form, (QString(slider) + QString("Label%1").arg(i)).toUtf8())->text(),
+                texts[i]);
     QStringList captions;
     for (QLabel* l : form.findChildren<QLabel*>())
         if (l->buddy())
@@ -140,7 +148,10 @@ TEST_F(SoundPickers, SliderMaps)
     struct Case {
         int Position, FadeIn, Volume, Tempo, Balance;
     };
-    const Case cases[] = {{0, 0, 0, 50, 0}, {5, 5000, 50, 100, 50}, {10, 10000, 100, 150, 100}, {3, 3000, 30, 80, 30}};
+    const Case cases[] = {{0, 0, 0, 50, 0},
+                          {5, 5000, 50, 100, 50},
+                          {10, 10000, 100, 150, 100},
+                          {3, 3000, 30, 80, 30}};
     TFormSelMusic form(Materials);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Position);
@@ -153,7 +164,8 @@ TEST_F(SoundPickers, SliderMaps)
         EXPECT_EQ(m.Balance, c.Balance);
         // And back: a setting puts every slider where its value belongs.
         form.SetSetting(TMusicSetting{"Dungeon", c.FadeIn, c.Volume, c.Tempo, c.Balance});
-        EXPECT_EQ(form.Setting(), (TMusicSetting{"Dungeon", c.FadeIn, c.Volume, c.Tempo, c.Balance}));
+        EXPECT_EQ(form.Setting(),
+                  (TMusicSetting{"Dungeon", c.FadeIn, c.Volume, c.Tempo, c.Balance}));
     }
     // Values between the marks go to the nearest position; out of range to the ends.
     form.SetSetting(TMusicSetting{"Nope", 2600, 74, 300, -5});
@@ -166,9 +178,9 @@ TEST_F(SoundPickers, PlayStopAndShiftStop)
     form.SetSetting(TMusicSetting{"Battle", 5000, 70, 120, 30});
     EXPECT_EQ(Child<QListWidget>(form, "ListMusic")->currentItem()->text(), "Battle <RTP>");
     QTest::mouseClick(Child<QPushButton>(form, "ButtonPlay"), Qt::LeftButton);
-    EXPECT_EQ(Calls, (QStringList{"OpenMidi", "OpenWaveVoices", "PlayMusic /materials/Music/Battle.mid",
-                                  "FadeInMusic 5000", "SetMusicVolume 70", "SetMusicTempo 120",
-                                  "SetMusicBalance 30"}));
+    EXPECT_EQ(Calls, (QStringList{"OpenMidi", "OpenWaveVoices",
+                                  "PlayMusic /materials/Music/Battle.mid", "FadeInMusic 5000",
+                                  "SetMusicVolume 70", "SetMusicTempo 120", "SetMusicBalance 30"}));
     EXPECT_EQ(NowPlayingMusic(), (TMusicSetting{"Battle", 5000, 70, 120, 30}));
 
     // Shift+Parar fades out over five seconds and keeps the music as the one playing.
@@ -273,7 +285,8 @@ TEST_F(SoundPickers, SoundPicker)
     EXPECT_EQ(form.findChild<QSlider*>("SliderFadeIn"), nullptr);
     form.SetSetting(TSoundSetting{"Sword", 80, 140, 20});
     QTest::mouseClick(Child<QPushButton>(form, "ButtonPlay"), Qt::LeftButton);
-    EXPECT_EQ(Calls, (QStringList{"OpenWaveVoices", "PlaySoundEffect /materials/Sound/Sword.wav 80 140 20"}));
+    EXPECT_EQ(Calls, (QStringList{"OpenWaveVoices",
+                                  "PlaySoundEffect /materials/Sound/Sword.wav 80 140 20"}));
 
     Calls.clear();
     QTest::mouseClick(Child<QPushButton>(form, "ButtonStop"), Qt::LeftButton, Qt::ShiftModifier);
@@ -322,14 +335,17 @@ TEST_F(SoundPickers, EditorLookupListsAndResolvesThePickersFiles)
     SetCurrentProjectFolder(root + "/project");
 
     TFormSelMusic music;
-    EXPECT_EQ(Items(Child<QListWidget>(music, "ListMusic")), (QStringList{"(OFF)", "Field", "Battle <RTP>"}));
+    EXPECT_EQ(Items(Child<QListWidget>(music, "ListMusic")),
+              (QStringList{"(OFF)", "Field", "Battle <RTP>"}));
     Select(Child<QListWidget>(music, "ListMusic"), "Battle <RTP>");
     music.ButtonPlayClick();
-    EXPECT_TRUE(Calls.contains("PlayMusic " + root + "/rtp/Music/Battle.mid")) << Calls.join(", ").toStdString();
+    EXPECT_TRUE(Calls.contains("PlayMusic " + root + "/rtp/Music/Battle.mid"))
+        << Calls.join(", ").toStdString();
     Calls.clear();
     Select(Child<QListWidget>(music, "ListMusic"), "Field");
     music.ButtonPlayClick();
-    EXPECT_TRUE(Calls.contains("PlayMusic " + root + "/project/Music/Field.mid")) << Calls.join(", ").toStdString();
+    EXPECT_TRUE(Calls.contains("PlayMusic " + root + "/project/Music/Field.mid"))
+        << Calls.join(", ").toStdString();
 
     TFormSelSound sound;
     EXPECT_EQ(Items(Child<QListWidget>(sound, "ListSound")), (QStringList{"(OFF)", "Door <RTP>"}));

@@ -96,11 +96,9 @@ TEST(SoundWave, VolumeAndPanMeasureAsTheLawSays)
         double Left, Right; // expected gains
     };
     const Case cases[] = {
-        {100, 50, 1.0, 1.0},
-        {50, 50, 0.13335, 0.13335},
-        {0, 50, 0.0, 0.0},
-        {100, 0, 1.0, 0.031623},   // -30 dB on the right
-        {100, 100, 0.031623, 1.0}, // -30 dB on the left
+        {100, 50, 1.0, 1.0},       {50, 50, 0.13335, 0.13335},
+        {0, 50, 0.0, 0.0},         {100, 0, 1.0, 0.031623}, // -30 dB on the right
+        {100, 100, 0.031623, 1.0},                          // -30 dB on the left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.Volume << " pan " << c.Pan);

@@ -52,9 +52,9 @@ TEST(Codec, ByteExamples)
         int a, b;
         ByteVec bytes;
     } cases[] = {
-        {0, 1, {0x00}},                                     // all defaults
-        {300, 1, {0x05, 0x02, 0x82, 0x2C, 0x00}},           // 300 in chunk 5
-        {0, 0, {0x06, 0x01, 0x00, 0x00}},                   // 0 against default 1
+        {0, 1, {0x00}},                           // all defaults
+        {300, 1, {0x05, 0x02, 0x82, 0x2C, 0x00}}, // 300 in chunk 5
+        {0, 0, {0x06, 0x01, 0x00, 0x00}},         // 0 against default 1
         {-1, 1, {0x05, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00}},
     };
     for (const auto& c : cases)
@@ -102,9 +102,21 @@ TEST(Codec, LenientChunkRules)
     } cases[] = {
         {"ID 1000 is skipped", {0x87, 0x68, 0x01, 0x05, 0x05, 0x01, 0x07, 0x00}, 7, 1, 0},
         {"unknown ID is skipped", {0x02, 0x02, 0xAA, 0xBB, 0x05, 0x01, 0x07, 0x00}, 7, 1, 0},
-        {"wrong-length byte chunk keeps Clear", {0x07, 0x02, 0x01, 0x01, 0x05, 0x01, 0x07, 0x00}, 7, 1, 0},
-        {"integer not filling its chunk keeps Clear", {0x05, 0x03, 0x07, 0x01, 0x02, 0x06, 0x01, 0x09, 0x00}, 0, 9, 0},
-        {"integer running out inside its chunk keeps Clear", {0x05, 0x01, 0x81, 0x07, 0x01, 0x04, 0x00}, 0, 1, 4},
+        {"wrong-length byte chunk keeps Clear",
+         {0x07, 0x02, 0x01, 0x01, 0x05, 0x01, 0x07, 0x00},
+         7,
+         1,
+         0},
+        {"integer not filling its chunk keeps Clear",
+         {0x05, 0x03, 0x07, 0x01, 0x02, 0x06, 0x01, 0x09, 0x00},
+         0,
+         9,
+         0},
+        {"integer running out inside its chunk keeps Clear",
+         {0x05, 0x01, 0x81, 0x07, 0x01, 0x04, 0x00},
+         0,
+         1,
+         4},
         {"chunks out of order still load", {0x07, 0x01, 0x02, 0x05, 0x01, 0x03, 0x00}, 3, 1, 2},
     };
     for (const auto& c : cases) {
@@ -148,9 +160,9 @@ TEST(Codec, EveryTruncationIsAReadError)
 TEST(Codec, LengthBombsFailQuickly)
 {
     const ByteVec bombs[] = {
-        {0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'x', 0x00},             // string chunk length
-        {0x0B, 0x06, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00},       // list count
-        {0x0A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00},                   // block length
+        {0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'x', 0x00},        // string chunk length
+        {0x0B, 0x06, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00}, // list count
+        {0x0A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00},             // block length
     };
     for (const auto& in : bombs) {
         TTestRecord r;
@@ -182,11 +194,11 @@ TEST(Clipboard, SingleRecordBlockLayout)
 TEST(Clipboard, MalformedBlocksPasteNothing)
 {
     const ByteVec blocks[] = {
-        {},                                                  // no block
-        {5, 0, 0},                                           // shorter than its header
-        {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 0x00},          // byte count beyond the block
-        {1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x00},                // more records than bytes
-        {3, 0, 0, 0, 1, 0, 0, 0, 0x05, 0x02, 0x82},          // record without its end
+        {},                                         // no block
+        {5, 0, 0},                                  // shorter than its header
+        {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 0x00}, // byte count beyond the block
+        {1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x00},       // more records than bytes
+        {3, 0, 0, 0, 1, 0, 0, 0, 0x05, 0x02, 0x82}, // record without its end
     };
     for (const auto& block : blocks) {
         TIntsOnly r;
@@ -289,7 +301,8 @@ TEST(Catalog, SavesGapsAndLoadsOutOfOrderIds)
     EXPECT_EQ(idsOf(back), (std::vector<int>{1, 3}));
 
     // 3 items: ID 4, then 2, then 4 again (the later record wins).
-    const ByteVec shuffled = {0x03, 0x04, 0x02, 0x01, 0x01, 0x00, 0x02, 0x00, 0x04, 0x02, 0x01, 0x02, 0x00};
+    const ByteVec shuffled = {0x03, 0x04, 0x02, 0x01, 0x01, 0x00, 0x02,
+                              0x00, 0x04, 0x02, 0x01, 0x02, 0x00};
     Load(back, shuffled);
     EXPECT_EQ(idsOf(back), (std::vector<int>{2, 4}));
     EXPECT_EQ(back.Find(4)->Value, 2);

@@ -30,6 +30,6 @@ TEST(Cp1252, RefusesTextItCannotHold)
     EXPECT_TRUE(Utf8ToCp1252("Ca\xC3\xB1\xC3\xB3n", out)); // Cañón
     EXPECT_EQ(out, "Ca\xF1\xF3n");
     EXPECT_FALSE(Utf8ToCp1252("\xE4\xB8\xAD", out)); // a CJK character
-    EXPECT_FALSE(Utf8ToCp1252("\xC3", out));          // cut sequence
-    EXPECT_FALSE(Utf8ToCp1252("\xC0\x80", out));      // overlong
+    EXPECT_FALSE(Utf8ToCp1252("\xC3", out));         // cut sequence
+    EXPECT_FALSE(Utf8ToCp1252("\xC0\x80", out));     // overlong
 }

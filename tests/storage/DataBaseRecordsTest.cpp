@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "AtomicFile.h"
 #include "DataBase.h"
@@ -30,8 +30,9 @@ struct TempDir {
     fs::path Path;
     TempDir()
     {
-        Path = fs::temp_directory_path() / ("tf-records-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        Path = fs::temp_directory_path() /
+               ("tf-records-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(Path);
     }
     ~TempDir()
@@ -48,8 +49,14 @@ Bytes_ Save_(TVudDataBase& db)
     return w.Buf;
 }
 
-TVudPlayer& heroes(TVudDataBase& db) { return db.SectionAs<TVudPlayer>(dsPlayers); }
-TVudAnimation& animations(TVudDataBase& db) { return db.SectionAs<TVudAnimation>(dsAnimations); }
+TVudPlayer& heroes(TVudDataBase& db)
+{
+    return db.SectionAs<TVudPlayer>(dsPlayers);
+}
+TVudAnimation& animations(TVudDataBase& db)
+{
+    return db.SectionAs<TVudAnimation>(dsAnimations);
+}
 
 // Every section holds something beyond its defaults.
 void fillRich(TVudDataBase& db)
@@ -105,7 +112,9 @@ void fillRich(TVudDataBase& db)
     troop->TerrainAllowed.Bytes = {1, 0};
     troop->Pages.At(0)->Trigger.Flags = TVudBattleEventTrigger::tfTurn;
     troop->Pages.At(0)->Script.Lines.insert(troop->Pages.At(0)->Script.Lines.begin(),
-                                            TVudEventScriptLine(10110, 0, "\xA1" "Ataque!"));
+                                            TVudEventScriptLine(10110, 0,
+                                                                "\xA1"
+                                                                "Ataque!"));
     auto& anims = animations(db);
     for (int i = 1; i <= 3; ++i) {
         auto* a = i == 1 ? anims.At(0) : anims.Append();
@@ -176,8 +185,8 @@ TEST(DataBaseRecords, ResetSectionsHoldOneNewRecordEach)
     const auto sections = sectionsOf(Save_(db));
     EXPECT_EQ(sections.at(dsAttribs), (Bytes_{0x01, 0x01, 0x02, 0x01, 0x00, 0x00}));
     // Condition 1 with its creation values: type 1, colour 5, priority 100, restriction 1.
-    EXPECT_EQ(sections.at(dsStatuses),
-              (Bytes_{0x01, 0x01, 0x02, 0x01, 0x01, 0x03, 0x01, 0x05, 0x04, 0x01, 0x64, 0x05, 0x01, 0x01, 0x00}));
+    EXPECT_EQ(sections.at(dsStatuses), (Bytes_{0x01, 0x01, 0x02, 0x01, 0x01, 0x03, 0x01, 0x05, 0x04,
+                                               0x01, 0x64, 0x05, 0x01, 0x01, 0x00}));
     TVudAnimationItem fresh;
     Bytes_ anim = {0x01, 0x01};
     const Bytes_ one = Save(fresh);
@@ -204,7 +213,8 @@ TEST(DataBaseRecords, ArraysAreTrimmedToTheDatabaseLists)
     auto* second = heroes(other).At(0);
     second->AttributeRanks.Bytes = {0, 4, 4, 4, 4, 4, 4};
     const Bytes_ otherSection = sectionsOf(Save_(other)).at(dsPlayers);
-    EXPECT_EQ(ChunksOf(Bytes_(otherSection.begin() + 2, otherSection.end())).at(74), (Bytes_{0, 4, 4, 4}));
+    EXPECT_EQ(ChunksOf(Bytes_(otherSection.begin() + 2, otherSection.end())).at(74),
+              (Bytes_{0, 4, 4, 4}));
     hero->AttributeRanks.Bytes = {0, 4, 4};
     EXPECT_EQ(ChunksOf(Save(*hero)).at(74), (Bytes_{0, 4, 4}));
 }
@@ -268,9 +278,12 @@ TEST(DataBaseRecords, RichFixtureLoadsAndSavesUnchanged)
     TReader r(fixture);
     db.LoadFromStream(r);
     EXPECT_EQ(heroes(db).Count(), 3);
-    EXPECT_EQ(heroes(db).At(2)->Name, "H\xE9roe\x80" "3");
+    EXPECT_EQ(heroes(db).At(2)->Name, "H\xE9roe\x80"
+                                      "3");
     EXPECT_EQ(animations(db).At(2)->FrameCount(), 8);
-    EXPECT_EQ(db.SectionAs<TVudMonGroup>(dsMonGroups).At(0)->Pages.At(0)->Script.Line(0)->Text, "\xA1" "Ataque!");
+    EXPECT_EQ(db.SectionAs<TVudMonGroup>(dsMonGroups).At(0)->Pages.At(0)->Script.Line(0)->Text,
+              "\xA1"
+              "Ataque!");
     TWriter w;
     db.SaveToStream(w);
     expectSameButSaveCount(fixture, w.Buf);
@@ -300,14 +313,14 @@ std::vector<std::pair<uint32_t, Bytes_>> recordsOf(const Bytes_& section)
             (void)chunk;
             r.Skip(ReadBerInt(r));
         }
-        out.emplace_back(id, Bytes_(section.begin() + std::ptrdiff_t(start), section.begin() + std::ptrdiff_t(r.Pos())));
+        out.emplace_back(id, Bytes_(section.begin() + std::ptrdiff_t(start),
+                                    section.begin() + std::ptrdiff_t(r.Pos())));
     }
     return out;
 }
 
 // A database image whose list sections are rebuilt by `edit` from their records.
-template <class F>
-Bytes_ editLists(const Bytes_& file, F edit)
+template <class F> Bytes_ editLists(const Bytes_& file, F edit)
 {
     TVudDataBase probe;
     TWriter w;
@@ -351,7 +364,8 @@ TEST(DataBaseRecords, LoadingOverFullListsEqualsLoadingIntoFreshOnes)
         ev->Name = "Evento con un nombre largo " + std::to_string(e);
         ev->Script.Lines.clear();
         for (int k = 0; k < lengths[e]; ++k)
-            ev->Script.Lines.emplace_back(10110 + k, k % 2, std::string(size_t(3 + 9 * k), char('a' + e)),
+            ev->Script.Lines.emplace_back(10110 + k, k % 2,
+                                          std::string(size_t(3 + 9 * k), char('a' + e)),
                                           std::vector<int32_t>(size_t(k), -k));
         ev->Script.Lines.emplace_back(0, 0);
     }
@@ -362,14 +376,26 @@ TEST(DataBaseRecords, LoadingOverFullListsEqualsLoadingIntoFreshOnes)
         const char* What;
         std::function<void(Records&)> Edit;
     } cases[] = {
-        {"records emptied", [](Records& rs) { for (auto& r : rs) r.second = {0}; }},
-        {"contents shifted by one", [](Records& rs) {
-             for (size_t i = 0; i + 1 < rs.size(); ++i) rs[i].second = rs[i + 1].second;
+        {"records emptied",
+         [](Records& rs) {
+             for (auto& r : rs)
+                 r.second = {0};
          }},
-        {"contents shifted back", [](Records& rs) {
-             for (size_t i = rs.size(); i-- > 1;) rs[i].second = rs[i - 1].second;
+        {"contents shifted by one",
+         [](Records& rs) {
+             for (size_t i = 0; i + 1 < rs.size(); ++i)
+                 rs[i].second = rs[i + 1].second;
          }},
-        {"last record dropped", [](Records& rs) { if (rs.size() > 1) rs.pop_back(); }},
+        {"contents shifted back",
+         [](Records& rs) {
+             for (size_t i = rs.size(); i-- > 1;)
+                 rs[i].second = rs[i - 1].second;
+         }},
+        {"last record dropped",
+         [](Records& rs) {
+             if (rs.size() > 1)
+                 rs.pop_back();
+         }},
         {"IDs out of order", [](Records& rs) { std::reverse(rs.begin(), rs.end()); }},
     };
     for (const auto& c : cases) {
@@ -390,8 +416,7 @@ struct AskingEveryField {
     ~AskingEveryField() { SetSaveThroughGetVarData(false); }
 };
 
-template <class F>
-void expectBothSavePathsEqual(const char* what, F save)
+template <class F> void expectBothSavePathsEqual(const char* what, F save)
 {
     const Bytes_ direct = save();
     Bytes_ asked;
@@ -411,7 +436,7 @@ TEST(DataBaseRecords, SavingFromTheTablesEqualsAskingEveryField)
     TVudDataBase db;
     fillRich(db);
     auto* plain = db.ChipSets().At(0); // tables at their defaults: left out
-    plain->UpperFlags[0] = 0; // the empty upper tile does not count
+    plain->UpperFlags[0] = 0;          // the empty upper tile does not count
     auto* edited = db.ChipSets().Append();
     edited->TerrainIDs[7] = 3;
     edited->LowerFlags[2] = 0;
@@ -463,8 +488,14 @@ TEST(DataBaseRecords, LoadingAfterResetEqualsLoadingIntoAFreshDatabase)
     TVudDataBase rich;
     fillRich(rich);
     const Bytes_ full = Save_(rich);
-    const Bytes_ emptied = editLists(full, [](auto& rs) { for (auto& r : rs) r.second = {0}; });
-    const Bytes_ shorter = editLists(full, [](auto& rs) { if (rs.size() > 1) rs.pop_back(); });
+    const Bytes_ emptied = editLists(full, [](auto& rs) {
+        for (auto& r : rs)
+            r.second = {0};
+    });
+    const Bytes_ shorter = editLists(full, [](auto& rs) {
+        if (rs.size() > 1)
+            rs.pop_back();
+    });
     for (const Bytes_* image : {&emptied, &shorter}) {
         TVudDataBase over;
         TReader a(full), b(*image), c(*image);

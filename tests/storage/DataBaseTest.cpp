@@ -61,7 +61,8 @@ void loadImage(TVudDataBase& db, const ByteVec& image)
 
 void writeFile(const fs::path& file, const ByteVec& bytes)
 {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 ByteVec replaceAll(ByteVec hay, const ByteVec& from, const ByteVec& to)
@@ -80,7 +81,8 @@ struct TempDir {
     TempDir()
     {
         Path = fs::temp_directory_path() /
-               ("tf-db-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+               ("tf-db-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(Path);
     }
     ~TempDir() { fs::remove_all(Path); }
@@ -107,7 +109,8 @@ TEST(DataBase, ResetSavesFifteenSectionsInOrder)
         if (id == dsVocabulary || id == dsSystem)
             continue;
         ASSERT_GE(m.at(id).size(), 3u);
-        EXPECT_EQ(ByteVec(m.at(id).begin(), m.at(id).begin() + 2), (ByteVec{0x01, 0x01})) << id; // one record 1
+        EXPECT_EQ(ByteVec(m.at(id).begin(), m.at(id).begin() + 2), (ByteVec{0x01, 0x01}))
+            << id; // one record 1
     }
     EXPECT_EQ(db.System().SaveCount, 1);
     EXPECT_EQ(db.CachedSize, 0u);
@@ -133,7 +136,8 @@ TEST(DataBase, ResetGivesEveryListOneFreshRecord)
     EXPECT_EQ(db.System().SaveCount, 0);
     const ByteVec image = saveImage(db);
     const ByteVec switchChunk = {0x17, 0x03, 0x01, 0x01, 0x00};
-    EXPECT_NE(std::search(image.begin(), image.end(), switchChunk.begin(), switchChunk.end()), image.end());
+    EXPECT_NE(std::search(image.begin(), image.end(), switchChunk.begin(), switchChunk.end()),
+              image.end());
     EXPECT_STREQ(TVudDataBase::SectionName(11), "Players");
     EXPECT_EQ(TVudDataBase::SectionName(26), nullptr);
     EXPECT_THROW(db.Section(10), std::out_of_range);
@@ -176,7 +180,8 @@ TEST(DataBase, FixtureSurvivesLoadAndSaveByteForByte)
     EXPECT_EQ(db.System().PartyMember(1), 7);
     EXPECT_EQ(db.System().TitleMusic.Volume, 80);
     EXPECT_EQ(db.System().BattleTestParty.At(0)->Equipment(1), 5);
-    EXPECT_EQ(db.Vocabulary().Shops[0].Greeting, "\xA1" "Bienvenido!");
+    EXPECT_EQ(db.Vocabulary().Shops[0].Greeting, "\xA1"
+                                                 "Bienvenido!");
     EXPECT_EQ(db.CommonEvents().At(0)->Script.Line(0)->Text, "Hola");
     EXPECT_EQ(db.Variables().At(0)->Name, "Oro");
 
@@ -395,7 +400,9 @@ TEST(DataBase, LenientLoadFailureIsToldAndKeptBeforeTheFirstSave)
 
     db.SaveToProject(dir.Path); // the file is sound now: no further copy
     EXPECT_TRUE(TakeKeptOriginals().empty());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path / kDamagedFolderName), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path / kDamagedFolderName),
+                            fs::directory_iterator()),
+              1);
     TVudDataBase back;
     back.LoadFromProject(dir.Path);
     EXPECT_FALSE(back.LoadFailed());

@@ -9,7 +9,8 @@ Bytes_ newAnimationBytes()
     Bytes_ frames = {20};
     for (uint8_t id = 1; id <= 20; ++id)
         frames.insert(frames.end(), {id, 0x01, 0x01, 0x00, 0x00});
-    Bytes_ out = {0x06, 0x01, 0x00, 0x09, 0x01, 0x00, 0x0A, 0x01, 0x02, 0x0C, uint8_t(frames.size())};
+    Bytes_ out = {
+        0x06, 0x01, 0x00, 0x09, 0x01, 0x00, 0x0A, 0x01, 0x02, 0x0C, uint8_t(frames.size())};
     out.insert(out.end(), frames.begin(), frames.end());
     out.push_back(0x00);
     return out;
@@ -161,7 +162,7 @@ TEST(VudAnimation, AssignAlwaysCopiesInFull)
 {
     TVudAnimation source;
     fill(source, 2);
-    Save(source); // both cached
+    Save(source);                   // both cached
     source.At(0)->Name = "editada"; // not reported through Dirty
 
     TVudAnimationItem copy;

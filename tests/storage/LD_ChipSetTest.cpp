@@ -32,15 +32,12 @@ TEST(ChipSet, TablesAreWrittenOnlyWhenTheyDifferFromTheirDefaults)
         ByteVec bytes;
     } cases[] = {
         {"cleared", [](TVudChipSetItem&) {}, {0x00}},
-        {"one lower tile on terrain 2",
-         [](TVudChipSetItem& c) { c.SetTerrainID(161, 2); },
+        {"one lower tile on terrain 2", [](TVudChipSetItem& c) { c.SetTerrainID(161, 2); },
          concat({{0x03, 0x82, 0x44}, repeat({0x01, 0x00}, 161), {0x02, 0x00, 0x00}})},
         {"only upper tile 0 changed", [](TVudChipSetItem& c) { c.SetUpperFlag(0, 0); }, {0x00}},
-        {"upper tile 1 changed",
-         [](TVudChipSetItem& c) { c.SetUpperFlag(1, 0); },
+        {"upper tile 1 changed", [](TVudChipSetItem& c) { c.SetUpperFlag(1, 0); },
          concat({{0x05, 0x81, 0x10, 31, 0}, repeat({15}, 142), {0x00}})},
-        {"lower tile 0 blocked",
-         [](TVudChipSetItem& c) { c.SetLowerFlag(0, 0); },
+        {"lower tile 0 blocked", [](TVudChipSetItem& c) { c.SetLowerFlag(0, 0); },
          concat({{0x04, 0x81, 0x22, 0}, repeat({15}, 161), {0x00}})},
         {"water settings",
          [](TVudChipSetItem& c) { c.WaterSequence = 1, c.WaterSpeed = 1; },
@@ -94,12 +91,17 @@ TEST(Ground, ByteExamples)
         ByteVec bytes;
     } cases[] = {
         {"cleared: only the transparency byte", [](TVudGroundItem&) {}, {0x0B, 0x01, 0x00, 0x00}},
-        {"damage -1", [](TVudGroundItem& g) { g.Damage = -1; },
+        {"damage -1",
+         [](TVudGroundItem& g) { g.Damage = -1; },
          {0x02, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x0B, 0x01, 0x00, 0x00}},
         {"vehicles flipped",
-         [](TVudGroundItem& g) { g.BoatPass = 1, g.ShipPass = 1, g.AirshipPass = 0, g.AirshipLand = 0; },
-         {0x05, 0x01, 0x01, 0x06, 0x01, 0x01, 0x07, 0x01, 0x00, 0x09, 0x01, 0x00, 0x0B, 0x01, 0x00, 0x00}},
-        {"rate 0 and a backdrop", [](TVudGroundItem& g) { g.EncounterRate = 0, g.BattleBackName = "Mar"; },
+         [](TVudGroundItem& g) {
+             g.BoatPass = 1, g.ShipPass = 1, g.AirshipPass = 0, g.AirshipLand = 0;
+         },
+         {0x05, 0x01, 0x01, 0x06, 0x01, 0x01, 0x07, 0x01, 0x00, 0x09, 0x01, 0x00, 0x0B, 0x01, 0x00,
+          0x00}},
+        {"rate 0 and a backdrop",
+         [](TVudGroundItem& g) { g.EncounterRate = 0, g.BattleBackName = "Mar"; },
          {0x03, 0x01, 0x00, 0x04, 0x03, 'M', 'a', 'r', 0x0B, 0x01, 0x00, 0x00}},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,8 @@ using ByteVec = std::vector<uint8_t>;
 TEST(CommonEvent, ClearedRecordBytes)
 {
     TVudCommonEventItem ev;
-    EXPECT_EQ(Save(ev), (ByteVec{0x0B, 0x01, 0x05, 0x15, 0x01, 0x04, 0x16, 0x04, 0, 0, 0, 0, 0x00}));
+    EXPECT_EQ(Save(ev),
+              (ByteVec{0x0B, 0x01, 0x05, 0x15, 0x01, 0x04, 0x16, 0x04, 0, 0, 0, 0, 0x00}));
     EXPECT_EQ(ev.Script.Count(), 1);
     EXPECT_EQ(ev.Script.Line(0)->Code, 0);
 }

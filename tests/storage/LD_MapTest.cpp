@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 using ByteVec = std::vector<uint8_t>;
 
 namespace {
-void append(ByteVec& out, const ByteVec& more) { out.insert(out.end(), more.begin(), more.end()); }
+void append(ByteVec& out, const ByteVec& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 ByteVec cat(ByteVec a, const ByteVec& b)
 {
@@ -121,7 +124,8 @@ TEST(MapFile, ClearedMapSavedOnceIs1227Bytes)
     map.SaveToFile(dir / "Map0001.lmu");
     const ByteVec bytes = ReadWholeFile(dir / "Map0001.lmu");
     EXPECT_EQ(bytes.size(), 1227u);
-    ByteVec expect = {10, 'V', 'u', 'd', 'M', 'a', 'p', 'U', 'n', 'i', 't', 0x0B, 0x01, 0x00, 0x47, 0x84, 0x58};
+    ByteVec expect = {10,  'V', 'u',  'd',  'M',  'a',  'p',  'U', 'n',
+                      'i', 't', 0x0B, 0x01, 0x00, 0x47, 0x84, 0x58};
     append(expect, ByteVec(600, 0));
     append(expect, {0x48, 0x84, 0x58});
     append(expect, layerBytes(300, 10000));
@@ -183,9 +187,9 @@ TEST(MapFile, LayersFollowTheFinalSize)
 TEST(MapFile, SizeBombsAreReadErrors)
 {
     const ByteVec bad[] = {
-        chunk(2, {0}),                             // width 0
-        chunk(3, ber(10000)),                      // height beyond 9999
-        chunk(2, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}),  // width -1
+        chunk(2, {0}),                                // width 0
+        chunk(3, ber(10000)),                         // height beyond 9999
+        chunk(2, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}),     // width -1
         cat(chunk(2, ber(9999)), chunk(3, ber(200))), // 9999 x 200 with no cells behind it
     };
     for (const ByteVec& c : bad) {
@@ -280,7 +284,7 @@ TEST(MapFile, EveryTruncationIsAReadError)
     auto* ev = map.Events.Obtain(1);
     ev->Name = "Cofre";
     ev->Pages.ItemByID(1)->Script.Lines.insert(ev->Pages.ItemByID(1)->Script.Lines.begin(),
-                                              TVudEventScriptLine(10110, 0, "Hola"));
+                                               TVudEventScriptLine(10110, 0, "Hola"));
     const ByteVec full = map.SaveToFileBytes();
     for (size_t n = 0; n < full.size(); ++n) {
         TVudMap m;
@@ -402,11 +406,32 @@ TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
     };
     const TCase cases[] = {
         // The length of a script text overruns its block: only that script stops there.
-        {"byte in a script", [&] { ByteVec b = good; b[find(b, "Hola3") - 1] = 0x7F; return b; }, true, 5, "dañada"},
+        {"byte in a script",
+         [&] {
+             ByteVec b = good;
+             b[find(b, "Hola3") - 1] = 0x7F;
+             return b;
+         },
+         true, 5, "dañada"},
         // The length of an event name overruns the event: the events before it stay.
-        {"byte in an event", [&] { ByteVec b = good; b[find(b, "Evento4") - 1] = 0x8F; return b; }, true, 3, "dañada"},
-        {"cut in half", [&] { return ByteVec(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)); }, true, 0, "dañada"},
-        {"random bytes", [] { ByteVec b(700); for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 37 + 11); return b; }, true, 0, "no es un archivo de mapa"},
+        {"byte in an event",
+         [&] {
+             ByteVec b = good;
+             b[find(b, "Evento4") - 1] = 0x8F;
+             return b;
+         },
+         true, 3, "dañada"},
+        {"cut in half",
+         [&] { return ByteVec(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)); },
+         true, 0, "dañada"},
+        {"random bytes",
+         [] {
+             ByteVec b(700);
+             for (size_t i = 0; i < b.size(); ++i)
+                 b[i] = uint8_t(i * 37 + 11);
+             return b;
+         },
+         true, 0, "no es un archivo de mapa"},
         {"missing", [] { return ByteVec(); }, false, 0, "no se pudo leer"},
     };
     SetLenientMode(true);
@@ -433,7 +458,8 @@ TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
         for (int i = 0; i < map.Events.Count(); ++i) {
             const auto* ev = static_cast<const TVudEventItem*>(map.Events.Item(i));
             EXPECT_EQ(ev->Name, "Evento" + std::to_string(ev->ID)) << "kept events are whole";
-            EXPECT_EQ(ev->Pages.ItemByID(1)->Script.Lines.back().Code, 0) << "every script still ends";
+            EXPECT_EQ(ev->Pages.ItemByID(1)->Script.Lines.back().Code, 0)
+                << "every script still ends";
         }
         if (std::string(c.name) == "byte in a script") {
             EXPECT_EQ(map.Events.ItemByID(5)->Pages.ItemByID(1)->Script.Lines[0].Text, "Hola5");

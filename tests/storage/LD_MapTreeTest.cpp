@@ -92,16 +92,17 @@ TEST(MapTreeFile, RootOnlyTree)
 {
     TVudMapTree tree;
     tree.AddMap(0, 0)->Name = "Juego";
-    const ByteVec expect = {10, 'V', 'u', 'd', 'M', 'a', 'p', 'T', 'r', 'e', 'e',
-                            0x01, 0x00,                               // one node, ID 0
-                            0x01, 0x05, 'J', 'u', 'e', 'g', 'o', 0x04, 0x01, 0x00, // name, type
-                            0x0B, 0x01, 0x00, 0x0C, 0x08, 0x01, 0x05, '(', 'O', 'F', 'F', ')', 0x00,
-                            0x15, 0x01, 0x00, 0x1F, 0x01, 0x00, 0x20, 0x01, 0x00, 0x21, 0x01, 0x00,
-                            0x29, 0x01, 0x00, 0x2C, 0x01, 0x00, // fresh node: steps 0
-                            0x33, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00,
-                            0x01, 0x00,                               // order: [0]
-                            0x00,                                     // active map
-                            0x00};                                    // start positions
+    const ByteVec
+        expect = {10,   'V',  'u',  'd',  'M',  'a',  'p',  'T',  'r',  'e',  'e',
+                  0x01, 0x00,                                                 // one node, ID 0
+                  0x01, 0x05, 'J',  'u',  'e',  'g',  'o',  0x04, 0x01, 0x00, // name, type
+                  0x0B, 0x01, 0x00, 0x0C, 0x08, 0x01, 0x05, '(',  'O',  'F',  'F',
+                  ')',  0x00, 0x15, 0x01, 0x00, 0x1F, 0x01, 0x00, 0x20, 0x01, 0x00,
+                  0x21, 0x01, 0x00, 0x29, 0x01, 0x00, 0x2C, 0x01, 0x00, // fresh node: steps 0
+                  0x33, 0x10, 0,    0,    0,    0,    0,    0,    0,    0,    0,
+                  0,    0,    0,    0,    0,    0,    0,    0x00, 0x01, 0x00, // order: [0]
+                  0x00,                                                       // active map
+                  0x00};                                                      // start positions
     EXPECT_EQ(treeBytes(tree), expect);
     TVudMapTree back;
     TReader r(expect);
@@ -164,11 +165,27 @@ TEST(MapTreeFile, LoadMakesTheTreeConsistent)
         std::vector<int32_t> wantOrder;
         std::vector<int32_t> wantDepth; // per wantOrder entry
     } cases[] = {
-        {"unknown and repeated entries dropped", {{0, 0}, {1, 0}, {2, 1}}, {0, 9, 1, 1, 2, 2}, {0, 1, 2}, {0, 1, 2}},
+        {"unknown and repeated entries dropped",
+         {{0, 0}, {1, 0}, {2, 1}},
+         {0, 9, 1, 1, 2, 2},
+         {0, 1, 2},
+         {0, 1, 2}},
         {"missing nodes appended", {{0, 0}, {1, 0}, {2, 0}}, {0, 2}, {0, 2, 1}, {0, 1, 1}},
-        {"dangling parent goes to the root", {{0, 0}, {1, 7}, {2, 1}}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
-        {"cycle broken at the root", {{0, 0}, {1, 2}, {2, 1}, {3, 3}}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 1}},
-        {"order regrouped as a pre-order", {{0, 0}, {1, 0}, {2, 0}, {3, 1}}, {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 1, 2, 1}},
+        {"dangling parent goes to the root",
+         {{0, 0}, {1, 7}, {2, 1}},
+         {0, 1, 2},
+         {0, 1, 2},
+         {0, 1, 2}},
+        {"cycle broken at the root",
+         {{0, 0}, {1, 2}, {2, 1}, {3, 3}},
+         {0, 1, 2, 3},
+         {0, 1, 2, 3},
+         {0, 1, 2, 1}},
+        {"order regrouped as a pre-order",
+         {{0, 0}, {1, 0}, {2, 0}, {3, 1}},
+         {0, 1, 2, 3},
+         {0, 1, 3, 2},
+         {0, 1, 2, 1}},
     };
     for (const auto& c : cases) {
         TVudMapTree tree;
@@ -213,7 +230,8 @@ TEST(MapTreeFile, MalformedFilesRaiseAndLeaveAnEmptyTree)
         EXPECT_EQ(back.Count(), 0);
         EXPECT_TRUE(back.Order.empty());
     }
-    ByteVec bomb = {10, 'V', 'u', 'd', 'M', 'a', 'p', 'T', 'r', 'e', 'e', 0x00, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00};
+    ByteVec bomb = {10,  'V', 'u',  'd',  'M',  'a',  'p',  'T',  'r',
+                    'e', 'e', 0x00, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00};
     TVudMapTree back;
     TReader r(bomb);
     EXPECT_THROW(back.LoadTreeFromStream(r), EReadError);
@@ -324,12 +342,15 @@ struct ScopedTmpfs {
     bool mounted = false;
     explicit ScopedTmpfs(const std::string& name, int kib) : dir(freshDir(name))
     {
-        const std::string cmd = "mount -t tmpfs -o size=" + std::to_string(kib) + "k tmpfs '" + dir.string() + "' 2>/dev/null";
+        const std::string cmd = "mount -t tmpfs -o size=" + std::to_string(kib) + "k tmpfs '" +
+                                dir.string() + "' 2>/dev/null";
         mounted = std::system(cmd.c_str()) == 0;
     }
     bool Remount(const char* options)
     {
-        return std::system(("mount -o remount," + std::string(options) + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+        return std::system(("mount -o remount," + std::string(options) + " '" + dir.string() +
+                            "' 2>/dev/null")
+                               .c_str()) == 0;
     }
     ~ScopedTmpfs()
     {

@@ -10,7 +10,8 @@ TEST(VudMonster, NewEnemyHasOneDefaultAction)
     TVudMonsterItem enemy;
     ASSERT_EQ(enemy.Actions.Count(), 1);
     EXPECT_EQ(enemy.Actions.At(0)->ID, 1);
-    EXPECT_EQ(Save(*enemy.Actions.At(0)), (Bytes_{0x01, 0x01, 0x00, 0x02, 0x01, 0x00, 0x05, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(Save(*enemy.Actions.At(0)),
+              (Bytes_{0x01, 0x01, 0x00, 0x02, 0x01, 0x00, 0x05, 0x01, 0x00, 0x00}));
     // The action list chunk: count 1, ID 1, then that record.
     EXPECT_EQ(ChunksOf(Save(enemy)).at(42),
               (Bytes_{0x01, 0x01, 0x01, 0x01, 0x00, 0x02, 0x01, 0x00, 0x05, 0x01, 0x00, 0x00}));
@@ -36,8 +37,8 @@ TEST(VudMonster, RankArraysTrimWithTheirOwnNeutrals)
     } cases[] = {
         {{1, 1, 3}, {}, {3}, {1, 1, 3}, {}, {}},
         {{1, 1, 1}, {}, {}, {}, {}, {}},
-        {{2, 2}, {2, 2}, {2}, {2, 2}, {}, {}},      // 2 is not neutral for enemy conditions
-        {{}, {1, 1}, {}, {}, {2}, {1, 1}},          // ...but 1 is not for attributes
+        {{2, 2}, {2, 2}, {2}, {2, 2}, {}, {}}, // 2 is not neutral for enemy conditions
+        {{}, {1, 1}, {}, {}, {2}, {1, 1}},     // ...but 1 is not for attributes
     };
     for (const auto& c : cases) {
         TVudMonsterItem enemy;

@@ -85,8 +85,9 @@ TEST(MoveRoute, SetRouteCommandCarriesTheRouteInItsParameters)
     EXPECT_EQ(back.Repeat, 0);
 
     // Out-of-range bytes and a route cut inside a command are errors, not crashes.
-    for (auto bad : {std::vector<int32_t>{1, 1, 1, 0, 300}, std::vector<int32_t>{1, 1, 1, 0, -1},
-                     std::vector<int32_t>{1, 1, 1, 0, 0x20}, std::vector<int32_t>{1, 1, 1, 0, 0x23, 0x05}}) {
+    for (auto bad :
+         {std::vector<int32_t>{1, 1, 1, 0, 300}, std::vector<int32_t>{1, 1, 1, 0, -1},
+          std::vector<int32_t>{1, 1, 1, 0, 0x20}, std::vector<int32_t>{1, 1, 1, 0, 0x23, 0x05}}) {
         TVudEventScriptLine l(kSetMoveRouteCode, 0, "", bad);
         EXPECT_THROW(GetMoveRouteFromLine(l, back), EReadError);
     }

@@ -32,7 +32,8 @@ TEST(Music, RoundTripAndDirectAssign)
     s.Tempo = 150;
     TVudSound t;
     t.Assign(s);
-    EXPECT_EQ(Save(t), (ByteVec{0x01, 0x06, 'C', 'u', 'r', 's', 'o', 'r', 0x04, 0x02, 0x81, 0x16, 0x00}));
+    EXPECT_EQ(Save(t),
+              (ByteVec{0x01, 0x06, 'C', 'u', 'r', 's', 'o', 'r', 0x04, 0x02, 0x81, 0x16, 0x00}));
     // A music record takes a sound through the chunks: shared IDs carry over.
     TVudMusic fromSound;
     fromSound.Assign(s);

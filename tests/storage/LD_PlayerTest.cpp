@@ -23,12 +23,12 @@ TEST(VudIdArray, ReadsNeutralOutsideAndTrims)
         int limit;
         Bytes_ out;
     } cases[] = {
-        {{2, 2, 4}, 10, {2, 2, 4}},        // last entry differs: kept whole
-        {{2, 2, 2}, 10, {}},               // all neutral: nothing left
-        {{4, 2, 2, 2}, 10, {4}},           // trailing neutral entries cut
-        {{4, 0, 3, 1}, 2, {4, 0}},         // entries beyond the list cut
-        {{4, 2, 3}, 2, {4}},               // cut to the list, then trailing neutral
-        {{4, 3}, -1, {4, 3}},              // no database: only neutral tails go
+        {{2, 2, 4}, 10, {2, 2, 4}}, // last entry differs: kept whole
+        {{2, 2, 2}, 10, {}},        // all neutral: nothing left
+        {{4, 2, 2, 2}, 10, {4}},    // trailing neutral entries cut
+        {{4, 0, 3, 1}, 2, {4, 0}},  // entries beyond the list cut
+        {{4, 2, 3}, 2, {4}},        // cut to the list, then trailing neutral
+        {{4, 3}, -1, {4, 3}},       // no database: only neutral tails go
         {{4, 3}, 0, {}},
     };
     for (const auto& c : cases) {
@@ -48,10 +48,10 @@ TEST(VudPlayer, ClearedHeroCurvesAndDefaults)
     const auto chunks = ChunksOf(out);
     EXPECT_EQ(chunks.at(31).size(), 600u);
     EXPECT_EQ(chunks.at(51), Bytes_(10, 0));
-    EXPECT_EQ(chunks.at(63), Bytes_{0});        // empty learning list
-    EXPECT_EQ(chunks.at(72), Bytes_{});         // empty arrays, no counts
+    EXPECT_EQ(chunks.at(63), Bytes_{0}); // empty learning list
+    EXPECT_EQ(chunks.at(72), Bytes_{});  // empty arrays, no counts
     EXPECT_EQ(chunks.count(71), 0u);
-    EXPECT_EQ(chunks.count(9), 0u);             // critical hits on: the default
+    EXPECT_EQ(chunks.count(9), 0u); // critical hits on: the default
 
     EXPECT_EQ(hero.Curve(0, 50), 600);
     EXPECT_EQ(hero.Curve(3, 1), 15);

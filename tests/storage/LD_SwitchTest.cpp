@@ -6,13 +6,13 @@
 
 using ByteVec = std::vector<uint8_t>;
 
-template <class List>
-void checkNameList(const char* message)
+template <class List> void checkNameList(const char* message)
 {
     List list;
     list.Append();
     list.Append()->Name = "Puerta\x80";
-    EXPECT_EQ(Save(list), (ByteVec{0x02, 0x01, 0x00, 0x02, 0x01, 0x07, 'P', 'u', 'e', 'r', 't', 'a', 0x80, 0x00}));
+    EXPECT_EQ(Save(list), (ByteVec{0x02, 0x01, 0x00, 0x02, 0x01, 0x07, 'P', 'u', 'e', 'r', 't', 'a',
+                                   0x80, 0x00}));
     EXPECT_EQ(TCatalog::DisplayName(*list.ItemByID(1)), "0001");
     EXPECT_EQ(TCatalog::DisplayName(*list.ItemByID(2)), "0002:Puerta\x80");
     try {

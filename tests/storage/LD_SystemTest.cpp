@@ -75,7 +75,9 @@ TEST(System, MemberBlockWinsOverADisagreeingPartySize)
         std::vector<int> party;
     } cases[] = {
         {"size 3, one member", {0x15, 0x01, 0x03, 0x16, 0x02, 0x05, 0x00, 0x00}, {5}},
-        {"size 0, two members", {0x15, 0x01, 0x00, 0x16, 0x04, 0x02, 0x00, 0x08, 0x00, 0x00}, {2, 8}},
+        {"size 0, two members",
+         {0x15, 0x01, 0x00, 0x16, 0x04, 0x02, 0x00, 0x08, 0x00, 0x00},
+         {2, 8}},
         {"odd byte dropped", {0x16, 0x03, 0x09, 0x00, 0x07, 0x00}, {9}},
         {"size 4, no block: Clear's hero 1", {0x15, 0x01, 0x04, 0x00}, {1}},
     };
@@ -123,7 +125,7 @@ TEST(System, TestPartyEquipment)
 {
     TVudTestPlayerItem hero;
     hero.SetEquipment(1, 5);
-    hero.SetEquipment(5, 9);  // no such slot
+    hero.SetEquipment(5, 9); // no such slot
     hero.SetEquipment(-1, 9);
     EXPECT_EQ(Save(hero), (ByteVec{0x0C, 0x01, 0x05, 0x00}));
     EXPECT_EQ(hero.Equipment(1), 5);

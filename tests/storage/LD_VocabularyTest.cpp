@@ -37,7 +37,8 @@ TEST(Vocabulary, ClearedRecordIs120EmptyChunks)
     TVudVocabulary v;
     EXPECT_EQ(Save(v), expected);
     const ByteVec id128 = {0x81, 0x00, 0x00};
-    EXPECT_NE(std::search(expected.begin(), expected.end(), id128.begin(), id128.end()), expected.end());
+    EXPECT_NE(std::search(expected.begin(), expected.end(), id128.begin(), id128.end()),
+              expected.end());
 }
 
 TEST(Vocabulary, TextsAreReachedByIDAndRoundTrip)
@@ -69,8 +70,8 @@ TEST(Vocabulary, MaxLengths)
 {
     const struct {
         int id, max;
-    } cases[] = {{1, 30}, {7, 38}, {41, 50}, {43, 12}, {56, 12}, {77, 50}, {80, 16}, {86, 20}, {89, 12},
-                 {95, 6}, {127, 2}, {153, 10}, {38, 0}};
+    } cases[] = {{1, 30},  {7, 38},  {41, 50}, {43, 12}, {56, 12},  {77, 50}, {80, 16},
+                 {86, 20}, {89, 12}, {95, 6},  {127, 2}, {153, 10}, {38, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(TVudVocabulary::MaxLength(c.id), c.max) << c.id;
     for (int id : vocabularyIDs())

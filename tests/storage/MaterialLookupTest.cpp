@@ -27,8 +27,8 @@ TEST(MaterialLookup, LetterCaseIsIgnoredForEveryLetterOfTheCodePage)
         {"atlántica.png", "ATLÁNTICA.png", true},
         {"œuvre.bmp", "Œuvre.bmp", true},
         {"ÿ.bmp", "Ÿ.bmp", true},
-        {"straße", "STRASSE", false},   // no expansions: one letter is one letter
-        {"a×b", "a÷b", false},          // signs, not letters
+        {"straße", "STRASSE", false}, // no expansions: one letter is one letter
+        {"a×b", "a÷b", false},        // signs, not letters
         {"Hero", "Hero1", false},
         {"\xff\xfe", "\xff\xfe", true}, // not UTF-8: the same bytes only
         {"\xff\xfe", "\xff\xfd", false},

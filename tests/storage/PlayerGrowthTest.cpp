@@ -22,7 +22,7 @@ TEST(PlayerGrowth, ExperienceTableAndItsTwoViews)
         {30, 30, 0, 3, 84, "Nv 3 :     84", nullptr},
         {30, 30, 0, 10, 2082, "Nv10 :   2082", nullptr},
         {30, 30, 0, 50, 614301, "Nv50 : 614301", "Nv50 : ------"},
-        {30, 30, 40, 2, 70, "Nv 2 :     70", nullptr},  // the correction is added per step
+        {30, 30, 40, 2, 70, "Nv 2 :     70", nullptr}, // the correction is added per step
         {50, 50, 40, 41, 925954, "Nv41 : 925954", "Nv41 : ------"},
         {50, 50, 40, 42, 1000000, "Nv42 : ------", "Nv42 : ------"},
         {50, 50, 40, 50, 1000000, "Nv50 : ------", "Nv50 : ------"},
@@ -37,8 +37,10 @@ TEST(PlayerGrowth, ExperienceTableAndItsTwoViews)
     }
     // The next-level view is the difference of neighbouring totals wherever both are reachable.
     for (int level = 1; level < 50; ++level) {
-        const int diff = ExperienceForLevel(30, 30, 0, level + 1) - ExperienceForLevel(30, 30, 0, level);
-        EXPECT_EQ(ExperienceNextText(30, 30, 0, level).substr(5), ":" + std::string(7 - std::to_string(diff).size(), ' ') + std::to_string(diff));
+        const int diff =
+            ExperienceForLevel(30, 30, 0, level + 1) - ExperienceForLevel(30, 30, 0, level);
+        EXPECT_EQ(ExperienceNextText(30, 30, 0, level).substr(5),
+                  ":" + std::string(7 - std::to_string(diff).size(), ' ') + std::to_string(diff));
     }
 }
 
@@ -84,10 +86,12 @@ TEST(PlayerGrowth, GeneratedCurvesStayBetweenTheirEndsAndFollowTheMode)
         EXPECT_EQ(up.back(), 500);
         EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << mode;
         const auto down = generate(999, 1, mode);
-        EXPECT_TRUE(std::all_of(down.begin(), down.end(), [](int v) { return v >= 1 && v <= 999; })) << mode;
+        EXPECT_TRUE(std::all_of(down.begin(), down.end(), [](int v) { return v >= 1 && v <= 999; }))
+            << mode;
         EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << mode;
     }
-    const auto early = generate(10, 500, -2), normal = generate(10, 500, 3), late = generate(10, 500, 8);
+    const auto early = generate(10, 500, -2), normal = generate(10, 500, 3),
+               late = generate(10, 500, 8);
     EXPECT_GT(early[9], normal[9]);
     EXPECT_GT(normal[9], late[9]);
     EXPECT_EQ(generate(10, 500, 3), normal) << "deterministic";
@@ -97,7 +101,7 @@ TEST(PlayerGrowth, GeneratedCurvesStayBetweenTheirEndsAndFollowTheMode)
 TEST(PlayerGrowth, StrokesInterpolateBetweenTheirPointsAndClamp)
 {
     uint16_t v[50] = {};
-    ApplyCurveStroke(v, 0, 0, 10, 100, 1, 999);  // first point of a stroke
+    ApplyCurveStroke(v, 0, 0, 10, 100, 1, 999); // first point of a stroke
     ApplyCurveStroke(v, 10, 100, 20, 200, 1, 999);
     EXPECT_EQ(v[9], 100);
     EXPECT_EQ(v[10], 110);
@@ -133,7 +137,8 @@ TEST(PlayerGrowth, QuickCreationDrawsInItsOrderFromOneSeededGenerator)
             QuickCreateCurve(v, curve, kQuickPresets[2], random);
             const int r1 = replay(2);
             const int r2 = replay(int(std::trunc(r1 + f)));
-            const int first = int(std::trunc(r2 + f * 3)) + (curve == cvAttack || curve == cvDefense ? 5 : 0);
+            const int first =
+                int(std::trunc(r2 + f * 3)) + (curve == cvAttack || curve == cvDefense ? 5 : 0);
             const double grown = f * (40 + replay(20));
             const int last = int(std::trunc(grown + replay(int(std::trunc(f)))));
             const int mode = replay(3) + 2;

@@ -35,8 +35,7 @@ struct TLimitsGuard {
 };
 
 // A list of n fresh records, standing in for the database's conditions or attributes.
-template <class L>
-void FillList(L& list, int n)
+template <class L> void FillList(L& list, int n)
 {
     list.Clear();
     for (int i = 0; i < n; ++i)

@@ -6,7 +6,11 @@ struct TTestSub : TCatalogItem {
     int32_t Value = 0;
     static const TFieldTable Table;
     const TFieldTable* Fields() const override { return &Table; }
-    void Clear() override { Name.clear(); Value = 0; }
+    void Clear() override
+    {
+        Name.clear();
+        Value = 0;
+    }
 };
 inline const TFieldTable TTestSub::Table = {
     String<&TTestSub::Name>(1, "Name"),
@@ -44,16 +48,11 @@ struct TTestRecord : TCatalogItem {
     }
 };
 inline const TFieldTable TTestRecord::Table = {
-    String<&TTestRecord::Name>(1, "Name"),
-    Integer<&TTestRecord::A>(5, "A", 0),
-    Integer<&TTestRecord::B>(6, "B", 1),
-    Integer<&TTestRecord::C>(36, "C", 0),
-    Byte<&TTestRecord::Flag>(7, "Flag", 0),
-    Bytes<&TTestRecord::Pair>(8, "Pair"),
-    String<&TTestRecord::Note>(9, "Note", true),
-    Block<&TTestRecord::Ids>(10, "Ids", 2),
-    Nested<&TTestRecord::Subs>(11, "Subs"),
-    Nested<&TTestRecord::Single>(12, "Single"),
+    String<&TTestRecord::Name>(1, "Name"),       Integer<&TTestRecord::A>(5, "A", 0),
+    Integer<&TTestRecord::B>(6, "B", 1),         Integer<&TTestRecord::C>(36, "C", 0),
+    Byte<&TTestRecord::Flag>(7, "Flag", 0),      Bytes<&TTestRecord::Pair>(8, "Pair"),
+    String<&TTestRecord::Note>(9, "Note", true), Block<&TTestRecord::Ids>(10, "Ids", 2),
+    Nested<&TTestRecord::Subs>(11, "Subs"),      Nested<&TTestRecord::Single>(12, "Single"),
     Double<&TTestRecord::Rate>(13, "Rate", 0.0),
 };
 

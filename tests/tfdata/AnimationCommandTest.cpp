@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "DataBase.h"
@@ -24,7 +24,8 @@ TVireoBitmap battleGraphic()
 {
     TVireoBitmap bmp(480, 480, 8);
     for (int n = 0; n < 25; ++n) {
-        bmp.Palette[std::size_t(1 + 2 * n)] = {uint8_t(60 + 8 * n), uint8_t(220 - 8 * n), uint8_t(40 + 6 * n), 0};
+        bmp.Palette[std::size_t(1 + 2 * n)] = {uint8_t(60 + 8 * n), uint8_t(220 - 8 * n),
+                                               uint8_t(40 + 6 * n), 0};
         bmp.Palette[std::size_t(2 + 2 * n)] = {255, 255, uint8_t(120 + 4 * n), 0};
         const int cx = n % 5 * 96 + 48, cy = n / 5 * 96 + 48, r = 20 + n;
         for (int y = cy - 48; y < cy + 48; ++y)
@@ -119,7 +120,8 @@ TEST_F(AnimationCommand, FramesAndStripAsTheEditorsViewShowsThem)
     EXPECT_EQ(r.err, "");
     expectGolden(Dir / "frame2.png", "animation-frame2.png");
 
-    r = RunTfData(Dir, "animation " + db() + " 1 " + out("strip.png") + " --strip --project '" + Dir.string() + "'");
+    r = RunTfData(Dir, "animation " + db() + " 1 " + out("strip.png") + " --strip --project '" +
+                           Dir.string() + "'");
     ASSERT_EQ(r.rc, 0) << r.err;
     expectGolden(Dir / "strip.png", "animation-strip.png");
 
@@ -152,14 +154,16 @@ TEST_F(AnimationCommand, BadInputGivesOneClearLineAndNoPicture)
         std::string Args, Message;
     } cases[] = {
         {db() + " 9 " + out("x.png"), "no existe la animación de batalla 9"},
-        {db() + " 1 " + out("x.png") + " --frame 4", "--frame fuera de rango: la animación tiene 3 frames"},
+        {db() + " 1 " + out("x.png") + " --frame 4",
+         "--frame fuera de rango: la animación tiene 3 frames"},
         {db() + " 1 " + out("x.png") + " --frame 0", "--frame fuera de rango: 0"},
         {db() + " 1 " + out("x.png") + " --frame 2 --strip", "--frame y --strip no van juntos"},
         {db() + " uno " + out("x.png"), "el ID necesita un número entero y no \"uno\""},
         {db() + " 1", "la orden animation necesita BASE, ID y SALIDA"},
         {db() + " 1 " + out("x.png") + " --zoom 2", "opción desconocida \"--zoom\""},
         {"'" + (Dir / "none.ldb").string() + "' 1 " + out("x.png"), "no existe la base de datos"},
-        {"'" + (Dir / "Battle" / "Burst.png").string() + "' 1 " + out("x.png"), "base de datos dañada o ilegible"},
+        {"'" + (Dir / "Battle" / "Burst.png").string() + "' 1 " + out("x.png"),
+         "base de datos dañada o ilegible"},
     };
     for (const auto& c : cases) {
         const TToolRun r = RunTfData(Dir, "animation " + c.Args);

@@ -7,9 +7,9 @@
 
 #include "AtomicFile.h"
 #include "DataBase.h"
+#include "FileKinds.h"
 #include "LD_ChipSet.h"
 #include "Stream.h"
-#include "FileKinds.h"
 
 namespace fs = std::filesystem;
 using ByteVec = std::vector<uint8_t>;
@@ -22,7 +22,8 @@ fs::path dbWorkDir()
 {
     static const fs::path dir = [] {
         const fs::path d = fs::path(testing::TempDir()) /
-                           (std::string("tfdata-db-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+                           (std::string("tfdata-db-") +
+                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(d);
         fs::create_directories(d);
         return d;
@@ -42,8 +43,9 @@ std::string slurp(const fs::path& f)
 int runTfdata(const std::string& args, std::string* out = nullptr, std::string* err = nullptr)
 {
     const fs::path dir = dbWorkDir();
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
-                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
+    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
+                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                            "'; echo $? >'" + (dir / "rc").string() + "'";
     if (std::system(cmd.c_str()) != 0)
         return -1;
     if (out)
@@ -53,7 +55,10 @@ int runTfdata(const std::string& args, std::string* out = nullptr, std::string* 
     return std::stoi(slurp(dir / "rc"));
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 // The fixture as the model writes it (the hand-made file is not in every record's own form).
 ByteVec canonical(const char* name)
@@ -118,7 +123,8 @@ TEST(TfDataDataBase, TileSetTablesAtTheirDefaultsAreShownToo)
     const size_t chipSet = json.find("\"ChipSetName\": \"Campo\"");
     ASSERT_NE(chipSet, std::string::npos);
     const size_t next = json.find("\"WaterSpeed\"", chipSet);
-    for (const char* table : {"\"TerrainIDs\": [1, 1", "\"LowerFlags\": [15, 15", "\"UpperFlags\": [31, 15"}) {
+    for (const char* table :
+         {"\"TerrainIDs\": [1, 1", "\"LowerFlags\": [15, 15", "\"UpperFlags\": [31, 15"}) {
         const size_t at = json.find(table, chipSet);
         EXPECT_TRUE(at != std::string::npos && at < next) << table;
     }
@@ -138,15 +144,19 @@ TEST(TfDataDataBase, BadInputIsRefused)
     EXPECT_EQ(runTfdata("validate " + quoted(dir / "cut.ldb"), nullptr, &err), 1);
     EXPECT_NE(err.find("VudDataBase"), std::string::npos);
 
-    std::ofstream(dir / "bad.json", std::ios::binary) << R"({"Format": "VudDataBase", "Heroes": []})";
-    EXPECT_EQ(runTfdata("build " + quoted(dir / "bad.json") + " " + quoted(dir / "bad.ldb"), nullptr, &err), 1);
+    std::ofstream(dir / "bad.json", std::ios::binary)
+        << R"({"Format": "VudDataBase", "Heroes": []})";
+    EXPECT_EQ(runTfdata("build " + quoted(dir / "bad.json") + " " + quoted(dir / "bad.ldb"),
+                        nullptr, &err),
+              1);
     EXPECT_NE(err.find("Heroes"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "bad.ldb"));
 
     // A JSON with only the switches: the other sections are those of a new database.
     std::ofstream(dir / "small.json", std::ios::binary)
         << R"({"Format": "VudDataBase", "Switches": [{"ID": 1, "Name": "Puerta"}, {"ID": 2}]})";
-    ASSERT_EQ(runTfdata("build " + quoted(dir / "small.json") + " " + quoted(dir / "small.ldb")), 0);
+    ASSERT_EQ(runTfdata("build " + quoted(dir / "small.json") + " " + quoted(dir / "small.ldb")),
+              0);
     TVudDataBase db;
     db.LoadFromFile(dir / "small.ldb");
     ASSERT_EQ(db.Switches().Count(), 2);

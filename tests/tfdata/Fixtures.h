@@ -96,7 +96,10 @@ inline void FillFixtureTree(TVudMapTree& tree)
         const char* name;
         uint8_t type;
     } nodes[] = {
-        {0, 1, "Pueblo", ntMap}, {1, 2, "Posada", ntMap}, {1, 4, "Plaza", ntArea}, {0, 3, "Bosque\xE9", ntMap},
+        {0, 1, "Pueblo", ntMap},
+        {1, 2, "Posada", ntMap},
+        {1, 4, "Plaza", ntArea},
+        {0, 3, "Bosque\xE9", ntMap},
     };
     for (const auto& n : nodes) {
         TVudMapTreeItem* item = tree.AddMap(n.parent, n.id);

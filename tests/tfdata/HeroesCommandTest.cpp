@@ -32,7 +32,7 @@ fs::path makeDataBase(const fs::path& dir)
     db.Skills().Obtain(1)->Name = "Fuego";
     db.Skills().Obtain(2)->Name = "Cura";
     TVudPlayerItem* alex = db.Players().Obtain(1);
-    alex->Name = "\xC1lex\tR";  // a tab inside a name must not split the row
+    alex->Name = "\xC1lex\tR"; // a tab inside a name must not split the row
     for (int level = 1; level <= 50; ++level)
         for (int c = 0; c < 6; ++c)
             alex->SetCurve(c, level, 100 * c + level);
@@ -63,12 +63,14 @@ TEST(TfDataHeroes, OneRowPerHeroAndLevel)
     ASSERT_EQ(all.rc, 0) << all.err;
     const auto rows = lines(all.out);
     ASSERT_EQ(rows.size(), 101u);
-    EXPECT_EQ(rows[0], "hero\tname\tlevel\texp_total\texp_next\tmax_hp\tmax_mp\tattack\tdefense\tspirit\tagility\tlearns");
+    EXPECT_EQ(rows[0], "hero\tname\tlevel\texp_total\texp_next\tmax_hp\tmax_"
+                       "mp\tattack\tdefense\tspirit\tagility\tlearns");
     EXPECT_EQ(rows[1], "1\t\xC3\x81lex R\t1\t0\t30\t1\t101\t201\t301\t401\t501\t");
     EXPECT_EQ(rows[3], "1\t\xC3\x81lex R\t3\t84\t88\t3\t103\t203\t303\t403\t503\tFuego, Cura");
     EXPECT_EQ(rows[5].substr(rows[5].rfind('\t')), "\t?");
     const int next10 = ExperienceForLevel(30, 30, 0, 11) - 2082;
-    EXPECT_EQ(rows[10], "1\t\xC3\x81lex R\t10\t2082\t" + std::to_string(next10) + "\t10\t110\t210\t310\t410\t510\t");
+    EXPECT_EQ(rows[10], "1\t\xC3\x81lex R\t10\t2082\t" + std::to_string(next10) +
+                            "\t10\t110\t210\t310\t410\t510\t");
     EXPECT_EQ(rows[50].rfind("1\t\xC3\x81lex R\t50\t614301\t\t", 0), 0u) << rows[50];
     // Bea passes 999,999 after level 41.
     EXPECT_EQ(rows[51 + 40].rfind("2\tBea\t41\t925954\t\t", 0), 0u) << rows[51 + 40];

@@ -42,8 +42,9 @@ struct TRun {
 TRun tfdata(const std::string& args)
 {
     const fs::path dir = workDir();
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
-                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
+    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
+                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                            "'; echo $? >'" + (dir / "rc").string() + "'";
     TRun r;
     if (std::system(cmd.c_str()) != 0)
         return r;
@@ -53,7 +54,10 @@ TRun tfdata(const std::string& args)
     return r;
 }
 
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string q(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 TEST(TfDataScript, DISABLED_WriteScriptFixtures)
 {
@@ -132,7 +136,8 @@ TEST(TfDataScript, NamesComeFromTheProjectFolder)
 {
     const fs::path empty = workDir() / "vacio";
     fs::create_directories(empty);
-    const TRun r = tfdata("script " + q(kData / "Map0001.lmu") + " --event 1 --page 1 --project " + q(empty));
+    const TRun r =
+        tfdata("script " + q(kData / "Map0001.lmu") + " --event 1 --page 1 --project " + q(empty));
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("<>Condiciones: Interuptor [?]ON\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  <>Cambiar Objetos:?  1 Aumenta\n"), std::string::npos) << r.out;

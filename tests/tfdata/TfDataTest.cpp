@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "AtomicFile.h"
@@ -41,7 +41,10 @@ std::string readText(const fs::path& f)
     return ss.str();
 }
 
-void writeBytes(const fs::path& f, const ByteVec& bytes) { SaveFileAtomic(f, bytes); }
+void writeBytes(const fs::path& f, const ByteVec& bytes)
+{
+    SaveFileAtomic(f, bytes);
+}
 
 void writeText(const fs::path& f, const std::string& text)
 {
@@ -57,8 +60,9 @@ struct TRun {
 TRun tfdata(const std::string& args)
 {
     const fs::path dir = workDir();
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
-                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
+    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
+                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                            "'; echo $? >'" + (dir / "rc").string() + "'";
     TRun r;
     if (std::system(cmd.c_str()) != 0)
         return r;
@@ -68,7 +72,10 @@ TRun tfdata(const std::string& args)
     return r;
 }
 
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string q(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 std::unique_ptr<TFileDoc> loadBytes(const ByteVec& bytes)
 {
@@ -143,10 +150,12 @@ TEST(TfData, DumpShowsFieldsScriptsRoutesAndUnicode)
 {
     const TRun d = tfdata("dump " + q(kData / "Map0001.lmu"));
     ASSERT_EQ(d.rc, 0);
-    for (const char* want : {"\"Format\": \"VudMapUnit\"", "\"ChipSetID\": 2", "\"PanoramaName\": \"Cielo\xC3\xA1\"",
-                             "\"LowerLayer\": [", "\"Events\": [", "\"Pages\": [", "\"Condition\": {",
-                             "{\"Code\": 10110, \"Indent\": 0, \"Text\": \"\xC2\xA1Hola! \xC2\xBFQu\xC3\xA9 tal?\", \"Params\": []}",
-                             "\"Params\": [1, 0, 5, -8]", "{\"Code\": 32, \"Value\": 5}", "\"SoundName\": \"Paso\""})
+    for (const char* want :
+         {"\"Format\": \"VudMapUnit\"", "\"ChipSetID\": 2", "\"PanoramaName\": \"Cielo\xC3\xA1\"",
+          "\"LowerLayer\": [", "\"Events\": [", "\"Pages\": [", "\"Condition\": {",
+          "{\"Code\": 10110, \"Indent\": 0, \"Text\": \"\xC2\xA1Hola! \xC2\xBFQu\xC3\xA9 tal?\", "
+          "\"Params\": []}",
+          "\"Params\": [1, 0, 5, -8]", "{\"Code\": 32, \"Value\": 5}", "\"SoundName\": \"Paso\""})
         EXPECT_NE(d.out.find(want), std::string::npos) << want;
     const Json j = Json::Parse(d.out);
     const Json& rows = *j.Find("UpperLayer");
@@ -156,8 +165,9 @@ TEST(TfData, DumpShowsFieldsScriptsRoutesAndUnicode)
 
     const TRun t = tfdata("dump " + q(kData / "TFPLAY.lmt"));
     ASSERT_EQ(t.rc, 0);
-    for (const char* want : {"\"Nodes\": [", "\"Order\": [0, 1, 2, 4, 3]", "\"ActiveMapID\": 2",
-                             "\"AreaRect\": [2, 3, 9, 8]", "\"Name\": \"Bosque\xC3\xA9\"", "\"PartyMapID\": 1"})
+    for (const char* want :
+         {"\"Nodes\": [", "\"Order\": [0, 1, 2, 4, 3]", "\"ActiveMapID\": 2",
+          "\"AreaRect\": [2, 3, 9, 8]", "\"Name\": \"Bosque\xC3\xA9\"", "\"PartyMapID\": 1"})
         EXPECT_NE(t.out.find(want), std::string::npos) << want;
 }
 
@@ -175,7 +185,8 @@ TEST(TfData, ResaveCountsOneSave)
 
 TEST(TfData, BuildWritesTheByteExamples)
 {
-    const ByteVec map = buildFrom(R"({"Format": "VudMapUnit", "Events": [{"ID": 1, "Pages": [{"ID": 1,
+    const ByteVec map =
+        buildFrom(R"({"Format": "VudMapUnit", "Events": [{"ID": 1, "Pages": [{"ID": 1,
         "Script": [{"Code": 10110, "Indent": 1, "Text": "Hola"}, {"Code": 0, "Indent": 0}],
         "MoveRoute": {"Commands": [{"Code": 0}, {"Code": 32, "Value": 5}, {"Code": 2}]}}]}]})");
     EXPECT_TRUE(contains(map, {0xCE, 0x7E, 0x01, 0x04, 0x48, 0x6F, 0x6C, 0x61, 0x00}));
@@ -200,14 +211,21 @@ TEST(TfData, BadJsonIsRefusedWithItsPlace)
         {"{\"Format\": \"VudMapUnit\", \"Width\": 10000}", "Width: tamaño de mapa fuera de rango"},
         {"{\"Format\": \"VudMapUnit\", \"ScrollType\": 256}", "ScrollType: fuera de rango"},
         {"{\"Format\": \"VudMapUnit\", \"ChipSetID\": 4294967296}", "ChipSetID: fuera de rango"},
-        {"{\"Format\": \"VudMapUnit\", \"ChipSetID\": 1.5}", "ChipSetID: se esperaba un número entero"},
-        {"{\"Format\": \"VudMapUnit\", \"PanoramaName\": \"\xE2\x82\xAC\xE4\xB8\xAD\"}", "PanoramaName: texto que Windows-1252"},
-        {"{\"Format\": \"VudMapUnit\", \"Width\": 2, \"Height\": 1, \"LowerLayer\": [[1, 2, 3]]}", "LowerLayer[0]: se esperaban 2"},
-        {"{\"Format\": \"VudMapUnit\", \"Events\": [{\"ID\": 1}, {\"ID\": 1}]}", "Events[1].ID: ID repetido"},
-        {"{\"Format\": \"VudMapUnit\", \"Events\": [{\"ID\": 1, \"Pages\": [{\"ID\": 1, \"Script\": [{\"Code\": \"x\"}]}]}]}",
+        {"{\"Format\": \"VudMapUnit\", \"ChipSetID\": 1.5}",
+         "ChipSetID: se esperaba un número entero"},
+        {"{\"Format\": \"VudMapUnit\", \"PanoramaName\": \"\xE2\x82\xAC\xE4\xB8\xAD\"}",
+         "PanoramaName: texto que Windows-1252"},
+        {"{\"Format\": \"VudMapUnit\", \"Width\": 2, \"Height\": 1, \"LowerLayer\": [[1, 2, 3]]}",
+         "LowerLayer[0]: se esperaban 2"},
+        {"{\"Format\": \"VudMapUnit\", \"Events\": [{\"ID\": 1}, {\"ID\": 1}]}",
+         "Events[1].ID: ID repetido"},
+        {"{\"Format\": \"VudMapUnit\", \"Events\": [{\"ID\": 1, \"Pages\": [{\"ID\": 1, "
+         "\"Script\": [{\"Code\": \"x\"}]}]}]}",
          "Events[0].Pages[0].Script[0].Code"},
-        {"{\"Format\": \"VudMapTree\", \"Nodes\": [{\"ID\": 0, \"AreaRect\": [1, 2]}]}", "Nodes[0].AreaRect: se esperaban 4"},
-        {"{\"Format\": \"VudMapUnit\", \"Width\": 9999, \"Height\": 9999}", "necesita sus dos capas"},
+        {"{\"Format\": \"VudMapTree\", \"Nodes\": [{\"ID\": 0, \"AreaRect\": [1, 2]}]}",
+         "Nodes[0].AreaRect: se esperaban 4"},
+        {"{\"Format\": \"VudMapUnit\", \"Width\": 9999, \"Height\": 9999}",
+         "necesita sus dos capas"},
     };
     const fs::path json = workDir() / "bad.json", out = workDir() / "bad.out";
     for (const auto& c : cases) {
@@ -227,7 +245,8 @@ TEST(TfData, BadJsonIsRefusedWithItsPlace)
         many += "0,";
     many += "0]";
     writeText(json, many);
-    EXPECT_NE(tfdata("build " + q(json) + " " + q(out)).err.find("demasiados valores"), std::string::npos);
+    EXPECT_NE(tfdata("build " + q(json) + " " + q(out)).err.find("demasiados valores"),
+              std::string::npos);
 }
 
 TEST(TfData, MalformedFilesExitOneWithAMessage)
@@ -235,9 +254,11 @@ TEST(TfData, MalformedFilesExitOneWithAMessage)
     const ByteVec map = ReadWholeFile(kData / "Map0001.lmu");
     ByteVec wrongName = map;
     wrongName[4] = 'X'; // VudXapUnit
-    ByteVec lengthBomb = {10, 'V', 'u', 'd', 'M', 'a', 'p', 'U', 'n', 'i', 't', 0x51, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00};
-    ByteVec sizeBomb = {10, 'V', 'u', 'd', 'M', 'a', 'p', 'U', 'n', 'i', 't', 0x02, 0x02, 0xCE, 0x0F,
-                        0x03, 0x02, 0xCE, 0x0F, 0x00}; // 9999 x 9999 with no cells
+    ByteVec lengthBomb = {10,  'V', 'u',  'd',  'M',  'a',  'p',  'U',  'n',
+                          'i', 't', 0x51, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00};
+    ByteVec sizeBomb = {
+        10,  'V',  'u',  'd',  'M',  'a',  'p',  'U',  'n',  'i',
+        't', 0x02, 0x02, 0xCE, 0x0F, 0x03, 0x02, 0xCE, 0x0F, 0x00}; // 9999 x 9999 with no cells
     ByteVec nameBomb = {0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'V'};
     ByteVec trailing = map;
     trailing.push_back(0);
@@ -281,7 +302,8 @@ TEST(TfData, HelpListsEveryCommandInOneLayout)
     ASSERT_NE(list, std::string::npos);
     ASSERT_NE(foot, std::string::npos);
     // The commands form one block before what applies to all of them.
-    std::istringstream block(out.substr(list + std::strlen("Órdenes:\n"), foot - list - std::strlen("Órdenes:\n")));
+    std::istringstream block(
+        out.substr(list + std::strlen("Órdenes:\n"), foot - list - std::strlen("Órdenes:\n")));
     std::vector<std::string> commands;
     for (std::string line; std::getline(block, line);) {
         const size_t text = line.find_first_not_of(' ');
@@ -298,7 +320,8 @@ TEST(TfData, HelpListsEveryCommandInOneLayout)
     }
     for (const char* cmd : {"dump", "build", "resave", "validate", "--help"})
         EXPECT_NE(std::find(commands.begin(), commands.end(), cmd), commands.end()) << cmd;
-    // Commands built in on request (paint, render, pack) join the list too, never the text after it.
+    // Commands built in on request (paint, render, pack) join the list too, never the text after
+    // it.
     std::istringstream rest(out.substr(foot));
     for (std::string line; std::getline(rest, line);)
         EXPECT_NE(line.rfind("  ", 0), 0u) << "after the list: " << line;

@@ -34,8 +34,9 @@ inline std::filesystem::path ToolTestDir(const std::string& prefix)
 // tfdata with `args` (quoted by the caller as a shell would need), its output kept in `dir`.
 inline TToolRun RunTfData(const std::filesystem::path& dir, const std::string& args)
 {
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" + (dir / "out").string() +
-                            "' 2>'" + (dir / "err").string() + "'; echo $? >'" + (dir / "rc").string() + "'";
+    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
+                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                            "'; echo $? >'" + (dir / "rc").string() + "'";
     TToolRun r;
     if (std::system(cmd.c_str()) != 0)
         return r;

@@ -74,7 +74,8 @@ fs::path makeProject(const fs::path& dir)
     TVudEventPageItem* open = door->Pages.Obtain(2);
     open->Condition.Flags = 0; // switch 7 stored but not asked for
     open->Condition.SwitchAID = 7;
-    open->Script.Lines = {{12010, 0, "", {1, 5, 1, 3, 0, 0}}, {10, 1}, {22011, 0}, {0, 0}}; // V5 = V3
+    open->Script.Lines = {
+        {12010, 0, "", {1, 5, 1, 3, 0, 0}}, {10, 1}, {22011, 0}, {0, 0}}; // V5 = V3
     SaveFileAtomic(project / MapFileName(1), map.SaveToFileBytes());
     return project;
 }
@@ -111,11 +112,12 @@ TEST(TfDataUses, RefusesBadArgumentsAndDamagedProjects)
 {
     const fs::path dir = ToolTestDir("tfdata-uses-");
     const fs::path project = makeProject(dir);
-    for (const std::string& args : std::vector<std::string>{"uses", "uses '" + project.string() + "'",
-                                   "uses '" + project.string() + "' --switch 0",
-                                   "uses '" + project.string() + "' --switch x",
-                                   "uses '" + project.string() + "' --switch 1 --variable 1",
-                                   "uses '" + (dir / "nada").string() + "' --switch 1"}) {
+    for (const std::string& args :
+         std::vector<std::string>{"uses", "uses '" + project.string() + "'",
+                                  "uses '" + project.string() + "' --switch 0",
+                                  "uses '" + project.string() + "' --switch x",
+                                  "uses '" + project.string() + "' --switch 1 --variable 1",
+                                  "uses '" + (dir / "nada").string() + "' --switch 1"}) {
         const TToolRun r = RunTfData(dir, args);
         EXPECT_EQ(r.rc, 1) << args;
         EXPECT_EQ(r.out, "") << args;

@@ -7,10 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-inline std::string T(const char* utf8) {
-  std::string out;
-  if (!Utf8ToCp1252(utf8, out)) throw std::runtime_error(std::string("texto no representable: ") + utf8);
-  return out;
+inline std::string T(const char* utf8)
+{
+    std::string out;
+    if (!Utf8ToCp1252(utf8, out))
+        throw std::runtime_error(std::string("texto no representable: ") + utf8);
+    return out;
 }
 
 class TVudVocabulary;

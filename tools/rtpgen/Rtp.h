@@ -7,10 +7,10 @@
 #include <vector>
 
 struct TRtpMaterial {
-  std::string Folder;  // one of the fourteen material folders
-  std::string Name;    // bare name, as the database refers to it
-  std::string Extension;
-  int Width = 0, Height = 0;  // pictures: the expected size (0 for sizes that vary)
+    std::string Folder; // one of the fourteen material folders
+    std::string Name;   // bare name, as the database refers to it
+    std::string Extension;
+    int Width = 0, Height = 0; // pictures: the expected size (0 for sizes that vary)
 };
 
 // Everything GenerateRtp writes, in writing order.

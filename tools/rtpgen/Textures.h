@@ -8,14 +8,16 @@
 using TRamp = std::vector<std::uint8_t>;
 
 // Picks a ramp shade from smooth noise plus grain, so surfaces read as material, not noise.
-std::uint8_t Speckle(const TRamp& ramp, int x, int y, int seed, int lo, int hi, double grain = 0.35);
+std::uint8_t Speckle(const TRamp& ramp, int x, int y, int seed, int lo, int hi,
+                     double grain = 0.35);
 
 TTexture GrassTexture(const TRamp& grass, int seed);
 TTexture DirtTexture(const TRamp& dirt, int seed);
 TTexture SandTexture(const TRamp& sand, int seed);
 TTexture RockTexture(const TRamp& rock, int seed);
 TTexture CanopyTexture(const TRamp& leaves, int seed);
-TTexture FlowerTexture(TTexture ground, std::uint8_t petalA, std::uint8_t petalB, std::uint8_t centre, int seed);
+TTexture FlowerTexture(TTexture ground, std::uint8_t petalA, std::uint8_t petalB,
+                       std::uint8_t centre, int seed);
 TTexture CobbleTexture(const TRamp& stone, std::uint8_t mortar, int seed);
 TTexture PlankTexture(const TRamp& wood, std::uint8_t gap, bool vertical);
 TTexture BrickTexture(const TRamp& brick, std::uint8_t mortar, int seed);

@@ -62,7 +62,8 @@ int run(const TCheckOptions& o, std::ostream& out)
     index.Build(project.DataBase, project.Tree, project.SavedMaps(), options);
     const fs::path rtp = o.RuntimePackage;
     auto exists = [&](const std::string& folder, const std::string& name) {
-        return PlainMaterialExists(o.Project, folder, name) || PlainMaterialExists(rtp, folder, name);
+        return PlainMaterialExists(o.Project, folder, name) ||
+               PlainMaterialExists(rtp, folder, name);
     };
     bool anyError = false;
     for (const TProblem& p : CheckProject(index, project.DataBase, project.Tree, exists)) {

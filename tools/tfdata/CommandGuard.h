@@ -6,8 +6,7 @@
 #include <ostream>
 
 // Runs the command's body; Failure is the command's own usage or input error, with a Message.
-template <class Failure, class Body>
-int GuardedCommand(std::ostream& err, Body&& body)
+template <class Failure, class Body> int GuardedCommand(std::ostream& err, Body&& body)
 {
     try {
         return body();

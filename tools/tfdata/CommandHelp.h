@@ -4,8 +4,8 @@
 #include <string>
 
 struct TCommandHelp {
-    const char* Usage;        // the command and its arguments; '\n' starts a continued line
-    const char* Description;  // '\n' separates lines
+    const char* Usage;       // the command and its arguments; '\n' starts a continued line
+    const char* Description; // '\n' separates lines
 };
 
 // The column where every description starts.
@@ -27,7 +27,8 @@ inline std::string FormatCommandHelp(const TCommandHelp& help)
     start = 0;
     for (;;) {
         const std::size_t end = description.find('\n', start);
-        const std::string text = description.substr(start, end == std::string::npos ? end : end - start);
+        const std::string text =
+            description.substr(start, end == std::string::npos ? end : end - start);
         if (first && line.size() + 2 <= kHelpDescriptionColumn)
             out += line + std::string(kHelpDescriptionColumn - line.size(), ' ') + text + "\n";
         else {

@@ -63,7 +63,8 @@ public:
     void FromJson(const Json& j) override
     {
         for (const auto& [k, v] : j.AsObject())
-            if (k != "Format" && k != "Nodes" && k != "Order" && k != "ActiveMapID" && k != "StartPosition")
+            if (k != "Format" && k != "Nodes" && k != "Order" && k != "ActiveMapID" &&
+                k != "StartPosition")
                 BuildFail(k, "campo desconocido");
         Tree.ClearTree();
         if (const Json* nodes = j.Find("Nodes"))
@@ -73,7 +74,8 @@ public:
                 BuildFail("Order", "se esperaba una lista de IDs");
             for (size_t i = 0; i < order->AsArray().size(); ++i)
                 Tree.Order.push_back(
-                    int32_t(IntFromJson(order->AsArray()[i], "Order[" + std::to_string(i) + "]", INT32_MIN, INT32_MAX)));
+                    int32_t(IntFromJson(order->AsArray()[i], "Order[" + std::to_string(i) + "]",
+                                        INT32_MIN, INT32_MAX)));
         }
         Tree.ActiveMapID = 0;
         if (const Json* active = j.Find("ActiveMapID"))

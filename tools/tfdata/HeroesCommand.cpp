@@ -47,8 +47,10 @@ THeroesOptions parseOptions(const std::vector<std::string>& args)
                 throw THeroesFailure{"falta el valor de --hero"};
             const std::string& text = args[++i];
             if (text.empty() || text.size() > 9 ||
-                !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-                throw THeroesFailure{"--hero necesita un número entero positivo y no \"" + text + "\""};
+                !std::all_of(text.begin(), text.end(),
+                             [](unsigned char c) { return std::isdigit(c); }))
+                throw THeroesFailure{"--hero necesita un número entero positivo y no \"" + text +
+                                     "\""};
             o.Hero = int32_t(std::stol(text));
         } else if (a.size() > 1 && a[0] == '-') {
             throw THeroesFailure{"opción desconocida \"" + a + "\""};
@@ -95,21 +97,25 @@ int run(const THeroesOptions& o, std::ostream& out)
     try {
         format = ReadFormatName(bytes);
     } catch (const EVudError&) {
-        throw THeroesFailure{o.File.string() + ": no es un archivo de proyecto (falta el nombre de formato)"};
+        throw THeroesFailure{o.File.string() +
+                             ": no es un archivo de proyecto (falta el nombre de formato)"};
     }
     if (format != TVudDataBase::FormatName)
-        throw THeroesFailure{o.File.string() + ": el archivo " + format + " no es una base de datos (use TFPLAY.ldb)"};
+        throw THeroesFailure{o.File.string() + ": el archivo " + format +
+                             " no es una base de datos (use TFPLAY.ldb)"};
     TVudDataBase db;
     TReader r(bytes);
     try {
         db.LoadFromStream(r);
     } catch (const EVudError& e) {
-        throw THeroesFailure{o.File.string() + ": archivo " + format + " dañado o truncado (" + e.what() + ")"};
+        throw THeroesFailure{o.File.string() + ": archivo " + format + " dañado o truncado (" +
+                             e.what() + ")"};
     }
     const TVudPlayer& heroes = db.Players();
     if (o.Hero && !heroes.Find(*o.Hero))
         throw THeroesFailure{"no existe el héroe " + std::to_string(*o.Hero)};
-    out << "hero\tname\tlevel\texp_total\texp_next\tmax_hp\tmax_mp\tattack\tdefense\tspirit\tagility\tlearns\n";
+    out << "hero\tname\tlevel\texp_total\texp_next\tmax_hp\tmax_"
+           "mp\tattack\tdefense\tspirit\tagility\tlearns\n";
     for (int i = 0; i < heroes.Count(); ++i)
         if (!o.Hero || heroes.At(i)->ID == *o.Hero)
             printHero(out, *heroes.At(i), db.Skills());

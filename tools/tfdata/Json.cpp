@@ -34,13 +34,27 @@ void writeString(std::string& out, const std::string& s)
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -54,16 +68,25 @@ void writeString(std::string& out, const std::string& s)
     out += '"';
 }
 
-bool isScalar(const Json& j) { return !j.IsArray() && !j.IsObject(); }
+bool isScalar(const Json& j)
+{
+    return !j.IsArray() && !j.IsObject();
+}
 
 void writeCompact(std::string& out, const Json& j);
 
 void writeScalar(std::string& out, const Json& j)
 {
     switch (j.GetType()) {
-    case Json::Null: out += "null"; break;
-    case Json::Bool: out += j.AsBool() ? "true" : "false"; break;
-    case Json::Int: out += std::to_string(j.AsInt()); break;
+    case Json::Null:
+        out += "null";
+        break;
+    case Json::Bool:
+        out += j.AsBool() ? "true" : "false";
+        break;
+    case Json::Int:
+        out += std::to_string(j.AsInt());
+        break;
     case Json::Real: {
         char buf[64];
         const double d = j.AsReal();
@@ -77,8 +100,11 @@ void writeScalar(std::string& out, const Json& j)
         out += s;
         break;
     }
-    case Json::String: writeString(out, j.AsString()); break;
-    default: writeCompact(out, j);
+    case Json::String:
+        writeString(out, j.AsString());
+        break;
+    default:
+        writeCompact(out, j);
     }
 }
 
@@ -132,9 +158,15 @@ bool fits(const Json& j, long& budget)
                 return false;
         }
         break;
-    case Json::String: budget -= long(j.AsString().size()) + 2; break;
-    case Json::Int: budget -= long(std::to_string(j.AsInt()).size()); break;
-    default: budget -= 8; break;
+    case Json::String:
+        budget -= long(j.AsString().size()) + 2;
+        break;
+    case Json::Int:
+        budget -= long(std::to_string(j.AsInt()).size());
+        break;
+    default:
+        budget -= 8;
+        break;
     }
     return budget >= 0;
 }
@@ -145,7 +177,8 @@ void writePretty(std::string& out, const Json& j, int indent)
         writeScalar(out, j);
         return;
     }
-    const bool scalars = j.IsArray() && std::all_of(j.AsArray().begin(), j.AsArray().end(), isScalar);
+    const bool scalars =
+        j.IsArray() && std::all_of(j.AsArray().begin(), j.AsArray().end(), isScalar);
     long budget = long(kInlineWidth);
     if (scalars || fits(j, budget)) {
         writeCompact(out, j);
@@ -202,8 +235,8 @@ private:
                 ++col;
             }
         }
-        throw JsonError("JSON no válido (línea " + std::to_string(line) + ", columna " + std::to_string(col) +
-                        "): " + what);
+        throw JsonError("JSON no válido (línea " + std::to_string(line) + ", columna " +
+                        std::to_string(col) + "): " + what);
     }
 
     void SkipSpace()
@@ -385,14 +418,30 @@ private:
                 Fail("texto sin cerrar");
             const char e = T[P++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 char32_t cp = Hex4();
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -408,7 +457,8 @@ private:
                 PutUtf8(out, cp);
                 break;
             }
-            default: Fail("escape no válido");
+            default:
+                Fail("escape no válido");
             }
         }
     }

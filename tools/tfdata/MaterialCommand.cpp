@@ -53,8 +53,8 @@ int wholeNumber(const std::string& option, const std::string& text, int low, int
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        throw TUsage{option + ": \"" + text + "\" no es un número de " + std::to_string(low) + " a " +
-                     std::to_string(high)};
+        throw TUsage{option + ": \"" + text + "\" no es un número de " + std::to_string(low) +
+                     " a " + std::to_string(high)};
     return value;
 }
 
@@ -122,20 +122,22 @@ int transparentIndex(const TImportOptions& o, const TVireoBitmap& picture)
     if (o.PixelX < 0)
         return o.Transparent;
     if (o.PixelX >= picture.Width() || o.PixelY >= picture.Height())
-        throw EMaterialError("el punto " + std::to_string(o.PixelX) + "," + std::to_string(o.PixelY) +
-                             " queda fuera de la imagen");
+        throw EMaterialError("el punto " + std::to_string(o.PixelX) + "," +
+                             std::to_string(o.PixelY) + " queda fuera de la imagen");
     return picture.PixelIndex(o.PixelX, o.PixelY);
 }
 
 // One file, as the dialog does it; true when it was imported.
-bool importOne(const TImportOptions& o, const fs::path& folderPath, const fs::path& file, std::ostream& err)
+bool importOne(const TImportOptions& o, const fs::path& folderPath, const fs::path& file,
+               std::ostream& err)
 {
     try {
         fs::path target;
         if (IsMediaFolder(o.Folder)) {
             target = ImportMediaFile(file, folderPath, o.Folder);
         } else {
-            TPictureImport import = PreparePictureImport(file, folderPath, o.Folder, o.Format, o.Quantize);
+            TPictureImport import =
+                PreparePictureImport(file, folderPath, o.Folder, o.Format, o.Quantize);
             if (import.AsksTransparent)
                 SwapTransparentIndex(import.Picture, transparentIndex(o, import.Picture));
             SavePictureImport(import);
@@ -145,7 +147,8 @@ bool importOne(const TImportOptions& o, const fs::path& folderPath, const fs::pa
             err << "tfdata: aviso: " << HiddenMaterialMessage(target, hiding) << "\n";
         return true;
     } catch (const EMaterialColours& e) {
-        err << "tfdata: " << file.string() << ": " << e.what() << " (--quantize reduce a 256 colores)\n";
+        err << "tfdata: " << file.string() << ": " << e.what()
+            << " (--quantize reduce a 256 colores)\n";
     } catch (const std::bad_alloc&) {
         err << "tfdata: " << file.string() << ": memoria insuficiente\n";
     } catch (const std::exception& e) {

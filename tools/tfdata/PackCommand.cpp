@@ -9,12 +9,11 @@
 #include <QFileInfo>
 #include <iostream>
 
-const TCommandHelp kPackHelp = {
-    "pack PROYECTO DESTINO [--rtp]",
-    "crea el disco de instalación del juego en la carpeta DESTINO\n"
-    "(Setup.exe, Setup.ini, UNLHA32.DLL, UNLHA32.TXT y el archivo\n"
-    "PROYECTO.lzh; en disquetes, volúmenes .001, .002...); --rtp\n"
-    "incluye el RTP instalado"};
+const TCommandHelp kPackHelp = {"pack PROYECTO DESTINO [--rtp]",
+                                "crea el disco de instalación del juego en la carpeta DESTINO\n"
+                                "(Setup.exe, Setup.ini, UNLHA32.DLL, UNLHA32.TXT y el archivo\n"
+                                "PROYECTO.lzh; en disquetes, volúmenes .001, .002...); --rtp\n"
+                                "incluye el RTP instalado"};
 
 namespace {
 QString fromArg(const std::string& s)
@@ -47,11 +46,13 @@ int RunPackCommand(int argc, char** argv, const std::vector<std::string>& args, 
     packer.Unlha = LoadUnlha(ProgramFolder().toStdString());
     packer.Copy = CopyWithoutProgress;
     packer.TellDiskCount = [&err](int count) {
-        err << QStringLiteral("Se necesitan %1 disquetes de 1.44 MB.").arg(count).toStdString() << "\n";
+        err << QStringLiteral("Se necesitan %1 disquetes de 1.44 MB.").arg(count).toStdString()
+            << "\n";
     };
     // A line on standard input stands for OK; its end for Cancel.
     packer.AskDisk = [&err](int disk) {
-        err << QStringLiteral("Por favor, inserte el disco %1 previamente formateado. [Intro: Aceptar]")
+        err << QStringLiteral(
+                   "Por favor, inserte el disco %1 previamente formateado. [Intro: Aceptar]")
                    .arg(disk)
                    .toStdString()
             << std::endl;

@@ -12,8 +12,7 @@ namespace {
 
 constexpr uint64_t kMaxFileSize = uint64_t(512) << 20;
 
-template <class Load>
-void loadFile(const fs::path& file, const char* what, Load load)
+template <class Load> void loadFile(const fs::path& file, const char* what, Load load)
 {
     const auto bytes = ReadWholeFile(file, kMaxFileSize);
     TReader r(bytes);
@@ -35,8 +34,8 @@ void TProjectFiles::Load(const fs::path& folder)
     const fs::path dbFile = folder / TVudDataBase::FileName;
     const fs::path treeFile = folder / kMapTreeFileName;
     if (!fs::is_regular_file(dbFile, ec) || !fs::is_regular_file(treeFile, ec))
-        throw TToolFailure{folder.string() + ": no es un proyecto (faltan " + TVudDataBase::FileName + " o " +
-                           kMapTreeFileName + ")"};
+        throw TToolFailure{folder.string() + ": no es un proyecto (faltan " +
+                           TVudDataBase::FileName + " o " + kMapTreeFileName + ")"};
     loadFile(dbFile, "base de datos", [&](TReader& r) { DataBase.LoadFromStream(r); });
     loadFile(treeFile, "árbol de mapas", [&](TReader& r) { Tree.LoadTreeFromStream(r); });
 }

@@ -27,16 +27,14 @@ struct TProjectFiles {
 // A positive whole number for `option`, or TToolFailure.
 int32_t ParsePositiveID(const std::string& option, const std::string& text);
 // Runs a command body, turning its failures into a message on `err` and exit code 1.
-template <class F>
-int RunToolCommand(std::ostream& err, F body);
+template <class F> int RunToolCommand(std::ostream& err, F body);
 
 #include <iostream>
 #include <new>
 
 #include "VudError.h"
 
-template <class F>
-int RunToolCommand(std::ostream& err, F body)
+template <class F> int RunToolCommand(std::ostream& err, F body)
 {
     try {
         return body();

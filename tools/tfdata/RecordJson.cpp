@@ -13,8 +13,14 @@ namespace {
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 
-std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
-std::string index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string join(const std::string& path, const std::string& key)
+{
+    return path.empty() ? key : path + "." + key;
+}
+std::string index(const std::string& path, size_t i)
+{
+    return path + "[" + std::to_string(i) + "]";
+}
 
 // The descriptor a record gives for one of its table lines.
 TCatalogVarData describe(const TCatalogBaseItem& record, int id, bool reading)
@@ -39,7 +45,8 @@ int64_t elementAt(const uint8_t* p, uint8_t elem)
         std::memcpy(&v, p, 2);
         return v;
     }
-    default: return *p;
+    default:
+        return *p;
     }
 }
 
@@ -110,8 +117,8 @@ void layerFromJson(int layer, TVudMap& map, const Json& j, const std::string& pa
         if (!row.IsArray() || row.AsArray().size() != size_t(map.Width))
             BuildFail(rowPath, "se esperaban " + std::to_string(map.Width) + " casillas (Width)");
         for (int x = 0; x < map.Width; ++x)
-            cells[size_t(x) + size_t(y) * size_t(map.Width)] =
-                uint16_t(IntFromJson(row.AsArray()[size_t(x)], index(rowPath, size_t(x)), 0, 65535));
+            cells[size_t(x) + size_t(y) * size_t(map.Width)] = uint16_t(
+                IntFromJson(row.AsArray()[size_t(x)], index(rowPath, size_t(x)), 0, 65535));
     }
     map.WriteCells(layer, 0, 0, map.Width, map.Height, cells.data());
 }
@@ -126,7 +133,9 @@ Json commandsToJson(const std::vector<TVudMoveRouteItem>& commands)
         o.Set("Code", c.Code);
         switch (c.Code) {
         case mrSwitchOn:
-        case mrSwitchOff: o.Set("Value", c.Value); break;
+        case mrSwitchOff:
+            o.Set("Value", c.Value);
+            break;
         case mrChangeGraphic:
             o.Set("CharSetName", TextToJson(c.CharSetName));
             o.Set("CharSetIndex", c.CharSetIndex);
@@ -137,7 +146,8 @@ Json commandsToJson(const std::vector<TVudMoveRouteItem>& commands)
             o.Set("Tempo", c.Tempo);
             o.Set("Balance", c.Balance);
             break;
-        default: break;
+        default:
+            break;
         }
         a.Push(std::move(o));
     }
@@ -177,7 +187,10 @@ std::vector<TVudMoveRouteItem> commandsFromJson(const Json& j, const std::string
         const std::string p = index(path, i);
         if (!o.IsObject() || !o.Find("Code"))
             BuildFail(p, "se esperaba un objeto con \"Code\"");
-        checkKeys(o, {"Code", "Value", "CharSetName", "CharSetIndex", "SoundName", "Volume", "Tempo", "Balance"}, p);
+        checkKeys(o,
+                  {"Code", "Value", "CharSetName", "CharSetIndex", "SoundName", "Volume", "Tempo",
+                   "Balance"},
+                  p);
         TVudMoveRouteItem c;
         c.Code = intMember(o, "Code", 0, p);
         c.Value = intMember(o, "Value", c.Value, p);
@@ -218,9 +231,12 @@ Special specialOf(const TCatalogBaseItem& record, const TFieldDef& f, const TCat
 const char* specialKey(Special s, const TFieldDef& f)
 {
     switch (s) {
-    case Special::Script: return "Script";
-    case Special::Commands: return "Commands";
-    default: return f.Name;
+    case Special::Script:
+        return "Script";
+    case Special::Commands:
+        return "Commands";
+    default:
+        return f.Name;
     }
 }
 
@@ -231,7 +247,10 @@ const char* specialKey(Special s, const TFieldDef& f)
     throw EBuildError((path.empty() ? std::string() : path + ": ") + what);
 }
 
-Json TextToJson(const std::string& bytes) { return Json(Cp1252ToUtf8(bytes)); }
+Json TextToJson(const std::string& bytes)
+{
+    return Json(Cp1252ToUtf8(bytes));
+}
 
 std::string TextFromJson(const Json& j, const std::string& path)
 {
@@ -283,13 +302,14 @@ void ScriptFromJson(TVudEventScriptList& script, const Json& j, const std::strin
         if (!o.IsObject())
             BuildFail(p, "se esperaba un objeto");
         checkKeys(o, {"Code", "Indent", "Text", "Params"}, p);
-        TVudEventScriptLine line(intMember(o, "Code", 0, p), intMember(o, "Indent", 0, p), textMember(o, "Text", p));
+        TVudEventScriptLine line(intMember(o, "Code", 0, p), intMember(o, "Indent", 0, p),
+                                 textMember(o, "Text", p));
         if (const Json* params = o.Find("Params")) {
             if (!params->IsArray())
                 BuildFail(join(p, "Params"), "se esperaba una lista de números");
             for (size_t k = 0; k < params->AsArray().size(); ++k)
-                line.Params.push_back(
-                    int32_t(IntFromJson(params->AsArray()[k], index(join(p, "Params"), k), kIntMin, kIntMax)));
+                line.Params.push_back(int32_t(IntFromJson(
+                    params->AsArray()[k], index(join(p, "Params"), k), kIntMin, kIntMax)));
         }
         script.Add(std::move(line));
     }
@@ -378,7 +398,8 @@ Json RecordToJson(const TCatalogBaseItem& record)
             continue;
         const Special special = specialOf(record, f, vd);
         switch (special) {
-        case Special::Skip: continue;
+        case Special::Skip:
+            continue;
         case Special::Script:
             o.Set("Script", ScriptToJson(static_cast<const TVudBaseEventPageItem&>(record).Script));
             continue;
@@ -390,18 +411,25 @@ Json RecordToJson(const TCatalogBaseItem& record)
             o.Set(f.Name, layerToJson(f.ID == 71 ? map.LowerLayer() : map.UpperLayer()));
             continue;
         }
-        case Special::None: break;
+        case Special::None:
+            break;
         }
         switch (vd.Kind) {
-        case vkInteger: o.Set(f.Name, *static_cast<const int32_t*>(vd.Data)); break;
-        case vkByte: o.Set(f.Name, int(*static_cast<const uint8_t*>(vd.Data))); break;
+        case vkInteger:
+            o.Set(f.Name, *static_cast<const int32_t*>(vd.Data));
+            break;
+        case vkByte:
+            o.Set(f.Name, int(*static_cast<const uint8_t*>(vd.Data)));
+            break;
         case vkDouble: {
             double d;
             std::memcpy(&d, vd.Data, 8);
             o.Set(f.Name, d);
             break;
         }
-        case vkString: o.Set(f.Name, TextToJson(*static_cast<const std::string*>(vd.Data))); break;
+        case vkString:
+            o.Set(f.Name, TextToJson(*static_cast<const std::string*>(vd.Data)));
+            break;
         case vkBytes: {
             const auto* p = static_cast<const uint8_t*>(vd.Data);
             const uint8_t elem = f.ElemSize ? f.ElemSize : 1;
@@ -424,8 +452,11 @@ Json RecordToJson(const TCatalogBaseItem& record)
             break;
         }
         case vkCatalog:
-        case vkItem: o.Set(f.Name, NestedToJson(*static_cast<const TStreamable*>(vd.Data))); break;
-        case vkNone: break;
+        case vkItem:
+            o.Set(f.Name, NestedToJson(*static_cast<const TStreamable*>(vd.Data)));
+            break;
+        case vkNone:
+            break;
         }
     }
     return o;
@@ -433,12 +464,16 @@ Json RecordToJson(const TCatalogBaseItem& record)
 
 namespace {
 
-void fieldFromJson(TCatalogBaseItem& record, const TFieldDef& f, const TCatalogVarData& vd, const Json& v,
-                   const std::string& p)
+void fieldFromJson(TCatalogBaseItem& record, const TFieldDef& f, const TCatalogVarData& vd,
+                   const Json& v, const std::string& p)
 {
     switch (vd.Kind) {
-    case vkInteger: *static_cast<int32_t*>(vd.Data) = int32_t(IntFromJson(v, p, kIntMin, kIntMax)); break;
-    case vkByte: *static_cast<uint8_t*>(vd.Data) = uint8_t(IntFromJson(v, p, 0, 255)); break;
+    case vkInteger:
+        *static_cast<int32_t*>(vd.Data) = int32_t(IntFromJson(v, p, kIntMin, kIntMax));
+        break;
+    case vkByte:
+        *static_cast<uint8_t*>(vd.Data) = uint8_t(IntFromJson(v, p, 0, 255));
+        break;
     case vkDouble: {
         if (!v.IsNumber())
             BuildFail(p, "se esperaba un número");
@@ -446,7 +481,9 @@ void fieldFromJson(TCatalogBaseItem& record, const TFieldDef& f, const TCatalogV
         std::memcpy(vd.Data, &d, 8);
         break;
     }
-    case vkString: *static_cast<std::string*>(vd.Data) = TextFromJson(v, p); break;
+    case vkString:
+        *static_cast<std::string*>(vd.Data) = TextFromJson(v, p);
+        break;
     case vkBytes: {
         const uint8_t elem0 = f.ElemSize ? f.ElemSize : 1;
         const uint8_t elem = vd.Size % elem0 ? 1 : elem0;
@@ -472,8 +509,11 @@ void fieldFromJson(TCatalogBaseItem& record, const TFieldDef& f, const TCatalogV
         break;
     }
     case vkCatalog:
-    case vkItem: NestedFromJson(*static_cast<TStreamable*>(vd.Data), v, p); break;
-    case vkNone: break;
+    case vkItem:
+        NestedFromJson(*static_cast<TStreamable*>(vd.Data), v, p);
+        break;
+    case vkNone:
+        break;
     }
     (void)record;
 }
@@ -516,7 +556,8 @@ void RecordFromJson(TCatalogBaseItem& record, const Json& j, const std::string& 
             case Special::Layer:
                 layers.emplace_back(&f, v); // once the size is known
                 continue;
-            default: break;
+            default:
+                break;
             }
             fieldFromJson(record, f, describe(record, f.ID, true), *v, p);
         }
@@ -525,11 +566,13 @@ void RecordFromJson(TCatalogBaseItem& record, const Json& j, const std::string& 
         if (std::find(used.begin(), used.end(), k) == used.end())
             BuildFail(join(path, k), "campo desconocido");
     if (auto* map = dynamic_cast<TVudMap*>(&record)) {
-        if (map->Width < 1 || map->Width > kMaxMapSide || map->Height < 1 || map->Height > kMaxMapSide)
+        if (map->Width < 1 || map->Width > kMaxMapSide || map->Height < 1 ||
+            map->Height > kMaxMapSide)
             BuildFail(join(path, "Width"), "tamaño de mapa fuera de rango (1..9999)");
         // As for files: cells beyond the editor's largest map must be given, not made up.
         if (int64_t(map->Width) * map->Height > kMaxEditorMapCells && layers.size() != 2)
-            BuildFail(join(path, "LowerLayer"), "un mapa de más de 999 × 999 casillas necesita sus dos capas");
+            BuildFail(join(path, "LowerLayer"),
+                      "un mapa de más de 999 × 999 casillas necesita sus dos capas");
         map->Resize(map->Width, map->Height);
         for (const auto& [f, v] : layers)
             layerFromJson(f->ID == 71 ? 0 : 1, *map, *v, join(path, f->Name));

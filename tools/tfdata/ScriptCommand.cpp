@@ -18,7 +18,8 @@
 namespace fs = std::filesystem;
 
 const TCommandHelp kScriptHelp = {
-    "script ARCHIVO [--project CARPETA] [--event ID [--page N] | --common ID | --troop ID [--page N]]",
+    "script ARCHIVO [--project CARPETA] [--event ID [--page N] | --common ID | --troop ID [--page "
+    "N]]",
     "muestra los guiones como la lista del editor, una fila por línea\n"
     "(mapa: cada página de cada evento; base de datos: cada evento común\n"
     "y cada página de tropa, con una cabecera \"# ...\" antes de cada uno;\n"
@@ -101,7 +102,8 @@ bool loadNames(const fs::path& project, TVudDataBase* db, TVudMapTree& tree)
         try {
             db->LoadFromStream(r);
         } catch (const EVudError& e) {
-            throw TScriptFailure{dbFile.string() + ": base de datos dañada o ilegible (" + e.what() + ")"};
+            throw TScriptFailure{dbFile.string() + ": base de datos dañada o ilegible (" +
+                                 e.what() + ")"};
         }
     }
     const fs::path treeFile = project / kMapTreeFileName;
@@ -111,13 +113,15 @@ bool loadNames(const fs::path& project, TVudDataBase* db, TVudMapTree& tree)
         try {
             tree.LoadTreeFromStream(r);
         } catch (const EVudError& e) {
-            throw TScriptFailure{treeFile.string() + ": árbol de mapas dañado o ilegible (" + e.what() + ")"};
+            throw TScriptFailure{treeFile.string() + ": árbol de mapas dañado o ilegible (" +
+                                 e.what() + ")"};
         }
     }
     return hasDataBase;
 }
 
-void printScript(std::ostream& out, const TEventScriptConverter& c, const TVudEventScriptList& script)
+void printScript(std::ostream& out, const TEventScriptConverter& c,
+                 const TVudEventScriptList& script)
 {
     std::string text;
     for (const TVudEventScriptLine& line : script.Lines) {
@@ -137,8 +141,8 @@ void printHeader(std::ostream& out, const std::string& what, int32_t id, const s
     out << '\n';
 }
 
-void printEventPages(std::ostream& out, TEventScriptConverter c, const TVudEventItem& event, std::optional<int32_t> page,
-                     bool headers)
+void printEventPages(std::ostream& out, TEventScriptConverter c, const TVudEventItem& event,
+                     std::optional<int32_t> page, bool headers)
 {
     c.EventID = event.ID;
     c.Event = &event;
@@ -158,10 +162,12 @@ void printEventPages(std::ostream& out, TEventScriptConverter c, const TVudEvent
     }
 }
 
-void printMap(std::ostream& out, const TScriptOptions& o, const TVudMap& map, TEventScriptConverter c)
+void printMap(std::ostream& out, const TScriptOptions& o, const TVudMap& map,
+              TEventScriptConverter c)
 {
     if (o.Common || o.Troop)
-        throw TScriptFailure{o.File.string() + ": un mapa no tiene eventos comunes ni tropas (use --event)"};
+        throw TScriptFailure{o.File.string() +
+                             ": un mapa no tiene eventos comunes ni tropas (use --event)"};
     c.Map = &map;
     if (o.Event) {
         const TVudEventItem* event = map.Events.Find(*o.Event);
@@ -174,7 +180,8 @@ void printMap(std::ostream& out, const TScriptOptions& o, const TVudMap& map, TE
         printEventPages(out, c, *map.Events.At(i), std::nullopt, true);
 }
 
-void printTroop(std::ostream& out, TEventScriptConverter c, const TVudMonGroupItem& troop, std::optional<int32_t> page)
+void printTroop(std::ostream& out, TEventScriptConverter c, const TVudMonGroupItem& troop,
+                std::optional<int32_t> page)
 {
     c.MonGroup = &troop;
     if (page) {
@@ -192,10 +199,13 @@ void printTroop(std::ostream& out, TEventScriptConverter c, const TVudMonGroupIt
     }
 }
 
-void printDataBase(std::ostream& out, const TScriptOptions& o, const TVudDataBase& db, const TEventScriptConverter& c)
+void printDataBase(std::ostream& out, const TScriptOptions& o, const TVudDataBase& db,
+                   const TEventScriptConverter& c)
 {
     if (o.Event)
-        throw TScriptFailure{o.File.string() + ": la base de datos no tiene eventos de mapa (use --common o --troop)"};
+        throw TScriptFailure{
+            o.File.string() +
+            ": la base de datos no tiene eventos de mapa (use --common o --troop)"};
     // Common events are edited with the map tree for names; troop pages with their troop only.
     TEventScriptConverter common = c;
     TEventScriptConverter battle;
@@ -230,7 +240,8 @@ int run(const TScriptOptions& o, std::ostream& out)
     try {
         format = ReadFormatName(bytes);
     } catch (const EVudError&) {
-        throw TScriptFailure{o.File.string() + ": no es un archivo de proyecto (falta el nombre de formato)"};
+        throw TScriptFailure{o.File.string() +
+                             ": no es un archivo de proyecto (falta el nombre de formato)"};
     }
     const bool isMap = format == kMapFormatName;
     if (!isMap && format != TVudDataBase::FormatName)
@@ -246,11 +257,13 @@ int run(const TScriptOptions& o, std::ostream& out)
         else
             db.LoadFromStream(r);
     } catch (const EVudError& e) {
-        throw TScriptFailure{o.File.string() + ": archivo " + format + " dañado o truncado (" + e.what() + ")"};
+        throw TScriptFailure{o.File.string() + ": archivo " + format + " dañado o truncado (" +
+                             e.what() + ")"};
     }
     TVudMapTree tree;
     const fs::path project = o.Project ? *o.Project : o.File.parent_path();
-    const bool names = loadNames(project.empty() ? fs::path(".") : project, isMap ? &db : nullptr, tree);
+    const bool names =
+        loadNames(project.empty() ? fs::path(".") : project, isMap ? &db : nullptr, tree);
 
     TEventScriptConverter c;
     c.DataBase = (names || !isMap) ? &db : nullptr;

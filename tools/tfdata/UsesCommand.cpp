@@ -23,13 +23,20 @@ const struct {
     const char* Option;
     TRefKind Kind;
 } kKinds[] = {
-    {"--switch", TRefKind::Switch},     {"--variable", TRefKind::Variable},
-    {"--item", TRefKind::Item},         {"--skill", TRefKind::Skill},
-    {"--hero", TRefKind::Hero},         {"--enemy", TRefKind::Enemy},
-    {"--troop", TRefKind::Troop},       {"--condition", TRefKind::Condition},
-    {"--attribute", TRefKind::Attribute}, {"--animation", TRefKind::Animation},
-    {"--common-event", TRefKind::CommonEvent}, {"--chipset", TRefKind::ChipSet},
-    {"--terrain", TRefKind::Terrain},   {"--map", TRefKind::Map},
+    {"--switch", TRefKind::Switch},
+    {"--variable", TRefKind::Variable},
+    {"--item", TRefKind::Item},
+    {"--skill", TRefKind::Skill},
+    {"--hero", TRefKind::Hero},
+    {"--enemy", TRefKind::Enemy},
+    {"--troop", TRefKind::Troop},
+    {"--condition", TRefKind::Condition},
+    {"--attribute", TRefKind::Attribute},
+    {"--animation", TRefKind::Animation},
+    {"--common-event", TRefKind::CommonEvent},
+    {"--chipset", TRefKind::ChipSet},
+    {"--terrain", TRefKind::Terrain},
+    {"--map", TRefKind::Map},
 };
 
 struct TUsesOptions {
@@ -86,7 +93,8 @@ TUsesOptions parseOptions(const std::vector<std::string>& args)
     if (positional.size() != 1)
         throw TToolFailure{"la orden uses necesita la CARPETA del proyecto"};
     if (o.Kind == TRefKind::None)
-        throw TToolFailure{"indique qué buscar, por ejemplo --switch ID o --material CARPETA NOMBRE"};
+        throw TToolFailure{
+            "indique qué buscar, por ejemplo --switch ID o --material CARPETA NOMBRE"};
     o.Project = positional[0];
     return o;
 }
@@ -94,12 +102,17 @@ TUsesOptions parseOptions(const std::vector<std::string>& args)
 std::string placeColumn(const TRecordUse& use)
 {
     switch (use.Place) {
-    case TRecordUse::TPlace::Common: return "common";
-    case TRecordUse::TPlace::Troop: return "troop";
-    case TRecordUse::TPlace::Tree: return "tree";
+    case TRecordUse::TPlace::Common:
+        return "common";
+    case TRecordUse::TPlace::Troop:
+        return "troop";
+    case TRecordUse::TPlace::Tree:
+        return "tree";
     case TRecordUse::TPlace::Record:
-    case TRecordUse::TPlace::System: return use.List;
-    default: return use.MapName.empty() ? MapFileName(use.MapID) : Cp1252AsUtf8(use.MapName);
+    case TRecordUse::TPlace::System:
+        return use.List;
+    default:
+        return use.MapName.empty() ? MapFileName(use.MapID) : Cp1252AsUtf8(use.MapName);
     }
 }
 
@@ -111,8 +124,9 @@ int run(const TUsesOptions& o, std::ostream& out, std::ostream& err)
     std::vector<int32_t> unread;
     if (o.Kind == TRefKind::Switch || o.Kind == TRefKind::Variable) {
         // The editor's switch and variable search, in its order.
-        uses = FindRecordUses(project.DataBase, project.Tree, project.SavedMaps(),
-                              o.Kind == TRefKind::Switch ? TParamKind::Switch : TParamKind::Variable, o.ID, &unread);
+        uses = FindRecordUses(
+            project.DataBase, project.Tree, project.SavedMaps(),
+            o.Kind == TRefKind::Switch ? TParamKind::Switch : TParamKind::Variable, o.ID, &unread);
     } else {
         TReferenceIndex index;
         index.Build(project.DataBase, project.Tree, project.SavedMaps());
@@ -123,11 +137,12 @@ int run(const TUsesOptions& o, std::ostream& out, std::ostream& err)
         unread = index.Unread;
     }
     for (const TRecordUse& use : uses)
-        out << placeColumn(use) << '\t' << use.OwnerID << '\t' << use.Page << '\t' << use.Line << '\t' << use.Text
-            << '\n';
+        out << placeColumn(use) << '\t' << use.OwnerID << '\t' << use.Page << '\t' << use.Line
+            << '\t' << use.Text << '\n';
     out.flush();
     for (int32_t id : unread)
-        err << "tfdata: " << (o.Project / MapFileName(id)).string() << ": no se pudo leer el mapa; no se buscó en él\n";
+        err << "tfdata: " << (o.Project / MapFileName(id)).string()
+            << ": no se pudo leer el mapa; no se buscó en él\n";
     return (out && unread.empty()) ? 0 : 1;
 }
 

@@ -68,7 +68,8 @@ std::unique_ptr<TFileDoc> loadDoc(const fs::path& file)
     try {
         format = ReadFormatName(bytes);
     } catch (const EVudError&) {
-        throw Failure{file.string() + ": no es un archivo de proyecto (falta el nombre de formato)"};
+        throw Failure{file.string() +
+                      ": no es un archivo de proyecto (falta el nombre de formato)"};
     }
     const TFileKind* kind = FindFileKind(format);
     if (!kind)
@@ -78,12 +79,13 @@ std::unique_ptr<TFileDoc> loadDoc(const fs::path& file)
     try {
         doc->Load(r);
     } catch (const EVudError& e) {
-        throw Failure{file.string() + ": archivo " + format + " dañado o truncado (" + e.what() + ")"};
+        throw Failure{file.string() + ": archivo " + format + " dañado o truncado (" + e.what() +
+                      ")"};
     }
     // The editor would ignore them, but a sound file ends where its content ends.
     if (!r.AtEnd())
-        throw Failure{file.string() + ": " + std::to_string(r.Remaining()) + " bytes de más al final del archivo " +
-                      format};
+        throw Failure{file.string() + ": " + std::to_string(r.Remaining()) +
+                      " bytes de más al final del archivo " + format};
     return doc;
 }
 
@@ -141,7 +143,8 @@ int validate(const fs::path& file)
 
 int usage(const std::string& why)
 {
-    std::fprintf(stderr, "tfdata: %s\n%s", why.c_str(), "Escriba \"tfdata --help\" para ver las órdenes.\n");
+    std::fprintf(stderr, "tfdata: %s\n%s", why.c_str(),
+                 "Escriba \"tfdata --help\" para ver las órdenes.\n");
     return 1;
 }
 

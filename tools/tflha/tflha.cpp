@@ -15,62 +15,77 @@
 
 namespace {
 
-int usage() {
-  std::fputs("uso: tflha a ARCHIVO CARPETA|@LISTA | x ARCHIVO [CARPETA] | l ARCHIVO | t ARCHIVO\n",
-             stderr);
-  return 1;
+int usage()
+{
+    std::fputs(
+        "uso: tflha a ARCHIVO CARPETA|@LISTA | x ARCHIVO [CARPETA] | l ARCHIVO | t ARCHIVO\n",
+        stderr);
+    return 1;
 }
 
-bool toCp1252(const std::string& utf8, std::string& out) {
-  if (LhaUtf8ToCp1252(utf8, out)) return true;
-  std::fprintf(stderr, "tflha: \"%s\" no se puede escribir en Windows-1252\n", utf8.c_str());
-  return false;
+bool toCp1252(const std::string& utf8, std::string& out)
+{
+    if (LhaUtf8ToCp1252(utf8, out))
+        return true;
+    std::fprintf(stderr, "tflha: \"%s\" no se puede escribir en Windows-1252\n", utf8.c_str());
+    return false;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 3) return usage();
-  const std::string verb = argv[1];
-  std::string archive, arg;
-  if (!toCp1252(argv[2], archive)) return 5;
-  std::string line;
-  if (verb == "a" && argc == 4) {
-    std::string what = argv[3];
-    if (!what.empty() && what[0] == '@') {
-      if (!toCp1252(what.substr(1), arg)) return 5;
-      line = "a -+ -r2 -d " + inQuotes(archive) + " @" + arg;
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage();
+    const std::string verb = argv[1];
+    std::string archive, arg;
+    if (!toCp1252(argv[2], archive))
+        return 5;
+    std::string line;
+    if (verb == "a" && argc == 4) {
+        std::string what = argv[3];
+        if (!what.empty() && what[0] == '@') {
+            if (!toCp1252(what.substr(1), arg))
+                return 5;
+            line = "a -+ -r2 -d " + inQuotes(archive) + " @" + arg;
+        } else {
+            // A folder: its contents, stored relative to it, as a one-base list would say.
+            std::string folder;
+            if (!toCp1252(std::filesystem::absolute(what).string(), folder))
+                return 5;
+            try {
+                TLhaPackList list(true, true, std::filesystem::weakly_canonical(argv[2]));
+                list.SetBase(folder);
+                list.AddName("*");
+                LhaPack(argv[2], list.Items());
+                return 0;
+            } catch (const ELhaError& e) {
+                std::fprintf(stderr, "tflha: %s\n", e.what());
+                return e.Code;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "tflha: %s\n", e.what());
+                return 9;
+            }
+        }
+    } else if (verb == "x" && (argc == 3 || argc == 4)) {
+        if (argc == 4 && !toCp1252(argv[3], arg))
+            return 5;
+        line = "x -+ " + inQuotes(archive) + (argc == 4 ? " " + inQuotes(arg) : "");
+    } else if ((verb == "l" || verb == "t") && argc == 3) {
+        line = verb + " " + inQuotes(archive);
     } else {
-      // A folder: its contents, stored relative to it, as a one-base list would say.
-      std::string folder;
-      if (!toCp1252(std::filesystem::absolute(what).string(), folder)) return 5;
-      try {
-        TLhaPackList list(true, true, std::filesystem::weakly_canonical(argv[2]));
-        list.SetBase(folder);
-        list.AddName("*");
-        LhaPack(argv[2], list.Items());
-        return 0;
-      } catch (const ELhaError& e) {
-        std::fprintf(stderr, "tflha: %s\n", e.what());
-        return e.Code;
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "tflha: %s\n", e.what());
-        return 9;
-      }
+        return usage();
     }
-  } else if (verb == "x" && (argc == 3 || argc == 4)) {
-    if (argc == 4 && !toCp1252(argv[3], arg)) return 5;
-    line = "x -+ " + inQuotes(archive) + (argc == 4 ? " " + inQuotes(arg) : "");
-  } else if ((verb == "l" || verb == "t") && argc == 3) {
-    line = verb + " " + inQuotes(archive);
-  } else {
-    return usage();
-  }
-  std::string out;
-  int r = RunUnlha(line, out);
-  if (r) std::fprintf(stderr, "tflha: %s\n", out.c_str());
-  else std::fputs(out.c_str(), stdout);
-  return r;
+    std::string out;
+    int r = RunUnlha(line, out);
+    if (r)
+        std::fprintf(stderr, "tflha: %s\n", out.c_str());
+    else
+        std::fputs(out.c_str(), stdout);
+    return r;
 }
