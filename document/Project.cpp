@@ -39,6 +39,16 @@ void TProject::mapReloaded()
         FMapDoc->MapReloaded();
 }
 
+const TProjectFolders& TProject::Folders() const
+{
+    return FTree->Folders;
+}
+
+void TProject::SetFolders(TProjectFolders folders)
+{
+    FTree->Folders = std::move(folders);
+}
+
 void TProject::LoadMapTree(const std::string& gameTitle)
 {
     FMap->Modified = false;
@@ -76,9 +86,9 @@ void TProject::LoadMap(int id)
         const TVudMapTreeItem* node = FTree->Find(n);
         try {
             if (node && node->Modified)
-                map.LoadWork(n);
+                map.LoadWork(FTree->Folders, n);
             else
-                map.LoadFromProject(n);
+                map.LoadFromProject(FTree->Folders, n);
         } catch (const EVudError&) {
             // A missing or unreadable map file opens as a new empty map.
             map.Clear();
@@ -91,22 +101,27 @@ void TProject::LoadMap(int id)
 
 void TProject::StashCurrentMap()
 {
-    TVudMap& map = *FMap;
-    if (!map.Modified)
+    if (!FMap->Modified)
         return;
     const int id = MapIDOf(FTree->ActiveMapID);
-    TVudMapTreeItem* node = FTree->Find(id);
+    const TVudMapTreeItem* node = FTree->Find(id);
     if (!node || node->NodeType != ntMap)
         return;
     try {
-        map.SaveWork(id);
+        WriteWorkCopy(id);
     } catch (const EVudError& e) {
         char head[80];
         std::snprintf(head, sizeof head,
                       "No se pudo escribir la copia de trabajo del mapa %.4d: ", id);
         throw EVudError(head + std::string(e.what()));
     }
-    node->Modified = true;
+}
+
+void TProject::WriteWorkCopy(int id)
+{
+    FMap->SaveWork(FTree->Folders, id);
+    if (TVudMapTreeItem* node = FTree->Find(id))
+        node->Modified = true;
 }
 
 void TProject::SaveAllMaps()

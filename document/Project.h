@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MapDocument.h"
+#include "ProjectFolders.h"
 #include "Signal.h"
 
 #include <memory>
@@ -31,6 +32,10 @@ public:
     TMapDocument& MapDocument() { return *FMapDoc; }
     TVudMap& Map() { return *FMap; }
 
+    // Where the project's files are (kept by its map tree). Set before the tree is loaded.
+    const TProjectFolders& Folders() const;
+    void SetFolders(TProjectFolders folders);
+
     // Reads the project's map tree (forgetting every work copy and the edited map's changes) and
     // names its root after the game. Throws EVudError; the project must not open then.
     void LoadMapTree(const std::string& gameTitle);
@@ -40,6 +45,9 @@ public:
     // Writes the edited map's changes into its work copy and marks its node. Throws EVudError
     // (the edits stay in the map).
     void StashCurrentMap();
+    // Writes the map as it stands (pasted, shifted) into the work copy of map `id` and marks its
+    // node. Throws EVudError with the file's own message.
+    void WriteWorkCopy(int id);
     // The edited map into its work copy, then every work copy into the project and the tree into
     // TFPLAY.lmt. Throws EVudError when a map could not be saved (it stays marked).
     void SaveAllMaps();

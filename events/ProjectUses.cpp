@@ -163,10 +163,10 @@ bool BuildProjectIndex(QWidget* owner, const TProjectSources& project, TReferenc
 {
     if (!project.DataBase)
         return false;
-    // Read on this thread: the worker must not touch the editor's globals.
-    const std::filesystem::path folder = ProjectFolder(), work = ScratchFolder();
     static const TVudMapTree noMaps;
     const TVudMapTree& tree = project.Tree ? *project.Tree : noMaps;
+    // Copied on this thread: the worker must not read what the editor may change meanwhile.
+    const std::filesystem::path folder = tree.Folders.Project, work = tree.Folders.Scratch;
     const TVudMap* open = project.OpenMap;
     TMapLoader load = [&](int32_t id, TVudMap& scratch) -> const TVudMap* {
         if (open && open->ID == id)

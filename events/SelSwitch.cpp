@@ -314,8 +314,9 @@ void TFormSelNamedRecord::ButtonUsesClick()
         auto load = [&](int32_t id, TVudMap& scratch) -> const TVudMap* {
             if (Map && Map->ID == id)
                 return Map;
-            return LoadProjectMap(ProjectFolder(), ScratchFolder(), tree, id, scratch) ? &scratch
-                                                                                       : nullptr;
+            return LoadProjectMap(tree.Folders.Project, tree.Folders.Scratch, tree, id, scratch)
+                       ? &scratch
+                       : nullptr;
         };
         uses = FindRecordUses(*FDataBase, tree, load, FKind, FChosen);
     }

@@ -1,8 +1,8 @@
 #include "ScratchFolder.h"
 
 #include "FolderTree.h"
-#include "LD_Map.h"
 #include "ProgramFolder.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,11 +92,6 @@ bool makeSafe(const QString& path)
     return takeLock(path);
 }
 
-void handToStorage(const QString& path)
-{
-    SetScratchFolder(ToStoragePath(path), [] { return EnsureScratchFolder(); });
-}
-
 bool processRuns(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -106,6 +101,12 @@ bool processRuns(qint64 pid)
 QString ScratchFolderPath()
 {
     return scratchPath() + '/';
+}
+
+TProjectFolders CurrentProjectFolders()
+{
+    return {ToStoragePath(CurrentProjectFolder()), ToStoragePath(scratchPath()),
+            [] { return EnsureScratchFolder(); }};
 }
 
 void SetScratchParentForTests(const QString& parent)
@@ -124,10 +125,7 @@ bool ResetScratchFolder()
         releaseLock();
         DeleteFolderTree(path);
     }
-    if (!makeSafe(path))
-        return false;
-    handToStorage(path);
-    return true;
+    return makeSafe(path);
 }
 
 bool EnsureScratchFolder()
@@ -136,12 +134,7 @@ bool EnsureScratchFolder()
     if (gLock.Folder == path && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() &&
         QFileInfo::exists(path + '/' + kLockName))
         return true;
-    if (!makeSafe(path))
-        return false;
-    // Storage may be calling this very function: hand the folder over only when it is new to it.
-    if (ScratchFolder() != ToStoragePath(path))
-        handToStorage(path);
-    return true;
+    return makeSafe(path);
 }
 
 void RemoveScratchFolder()

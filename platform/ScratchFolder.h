@@ -8,14 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "ProjectFolders.h"
+
 // This process's folder, with a trailing separator.
 QString ScratchFolderPath();
-// Empties this process's folder (creating it when missing) and hands it to storage for the map
-// work copies. False when it cannot be made safe.
+// Empties this process's folder (creating it when missing). False when it cannot be made safe.
 bool ResetScratchFolder();
 // Makes the folder again when it vanished, keeping what it holds otherwise. False when it
 // cannot be made safe.
 bool EnsureScratchFolder();
+// Where storage finds the open project's files: the current project folder, and this folder for
+// the map work copies (made again before a work copy is written when it vanished).
+TProjectFolders CurrentProjectFolders();
 // Deletes this process's folder at exit.
 void RemoveScratchFolder();
 // Tests put the folder into a sandbox; empty restores the system temporary folder.

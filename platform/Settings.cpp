@@ -1,7 +1,6 @@
 #include "Settings.h"
 
 #include "IniFile.h"
-#include "LD_Map.h"
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
 
@@ -148,8 +147,6 @@ QString CurrentProjectFolder()
 void SetCurrentProjectFolder(const QString& folder)
 {
     currentProject() = WithTrailingSeparator(folder);
-    // Storage reads and writes the map files there: one folder for both layers.
-    SetProjectFolder(ToStoragePath(currentProject()));
 }
 
 QString ProjectIniPath(const QString& projectFolder)

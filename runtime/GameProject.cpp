@@ -140,7 +140,6 @@ int LeadingHeroID(const TVudDataBase& db)
 void InstallGameMaterials(const std::string& projectFolder)
 {
     SetGameMaterialRoots(GameMaterialRootsOf(projectFolder));
-    SetProjectFolder(std::filesystem::path(projectFolder));
     // Record text is code page bytes; file names are UTF-8.
     SetMaterialResolver(
         [](const std::string& name, const std::string& folder) -> std::filesystem::path {

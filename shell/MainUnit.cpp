@@ -796,6 +796,7 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
     ForgetDamagedFiles();
     FToldDamaged.clear();
     FOpening = true;
+    FProject->SetFolders(CurrentProjectFolders());
     try {
         try {
             FDataBase->LoadFromProject(ToStoragePath(CurrentProjectFolder()));
@@ -852,7 +853,7 @@ bool TFormVudMain::recoverUnsavedWork()
         if (item && item->NodeType == ntArea)
             item = FMapTree->Find(item->ParentID);
         if (item && item->NodeType == ntMap && item->Modified) {
-            FMap->LoadWork(item->ID);
+            FMap->LoadWork(FProject->Folders(), item->ID);
             FMap->ReloadChipSet();
             FMap->Modified = false;
             MapSelected();
@@ -914,6 +915,7 @@ void TFormVudMain::OnCloseProject(TProjectManager&)
     MarkScratchFolderProject(QString());
     FDataBase->Reset();
     FTreeView->ClearMapTree();
+    FProject->SetFolders({});
     FMap->Modified = false;
     FMapEditor->SetEditMode(emNone);
 #ifdef TF_HAVE_PALETTE

@@ -737,8 +737,7 @@ void TFormMapTree::PasteMap()
     FMap->ReloadChipSet();
     selectNew(*node, itemOf(parentID));
     try {
-        FMap->SaveWork(id);
-        node->Modified = true;
+        project().WriteWorkCopy(id);
     } catch (const EVudError& e) {
         // The map object keeps the pasted map; it is stashed again at the next change.
         FMap->Modified = true;
@@ -871,8 +870,7 @@ void TFormMapTree::ShiftMap()
     else
         shift();
     try {
-        FMap->SaveWork(entry->ID);
-        entry->Modified = true;
+        project().WriteWorkCopy(entry->ID);
     } catch (const EVudError& e) {
         // The shifted map stays in the map object and is stashed at the next change.
         FMap->Modified = true;

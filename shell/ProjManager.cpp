@@ -11,6 +11,7 @@
 #include "ProgramFolder.h"
 #include "ProjNew.h"
 #include "ProjOpen.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 #include "TextCodec.h"
 #include "VudError.h"
@@ -236,6 +237,7 @@ bool FillNewProjectFolder(const QString& projectFolder, const QString& title)
 void WriteInitialMapTreeAndMap(TVudMapTree& tree, TVudMap& map, const QString& title)
 {
     tree.ClearTree();
+    tree.Folders = CurrentProjectFolders();
     TVudMapTreeItem* root = tree.AddMap(0, 0);
     root->NodeType = ntRoot;
     root->Name = ToCp1252(title);
@@ -250,7 +252,7 @@ void WriteInitialMapTreeAndMap(TVudMapTree& tree, TVudMap& map, const QString& t
     map.Clear();
     map.SetWidth(100);
     map.SetHeight(100);
-    map.SaveWork(1);
+    map.SaveWork(tree.Folders, 1);
     tree.ActiveMapID = 1;
     // Moves the work copy of map 1 into the project and writes TFPLAY.lmt.
     tree.SaveToFile();
@@ -259,5 +261,6 @@ void WriteInitialMapTreeAndMap(TVudMapTree& tree, TVudMap& map, const QString& t
 void LoadProjectData(TVudDataBase& database, TVudMapTree& tree)
 {
     database.LoadFromProject(ToStoragePath(CurrentProjectFolder()));
+    tree.Folders = CurrentProjectFolders();
     tree.LoadFromFile();
 }

@@ -69,7 +69,8 @@ QList<TProjectEntry> ListProjects(const QString& base);
 bool FillNewProjectFolder(const QString& projectFolder, const QString& title);
 // In the current project folder: the map tree (root named after the title, map "MAP0001") and
 // map 1 of 100 x 100 cells, written through its work copy in the scratch folder. `tree` and
-// `map` are the editor's objects; they hold the new project afterwards.
+// `map` are the editor's objects; they hold the new project (and its folders) afterwards.
 void WriteInitialMapTreeAndMap(TVudMapTree& tree, TVudMap& map, const QString& title);
-// Reads the current project's database and map tree; loading errors pass on (EVudError).
+// Reads the current project's database and map tree (which keeps the project's folders);
+// loading errors pass on (EVudError).
 void LoadProjectData(TVudDataBase& database, TVudMapTree& tree);

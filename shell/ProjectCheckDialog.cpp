@@ -51,7 +51,7 @@ bool TFormProjectCheck::Check()
     TReferenceIndex index;
     if (!BuildProjectIndex(this, FProject, index, true))
         return false;
-    const std::filesystem::path project = ProjectFolder();
+    const std::filesystem::path project = FProject.Tree->Folders.Project;
     const std::string rtp = InstalledRuntimePackage();
     auto exists = [&](const std::string& folder, const std::string& name) {
         return PlainMaterialExists(project, folder, name) || PlainMaterialExists(rtp, folder, name);

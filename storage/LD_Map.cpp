@@ -10,9 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path gProjectFolder;
-fs::path gScratchFolder;
-std::function<bool()> gEnsureScratch;
 std::function<bool(int)> gChipSetExists;
 
 // Modulo that stays in 0..n-1 for negative values too.
@@ -22,19 +19,28 @@ int floorMod(int64_t v, int n)
     return int(m < 0 ? m + n : m);
 }
 
-const fs::path& scratchOrThrow()
+const fs::path& projectOrThrow(const TProjectFolders& folders)
 {
-    if (gScratchFolder.empty())
-        throw EVudError("No hay carpeta de trabajo.");
-    return gScratchFolder;
+    // Never a file name relative to whatever the working folder is.
+    if (folders.Project.empty())
+        throw EVudError("No hay carpeta de proyecto.");
+    return folders.Project;
 }
 
-const fs::path& scratchForWriting()
+const fs::path& scratchOrThrow(const TProjectFolders& folders)
 {
-    scratchOrThrow();
-    if (gEnsureScratch && !gEnsureScratch())
-        throw EVudError("No se puede crear la carpeta de trabajo " + gScratchFolder.string() + ".");
-    return gScratchFolder;
+    if (folders.Scratch.empty())
+        throw EVudError("No hay carpeta de trabajo.");
+    return folders.Scratch;
+}
+
+const fs::path& scratchForWriting(const TProjectFolders& folders)
+{
+    scratchOrThrow(folders);
+    if (folders.EnsureScratch && !folders.EnsureScratch())
+        throw EVudError("No se puede crear la carpeta de trabajo " + folders.Scratch.string() +
+                        ".");
+    return folders.Scratch;
 }
 
 void removeQuietly(const fs::path& file)
@@ -88,23 +94,6 @@ std::string MapFileName(int id)
     return buf;
 }
 
-void SetProjectFolder(const fs::path& folder)
-{
-    gProjectFolder = folder;
-}
-const fs::path& ProjectFolder()
-{
-    return gProjectFolder;
-}
-void SetScratchFolder(const fs::path& folder, std::function<bool()> ensure)
-{
-    gScratchFolder = folder;
-    gEnsureScratch = std::move(ensure);
-}
-const fs::path& ScratchFolder()
-{
-    return gScratchFolder;
-}
 void SetChipSetLookup(std::function<bool(int)> exists)
 {
     gChipSetExists = std::move(exists);
@@ -189,48 +178,50 @@ void TVudBaseMapUnit::LoadFromFileStrict(const fs::path& fileName)
     CompleteLoad();
 }
 
-void TVudBaseMapUnit::SaveToFile(const fs::path& fileName)
+void TVudBaseMapUnit::SaveToFile(const fs::path& fileName, const fs::path& projectFolder)
 {
     const auto bytes = SaveToFileBytes();
-    KeepDamagedOriginal(fileName);
+    KeepDamagedOriginal(fileName, projectFolder);
     SaveFileAtomic(fileName, bytes);
     DamagedFileSaved(fileName);
     Modified = false;
 }
 
-void TVudBaseMapUnit::LoadFromProject(int id)
+void TVudBaseMapUnit::LoadFromProject(const TProjectFolders& folders, int id)
 {
-    LoadFromFile(gProjectFolder / MapFileName(id));
+    LoadFromFile(projectOrThrow(folders) / MapFileName(id));
     ID = id;
 }
 
-void TVudBaseMapUnit::SaveToProject(int id)
+void TVudBaseMapUnit::SaveToProject(const TProjectFolders& folders, int id)
 {
     ID = id;
-    SaveToFile(gProjectFolder / MapFileName(id));
+    SaveToFile(projectOrThrow(folders) / MapFileName(id), folders.Project);
 }
 
-void TVudBaseMapUnit::DeleteFromProject(int id)
+void TVudBaseMapUnit::DeleteFromProject(const TProjectFolders& folders, int id)
 {
-    removeQuietly(gProjectFolder / MapFileName(id));
+    if (!folders.Project.empty())
+        removeQuietly(folders.Project / MapFileName(id));
 }
 
-void TVudBaseMapUnit::LoadWork(int id)
+void TVudBaseMapUnit::LoadWork(const TProjectFolders& folders, int id)
 {
-    LoadFromFile(scratchOrThrow() / MapFileName(id));
+    LoadFromFile(scratchOrThrow(folders) / MapFileName(id));
     ID = id;
 }
 
-void TVudBaseMapUnit::SaveWork(int id)
+void TVudBaseMapUnit::SaveWork(const TProjectFolders& folders, int id)
 {
     ID = id;
-    SaveToFile(scratchForWriting() / MapFileName(id));
+    // A damaged work copy's original is kept with the project: the scratch folder goes.
+    SaveToFile(scratchForWriting(folders) / MapFileName(id), folders.Project);
 }
 
-void TVudBaseMapUnit::DeleteWork(int id)
+void TVudBaseMapUnit::DeleteWork(const TProjectFolders& folders, int id)
 {
-    if (!gScratchFolder.empty())
-        removeQuietly(gScratchFolder / MapFileName(id));
+    if (!folders.Scratch.empty())
+        removeQuietly(folders.Scratch / MapFileName(id));
 }
 
 // ---- map ---------------------------------------------------------------------------------
@@ -371,11 +362,11 @@ void TVudMap::CompleteLoad()
         ChipSetID = 1;
 }
 
-void TVudMap::SaveToFile(const fs::path& fileName)
+void TVudMap::SaveToFile(const fs::path& fileName, const fs::path& projectFolder)
 {
     ++SaveCount;
     try {
-        TVudBaseMapUnit::SaveToFile(fileName);
+        TVudBaseMapUnit::SaveToFile(fileName, projectFolder);
     } catch (...) {
         --SaveCount; // nothing was written
         throw;

@@ -6,6 +6,7 @@
 
 #include "Catalog.h"
 #include "LD_Event.h"
+#include "ProjectFolders.h"
 
 // A rectangular grid of 16-bit tile IDs.
 class TVudMapLayer {
@@ -34,16 +35,6 @@ public:
 // The file name of a map: Map0001.lmu for map 1.
 std::string MapFileName(int id);
 
-// Folders the map and map tree files live in. The application shell sets both (the scratch
-// folder comes from the platform layer's private per-user folder); tests point them at temporary
-// folders. Storage never picks a folder itself.
-void SetProjectFolder(const std::filesystem::path& folder);
-const std::filesystem::path& ProjectFolder();
-// Ensure, when given, makes the scratch folder again before a work copy is written into it (a
-// folder that vanished under a running editor must not stop it from keeping edits).
-void SetScratchFolder(const std::filesystem::path& folder, std::function<bool()> ensure = {});
-const std::filesystem::path& ScratchFolder();
-
 // Tells whether the database has a chipset with this ID. Set by the database; unset, every ID
 // is taken as it is.
 void SetChipSetLookup(std::function<bool(int)> exists);
@@ -65,21 +56,23 @@ public:
 
     // Strict unless lenient mode is on (then a missing or broken file leaves what was read).
     // Lenient loads report what they could not read (LoadProblems.h); saving over such a file
-    // keeps its original bytes first.
+    // keeps its original bytes first: in the project folder's "Dañados" when one is given, else
+    // beside the file.
     virtual void LoadFromFile(const std::filesystem::path& fileName);
-    virtual void SaveToFile(const std::filesystem::path& fileName);
+    virtual void SaveToFile(const std::filesystem::path& fileName,
+                            const std::filesystem::path& projectFolder = {});
     // Always strict: the work copy commit must not turn a lost file into an empty map.
     void LoadFromFileStrict(const std::filesystem::path& fileName);
     // The file content: format name, then the record.
     void LoadFromFileBytes(TReader& s);
     std::vector<uint8_t> SaveToFileBytes() const;
 
-    void LoadFromProject(int id);
-    void SaveToProject(int id);
-    void DeleteFromProject(int id);
-    void LoadWork(int id);
-    void SaveWork(int id);
-    void DeleteWork(int id);
+    void LoadFromProject(const TProjectFolders& folders, int id);
+    void SaveToProject(const TProjectFolders& folders, int id);
+    void DeleteFromProject(const TProjectFolders& folders, int id);
+    void LoadWork(const TProjectFolders& folders, int id);
+    void SaveWork(const TProjectFolders& folders, int id);
+    void DeleteWork(const TProjectFolders& folders, int id);
 
 protected:
     // What every load ends with, whether the file was read or not.
@@ -122,7 +115,8 @@ public:
     void Clear() override;
     // Layers are read into staging blocks and sized once the whole record is known.
     void LoadFromStream(TReader& s) override;
-    void SaveToFile(const std::filesystem::path& fileName) override;
+    void SaveToFile(const std::filesystem::path& fileName,
+                    const std::filesystem::path& projectFolder = {}) override;
 
     // The layers are read here; every change goes through the writer below.
     const TVudMapLayer& LowerLayer() const { return FLower; }

@@ -328,10 +328,12 @@ void TVudMapTree::LoadFromFile()
     DeletedMaps.clear();
     TVudMap scratch;
     for (int i = 0; i < Count(); ++i) {
-        scratch.DeleteWork(At(i)->ID);
+        scratch.DeleteWork(Folders, At(i)->ID);
         At(i)->Modified = false;
     }
-    const auto bytes = ReadWholeFile(ProjectFolder() / kMapTreeFileName);
+    if (Folders.Project.empty())
+        throw EVudError("No hay carpeta de proyecto.");
+    const auto bytes = ReadWholeFile(Folders.Project / kMapTreeFileName);
     TReader s(bytes);
     LoadTreeFromStream(s);
 }
@@ -340,6 +342,8 @@ void TVudMapTree::SaveToFile()
 {
     if (Count() == 0)
         return;
+    if (Folders.Project.empty())
+        throw EVudError("No hay carpeta de proyecto.");
     // Every changed map and the tree file are written beside their targets first and put in
     // place together, so a full disk or a read-only folder leaves the project as it was.
     TAtomicBatch batch;
@@ -354,7 +358,7 @@ void TVudMapTree::SaveToFile()
             // A map whose work copy is lost or broken keeps its project file and stays marked.
             TVudMap map;
             try {
-                map.LoadFromFileStrict(ScratchFolder() / MapFileName(node->ID));
+                map.LoadFromFileStrict(Folders.Scratch / MapFileName(node->ID));
             } catch (const EVudError&) {
                 lostWork.push_back(node->ID);
                 continue;
@@ -362,7 +366,7 @@ void TVudMapTree::SaveToFile()
             ++map.SaveCount;
             map.ID = node->ID;
             unsaved.push_back(MapFileName(node->ID));
-            stageOrThrow(batch, ProjectFolder() / MapFileName(node->ID), map.SaveToFileBytes(),
+            stageOrThrow(batch, Folders.Project / MapFileName(node->ID), map.SaveToFileBytes(),
                          unsaved);
         }
         saved.push_back(node);
@@ -370,23 +374,23 @@ void TVudMapTree::SaveToFile()
     TWriter w;
     SaveTreeToStream(w);
     unsaved.push_back(kMapTreeFileName);
-    stageOrThrow(batch, ProjectFolder() / kMapTreeFileName, w.Buf, unsaved);
+    stageOrThrow(batch, Folders.Project / kMapTreeFileName, w.Buf, unsaved);
     batch.Commit();
 
     TVudMap scratch;
     for (TVudMapTreeItem* node : saved) {
         node->Modified = false;
         if (node->NodeType == ntMap) {
-            scratch.DeleteWork(node->ID);
-            DamagedFileSaved(ProjectFolder() / MapFileName(node->ID));
+            scratch.DeleteWork(Folders, node->ID);
+            DamagedFileSaved(Folders.Project / MapFileName(node->ID));
         }
     }
     for (int32_t id : DeletedMaps) {
         const TVudMapTreeItem* node = Find(id);
         if (node && node->NodeType == ntMap)
             continue; // the ID is a map again: its file and work copy are the new map's
-        scratch.DeleteFromProject(id);
-        scratch.DeleteWork(id);
+        scratch.DeleteFromProject(Folders, id);
+        scratch.DeleteWork(Folders, id);
     }
     DeletedMaps.clear();
     if (!lostWork.empty()) {

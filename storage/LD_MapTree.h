@@ -6,6 +6,7 @@
 
 #include "Catalog.h"
 #include "LD_Music.h"
+#include "ProjectFolders.h"
 
 class TVudEncountItem : public TCatalogItem {
 public:
@@ -89,6 +90,8 @@ public:
     std::vector<int32_t> DeletedMaps; // project files still to delete
     int32_t ActiveMapID = 0;
     TVudMapStartPosition StartPosition;
+    // Where the tree's TFPLAY.lmt, its maps and their work copies are.
+    TProjectFolders Folders;
 
     TVudMapTree() : TCatalogOf("Mapa no válido.") {}
 
@@ -105,7 +108,7 @@ public:
     int FreeMapID() const;
     void DeleteMap(int id);
 
-    // The project's TFPLAY.lmt (ProjectFolder()). Saving first commits the edited maps'
+    // The project's TFPLAY.lmt (in Folders.Project). Saving first commits the edited maps'
     // work copies; a work copy that cannot be read is not committed, and after everything
     // else is written an error names those maps. A file that cannot be written (full disk,
     // read-only folder) fails the whole save: no project file changes and the error gives the

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "AtomicFile.h"
-#include "LD_Map.h"
 #include "VudError.h"
 
 namespace fs = std::filesystem;
@@ -109,18 +108,17 @@ void ForgetDamagedFiles()
     gKept.clear();
 }
 
-fs::path DamagedFolderFor(const fs::path& file)
+fs::path DamagedFolderFor(const fs::path& file, const fs::path& projectFolder)
 {
-    const fs::path& project = ProjectFolder();
-    return (project.empty() ? key(file).parent_path() : project) / kDamagedFolderName;
+    return (projectFolder.empty() ? key(file).parent_path() : projectFolder) / kDamagedFolderName;
 }
 
-fs::path KeepDamagedOriginal(const fs::path& file)
+fs::path KeepDamagedOriginal(const fs::path& file, const fs::path& projectFolder)
 {
     std::error_code ec;
     if (!IsDamagedFile(file) || !fs::is_regular_file(file, ec))
         return {};
-    const fs::path folder = DamagedFolderFor(file);
+    const fs::path folder = DamagedFolderFor(file, projectFolder);
     const std::string base = file.filename().string() + "." + stamp();
     fs::path copy = folder / base;
     for (int n = 2; fs::exists(copy, ec) && n < 1000; ++n)

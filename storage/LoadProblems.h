@@ -51,9 +51,10 @@ void ForgetDamagedFile(const std::filesystem::path& file);
 void ForgetDamagedFiles();
 
 // The folder that keeps damaged originals: "Dañados" in the project folder (or beside the file
-// when no project folder is set). Game disks never pack it.
+// when no project folder is given). Game disks never pack it.
 extern const char* const kDamagedFolderName;
-std::filesystem::path DamagedFolderFor(const std::filesystem::path& file);
+std::filesystem::path DamagedFolderFor(const std::filesystem::path& file,
+                                       const std::filesystem::path& projectFolder = {});
 
 struct TKeptOriginal {
     std::filesystem::path File;
@@ -62,7 +63,8 @@ struct TKeptOriginal {
 // Called before a file is written over. When its load failed, copies its bytes to
 // Dañados/<name>.<date> and returns that copy's path (empty when nothing needed keeping). Throws
 // EVudError when the copy cannot be made: the save must not go on without it.
-std::filesystem::path KeepDamagedOriginal(const std::filesystem::path& file);
+std::filesystem::path KeepDamagedOriginal(const std::filesystem::path& file,
+                                          const std::filesystem::path& projectFolder = {});
 // The save went through: the file holds readable data now.
 void DamagedFileSaved(const std::filesystem::path& file);
 // Originals kept since the last call, for the message after a save.

@@ -174,10 +174,10 @@ TEST(ProjectTest, OpenPaintSaveUndoAndRevert)
     const fs::path folder =
         fs::temp_directory_path() / ("tf-project-" + std::to_string(::getpid()));
     fs::create_directories(folder / "work");
-    SetProjectFolder(folder);
-    SetScratchFolder(folder / "work");
+    const TProjectFolders folders{folder, folder / "work", {}};
     {
         TVudMapTree tree;
+        tree.Folders = folders;
         tree.ClearTree();
         tree.AddMap(0, 0)->NodeType = ntRoot;
         TVudMapTreeItem* node = tree.AddMap(0, 1);
@@ -187,9 +187,10 @@ TEST(ProjectTest, OpenPaintSaveUndoAndRevert)
         tree.SaveToFile();
         TVudMap map;
         map.Clear();
-        map.SaveToProject(1);
+        map.SaveToProject(folders, 1);
     }
     TProject project;
+    project.SetFolders(folders);
     std::vector<bool> told;
     project.MapsChangedChanged.Connect([&](bool changed) { told.push_back(changed); });
     project.LoadMapTree("Juego");
@@ -222,10 +223,13 @@ TEST(ProjectTest, OpenPaintSaveUndoAndRevert)
     EXPECT_FALSE(project.MapsChanged());
     EXPECT_FALSE(project.MapDocument().History().CanUndo());
     EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+
+    // A map changed as a whole (pasted, shifted) goes straight into its work copy.
+    project.WriteWorkCopy(1);
+    EXPECT_TRUE(fs::exists(folder / "work" / MapFileName(1)));
+    EXPECT_TRUE(project.MapTree().Find(1)->Modified);
     project.Close();
     EXPECT_EQ(project.MapTree().Count(), 0);
-    SetProjectFolder({});
-    SetScratchFolder({});
     fs::remove_all(folder);
 }
 

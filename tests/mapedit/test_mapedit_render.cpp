@@ -45,7 +45,7 @@ protected:
         TVudEventItem* e = Map.Events.Obtain(1);
         e->X = 5, e->Y = 6;
         Map.SaveToFile(MapFile());
-        SetProjectFolder(Project);
+        Tree.Folders.Project = Project;
         Tree.AddMap(0, 1);
         Tree.StartPosition.Set(TVudMapStartPosition::spParty, 1, 3, 3);
         Tree.SaveToFile();

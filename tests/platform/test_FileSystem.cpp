@@ -46,8 +46,8 @@ TEST_F(FileSystemTest, ScratchFolderIsPrivateAndRefusesLinks)
 {
     ASSERT_TRUE(ResetScratchFolder());
     const QString scratch = ScratchFolderPath();
-    EXPECT_EQ(QString::fromStdString(ScratchFolder().string()), scratch.chopped(1))
-        << "storage uses it";
+    EXPECT_EQ(QString::fromStdString(CurrentProjectFolders().Scratch.string()), scratch.chopped(1))
+        << "storage is given it";
     EXPECT_TRUE(scratch.startsWith(Path("scratch/TF_WORK-")));
     EXPECT_EQ(QFileInfo(scratch).permissions() & 0x0077, 0) << "no access for group or others";
     WriteFile(QString(scratch).remove(0, dir.path().size() + 1) + "Map0001.lmu");
@@ -72,7 +72,7 @@ TEST_F(FileSystemTest, ScratchFoldersArePerProcessComeBackAndTellStaleFromRunnin
     DeleteFolderTree(scratch);
     TVudMap map;
     map.Clear();
-    ASSERT_NO_THROW(map.SaveWork(3));
+    ASSERT_NO_THROW(map.SaveWork(CurrentProjectFolders(), 3));
     EXPECT_TRUE(QFile::exists(scratch + "Map0003.lmu"));
     EXPECT_EQ(QFileInfo(scratch).permissions() & 0x0077, 0);
     EXPECT_TRUE(ScratchFolderInUse(scratch)) << "ours, and held";

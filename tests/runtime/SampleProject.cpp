@@ -6,6 +6,7 @@
 #include "MapPaint.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -110,14 +111,14 @@ bool MakeSampleProject(const QString& folder, const QString& programFolder, QStr
     SetCurrentProjectFolder(folder);
     const QString scratch = WithTrailingSeparator(folder) + QStringLiteral(".scratch");
     QDir().mkpath(scratch);
-    SetScratchFolder(ToStoragePath(scratch));
+    SetScratchParentForTests(scratch);
     try {
         TVudMapTree tree;
         TVudMap map;
         WriteInitialMapTreeAndMap(tree, map, QStringLiteral("La Pradera"));
-        map.LoadFromProject(1);
+        map.LoadFromProject(tree.Folders, 1);
         paint(map);
-        map.SaveToProject(1);
+        map.SaveToProject(tree.Folders, 1);
         // The meadow has its own music, from the run-time package.
         TVudMapTreeItem* meadow = tree.Find(1);
         meadow->MusicType = 2;
@@ -128,7 +129,7 @@ bool MakeSampleProject(const QString& folder, const QString& programFolder, QStr
         second->MusicType = 1;
         TVudMap field;
         paintSecond(field);
-        field.SaveToProject(2);
+        field.SaveToProject(tree.Folders, 2);
         tree.StartPosition.Set(TVudMapStartPosition::spParty, 1, TSampleProject::StartX,
                                TSampleProject::StartY);
         tree.SaveToFile();

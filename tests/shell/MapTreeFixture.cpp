@@ -27,7 +27,7 @@ void MapTreeTest::SetUp()
     fs::create_directories(Project);
     fs::create_directories(Scratch);
     SetCurrentProjectFolder(QString::fromStdString(Project.string()));
-    SetScratchFolder(Scratch);
+    Tree.Folders = {Project, Scratch, {}};
     WriteGameTitle(QString::fromStdString(Project.string()), QString::fromUtf8("La Leyenda"));
 }
 
@@ -35,12 +35,12 @@ void MapTreeTest::TearDown()
 {
     View.reset();
     SetCurrentProjectFolder(QString());
-    SetScratchFolder({});
 }
 
 void MapTreeTest::MakeProject(const std::vector<TNodeSpec>& nodes, bool withRoot)
 {
     TVudMapTree tree;
+    tree.Folders = Tree.Folders;
     if (withRoot) {
         TVudMapTreeItem* root = tree.AddMap(0, 0);
         root->NodeType = ntRoot;
@@ -59,7 +59,7 @@ void MapTreeTest::MakeProject(const std::vector<TNodeSpec>& nodes, bool withRoot
         TVudMap map;
         map.Clear();
         map.SetCell(0, 0, 0, uint16_t(5000 + n.ID));
-        map.SaveToProject(n.ID);
+        map.SaveToProject(tree.Folders, n.ID);
     }
     tree.ActiveMapID = nodes.empty() ? 0 : nodes.front().ID;
     tree.SaveToFile();

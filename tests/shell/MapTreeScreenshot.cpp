@@ -21,7 +21,7 @@ struct TNode {
     const char* Name;
 };
 
-void makeProject()
+void makeProject(const TProjectFolders& folders)
 {
     const TNode nodes[] = {
         {1, 0, ntMap, "Pueblo de Arena"}, {2, 1, ntMap, "Posada"},   {3, 2, ntMap, "Sótano"},
@@ -30,6 +30,7 @@ void makeProject()
         {10, 9, ntMap, "Torre"},
     };
     TVudMapTree tree;
+    tree.Folders = folders;
     TVudMapTreeItem* root = tree.AddMap(0, 0);
     root->Expanded = 1;
     for (const TNode& n : nodes) {
@@ -46,7 +47,7 @@ void makeProject()
         for (int y = 0; y < map.Height; ++y)
             for (int x = 0; x < map.Width; ++x)
                 map.SetCell(0, x, y, uint16_t(5000 + (x + y + n.ID) % 6));
-        map.SaveToProject(n.ID);
+        map.SaveToProject(folders, n.ID);
     }
     tree.ActiveMapID = 4;
     tree.SaveToFile();
@@ -63,11 +64,13 @@ int main(int argc, char** argv)
     QDir().mkpath(project);
     QDir().mkpath(dir.path() + "/TF_WORK");
     SetCurrentProjectFolder(project);
-    SetScratchFolder((dir.path() + "/TF_WORK").toStdString());
+    const TProjectFolders folders{
+        project.toStdString(), (dir.path() + "/TF_WORK").toStdString(), {}};
     WriteGameTitle(project, QString::fromUtf8("La Leyenda del Desierto"));
-    makeProject();
+    makeProject(folders);
 
     TVudMapTree tree;
+    tree.Folders = folders;
     TVudMap map;
     TFormMapTree view;
     view.SetMapTree(&tree);

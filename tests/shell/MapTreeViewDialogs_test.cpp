@@ -69,13 +69,13 @@ TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFal
     MakeProject({{1, 0, ntMap, "Pueblo"}, {2, 1, ntMap, "Casa"}});
     {
         TVudMap big;
-        big.LoadFromProject(2);
+        big.LoadFromProject(Tree.Folders, 2);
         big.SetWidth(30);
         big.SetHeight(30);
         big.SetCell(0, 19, 14, 5077);
         big.Events.Obtain(1)->X = 5, big.Events.Obtain(1)->Y = 5;
         big.Events.Obtain(2)->X = 25, big.Events.Obtain(2)->Y = 3;
-        big.SaveToProject(2);
+        big.SaveToProject(Tree.Folders, 2);
     }
     OpenView();
     Tree.StartPosition.Set(TVudMapStartPosition::spParty, 2, 25, 3);
@@ -128,11 +128,12 @@ TEST_F(MapTreeDialogsTest, MapPropertiesStoreIntoTheEntryAndTheMapAndDropWhatFal
 
     View->SaveAllMaps();
     TVudMapTree reread;
+    reread.Folders = Tree.Folders;
     reread.LoadFromFile();
     EXPECT_EQ(reread.Find(2)->Name, "Castillo");
     EXPECT_EQ(reread.Find(2)->Teleport, 2);
     TVudMap saved;
-    saved.LoadFromProject(2);
+    saved.LoadFromProject(Tree.Folders, 2);
     EXPECT_EQ(saved.Width, 20);
     EXPECT_EQ(saved.Events.Count(), 1);
 }
@@ -268,6 +269,7 @@ TEST_F(MapTreeDialogsTest, NewAreaAndAreaPropertiesStoreNameRectangleAndEncounte
     EXPECT_TRUE(area->Modified);
     View->SaveAllMaps();
     TVudMapTree reread;
+    reread.Folders = Tree.Folders;
     reread.LoadFromFile();
     EXPECT_EQ(reread.Find(2)->Name, "Plaza");
     EXPECT_EQ(reread.Find(2)->AreaRect[3], 10);
@@ -309,7 +311,7 @@ TEST_F(MapTreeDialogsTest, ShiftMovesCellsEventsAndStartPositionsAndWritesTheWor
         EXPECT_TRUE(fs::exists(WorkFile(1)));
     }
     TVudMap work;
-    work.LoadWork(1);
+    work.LoadWork(Tree.Folders, 1);
     EXPECT_EQ(work.LowerLayer().Get(3, 14), 5001);
 }
 

@@ -89,11 +89,12 @@ TEST_F(MapTreeTest, EditsGoToWorkCopiesUntilSavedAndRevertDiscardsThem)
     EXPECT_FALSE(fs::exists(WorkFile(1)));
     EXPECT_FALSE(fs::exists(WorkFile(2)));
     TVudMap saved;
-    saved.LoadFromProject(2);
+    saved.LoadFromProject(Tree.Folders, 2);
     EXPECT_EQ(saved.LowerLayer().Get(2, 2), 5033);
-    saved.LoadFromProject(1);
+    saved.LoadFromProject(Tree.Folders, 1);
     EXPECT_EQ(saved.LowerLayer().Get(3, 3), 5044);
     TVudMapTree reread;
+    reread.Folders = Tree.Folders;
     reread.LoadFromFile();
     EXPECT_EQ(reread.ActiveMapID, 1);
 }
@@ -209,7 +210,7 @@ TEST_F(MapTreeTest, CopyAndPasteGiveANewIDAndTheSameContent)
 
     View->SaveAllMaps();
     TVudMap saved;
-    saved.LoadFromProject(2);
+    saved.LoadFromProject(Tree.Folders, 2);
     EXPECT_EQ(saved.UpperLayer().Get(6, 7), 10005);
 }
 
@@ -316,6 +317,7 @@ TEST_F(MapTreeTest, DragAndDropReparentsAndKeepsDepths)
 
     View->SaveAllMaps();
     TVudMapTree reread;
+    reread.Folders = Tree.Folders;
     reread.LoadFromFile();
     EXPECT_EQ(reread.Order, Tree.Order);
     EXPECT_EQ(reread.Find(3)->Depth, 3);

@@ -59,6 +59,7 @@ TEST_F(ProjectManagerTest, CreatesTheProjectTheWayTheMainWindowFillsIt)
 
     // Read back what a later start would read.
     TVudMapTree tree;
+    tree.Folders = CurrentProjectFolders();
     tree.LoadFromFile();
     ASSERT_NE(tree.Find(0), nullptr);
     EXPECT_EQ(tree.Find(0)->Name, "La B\xFAsqueda");

@@ -338,35 +338,46 @@ TEST(MapOps, SizeAndScrollTypeDriveTheLayers)
 TEST(MapFiles, WorkCopiesAndProjectFiles)
 {
     const fs::path project = freshDir("map-project"), scratch = freshDir("map-scratch");
-    SetProjectFolder(project);
-    SetScratchFolder(scratch);
+    const TProjectFolders folders{project, scratch, {}};
     TVudMap map;
     map.Clear();
     map.ChipSetID = 4;
     map.Modified = true;
-    map.SaveWork(12);
+    map.SaveWork(folders, 12);
     EXPECT_FALSE(map.Modified);
     EXPECT_TRUE(fs::exists(scratch / "Map0012.lmu"));
     TVudMap back;
-    back.LoadWork(12);
+    back.LoadWork(folders, 12);
     EXPECT_EQ(back.ID, 12);
     EXPECT_EQ(back.ChipSetID, 4);
-    back.SaveToProject(12);
+    back.SaveToProject(folders, 12);
     EXPECT_TRUE(fs::exists(project / "Map0012.lmu"));
-    back.DeleteWork(12);
-    back.DeleteFromProject(12);
+    back.DeleteWork(folders, 12);
+    back.DeleteFromProject(folders, 12);
     EXPECT_FALSE(fs::exists(scratch / "Map0012.lmu"));
     EXPECT_FALSE(fs::exists(project / "Map0012.lmu"));
 
     SetChipSetLookup([](int id) { return id <= 2; });
-    map.SaveToProject(3);
-    back.LoadFromProject(3);
+    map.SaveToProject(folders, 3);
+    back.LoadFromProject(folders, 3);
     EXPECT_EQ(back.ChipSetID, 1);
     SetChipSetLookup(nullptr);
 
-    SetScratchFolder({});
-    EXPECT_THROW(map.SaveWork(1), EVudError);
-    SetProjectFolder({});
+    EXPECT_THROW(map.SaveWork({project, {}, {}}, 1), EVudError);
+    EXPECT_THROW(map.SaveWork({project, scratch, [] { return false; }}, 1), EVudError)
+        << "a scratch folder that cannot be made again";
+
+    // A damaged work copy's original is kept with the project, not in the scratch folder.
+    ForgetDamagedFiles();
+    SaveFileAtomic(scratch / "Map0013.lmu", ByteVec(40, 0x7F));
+    SetLenientMode(true);
+    back.LoadWork(folders, 13);
+    ASSERT_EQ(TakeLoadProblems().size(), 1u);
+    back.SaveWork(folders, 13);
+    const auto kept = TakeKeptOriginals();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Copy.parent_path(), project / kDamagedFolderName);
+    SetLenientMode(false);
 }
 
 namespace {
@@ -395,7 +406,7 @@ size_t find(const ByteVec& hay, const std::string& text)
 TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
 {
     const fs::path dir = freshDir("map-damaged");
-    SetProjectFolder(dir);
+    const TProjectFolders folders{dir, {}, {}};
     const ByteVec good = fiveEventMap().SaveToFileBytes();
     struct TCase {
         const char* name;
@@ -445,7 +456,7 @@ TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
         if (c.exists)
             SaveFileAtomic(file, original);
         TVudMap map;
-        map.LoadFromProject(7);
+        map.LoadFromProject(folders, 7);
         const auto problems = TakeLoadProblems();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].File, file);
@@ -468,7 +479,7 @@ TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
         EXPECT_TRUE(IsDamagedFile(file));
 
         // The first save keeps the damaged bytes; later saves have nothing more to keep.
-        map.SaveToProject(7);
+        map.SaveToProject(folders, 7);
         const auto kept = TakeKeptOriginals();
         ASSERT_EQ(kept.size(), c.exists ? 1u : 0u);
         if (c.exists) {
@@ -477,15 +488,14 @@ TEST(MapFile, LenientLoadsReportDamageAndKeepWhatWasRead)
             EXPECT_EQ(ReadWholeFile(kept[0].Copy), original);
         }
         EXPECT_FALSE(IsDamagedFile(file));
-        map.SaveToProject(7);
+        map.SaveToProject(folders, 7);
         EXPECT_TRUE(TakeKeptOriginals().empty());
         TVudMap back;
-        back.LoadFromProject(7);
+        back.LoadFromProject(folders, 7);
         EXPECT_TRUE(TakeLoadProblems().empty());
         EXPECT_EQ(back.Events.Count(), map.Events.Count());
     }
     SetLenientMode(false);
-    SetProjectFolder({});
 
     // Strict loads of the same damage still refuse the file as a whole.
     ByteVec b = good;

@@ -40,18 +40,13 @@ ByteVec treeBytes(const TVudMapTree& tree)
     return w.Buf;
 }
 
-struct ScopedFolders {
+struct TestFolders {
     fs::path project, scratch;
-    explicit ScopedFolders(const std::string& name)
-        : project(freshDir(name + "-project")), scratch(freshDir(name + "-scratch"))
+    TProjectFolders f;
+    explicit TestFolders(const std::string& name)
+        : project(freshDir(name + "-project")),
+          scratch(freshDir(name + "-scratch")), f{project, scratch, {}}
     {
-        SetProjectFolder(project);
-        SetScratchFolder(scratch);
-    }
-    ~ScopedFolders()
-    {
-        SetProjectFolder({});
-        SetScratchFolder({});
     }
 };
 } // namespace
@@ -239,15 +234,16 @@ TEST(MapTreeFile, MalformedFilesRaiseAndLeaveAnEmptyTree)
 
 TEST(MapTreeSave, CommitsWorkCopiesDeletesFilesAndWritesTheTree)
 {
-    ScopedFolders folders("tree-save");
+    TestFolders folders("tree-save");
     TVudMapTree tree;
+    tree.Folders = folders.f;
     build(tree, {{0, 1}, {1, 2}, {1, 3}, {0, 5}});
     TVudMap map;
     map.Clear();
     for (int id : {1, 2, 3, 5})
-        map.SaveToProject(id);
+        map.SaveToProject(folders.f, id);
     map.ChipSetID = 7;
-    map.SaveWork(5);
+    map.SaveWork(folders.f, 5);
     tree.Find(5)->Modified = true;
 
     tree.DeleteMap(1);
@@ -257,11 +253,12 @@ TEST(MapTreeSave, CommitsWorkCopiesDeletesFilesAndWritesTheTree)
         EXPECT_FALSE(fs::exists(folders.project / MapFileName(id))) << id;
     EXPECT_FALSE(fs::exists(folders.scratch / "Map0005.lmu"));
     TVudMap committed;
-    committed.LoadFromProject(5);
+    committed.LoadFromProject(folders.f, 5);
     EXPECT_EQ(committed.ChipSetID, 7);
     EXPECT_EQ(committed.SaveCount, 6); // four project saves, the work copy, the commit
 
     TVudMapTree reloaded;
+    reloaded.Folders = folders.f;
     reloaded.LoadFromFile();
     EXPECT_EQ(reloaded.Order, (std::vector<int32_t>{0, 5}));
 }
@@ -269,12 +266,13 @@ TEST(MapTreeSave, CommitsWorkCopiesDeletesFilesAndWritesTheTree)
 TEST(MapTreeSave, ReusedIDKeepsItsFileAsAMapAndLosesItAsAnArea)
 {
     for (const uint8_t type : {uint8_t(ntMap), uint8_t(ntArea)}) {
-        ScopedFolders folders("tree-readd");
+        TestFolders folders("tree-readd");
         TVudMapTree tree;
+        tree.Folders = folders.f;
         build(tree, {{0, 5}});
         TVudMap map;
         map.Clear();
-        map.SaveToProject(5);
+        map.SaveToProject(folders.f, 5);
         tree.DeleteMap(5);
         tree.AddMap(0, 5)->NodeType = type;
         tree.SaveToFile();
@@ -284,16 +282,17 @@ TEST(MapTreeSave, ReusedIDKeepsItsFileAsAMapAndLosesItAsAnArea)
 
 TEST(MapTreeSave, LostWorkCopyIsNotCommitted)
 {
-    ScopedFolders folders("tree-lost");
+    TestFolders folders("tree-lost");
     TVudMapTree tree;
+    tree.Folders = folders.f;
     build(tree, {{0, 1}, {0, 2}});
     TVudMap map;
     map.Clear();
     map.ChipSetID = 3;
-    map.SaveToProject(1);
-    map.SaveToProject(2);
+    map.SaveToProject(folders.f, 1);
+    map.SaveToProject(folders.f, 2);
     map.ChipSetID = 9;
-    map.SaveWork(2);
+    map.SaveWork(folders.f, 2);
     tree.Find(1)->Modified = true; // its work copy is missing
     tree.Find(2)->Modified = true;
     SetLenientMode(true); // even the editor's lenient loading must not commit an empty map
@@ -305,9 +304,9 @@ TEST(MapTreeSave, LostWorkCopyIsNotCommitted)
     }
     SetLenientMode(false);
     TVudMap back;
-    back.LoadFromProject(1);
+    back.LoadFromProject(folders.f, 1);
     EXPECT_EQ(back.ChipSetID, 3);
-    back.LoadFromProject(2);
+    back.LoadFromProject(folders.f, 2);
     EXPECT_EQ(back.ChipSetID, 9);
     EXPECT_TRUE(tree.Find(1)->Modified);
     EXPECT_FALSE(tree.Find(2)->Modified);
@@ -316,8 +315,9 @@ TEST(MapTreeSave, LostWorkCopyIsNotCommitted)
 
 TEST(MapTreeSave, EmptyTreeWritesNothingAndLoadDropsWorkCopies)
 {
-    ScopedFolders folders("tree-empty");
+    TestFolders folders("tree-empty");
     TVudMapTree tree;
+    tree.Folders = folders.f;
     tree.SaveToFile();
     EXPECT_FALSE(fs::exists(folders.project / kMapTreeFileName));
 
@@ -325,14 +325,21 @@ TEST(MapTreeSave, EmptyTreeWritesNothingAndLoadDropsWorkCopies)
     tree.SaveToFile();
     TVudMap map;
     map.Clear();
-    map.SaveWork(1);
+    map.SaveWork(folders.f, 1);
     tree.Find(1)->Modified = true;
     tree.DeletedMaps.push_back(4);
     tree.LoadFromFile();
     EXPECT_FALSE(fs::exists(folders.scratch / "Map0001.lmu"));
     EXPECT_FALSE(tree.IsModified());
-    SetProjectFolder(folders.scratch);
+    tree.Folders.Project = folders.scratch;
     EXPECT_THROW(tree.LoadFromFile(), EVudError);
+    // Without a project folder nothing is read or written relative to the working folder.
+    tree.Folders = {};
+    EXPECT_THROW(tree.SaveToFile(), EVudError);
+    EXPECT_THROW(tree.LoadFromFile(), EVudError);
+    EXPECT_THROW(map.SaveToProject({}, 1), EVudError);
+    EXPECT_FALSE(fs::exists(kMapTreeFileName));
+    EXPECT_FALSE(fs::exists(MapFileName(1)));
 }
 
 namespace {
@@ -375,21 +382,21 @@ TEST(MapTreeSave, FullOrReadOnlyDiskChangesNoProjectFileAndNamesTheCauseAndEvery
     if (!disk.mounted)
         GTEST_SKIP() << "no permission to mount a small file system here";
     const fs::path scratch = freshDir("tree-disk-scratch");
-    SetProjectFolder(disk.dir);
-    SetScratchFolder(scratch);
+    const TProjectFolders f{disk.dir, scratch, {}};
     TVudMapTree tree;
+    tree.Folders = f;
     build(tree, {{0, 1}, {0, 2}});
     TVudMap map;
     map.Clear();
-    map.SaveToProject(1);
-    map.SaveToProject(2);
+    map.SaveToProject(f, 1);
+    map.SaveToProject(f, 2);
     tree.SaveToFile();
     // Map 1's new content fits on the disk, map 2's (a large map) does not.
     map.ChipSetID = 4;
-    map.SaveWork(1);
+    map.SaveWork(f, 1);
     map.SetWidth(400);
     map.SetHeight(400);
-    map.SaveWork(2);
+    map.SaveWork(f, 2);
     tree.Find(1)->Modified = true;
     tree.Find(2)->Modified = true;
     tree.Find(2)->Name = "Cueva";
@@ -418,6 +425,4 @@ TEST(MapTreeSave, FullOrReadOnlyDiskChangesNoProjectFileAndNamesTheCauseAndEvery
         EXPECT_TRUE(fs::exists(scratch / "Map0001.lmu")) << "the work copies stay for the next try";
         EXPECT_TRUE(fs::exists(scratch / "Map0002.lmu"));
     }
-    SetProjectFolder({});
-    SetScratchFolder({});
 }

@@ -197,7 +197,7 @@ void loadMapTree(TVudMapTree& tree, const fs::path& project, const TVudMap& map)
 {
     std::error_code ec;
     if (fs::is_regular_file(project / kMapTreeFileName, ec)) {
-        SetProjectFolder(project);
+        tree.Folders.Project = project;
         try {
             tree.LoadFromFile();
         } catch (const EVudError& e) {
