@@ -853,9 +853,9 @@ bool TFormVudMain::recoverUnsavedWork()
         if (item && item->NodeType == ntArea)
             item = FMapTree->Find(item->ParentID);
         if (item && item->NodeType == ntMap && item->Modified) {
-            FMap->LoadWork(FProject->Folders(), item->ID);
+            // Read again, from the adopted work copy now.
+            FProject->LoadMap(item->ID);
             FMap->ReloadChipSet();
-            FMap->Modified = false;
             MapSelected();
         }
         DiscardUnsavedWork(work);
@@ -959,8 +959,9 @@ bool TFormVudMain::QueryCloseProject()
                 break;
             }
         } else {
-            // Keeps the current map, scroll positions and expanded nodes.
-            FMapTree->SaveToFile();
+            // Nothing to ask about: the same save keeps the current map, scroll positions and
+            // expanded nodes.
+            FProject->SaveAllMaps();
         }
     } catch (...) {
         writeEditSettings();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "PlainMaterials.h"
 #include "ProjectCheck.h"
 
