@@ -18,21 +18,6 @@ std::int32_t getInt(TReader& r)
     return v;
 }
 
-// The tree entry settings the map properties change (its place in the tree stays).
-void copyEntrySettings(TVudMapTreeItem& to, const TVudMapTreeItem& from)
-{
-    to.Name = from.Name;
-    to.MusicType = from.MusicType;
-    to.Music.Assign(from.Music);
-    to.BattleBackType = from.BattleBackType;
-    to.BattleBackName = from.BattleBackName;
-    to.Teleport = from.Teleport;
-    to.Escape = from.Escape;
-    to.Save = from.Save;
-    to.Encounters.Assign(from.Encounters);
-    to.EncounterSteps = from.EncounterSteps;
-}
-
 } // namespace
 
 // --- TMapState ------------------------------------------------------------------------------
@@ -101,7 +86,8 @@ void TMapState::Restore(TVudMap& map, TVudMapTree* tree) const
         TVudMapTreeItem saved;
         TReader e(Entry);
         saved.LoadFromStream(e);
-        copyEntrySettings(*entry, saved);
+        entry->Name = saved.Name;
+        entry->AssignSettings(saved);
     }
 }
 

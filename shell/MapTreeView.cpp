@@ -612,7 +612,7 @@ void TFormMapTree::NewMap()
     TVudMapTreeItem* node = addNode(parentID, id, ntMap, values.Name);
     if (!node)
         return;
-    copySettings(*node, values);
+    node->AssignSettings(values);
     selectNew(*node, itemOf(parentID));
     auto bytes = mapValues.SaveToFileBytes();
     TReader reader(bytes);
@@ -795,7 +795,7 @@ void TFormMapTree::MapProperties()
         TVudMapTreeItem values;
         form.StoreEntry(values);
         entry->Name = values.Name;
-        copySettings(*entry, values);
+        entry->AssignSettings(values);
         form.ApplyToMap(*FMap);
         dropOutside(entry->ID);
         FMap->ReloadChipSet();
@@ -881,20 +881,6 @@ void TFormMapTree::ShiftMap()
 #else
     Messages().Information(QString::fromUtf8(kNotYet));
 #endif
-}
-
-// The settings the map properties dialog gives a tree entry (name and place stay).
-void TFormMapTree::copySettings(TVudMapTreeItem& entry, const TVudMapTreeItem& values)
-{
-    entry.MusicType = values.MusicType;
-    entry.Music.Assign(values.Music);
-    entry.BattleBackType = values.BattleBackType;
-    entry.BattleBackName = values.BattleBackName;
-    entry.Teleport = values.Teleport;
-    entry.Escape = values.Escape;
-    entry.Save = values.Save;
-    entry.Encounters.Assign(values.Encounters);
-    entry.EncounterSteps = values.EncounterSteps;
 }
 
 // After a resize: events outside the map go, start positions outside it are unset.

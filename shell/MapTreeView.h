@@ -133,7 +133,6 @@ private:
     // A fresh node of `type` under `parentID`, made the active one; null when the current map's
     // edits could not be stashed (the error has been shown).
     TVudMapTreeItem* addNode(int parentID, int id, uint8_t type, const std::string& name);
-    static void copySettings(TVudMapTreeItem& entry, const TVudMapTreeItem& values);
     void dropOutside(int mapID);
     TProject& project();
     const TVudDataBase* dataBase();

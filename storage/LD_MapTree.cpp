@@ -57,6 +57,19 @@ void TVudMapTreeItem::Clear()
     EncounterSteps = 25;
 }
 
+void TVudMapTreeItem::AssignSettings(const TVudMapTreeItem& from)
+{
+    MusicType = from.MusicType;
+    Music.Assign(from.Music);
+    BattleBackType = from.BattleBackType;
+    BattleBackName = from.BattleBackName;
+    Teleport = from.Teleport;
+    Escape = from.Escape;
+    Save = from.Save;
+    Encounters.Assign(from.Encounters);
+    EncounterSteps = from.EncounterSteps;
+}
+
 const TFieldTable TVudMapStartPosition::Table = {
     Names(Integer<&TVudMapStartPosition::PartyMapID>(1, "PartyMapID", 0), TRefKind::Map),
     Integer<&TVudMapStartPosition::PartyX>(2, "PartyX", 0),

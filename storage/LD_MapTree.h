@@ -58,6 +58,8 @@ public:
     const TFieldTable* Fields() const override { return &Table; }
     // Resets the map settings only; name, place in the tree, view state and area stay.
     void Clear() override;
+    // Takes the map settings Clear resets from another entry (what the map properties set).
+    void AssignSettings(const TVudMapTreeItem& from);
 };
 
 class TVudMapStartPosition : public TCatalogBaseItem {
