@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "JsonText.h"
+
 namespace {
 constexpr long kTailFrames = 600;
 constexpr long kRandomFrames = 3600;
@@ -23,35 +25,9 @@ bool number(const std::string& word, long& value)
 
 std::string quoted(const std::string& utf8)
 {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    AppendJsonString(out, utf8);
+    return out;
 }
 
 template <class C, class F> std::string list(const C& items, F each)

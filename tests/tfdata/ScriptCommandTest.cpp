@@ -6,6 +6,7 @@
 
 #include "AtomicFile.h"
 #include "ScriptFixtures.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -28,30 +29,13 @@ fs::path workDir()
 
 std::string readText(const fs::path& f)
 {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadTextFile(f);
 }
 
-struct TRun {
-    int rc = -1;
-    std::string out, err;
-};
-
-TRun tfdata(const std::string& args)
+// Runs the real program; the exit code comes back through the shell so a crash shows as 128+.
+TToolRun tfdata(const std::string& args)
 {
-    const fs::path dir = workDir();
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
-                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                            "'; echo $? >'" + (dir / "rc").string() + "'";
-    TRun r;
-    if (std::system(cmd.c_str()) != 0)
-        return r;
-    r.rc = std::stoi(readText(dir / "rc"));
-    r.out = readText(dir / "out");
-    r.err = readText(dir / "err");
-    return r;
+    return RunTfData(workDir(), args);
 }
 
 std::string q(const fs::path& p)
@@ -93,11 +77,11 @@ TEST(TfDataScript, FixturesAreWhatTheModelWrites)
 // troop page, with their headers.
 TEST(TfDataScript, PrintsEveryScriptOfAMapAndOfTheDataBase)
 {
-    const TRun map = tfdata("script " + q(kData / "Map0001.lmu"));
+    const TToolRun map = tfdata("script " + q(kData / "Map0001.lmu"));
     EXPECT_EQ(map.rc, 0) << map.err;
     EXPECT_EQ(map.out, readText(kData / "Map0001.txt"));
     EXPECT_EQ(map.err, "");
-    const TRun db = tfdata("script " + q(kData / "TFPLAY.ldb"));
+    const TToolRun db = tfdata("script " + q(kData / "TFPLAY.ldb"));
     EXPECT_EQ(db.rc, 0) << db.err;
     EXPECT_EQ(db.out, readText(kData / "TFPLAY.txt"));
 }
@@ -118,16 +102,16 @@ TEST(TfDataScript, PrintsOneSelectedScriptWithoutHeader)
     };
     const std::string whole = readText(kData / "Map0001.txt");
     for (const auto& k : cases) {
-        const TRun r = tfdata("script " + q(kData / "Map0001.lmu") + " " + k.Args);
+        const TToolRun r = tfdata("script " + q(kData / "Map0001.lmu") + " " + k.Args);
         EXPECT_EQ(r.rc, 0) << k.Args << r.err;
         if (k.Expected)
             EXPECT_EQ(r.out, k.Expected) << k.Args;
         else
             EXPECT_EQ(r.out, whole.substr(0, whole.find("# event 3"))) << k.Args;
     }
-    const TRun common = tfdata("script " + q(kData / "TFPLAY.ldb") + " --common 2");
+    const TToolRun common = tfdata("script " + q(kData / "TFPLAY.ldb") + " --common 2");
     EXPECT_EQ(common.out, "<>Anotación:nota\n:  :  más\n<>\n");
-    const TRun troop = tfdata("script " + q(kData / "TFPLAY.ldb") + " --troop 1 --page 2");
+    const TToolRun troop = tfdata("script " + q(kData / "TFPLAY.ldb") + " --troop 1 --page 2");
     EXPECT_EQ(troop.out, "<>Fin de Batalla\n<>\n");
 }
 
@@ -136,14 +120,14 @@ TEST(TfDataScript, NamesComeFromTheProjectFolder)
 {
     const fs::path empty = workDir() / "vacio";
     fs::create_directories(empty);
-    const TRun r =
+    const TToolRun r =
         tfdata("script " + q(kData / "Map0001.lmu") + " --event 1 --page 1 --project " + q(empty));
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("<>Condiciones: Interuptor [?]ON\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  <>Cambiar Objetos:?  1 Aumenta\n"), std::string::npos) << r.out;
     // A copy of the map elsewhere finds no names beside it either.
     fs::copy_file(kData / "Map0001.lmu", empty / "Map0001.lmu");
-    const TRun copy = tfdata("script " + q(empty / "Map0001.lmu") + " --event 1 --page 1");
+    const TToolRun copy = tfdata("script " + q(empty / "Map0001.lmu") + " --event 1 --page 1");
     EXPECT_EQ(copy.out, r.out);
 }
 
@@ -171,7 +155,7 @@ TEST(TfDataScript, BadInputIsOneLineOnStandardError)
         "script",
     };
     for (const std::string& args : cases) {
-        const TRun r = tfdata(args);
+        const TToolRun r = tfdata(args);
         EXPECT_EQ(r.rc, 1) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;

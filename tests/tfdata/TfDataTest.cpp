@@ -10,6 +10,7 @@
 #include "FileKinds.h"
 #include "Fixtures.h"
 #include "RecordJson.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 using ByteVec = std::vector<uint8_t>;
@@ -35,10 +36,7 @@ fs::path workDir()
 
 std::string readText(const fs::path& f)
 {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadTextFile(f);
 }
 
 void writeBytes(const fs::path& f, const ByteVec& bytes)
@@ -51,25 +49,10 @@ void writeText(const fs::path& f, const std::string& text)
     writeBytes(f, ByteVec(text.begin(), text.end()));
 }
 
-struct TRun {
-    int rc = -1;
-    std::string out, err;
-};
-
 // Runs the real program; the exit code comes back through the shell so a crash shows as 128+.
-TRun tfdata(const std::string& args)
+TToolRun tfdata(const std::string& args)
 {
-    const fs::path dir = workDir();
-    const std::string cmd = "'" + std::string(TF_PROGRAM_DIR) + "/tfdata' " + args + " >'" +
-                            (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                            "'; echo $? >'" + (dir / "rc").string() + "'";
-    TRun r;
-    if (std::system(cmd.c_str()) != 0)
-        return r;
-    r.rc = std::stoi(readText(dir / "rc"));
-    r.out = readText(dir / "out");
-    r.err = readText(dir / "err");
-    return r;
+    return RunTfData(workDir(), args);
 }
 
 std::string q(const fs::path& p)
@@ -136,10 +119,10 @@ TEST(TfData, DumpThenBuildIsByteIdentical)
     for (const char* name : kFixtures) {
         const fs::path json = workDir() / (std::string(name) + ".json");
         const fs::path out = workDir() / (std::string(name) + ".out");
-        const TRun d = tfdata("dump " + q(kData / name));
+        const TToolRun d = tfdata("dump " + q(kData / name));
         ASSERT_EQ(d.rc, 0) << name << ": " << d.err;
         writeText(json, d.out);
-        const TRun b = tfdata("build " + q(json) + " " + q(out));
+        const TToolRun b = tfdata("build " + q(json) + " " + q(out));
         ASSERT_EQ(b.rc, 0) << name << ": " << b.err;
         EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(kData / name)) << name;
         EXPECT_EQ(tfdata("validate " + q(out)).rc, 0) << name;
@@ -148,7 +131,7 @@ TEST(TfData, DumpThenBuildIsByteIdentical)
 
 TEST(TfData, DumpShowsFieldsScriptsRoutesAndUnicode)
 {
-    const TRun d = tfdata("dump " + q(kData / "Map0001.lmu"));
+    const TToolRun d = tfdata("dump " + q(kData / "Map0001.lmu"));
     ASSERT_EQ(d.rc, 0);
     for (const char* want :
          {"\"Format\": \"VudMapUnit\"", "\"ChipSetID\": 2", "\"PanoramaName\": \"Cielo\xC3\xA1\"",
@@ -163,7 +146,7 @@ TEST(TfData, DumpShowsFieldsScriptsRoutesAndUnicode)
     EXPECT_EQ(rows.AsArray()[0].AsArray().size(), 21u);
     EXPECT_EQ(rows.AsArray()[0].AsArray()[0].AsInt(), 10000);
 
-    const TRun t = tfdata("dump " + q(kData / "TFPLAY.lmt"));
+    const TToolRun t = tfdata("dump " + q(kData / "TFPLAY.lmt"));
     ASSERT_EQ(t.rc, 0);
     for (const char* want :
          {"\"Nodes\": [", "\"Order\": [0, 1, 2, 4, 3]", "\"ActiveMapID\": 2",
@@ -231,7 +214,7 @@ TEST(TfData, BadJsonIsRefusedWithItsPlace)
     for (const auto& c : cases) {
         writeText(json, c.json);
         fs::remove(out);
-        const TRun r = tfdata("build " + q(json) + " " + q(out));
+        const TToolRun r = tfdata("build " + q(json) + " " + q(out));
         EXPECT_EQ(r.rc, 1) << c.json;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " -> " << r.err;
         EXPECT_FALSE(fs::exists(out)) << c.json;
@@ -279,7 +262,7 @@ TEST(TfData, MalformedFilesExitOneWithAMessage)
     for (const auto& c : cases) {
         writeBytes(f, c.bytes);
         for (const char* cmd : {"validate ", "dump "}) {
-            const TRun r = tfdata(cmd + q(f));
+            const TToolRun r = tfdata(cmd + q(f));
             EXPECT_EQ(r.rc, 1) << c.what;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << " -> " << r.err;
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what;
@@ -287,7 +270,7 @@ TEST(TfData, MalformedFilesExitOneWithAMessage)
     }
     EXPECT_EQ(tfdata("validate " + q(workDir() / "absent.lmu")).rc, 1);
     for (const char* args : {"", "frobnicate x", "dump", "build a", "resave a b c"}) {
-        const TRun r = tfdata(args);
+        const TToolRun r = tfdata(args);
         EXPECT_EQ(r.rc, 1) << args;
         EXPECT_FALSE(r.err.empty()) << args;
     }
@@ -295,7 +278,7 @@ TEST(TfData, MalformedFilesExitOneWithAMessage)
 
 TEST(TfData, HelpListsEveryCommandInOneLayout)
 {
-    const TRun help = tfdata("--help");
+    const TToolRun help = tfdata("--help");
     EXPECT_EQ(help.rc, 0);
     const std::string& out = help.out;
     const size_t list = out.find("Órdenes:\n"), foot = out.find("\nArchivos:");

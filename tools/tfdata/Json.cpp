@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Cp1252.h"
+#include "JsonText.h"
 
 const Json* Json::Find(std::string_view key) const
 {
@@ -31,41 +32,7 @@ namespace {
 
 void writeString(std::string& out, const std::string& s)
 {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    out += '"';
+    AppendJsonString(out, s);
 }
 
 bool isScalar(const Json& j)
