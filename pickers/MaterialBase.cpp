@@ -350,29 +350,31 @@ bool TFormMaterialBase::importPicture(const QString& file, QString& target)
     const std::string folder = Folder().toStdString();
     const auto format = TMaterialFormat(gFormat);
     const QString reading = QStringLiteral("Importando %1...").arg(QFileInfo(file).fileName());
-    TPictureImport import;
+    const auto prepare = [&](bool reduceColours) {
+        return withProgress(this, reading, [=] {
+            return PreparePictureImport(source, folderPath, folder, format, reduceColours);
+        });
+    };
+    TPictureImport picture;
     try {
-        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, false);
-    });
-}
-catch (const EMaterialColours& e)
-{
-    if (!Messages().Question(QString::fromUtf8(e.what()) + QStringLiteral("\n\n¿") +
-                             QString::fromUtf8(MaterialMsg::ReduceColours) + QStringLiteral("?")))
-        return false;
-        import = withProgress(this, reading, [=] { return PreparePictureImport(source, folderPath, folder, format, true);
-});
-}
-if (import.AsksTransparent) {
-    const bool chosen = ChooseTransparent
-                            ? ChooseTransparent(import.Picture)
-                            : TFormMaterialBase2(import.Picture, this).exec() == QDialog::Accepted;
-    if (!chosen)
-        return false;
-}
-SavePictureImport(import);
-target = textOf(import.Target);
-return true;
+        picture = prepare(false);
+    } catch (const EMaterialColours& e) {
+        if (!Messages().Question(QString::fromUtf8(e.what()) + QStringLiteral("\n\n¿") +
+                                 QString::fromUtf8(MaterialMsg::ReduceColours) +
+                                 QStringLiteral("?")))
+            return false;
+        picture = prepare(true);
+    }
+    if (picture.AsksTransparent) {
+        const bool chosen = ChooseTransparent ? ChooseTransparent(picture.Picture)
+                                              : TFormMaterialBase2(picture.Picture, this).exec() ==
+                                                    QDialog::Accepted;
+        if (!chosen)
+            return false;
+    }
+    SavePictureImport(picture);
+    target = textOf(picture.Target);
+    return true;
 }
 
 void TFormMaterialBase::ButtonImportClick()

@@ -34,11 +34,6 @@ fs::path workDir()
     return dir;
 }
 
-std::string readText(const fs::path& f)
-{
-    return ReadTextFile(f);
-}
-
 void writeBytes(const fs::path& f, const ByteVec& bytes)
 {
     SaveFileAtomic(f, bytes);
