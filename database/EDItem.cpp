@@ -26,7 +26,7 @@ constexpr unsigned kinds(int from, int to)
         mask |= 1u << k;
     return mask;
 }
-constexpr unsigned kAll = kinds(0, 10), kEquipment = kinds(1, 5), kArmour = kinds(2, 5);
+constexpr unsigned kEquipment = kinds(1, 5), kArmour = kinds(2, 5);
 constexpr unsigned kWeapon = 1u << ikWeapon, kMedicine = 1u << ikMedicine, kBook = 1u << ikBook,
                    kMaterial = 1u << ikMaterial, kUnique = 1u << ikUnique,
                    kSwitchItem = 1u << ikSwitch;

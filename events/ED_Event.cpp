@@ -477,7 +477,7 @@ void TFormEDEvent::refreshConditions()
         for (QWidget* w : FConditionParts[bit])
             w->setEnabled(on);
     }
-    auto named = [db](const TCatalog* list, int id) {
+    auto named = [](const TCatalog* list, int id) {
         const TCatalogItem* item = list ? list->FindByID(id) : nullptr;
         const QString number = QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
         return item ? number + QLatin1Char(':') + FromCp1252(item->Name) : number;

@@ -206,7 +206,7 @@ TFormMaterialBase::TFormMaterialBase(QWidget* owner) : TFormVudBase(owner)
     FMaterials->setMinimumSize(220, 320);
     connect(FMaterials, &QListWidget::currentRowChanged, this, [this] { IconListBox2Click(); });
 
-    auto button = [this](const char* name, const QString& text) {
+    auto button = [](const char* name, const QString& text) {
         auto* b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);

@@ -28,7 +28,7 @@ TFormProjectCheck::TFormProjectCheck(const TProjectSources& project, QWidget* ow
     FList->setHeaderLabels(
         {QStringLiteral("Tipo"), QStringLiteral("Dónde"), QStringLiteral("Problema")});
     FList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    connect(FList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    connect(FList, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* item) {
         const int map = item->data(0, Qt::UserRole).toInt();
         if (map > 0)
             OpenMapInEditor(map, item->data(0, Qt::UserRole + 1).toInt());

@@ -380,8 +380,7 @@ TEST_F(test_installer_Setup, UninstallEntryValuesReadBackInTheEditorToo)
                             "comillas \"x\"",
                             "barra \\ invertida",
                             "tab\tlínea\nfin",
-                            "\x01"
-                            "2 control y cifra",
+                            "\0012 control y cifra", // a control character, then a digit
                             "@arroba",
                             "\"/ruta con espacios/sweeper.exe\" \"/juego/TFPLAY.ind\"",
                             "€ ñ ☃",
