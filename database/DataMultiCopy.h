@@ -1,11 +1,8 @@
 // "Copia múltiple": how many records, from the selected one on, go onto the clipboard together.
 #pragma once
-#include "VudBase.h"
+#include "CountDialog.h"
 
-class QPushButton;
-class QSpinBox;
-
-class TFormDataMultiCopy : public TFormVudBase {
+class TFormDataMultiCopy : public TFormCountDialog {
     Q_OBJECT
 public:
     explicit TFormDataMultiCopy(QWidget* owner = nullptr);
@@ -13,13 +10,6 @@ public:
     int Count = 1; // in: the default; out: the chosen number
     int Maximum = 5000;
 
-    QSpinBox* EditCount() const { return FEdit; }
-    QPushButton* ButtonOk() const { return FButtonOk; }
-
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    QSpinBox* FEdit;
-    QPushButton* FButtonOk;
 };
