@@ -18,56 +18,32 @@
 #include "EvCmdAnimation.h"
 #include "GR_ChipSet.h"
 #include "LD_Player.h"
-#include "Materials.h"
 #include "ProgramFolder.h"
-#include "RegistryStore.h"
-#include "Settings.h"
+#include "ScreenshotRun.h"
 #include "TextCodec.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
-bool save(QApplication& app, TFormDataBase& form, int tab, const QString& folder,
-          const QString& file)
+bool save(TScreenshotRun& run, TFormDataBase& form, int tab, const QString& file)
 {
     form.SelectTab(tab);
-    for (int i = 0; i < 5; ++i)
-        app.processEvents();
-    const bool saved = form.grab().save(QDir(folder).filePath(file));
-    std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
-    return saved;
+    return run.Save(form, file, 5);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir registry;
-    RegistryStore::SetRootForTests(registry.path());
-    SetProgramFolderForTests(QStringLiteral(TF_PROGRAM_DIR));
-    QTemporaryDir project;
-    SetCurrentProjectFolder(project.path());
-    SetMaterialResolver([](const std::string& name, const std::string& folder) {
-        const QString dir = QString::fromStdString(folder);
-        const QString file = ResolveMaterialFile(FromCp1252(name), dir, MaterialExtensions(dir));
-        return file.isEmpty() || !QFileInfo(file).isFile() ? std::filesystem::path()
-                                                           : ToStoragePath(file);
-    });
+    TScreenshotRun run(argc, argv);
+    run.UseProject();
+    ResolveMaterialsOnDisk();
+    const QString project = run.Project();
 
     TVudDataBase db;
     db.LoadFromFile(ToStoragePath(QStringLiteral(TF_PROGRAM_DIR "/TFPLAY.ldb.dat")));
-    db.SaveToProject(ToStoragePath(project.path()));
+    db.SaveToProject(ToStoragePath(project));
 
     // The animation page's record "Fuego" gets a second cell in frames 4 and 5 and two more
     // timeline entries.
@@ -89,9 +65,9 @@ int main(int argc, char** argv)
     t->Sound.Name = "Fuego";
     fire.Timings.SortTimeline();
 
-    TFormDataBase form(nullptr, db, ToStoragePath(project.path()));
+    TFormDataBase form(nullptr, db, ToStoragePath(project));
     form.show();
-    app.processEvents();
+    run.Settle(1);
     bool ok = true;
     const struct {
         int tab;
@@ -107,22 +83,20 @@ int main(int argc, char** argv)
                  {TFormDataBase::tabItems, "database-items.png"},
                  {TFormDataBase::tabEnemies, "database-enemies.png"}};
     for (const auto& p : pages)
-        ok &= save(app, form, p.tab, out, QString::fromLatin1(p.file));
+        ok &= save(run, form, p.tab, QString::fromLatin1(p.file));
 
     // The tile set page in its modes.
-    ok &= save(app, form, TFormDataBase::tabChipSets, out,
-               QStringLiteral("database-chipset-block.png"));
+    ok &= save(run, form, TFormDataBase::tabChipSets, QStringLiteral("database-chipset-block.png"));
     auto* chips = qobject_cast<TFormEDChipSet*>(form.Page());
     chips->SelectMode(cmTerrain);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out,
-               QStringLiteral("database-chipset-terrain.png"));
+    ok &=
+        save(run, form, TFormDataBase::tabChipSets, QStringLiteral("database-chipset-terrain.png"));
     chips->SelectMode(cmDirections);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out,
+    ok &= save(run, form, TFormDataBase::tabChipSets,
                QStringLiteral("database-chipset-directions.png"));
     chips->SelectLayer(false);
     chips->SelectMode(cmEncounter);
-    ok &= save(app, form, TFormDataBase::tabChipSets, out,
-               QStringLiteral("database-chipset-upper.png"));
+    ok &= save(run, form, TFormDataBase::tabChipSets, QStringLiteral("database-chipset-upper.png"));
     // The animation page on "Fuego": two cells in the current frame (the second selected), the
     // previous frame's cells in blue, a timeline of three entries; then its dialogs.
     form.SelectTab(TFormDataBase::tabAnimations);
@@ -133,16 +107,10 @@ int main(int argc, char** argv)
     form.activateWindow();
     anim->View()->setFocus();
     anim->View()->SelectItem(1);
-    ok &= save(app, form, TFormDataBase::tabAnimations, out,
-               QStringLiteral("database-animations.png"));
+    ok &= save(run, form, TFormDataBase::tabAnimations, QStringLiteral("database-animations.png"));
 
     auto dialog = [&](QDialog& d, const char* file) {
-        d.show();
-        for (int i = 0; i < 5; ++i)
-            app.processEvents();
-        const bool saved = d.grab().save(QDir(out).filePath(QString::fromLatin1(file)));
-        std::printf("%s %s\n", file, saved ? "saved" : "FAILED");
-        ok &= saved;
+        ok &= run.Save(d, QString::fromLatin1(file), 5);
         d.hide();
     };
     TFormEDAnimationFrameMax frameMax(&form, fire.FrameCount());
@@ -186,39 +154,24 @@ int main(int argc, char** argv)
         troops->AutoName();
         troops->PageTabs()->setCurrentIndex(1);
         troops->Layout()->SetSelected(1);
-        ok &= save(app, form, TFormDataBase::tabTroops, out, QStringLiteral("database-troops.png"));
+        ok &= save(run, form, TFormDataBase::tabTroops, QStringLiteral("database-troops.png"));
 
         TFormEDMonGroupBattleEventTrigger trigger(&form, db, troop);
         trigger.SetTrigger(page->Trigger);
-        trigger.show();
-        for (int i = 0; i < 5; ++i)
-            app.processEvents();
-        const bool saved =
-            trigger.grab().save(QDir(out).filePath(QStringLiteral("database-troop-trigger.png")));
-        std::printf("database-troop-trigger.png %s\n", saved ? "saved" : "FAILED");
-        ok &= saved;
+        ok &= run.Save(trigger, QStringLiteral("database-troop-trigger.png"), 5);
 
-        TFormEDMonGroupBattleTest test(&form, db, troop.ID, ToStoragePath(project.path()));
+        TFormEDMonGroupBattleTest test(&form, db, troop.ID, ToStoragePath(project));
         test.SetPartySize(3);
         test.SlotTabs()->setCurrentIndex(1);
-        test.show();
-        for (int i = 0; i < 5; ++i)
-            app.processEvents();
-        const bool testSaved =
-            test.grab().save(QDir(out).filePath(QStringLiteral("database-battle-test.png")));
-        std::printf("database-battle-test.png %s\n", testSaved ? "saved" : "FAILED");
-        ok &= testSaved;
+        ok &= run.Save(test, QStringLiteral("database-battle-test.png"), 5);
     }
 
     // The skill page with its preview on a frame of the skill's animation.
     form.SelectTab(TFormDataBase::tabSkills);
-    for (int i = 0; i < 5; ++i)
-        app.processEvents();
+    run.Settle(5);
+    // Drawn after the events: the preview's own timer would move it on.
     qobject_cast<TFormEDSkill*>(form.Page())->Preview()->DrawFrame(4);
-    const bool skillSaved =
-        form.grab().save(QDir(out).filePath(QStringLiteral("database-skills.png")));
-    std::printf("database-skills.png %s\n", skillSaved ? "saved" : "FAILED");
-    ok &= skillSaved;
+    ok &= run.Save(form, QStringLiteral("database-skills.png"), 0);
 
     // The hero page's growth dialogs over the first hero.
     const TVudPlayerItem& hero = *db.Players().At(0);
@@ -230,6 +183,5 @@ int main(int argc, char** argv)
     dialog(curves, "database-hero-curves.png");
     TFormEDPlayerBalance balance(&form, db);
     dialog(balance, "database-hero-balance.png");
-    SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;
 }

@@ -1,12 +1,8 @@
 // Not a test: the event editor with a two-page event and the move route editor, with the
 // generated run-time package, saved as pictures (run under Xvfb):
 //   edevent_screenshot <output folder>
-#include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <cstdio>
 
 #include "CommandCodes.h"
 #include "DataBase.h"
@@ -15,32 +11,11 @@
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "ProgramFolder.h"
-#include "RegistryStore.h"
-
-namespace {
-
-bool save(QApplication& app, QWidget& form, const QString& folder, const QString& file)
-{
-    form.show();
-    form.activateWindow();
-    for (int i = 0; i < 5; ++i)
-        app.processEvents();
-    const bool saved = form.grab().save(QDir(folder).filePath(file));
-    std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
-    return saved;
-}
-
-} // namespace
+#include "ScreenshotRun.h"
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir registry;
-    RegistryStore::SetRootForTests(registry.path());
-    SetProgramFolderForTests(QStringLiteral(TF_PROGRAM_DIR));
+    TScreenshotRun run(argc, argv);
 
     TVudDataBase db;
     db.Reset();
@@ -84,9 +59,9 @@ int main(int argc, char** argv)
     second.Priority = 1;
     second.Script.Lines.insert(second.Script.Lines.begin(),
                                TVudEventScriptLine(ccMessage, 0, "Buen viaje, Alex."));
-    bool ok = save(app, editor, out, QStringLiteral("event-editor.png"));
+    bool ok = run.SaveActive(editor, QStringLiteral("event-editor.png"), 5);
     editor.Tabs()->setCurrentIndex(1);
-    ok &= save(app, editor, out, QStringLiteral("event-editor-page2.png"));
+    ok &= run.SaveActive(editor, QStringLiteral("event-editor-page2.png"), 5);
 
     TFormEDMoveRoute route;
     route.PageMode = true;
@@ -96,7 +71,7 @@ int main(int argc, char** argv)
     on.Code = mrSwitchOn;
     on.Value = 3;
     route.Route.Commands.push_back(on);
-    ok &= save(app, route, out, QStringLiteral("move-route-editor.png"));
+    ok &= run.SaveActive(route, QStringLiteral("move-route-editor.png"), 5);
     editor.hide();
     return ok ? 0 : 1;
 }

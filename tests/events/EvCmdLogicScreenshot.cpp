@@ -1,53 +1,34 @@
 // Not a test: the conditional branch (both tabs), the variable operation and the hero condition
 // dialog, saved as pictures (run under Xvfb):
 //   evcmd_logic_screenshot <output folder>
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <cstdio>
 
 #include "EvCmdIf2.h"
 #include "LogicTestWorld.h"
-
-namespace {
-
-bool save(QApplication& app, QWidget& form, const QString& folder, const QString& file)
-{
-    form.show();
-    form.activateWindow();
-    app.processEvents();
-    const bool saved = form.grab().save(QDir(folder).filePath(file));
-    std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
-    return saved;
-}
-
-} // namespace
+#include "ScreenshotRun.h"
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
+    TScreenshotRun run(argc, argv);
     TLogicTestWorld world;
     bool ok = true;
 
     TVudEventScriptList branch;
     branch.Add({12010, 0, "", {1, 2, 1, 3, 1, 1}});
     auto condition = world.Open(12010, world.MapContext(), branch);
-    ok &= save(app, *condition, out, QStringLiteral("evcmd-condition-tab1.png"));
+    ok &= run.SaveActive(*condition, QStringLiteral("evcmd-condition-tab1.png"));
     condition->findChild<QRadioButton*>(QStringLiteral("RadioKindHero"))->click();
     condition->findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
-    ok &= save(app, *condition, out, QStringLiteral("evcmd-condition-tab2.png"));
+    ok &= run.SaveActive(*condition, QStringLiteral("evcmd-condition-tab2.png"));
 
     TVudEventScriptList variable;
     variable.Add({10220, 0, "", {1, 2, 3, 1, 5, 2, 6}});
     auto operation = world.Open(10220, world.MapContext(), variable);
-    ok &= save(app, *operation, out, QStringLiteral("evcmd-variable.png"));
+    ok &= run.SaveActive(*operation, QStringLiteral("evcmd-variable.png"));
     auto battle = world.Open(10220, world.BattleContext(), {});
-    ok &= save(app, *battle, out, QStringLiteral("evcmd-variable-battle.png"));
+    ok &= run.SaveActive(*battle, QStringLiteral("evcmd-variable-battle.png"));
 
     // A few more of the family, as a new command shows them.
     const std::pair<int, const char*> more[] = {
@@ -56,13 +37,13 @@ int main(int argc, char** argv)
         {12330, "evcmd-call-event.png"}, {13110, "evcmd-enemy-hp.png"}};
     for (const auto& [code, file] : more) {
         auto form = world.Open(code, code > 13000 ? world.BattleContext() : world.MapContext(), {});
-        ok &= save(app, *form, out, QString::fromLatin1(file));
+        ok &= run.SaveActive(*form, QString::fromLatin1(file));
     }
 
     TFormEvCmdIf2 hero(condition.get());
     hero.Test = TFormEvCmdIf2::htSkill;
     hero.Value = 2;
     hero.Name = QStringLiteral("Alex");
-    ok &= save(app, hero, out, QStringLiteral("evcmd-hero-condition.png"));
+    ok &= run.SaveActive(hero, QStringLiteral("evcmd-hero-condition.png"));
     return ok ? 0 : 1;
 }

@@ -3,15 +3,11 @@
 // animation preview), with the generated run-time package and database, saved as pictures (run
 // under Xvfb):
 //   evcmd_screenshot <output folder>
-#include <QApplication>
-#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
 
 #include "DataBase.h"
 #include "EvCmd10110.h"
@@ -24,22 +20,11 @@
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "ProgramFolder.h"
-#include "RegistryStore.h"
+#include "ScreenshotRun.h"
 #include "SelEvChar.h"
 #include "SelSwitch.h"
 
 namespace {
-
-bool save(QApplication& app, QWidget& form, const QString& folder, const QString& file)
-{
-    form.show();
-    form.activateWindow();
-    app.processEvents();
-    const bool saved = form.grab().save(QDir(folder).filePath(file));
-    std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
-    return saved;
-}
 
 std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& context,
                                        TVudEventScriptList lines = {})
@@ -49,7 +34,7 @@ std::unique_ptr<TFormEvCmdBase> dialog(int32_t code, const TEvCmdContext& contex
     return form;
 }
 
-bool stageDialogs(QApplication& app, const QString& out)
+bool stageDialogs(TScreenshotRun& run)
 {
     TVudDataBase db;
     db.LoadFromFile(
@@ -75,27 +60,27 @@ bool stageDialogs(QApplication& app, const QString& out)
     shopForm->Lines.Add({20721, 0});
     shopForm->Lines.Add({10, 1});
     shopForm->Lines.Add({20722, 0});
-    ok &= save(app, *shopForm, out, QStringLiteral("evcmd-shop.png"));
+    ok &= run.SaveActive(*shopForm, QStringLiteral("evcmd-shop.png"));
 
     auto tone = dialog(11030, context);
     tone->Lines.Add({11030, 0, "", {140, 90, 60, 80, 20, 1}});
-    ok &= save(app, *tone, out, QStringLiteral("evcmd-tone.png"));
+    ok &= run.SaveActive(*tone, QStringLiteral("evcmd-tone.png"));
 
     auto picture = dialog(11110, context);
     picture->Lines.Add(
         {11110, 0, "Mapa", {3, 0, 160, 120, 0, 100, 20, 1, 120, 100, 80, 100, 2, 6}});
-    ok &= save(app, *picture, out, QStringLiteral("evcmd-picture.png"));
+    ok &= run.SaveActive(*picture, QStringLiteral("evcmd-picture.png"));
     TFormEvPictureEx more(picture.get());
     TPictureAttributes a;
     a.Tone = {120, 100, 80, 100};
     a.Effect = 2;
     a.WaveStrength = 6;
     more.SetAttributes(a);
-    ok &= save(app, more, out, QStringLiteral("evcmd-picture-attributes.png"));
+    ok &= run.SaveActive(more, QStringLiteral("evcmd-picture-attributes.png"));
 
     auto teleport = dialog(11810, context);
     teleport->Lines.Add({11810, 0, "", {0, 1, 12, 8, 1, 3}});
-    ok &= save(app, *teleport, out, QStringLiteral("evcmd-teleport-place.png"));
+    ok &= run.SaveActive(*teleport, QStringLiteral("evcmd-teleport-place.png"));
 
     auto animation = dialog(11210, context);
     animation->Lines.Add({11210, 0, "", {1, 10001, 1, 0}});
@@ -104,7 +89,7 @@ bool stageDialogs(QApplication& app, const QString& out)
     QEventLoop loop;
     QTimer::singleShot(33 * 18, &loop, &QEventLoop::quit);
     loop.exec();
-    ok &= save(app, *animation, out, QStringLiteral("evcmd-animation.png"));
+    ok &= run.SaveActive(*animation, QStringLiteral("evcmd-animation.png"));
     return ok;
 }
 
@@ -112,18 +97,13 @@ bool stageDialogs(QApplication& app, const QString& out)
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir registry;
-    RegistryStore::SetRootForTests(registry.path());
-    SetProgramFolderForTests(QStringLiteral(TF_PROGRAM_DIR));
+    TScreenshotRun run(argc, argv);
 
     bool ok = true;
     TFormEvCmdList list;
-    ok &= save(app, list, out, QStringLiteral("evcmd-list.png"));
+    ok &= run.SaveActive(list, QStringLiteral("evcmd-list.png"));
     TFormEvCmdList2 battle;
-    ok &= save(app, battle, out, QStringLiteral("evcmd-list-battle.png"));
+    ok &= run.SaveActive(battle, QStringLiteral("evcmd-list-battle.png"));
 
     TFormEvCmd10110 message(*FindCommandDialog(10110), nullptr);
     message.Lines.Add({10110, 0,
@@ -133,7 +113,7 @@ int main(int argc, char** argv)
     message.Lines.Add({20110, 0,
                        "\xBF"
                        "Qu\xE9 te trae por aqu\xED?"});
-    ok &= save(app, message, out, QStringLiteral("evcmd-message.png"));
+    ok &= run.SaveActive(message, QStringLiteral("evcmd-message.png"));
 
     TVudDataBase db;
     db.Reset();
@@ -142,7 +122,7 @@ int main(int argc, char** argv)
     for (int id = 1; id <= 45; ++id)
         db.Switches().Obtain(id)->Name = id <= 5 ? names[id - 1] : "";
     TFormSelSwitch switches(nullptr, &db);
-    ok &= save(app, switches, out, QStringLiteral("evcmd-select-switch.png"));
+    ok &= run.SaveActive(switches, QStringLiteral("evcmd-select-switch.png"));
 
     TVudChipSetGraphic chipSet;
     chipSet.LoadChipSetFile(
@@ -151,12 +131,12 @@ int main(int argc, char** argv)
     TFormSelEvChar graphic;
     graphic.ChipSet = &chipSet;
     graphic.TileIndex = 9;
-    ok &= save(app, graphic, out, QStringLiteral("evcmd-select-graphic-tiles.png"));
+    ok &= run.SaveActive(graphic, QStringLiteral("evcmd-select-graphic-tiles.png"));
     TFormSelEvChar character;
     character.FileName = QStringLiteral("Aldeanos");
     character.CharIndex = 2;
     character.Direction = 1;
-    ok &= save(app, character, out, QStringLiteral("evcmd-select-graphic-char.png"));
-    ok &= stageDialogs(app, out);
+    ok &= run.SaveActive(character, QStringLiteral("evcmd-select-graphic-char.png"));
+    ok &= stageDialogs(run);
     return ok ? 0 : 1;
 }

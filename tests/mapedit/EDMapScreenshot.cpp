@@ -8,18 +8,10 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MapSetArea.h"
-#include "Materials.h"
-#include "ProgramFolder.h"
-#include "RegistryStore.h"
-#include "TextCodec.h"
+#include "ScreenshotRun.h"
+#include "VudError.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 
 namespace {
 // A meadow with a few trees, on the first (field) tile set.
@@ -45,20 +37,10 @@ void paintMeadow(TVudMap& map)
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir registry;
-    RegistryStore::SetRootForTests(registry.path());
-    SetProgramFolderForTests(QStringLiteral(TF_PROGRAM_DIR));
+    TScreenshotRun run(argc, argv);
     // As the editor does: materials from the run-time package, missing pieces tolerated.
     SetLenientMode(true);
-    SetMaterialResolver([](const std::string& name, const std::string& folder) {
-        const QString dir = QString::fromStdString(folder);
-        const QString file = ResolveMaterialFile(FromCp1252(name), dir, MaterialExtensions(dir));
-        return file.isEmpty() || !QFileInfo(file).isFile() ? std::filesystem::path()
-                                                           : ToStoragePath(file);
-    });
+    ResolveMaterialsOnDisk();
 
     TVudDataBase db;
     db.LoadFromFile(std::filesystem::path(TF_PROGRAM_DIR) / "TFPLAY.ldb.dat");
@@ -93,8 +75,7 @@ int main(int argc, char** argv)
     form.LoadValues(4, false, false, entry, map);
     form.show();
     form.adjustSize();
-    app.processEvents();
-    const bool mapSaved = form.grab().save(QDir(out).filePath("mapedit-properties.png"));
+    bool ok = run.Save(form, QStringLiteral("mapedit-properties.png"));
 
     TVudMapTreeItem area;
     area.Name = "Mercado";
@@ -104,9 +85,7 @@ int main(int argc, char** argv)
     TFormEDArea areaForm;
     areaForm.SetTroopNames(DataBaseTroopNames(&db));
     areaForm.LoadValues(7, false, area);
-    areaForm.show();
-    app.processEvents();
-    const bool areaSaved = areaForm.grab().save(QDir(out).filePath("mapedit-properties-area.png"));
+    ok &= run.Save(areaForm, QStringLiteral("mapedit-properties-area.png"));
 
     TVudMap meadow;
     paintMeadow(meadow);
@@ -115,8 +94,6 @@ int main(int argc, char** argv)
     picker.SetArea(QRect(QPoint(8, 7), QPoint(19, 14)));
     picker.show();
     QTest::qWait(300);
-    const bool pickerSaved =
-        picker.grab().save(QDir(out).filePath("mapedit-properties-area-picker.png"));
-    std::printf("map %d area %d picker %d\n", mapSaved, areaSaved, pickerSaved);
-    return mapSaved && areaSaved && pickerSaved ? 0 : 1;
+    ok &= run.Save(picker, QStringLiteral("mapedit-properties-area-picker.png"), 0);
+    return ok ? 0 : 1;
 }

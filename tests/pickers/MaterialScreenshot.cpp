@@ -6,40 +6,20 @@
 #include "MaterialBase2.h"
 #include "OpenPictureDialogEx.h"
 #include "ProgramFolder.h"
-#include "RegistryStore.h"
+#include "ScreenshotRun.h"
 #include "Settings.h"
 #include "VireoImageFile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-bool save(QApplication& app, QWidget& form, const QString& folder, const QString& file)
-{
-    form.show();
-    for (int i = 0; i < 10; ++i)
-        app.processEvents();
-    const bool saved = form.grab().save(QDir(folder).filePath(file));
-    std::printf("%s %s\n", qPrintable(file), saved ? "saved" : "FAILED");
-    return saved;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir registry, project;
-    RegistryStore::SetRootForTests(registry.path());
-    SetProgramFolderForTests(QStringLiteral(TF_PROGRAM_DIR));
+    TScreenshotRun run(argc, argv);
     const QString rtp = RuntimePackagePath();
     const QStringList chars = QDir(rtp + "CharSet").entryList(QDir::Files, QDir::Name);
     if (chars.isEmpty()) {
@@ -47,11 +27,11 @@ int main(int argc, char** argv)
         return 1;
     }
     // The project has two character sets of its own.
-    const QString projectFolder = project.path() + "/";
+    const QString projectFolder = run.Project() + "/";
     QDir().mkpath(projectFolder + "CharSet");
     QFile::copy(rtp + "CharSet/" + chars.first(), projectFolder + "CharSet/Aventurera.png");
     QFile::copy(rtp + "CharSet/" + chars.last(), projectFolder + "CharSet/Guardia2.png");
-    SetCurrentProjectFolder(projectFolder);
+    run.UseProject();
 
     bool ok = true;
     {
@@ -60,7 +40,7 @@ int main(int argc, char** argv)
         manager.show();
         manager.findChild<QListWidget*>("IconListBox1")->setCurrentRow(2);
         manager.findChild<QListWidget*>("IconListBox2")->setCurrentRow(2);
-        ok &= save(app, manager, out, QStringLiteral("material-manager.png"));
+        ok &= run.Save(manager, QStringLiteral("material-manager.png"), 10);
     }
     {
         TVireoBitmap picture;
@@ -70,7 +50,7 @@ int main(int argc, char** argv)
         dialog.ButtonZoomInClick();
         dialog.ButtonZoomInClick();
         dialog.PickPixel(30, 20);
-        ok &= save(app, dialog, out, QStringLiteral("material-transparent.png"));
+        ok &= run.Save(dialog, QStringLiteral("material-transparent.png"), 10);
     }
     {
         TOpenPictureDialogEx dialog;
@@ -81,8 +61,7 @@ int main(int argc, char** argv)
         dialog.resize(820, 420);
         dialog.selectFile(chars.first());
         dialog.SelectionChanged(rtp + "CharSet/" + chars.first());
-        ok &= save(app, dialog, out, QStringLiteral("material-open-picture.png"));
+        ok &= run.Save(dialog, QStringLiteral("material-open-picture.png"), 10);
     }
-    SetCurrentProjectFolder(QString());
     return ok ? 0 : 1;
 }
