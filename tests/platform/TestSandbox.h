@@ -18,3 +18,19 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// Of the shell suites' helpers (ShellFixture.h), which the fixture below is for.
+bool PrepareProjectBase(const QString& base, const QString& programFolder);
+
+// A sandbox with a project base folder, the templates in its program folder and a fresh scratch
+// folder.
+class ProjectBaseTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(PrepareProjectBase(base, Path("program")));
+    }
+
+    const QString base = Path("projects/");
+};

@@ -24,17 +24,8 @@
 #include <functional>
 
 namespace {
-class DamagedProjectTest : public SandboxTest {
+class DamagedProjectTest : public ProjectBaseTest {
 protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
-    }
     // Map 1 with five events, each saying "Hola<ID>".
     void addEvents(const QString& project)
     {
@@ -69,7 +60,6 @@ protected:
         return QDir(base + project + '/' + QString::fromUtf8(kDamagedFolderName))
             .entryList(QDir::Files);
     }
-    QString base;
 };
 
 struct TDamage {

@@ -31,17 +31,8 @@
 #include <QTest>
 
 namespace {
-class MainDataBaseTest : public SandboxTest {
+class MainDataBaseTest : public ProjectBaseTest {
 protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
-    }
     QJsonObject dump(const QString& file)
     {
         QProcess tfdata;
@@ -50,7 +41,6 @@ protected:
         EXPECT_EQ(tfdata.exitCode(), 0) << tfdata.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(tfdata.readAllStandardOutput()).object();
     }
-    QString base;
 };
 } // namespace
 

@@ -33,19 +33,7 @@
 
 namespace {
 
-class MainEventsTest : public SandboxTest {
-protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
-    }
-    QString base;
-};
+class MainEventsTest : public ProjectBaseTest {};
 
 // Acts on every modal window as it opens (nested ones included), until the test ends.
 class ModalSteps {

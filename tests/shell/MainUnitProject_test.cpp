@@ -34,17 +34,8 @@ namespace {
 constexpr std::uint16_t kGrass = 5010; // a plain lower tile
 constexpr std::uint16_t kTree = 10005; // an upper tile
 
-class MainProjectTest : public SandboxTest {
+class MainProjectTest : public ProjectBaseTest {
 protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
-    }
     // Map 1 as the project folder holds it.
     TVudMap savedMap(const QString& project = "Proyecto1")
     {
@@ -58,7 +49,6 @@ protected:
         w.MapEditor()->Brush(w.MapEditor()->EditMode()).SetSingle(tile);
         PaintCellWithMouse(w, cell);
     }
-    QString base;
 };
 
 TEST_F(MainProjectTest, CreatePaintSaveCloseReopen)

@@ -44,17 +44,8 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class RecoveryTest : public SandboxTest {
+class RecoveryTest : public ProjectBaseTest {
 protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
-    }
     void TearDown() override
     {
         for (QProcess* p : children) {
@@ -62,7 +53,7 @@ protected:
             p->waitForFinished(5000);
             delete p;
         }
-        SandboxTest::TearDown();
+        ProjectBaseTest::TearDown();
     }
     // A project with two maps, saved.
     void makeProject()
@@ -108,7 +99,6 @@ protected:
             << name.toStdString();
         return folder;
     }
-    QString base;
     QList<QProcess*> children;
 };
 } // namespace

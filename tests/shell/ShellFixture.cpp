@@ -5,6 +5,7 @@
 #include "LD_MapTree.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -64,4 +65,12 @@ void MakeProject(const QString& name, const QString& title)
     editor.Connect(manager);
     manager.CreateProject(name, title);
     manager.CloseProject();
+}
+
+bool PrepareProjectBase(const QString& base, const QString& programFolder)
+{
+    QDir().mkpath(base);
+    WriteProjectBasePath(base);
+    WriteTemplates(programFolder);
+    return ResetScratchFolder();
 }

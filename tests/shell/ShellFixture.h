@@ -25,3 +25,7 @@ struct TEditorHarness {
 
 // Creates folder `name` in the base folder and a project in it, then closes it again.
 void MakeProject(const QString& name, const QString& title);
+
+// Makes `base` the project base folder (created, and stored as the editor's) and writes the
+// templates into `programFolder`; false when the scratch folder could not be emptied after.
+bool PrepareProjectBase(const QString& base, const QString& programFolder);

@@ -29,10 +29,7 @@ protected:
     {
         TestPlayTest::SetUp();
         base = Path("mis proyectos/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
+        ASSERT_TRUE(PrepareProjectBase(base, Path("program")));
     }
     QString base;
 };

@@ -47,16 +47,11 @@ void onModal(std::function<void(QWidget*)> step)
     });
 }
 
-class DialogTest : public SandboxTest {
+class DialogTest : public ProjectBaseTest {
 protected:
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
+        ProjectBaseTest::SetUp();
         SetMessageService(&messages);
     }
     QStringList Shown() const
@@ -66,7 +61,6 @@ protected:
             texts << s.text;
         return texts;
     }
-    QString base;
     ScriptedMessageService messages;
 };
 

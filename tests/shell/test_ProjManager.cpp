@@ -16,16 +16,11 @@
 #include <QFileInfo>
 
 namespace {
-class ProjectManagerTest : public SandboxTest {
+class ProjectManagerTest : public ProjectBaseTest {
 protected:
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        base = Path("projects/");
-        QDir().mkpath(base);
-        WriteProjectBasePath(base);
-        WriteTemplates(Path("program"));
-        ASSERT_TRUE(ResetScratchFolder());
+        ProjectBaseTest::SetUp();
         startFolder = QDir::currentPath();
     }
     // What the new-project dialog does before the manager runs.
@@ -34,7 +29,6 @@ protected:
         ASSERT_TRUE(QDir().mkdir(base + name));
         manager.CreateProject(name, title);
     }
-    QString base;
     // Projects are named by their folders, never by the process's working folder.
     QString startFolder;
 };
