@@ -13,10 +13,10 @@
 // saved as PICTURE-1.png before Enter answers it:
 //   setup_window_check --answer-window TITLE [PICTURE]
 #include "ArchiverLibrary.h"
+#include "ScreenGrab.h"
 #include "SetupMain.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #undef None // a name of ours below
 
@@ -115,31 +115,9 @@ Window findSetup(Display* dpy)
     return findWindow(dpy, "Setup");
 }
 
-// What the X server shows: the whole screen read back.
-TCanvas grabScreen(Display* dpy)
-{
-    const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
-    TCanvas shot(w, h);
-    if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(w), unsigned(h),
-                                  AllPlanes, ZPixmap)) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                shot.SetPixel(x, y, TArgb(XGetPixel(image, x, y)) | 0xFF000000u);
-        XDestroyImage(image);
-    }
-    return shot;
-}
-
 void key(Display* dpy, Window target, KeySym sym, bool shift = false)
 {
-    XEvent ev{};
-    ev.xkey.type = KeyPress;
-    ev.xkey.display = dpy;
-    ev.xkey.window = target;
-    ev.xkey.root = DefaultRootWindow(dpy);
-    ev.xkey.keycode = XKeysymToKeycode(dpy, sym);
-    ev.xkey.state = shift ? ShiftMask : 0;
-    ev.xkey.same_screen = True;
+    XEvent ev = KeyPressEvent(dpy, target, sym, shift ? ShiftMask : 0);
     XSendEvent(dpy, target, False, KeyPressMask, &ev);
     XFlush(dpy);
     pause(250);
@@ -162,7 +140,7 @@ struct TShots {
     {
         pause(settleMs);
         if (!Out.empty())
-            Ok = SaveCanvasPng(grabScreen(Dpy), Out / name) && Ok;
+            Ok = SaveCanvasPng(GrabScreen(Dpy), Out / name) && Ok;
     }
 };
 
@@ -195,7 +173,7 @@ std::optional<TCanvas> nextQuestion(Display* dpy, const std::string& title, cons
     TCanvas last;
     for (int i = 0; i < 150 && findWindow(dpy, title); ++i) {
         pause(400);
-        TCanvas now = grabScreen(dpy);
+        TCanvas now = GrabScreen(dpy);
         moved = moved || !(now == answered);
         if (moved && dialogShown(now) && now == last)
             return now;
@@ -239,7 +217,7 @@ int answerWithEnter(const TAnswering& a)
             a.First(dpy, target);
             pause(400);
         }
-        answered = n == 1 && a.First ? grabScreen(dpy) : *screen;
+        answered = n == 1 && a.First ? GrabScreen(dpy) : *screen;
         if (!a.Out.empty()) {
             const fs::path shot = a.Out / (a.Prefix + "-" + std::to_string(++shots) + ".png");
             saved = SaveCanvasPng(answered, shot) && saved;
