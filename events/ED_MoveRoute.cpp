@@ -35,52 +35,22 @@ const char* const kFixedTargets[] = {"Héroe", "Barca", "Navío", "Nave", "Este 
 
 } // namespace
 
-const int TFormEDMoveRoute::kButtonCodes[kButtonCount] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 28, 29, 12, 13, 14, 15, 16, 17, 18,
-    19, 20, 21, 22, 23, 30, 31, 24, 25, 26, 27, 36, 37, 38, 39, 40, 41, 32, 33, 34, 35};
+// The codes row by row, as the buttons stand in their grid.
+// clang-format off
+const int TFormEDMoveRoute::kButtonCodes[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 28, 29,
+                                                          12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 31,
+                                                          24, 25, 26, 27, 36, 37, 38, 39, 40, 41, 32, 33, 34, 35};
 
-const char* const TFormEDMoveRoute::kButtonTexts[kButtonCount] = {"Arriba",
-                                                                  "Derecha",
-                                                                  "Abajo",
-                                                                  "Izquierda",
-                                                                  "Derecha - Arriba",
-                                                                  "Derecha - Abajo",
-                                                                  "Izquierda - Abajo",
-                                                                  "Izquierda - Arriba",
-                                                                  "Paso Aleatorio",
-                                                                  "Seguir a Héroe",
-                                                                  "Huir de Héroe",
-                                                                  "Avanzar",
-                                                                  "Aumentar Velocidad",
-                                                                  "Disminuir Velocidad",
-                                                                  "Mirar Arriba",
-                                                                  "Mirar Derecha",
-                                                                  "Mirar Abajo",
-                                                                  "Mirar Izquierda",
-                                                                  "Girar 90º Derecha",
-                                                                  "Giro 90º Izquierda",
-                                                                  "Giro 180° Derecha",
-                                                                  "Giro 90° Der-Izq",
-                                                                  "Dirección Aleatoria",
-                                                                  "Mirar a Héroe",
-                                                                  "Dar la Espalda al Héroe",
-                                                                  "Esperar",
-                                                                  "Aumentar Frecuencia",
-                                                                  "Disminuir Frecuencia",
-                                                                  "Iniciar Salto",
-                                                                  "Fin de Salto",
-                                                                  "Dirección Fija",
-                                                                  "Anular Dir. Fija",
-                                                                  "Como un Fantasma",
-                                                                  "Fin de Modo Fantasma ",
-                                                                  "Parar Animación",
-                                                                  "Seguir Animación",
-                                                                  "Subir Transparencia",
-                                                                  "Bajar Transparencia",
-                                                                  "Activar Interruptor",
-                                                                  "Desact. Interruptor",
-                                                                  "Cambiar Gráfico...",
-                                                                  "Efecto Sonoro..."};
+const char* const TFormEDMoveRoute::kButtonTexts[kButtonCount] = {
+    "Arriba", "Derecha", "Abajo", "Izquierda", "Derecha - Arriba", "Derecha - Abajo", "Izquierda - Abajo",
+    "Izquierda - Arriba", "Paso Aleatorio", "Seguir a Héroe", "Huir de Héroe", "Avanzar", "Aumentar Velocidad",
+    "Disminuir Velocidad", "Mirar Arriba", "Mirar Derecha", "Mirar Abajo", "Mirar Izquierda", "Girar 90º Derecha",
+    "Giro 90º Izquierda", "Giro 180° Derecha", "Giro 90° Der-Izq", "Dirección Aleatoria", "Mirar a Héroe",
+    "Dar la Espalda al Héroe", "Esperar", "Aumentar Frecuencia", "Disminuir Frecuencia", "Iniciar Salto",
+    "Fin de Salto", "Dirección Fija", "Anular Dir. Fija", "Como un Fantasma", "Fin de Modo Fantasma ",
+    "Parar Animación", "Seguir Animación", "Subir Transparencia", "Bajar Transparencia", "Activar Interruptor",
+    "Desact. Interruptor", "Cambiar Gráfico...", "Efecto Sonoro..."};
+// clang-format on
 
 TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
 {
