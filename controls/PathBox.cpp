@@ -9,6 +9,8 @@ TPathBox::TPathBox(QWidget* parent) : QPushButton(parent)
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("text-align: left; padding: 3px 6px;"));
     setMinimumWidth(200);
+    // Enter in a dialog accepts it; it must not open the folder chooser instead.
+    setAutoDefault(false);
 }
 
 void TPathBox::SetPath(const QString& p)

@@ -124,6 +124,7 @@ void TFormEDArea::AreaBoxClick()
                 saved.push_back({e, e->ScrollX, e->ScrollY});
     TFormMapSetArea picker(this);
     picker.SetMapTree(FTree);
+    picker.SetDataBase(FDataBase);
     picker.SetMap(FMap);
     picker.SetArea(FArea);
     const bool ok = picker.exec() == QDialog::Accepted;

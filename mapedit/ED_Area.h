@@ -14,6 +14,7 @@
 
 class QLineEdit;
 class TEncounterList;
+class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
 class TVudMapTreeItem;
@@ -35,6 +36,8 @@ public:
     // The map the rectangle picker shows and the tree whose scroll offsets it borrows.
     void SetMapTree(TVudMapTree* tree) { FTree = tree; }
     void SetMap(TVudMap* map) { FMap = map; }
+    // The area picker draws the map with the tile set of this database.
+    void SetDataBase(const TVudDataBase* db) { FDataBase = db; }
     void LoadValues(int areaID, bool newArea, const TVudMapTreeItem& entry);
     // After OK: name, rectangle and encounters.
     void StoreEntry(TVudMapTreeItem& entry) const;
@@ -49,6 +52,7 @@ public:
 private:
     TVudMapTree* FTree = nullptr;
     TVudMap* FMap = nullptr;
+    const TVudDataBase* FDataBase = nullptr;
     QRect FArea;
     QLineEdit* FName;
     QLineEdit* FAreaBox;

@@ -53,6 +53,11 @@ void TFormMapSetArea::SetMapTree(TVudMapTree* tree)
     FAreaMaker->SetMapTree(tree);
 }
 
+void TFormMapSetArea::SetDataBase(const TVudDataBase* db)
+{
+    FAreaMaker->SetDataBase(db);
+}
+
 void TFormMapSetArea::SetMap(TVudMap* map)
 {
     FAreaMaker->SetMap(map);

@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class TFormAreaMaker;
+class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
 
@@ -20,6 +21,8 @@ public:
 
     void SetMapTree(TVudMapTree* tree);
     void SetMap(TVudMap* map);
+    // The project's database: the map's tile set comes from it.
+    void SetDataBase(const TVudDataBase* db);
     // Cells, right and bottom exclusive; empty for none.
     void SetArea(const QRect& cells);
     QRect Area() const;

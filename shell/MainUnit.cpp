@@ -230,6 +230,8 @@ TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(paren
     FMapEditor->setObjectName(QStringLiteral("MapEditor"));
     FMapEditor->SetMapTree(FMapTree);
     FMapEditor->SetMap(FMap);
+    // The view and the palette take the map's tile set from the project's database.
+    FMapEditor->SetDataBase(FDataBase);
     FMapEditor->UseDocument(&FMapDoc->History());
     FMapEditor->SetEditMode(emNone);
     FMapEditor->OnCursorMoved = [this](TFormMapEditor*) { CursorMoved(); };

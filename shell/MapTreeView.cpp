@@ -663,6 +663,7 @@ void TFormMapTree::NewArea()
     TFormEDArea form(window());
     form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.SetMapTree(FTree);
+    form.SetDataBase(dataBase());
     form.SetMap(FMap);
     form.LoadValues(id, true, values);
     if (form.exec() != QDialog::Accepted)
@@ -827,6 +828,7 @@ void TFormMapTree::AreaProperties()
     TFormEDArea form(window());
     form.SetTroopNames(DataBaseTroopNames(dataBase()));
     form.SetMapTree(FTree);
+    form.SetDataBase(dataBase());
     form.SetMap(FMap);
     form.LoadValues(entry->ID, false, *entry);
     if (form.exec() != QDialog::Accepted)

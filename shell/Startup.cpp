@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -207,7 +208,9 @@ int RunEditor(int argc, char** argv)
         return 1;
 
     SetApplicationTitle(QLatin1String(kApplicationTitle));
-    auto* splash = new TFormSplash;
+    // The splash deletes itself when its time is up, which may come while a start-up message
+    // waits for an answer: only a guarded pointer may reach it afterwards.
+    const QPointer<TFormSplash> splash = new TFormSplash;
     splash->ShowFor();
     QApplication::processEvents();
 
@@ -232,7 +235,8 @@ int RunEditor(int argc, char** argv)
             std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
         window.move(frame.topLeft());
     }
-    splash->raise();
+    if (splash)
+        splash->raise();
     const int result = app.exec();
     instance.Release();
     return result;

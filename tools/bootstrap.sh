@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev zlib1g-dev
   libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libfreetype-dev
-  xvfb xauth lhasa libarchive-tools desktop-file-utils debootstrap
+  xvfb xauth libxtst-dev lhasa libarchive-tools desktop-file-utils debootstrap
   clang lld llvm libclang-rt-14-dev
 )
 

@@ -8,6 +8,7 @@
 #include "LD_Monster.h"
 #include "LD_System.h"
 #include "MapDraw.h"
+#include "ProjectMaterials.h"
 #include "VireoImageFile.h"
 #include "VudError.h"
 
@@ -135,9 +136,7 @@ int drawAnimation(const TAnimationOptions& o, std::ostream& err)
         throw TAnimationFailure{"--frame fuera de rango: la animación tiene " +
                                 std::to_string(count) + " frames"};
     const fs::path project = o.Project ? *o.Project : o.DataBaseFile.parent_path();
-    SetMaterialResolver([project](const std::string& name, const std::string& folder) {
-        return ResolveMaterialIn(project, name, folder);
-    });
+    UseMaterialsOf(project);
     TVudAnimationGraphic graphic;
     // A graphic that cannot be read draws nothing, said once; the enemy and the file still come.
     SetLenientMode(true);

@@ -5,6 +5,7 @@
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
 #include "MapPaint.h"
+#include "ProjectMaterials.h"
 #include "VudError.h"
 
 #include <algorithm>
@@ -181,10 +182,10 @@ void loadMergeTargets(TMapPaintEngine& engine, const fs::path& project, const TV
     if (!record)
         throw TPaintFailure{"el mapa usa el ChipSet " + std::to_string(map.ChipSetID) +
                             ", que no está en la base de datos"};
-    const fs::path image = ResolveMaterialIn(project, record->ChipSetName, "ChipSet");
+    const fs::path image = ResolveProjectMaterial(project, record->ChipSetName, "ChipSet");
     if (image.empty())
         throw TPaintFailure{"no se encuentra la imagen de ChipSet \"" + record->ChipSetName +
-                            "\" en " + (project / "ChipSet").string()};
+                            "\" en " + (project / "ChipSet").string() + " ni en el RTP instalado"};
     TVudChipSetGraphic chips;
     try {
         chips.LoadChipSetFile(image, record->ChipSetName);

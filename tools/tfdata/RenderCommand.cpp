@@ -7,6 +7,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MapDraw.h"
+#include "ProjectMaterials.h"
 #include "VireoImageFile.h"
 #include "VudError.h"
 
@@ -24,7 +25,8 @@ const TCommandHelp kRenderHelp = {
     "      [--frame N] [--events]",
     "dibuja las dos capas del mapa como la vista del editor\n"
     "(zoom 1 = celdas de 32 píxeles, 8 = de 4; N = contador de\n"
-    "animación del agua; --events añade eventos y posiciones)"};
+    "animación del agua; --events añade eventos y posiciones;\n"
+    "los materiales se buscan en el proyecto y luego en el RTP)"};
 
 namespace {
 
@@ -184,9 +186,10 @@ void loadChipSet(TVudChipSetGraphic& chips, TVudDataBase& db, const TRenderOptio
             return;
         }
         const TVudChipSetItem* record = findChipSet(db, project, map, &err);
-        if (ResolveMaterialIn(project, record->ChipSetName, "ChipSet").empty())
+        if (ResolveProjectMaterial(project, record->ChipSetName, "ChipSet").empty())
             throw TRenderFailure{"no se encuentra la imagen de ChipSet \"" + record->ChipSetName +
-                                 "\" en " + (project / "ChipSet").string()};
+                                 "\" en " + (project / "ChipSet").string() +
+                                 " ni en el RTP instalado"};
         chips.SetChipSet(record);
     } catch (const EVireoError& e) {
         throw TRenderFailure{std::string("no se puede leer la imagen del ChipSet: ") + e.what()};
@@ -215,15 +218,11 @@ int render(const TRenderOptions& o, std::ostream& err)
     loadMap(map, o.MapFile);
     checkPictureSize(map, o.CellSize);
     const fs::path project = o.Project ? *o.Project : o.MapFile.parent_path();
-    SetMaterialResolver([project](const std::string& name, const std::string& folder) {
-        return ResolveMaterialIn(project, name, folder);
-    });
+    UseMaterialsOf(project);
     TVudDataBase db;
     TVudChipSetGraphic chips;
     loadChipSet(chips, db, o, project, map, err);
-    SetMaterialResolver([project](const std::string& name, const std::string& folder) {
-        return ResolveMaterialIn(project, name, folder);
-    });
+    UseMaterialsOf(project);
     auto panorama = LoadPanorama(map);
     TVudMapTree tree;
     TVudEventMap events;

@@ -1,5 +1,5 @@
-// What the X server shows and a key sent to a window: the programs that check Setup's and the
-// uninstaller's windows on a display of their own.
+// What the X server shows and a key sent to a window: the programs that check real windows on a
+// display of their own (Setup, the uninstaller, the editor).
 #pragma once
 #include "Canvas.h"
 
