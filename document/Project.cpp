@@ -101,11 +101,15 @@ void TProject::LoadMap(int id)
 
 void TProject::StashCurrentMap()
 {
-    if (!FMap->Modified)
-        return;
     const int id = MapIDOf(FTree->ActiveMapID);
     const TVudMapTreeItem* node = FTree->Find(id);
     if (!node || node->NodeType != ntMap)
+        return;
+    // A work copy that went with its folder is written again from the open map, which still
+    // holds every edit: leaving the map or saving must not lose them.
+    const bool workLost =
+        node->Modified && FMap->ID == id && !TVudMap::HasWork(FTree->Folders, id);
+    if (!FMap->Modified && !workLost)
         return;
     try {
         WriteWorkCopy(id);

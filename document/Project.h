@@ -42,8 +42,9 @@ public:
     // Loads map `id` (an area's map for an area) into the map document: from its work copy when
     // it has one, else from the project; an unreadable map opens empty. 0 or the root unloads.
     void LoadMap(int id);
-    // Writes the edited map's changes into its work copy and marks its node. Throws EVudError
-    // (the edits stay in the map).
+    // Writes the edited map's changes into its work copy and marks its node; also when the
+    // work copy it had is gone (its folder deleted). Throws EVudError (the edits stay in the
+    // map).
     void StashCurrentMap();
     // Writes the map as it stands (pasted, shifted) into the work copy of map `id` and marks its
     // node. Throws EVudError with the file's own message.

@@ -621,6 +621,11 @@ void TFormVudMain::createStatusBar()
     }
     FDamageNote = new QLabel(this);
     FDamageNote->setObjectName(QStringLiteral("StatusDamaged"));
+    // On a narrow window the note gives way (its tip keeps the whole text), never the cursor's
+    // coordinates beside it.
+    FDamageNote->setMinimumWidth(FDamageNote->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("Mapa dañado")) +
+                                 8);
     statusBar()->addPermanentWidget(FDamageNote);
 }
 
@@ -870,7 +875,8 @@ bool TFormVudMain::recoverUnsavedWork()
 void TFormVudMain::keepWorkCopy()
 {
     // Not in the middle of a stroke, nor while a dialog works on the map.
-    if (!FProjectManager || !FProjectManager->Opened() || !FMap->Modified ||
+    // The project writes only what changed, or a work copy that vanished.
+    if (!FProjectManager || !FProjectManager->Opened() ||
         QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget())
         return;
     try {
@@ -909,6 +915,7 @@ void TFormVudMain::updateDamageNote()
         FMap && FMap->ID > 0 && !FMapName.isEmpty() && !CurrentProjectFolder().isEmpty() &&
         IsDamagedFile(ToStoragePath(CurrentProjectFolder()) / MapFileName(FMap->ID));
     FDamageNote->setText(damaged ? DamagedMapNote() : QString());
+    FDamageNote->setToolTip(FDamageNote->text());
 }
 
 void TFormVudMain::OnCloseProject(TProjectManager&)
@@ -1127,6 +1134,7 @@ void TFormVudMain::CursorMoved()
                               .arg(c.x(), 3, 10, QLatin1Char('0'))
                               .arg(c.y(), 3, 10, QLatin1Char('0'));
     FPanels[2]->setText(text);
+    FPanels[2]->setMinimumWidth(std::max(50, FPanels[2]->sizeHint().width()));
 }
 
 void TFormVudMain::BrushPicked()

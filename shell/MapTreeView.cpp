@@ -519,7 +519,9 @@ void TFormMapTree::selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
             const QSignalBlocker block(FTreeView);
             FTreeView->setCurrentItem(previous);
         }
-        // A mouse click selects its row after this signal: put the highlight back once it has.
+        // The message box runs its own loop while a mouse click is still being handled; the
+        // click selects its row once the box is gone, so the highlight is put back after that.
+        Messages().Error(QString::fromStdString(e.what()));
         const int shown = previous ? previous->data(0, kIDRole).toInt() : -1;
         QTimer::singleShot(0, this, [this, shown] {
             if (QTreeWidgetItem* item = itemOf(shown)) {
@@ -527,7 +529,6 @@ void TFormMapTree::selectionChanged(QTreeWidgetItem* current, QTreeWidgetItem* p
                 FTreeView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
             }
         });
-        Messages().Error(QString::fromStdString(e.what()));
         notifyModified();
         return;
     }

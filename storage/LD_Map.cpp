@@ -218,6 +218,13 @@ void TVudBaseMapUnit::SaveWork(const TProjectFolders& folders, int id)
     SaveToFile(scratchForWriting(folders) / MapFileName(id), folders.Project);
 }
 
+bool TVudBaseMapUnit::HasWork(const TProjectFolders& folders, int id)
+{
+    std::error_code ec;
+    return !folders.Scratch.empty() &&
+           std::filesystem::is_regular_file(folders.Scratch / MapFileName(id), ec);
+}
+
 void TVudBaseMapUnit::DeleteWork(const TProjectFolders& folders, int id)
 {
     if (!folders.Scratch.empty())

@@ -73,6 +73,8 @@ public:
     void LoadWork(const TProjectFolders& folders, int id);
     void SaveWork(const TProjectFolders& folders, int id);
     void DeleteWork(const TProjectFolders& folders, int id);
+    // Whether map `id` has a work copy in the scratch folder.
+    static bool HasWork(const TProjectFolders& folders, int id);
 
 protected:
     // What every load ends with, whether the file was read or not.

@@ -233,4 +233,53 @@ TEST(ProjectTest, OpenPaintSaveUndoAndRevert)
     fs::remove_all(folder);
 }
 
+// The scratch folder removed under a running editor: the open map still holds its edits, so
+// leaving it writes them into a new work copy and the save keeps them.
+TEST(ProjectTest, AWorkCopyGoneWithItsFolderIsWrittenAgainFromTheOpenMap)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / ("tf-workgone-" + std::to_string(::getpid()));
+    const fs::path work = folder / "work";
+    fs::create_directories(work);
+    const TProjectFolders folders{folder, work, [work] {
+                                      std::error_code ec;
+                                      fs::create_directories(work, ec);
+                                      return !ec;
+                                  }};
+    {
+        TVudMapTree tree;
+        tree.Folders = folders;
+        tree.AddMap(0, 0)->NodeType = ntRoot;
+        for (int id : {1, 2})
+            tree.AddMap(0, id)->NodeType = ntMap;
+        tree.ActiveMapID = 1;
+        tree.SaveToFile();
+        TVudMap map;
+        map.Clear();
+        map.SaveToProject(folders, 1);
+        map.SaveToProject(folders, 2);
+    }
+    TProject project;
+    project.SetFolders(folders);
+    project.LoadMapTree("Juego");
+    project.LoadMap(1);
+    project.MapDocument().Edit("Lápiz", [&] { project.Map().SetCell(0, 4, 3, 5030); });
+    project.StashCurrentMap(); // the editor's periodic work copy
+    ASSERT_FALSE(project.Map().Modified);
+    fs::remove_all(work);
+
+    project.StashCurrentMap(); // leaving the map
+    EXPECT_TRUE(fs::exists(work / MapFileName(1)));
+    project.MapTree().ActiveMapID = 2;
+    project.LoadMap(2);
+    project.MapTree().ActiveMapID = 1;
+    project.LoadMap(1);
+    EXPECT_EQ(project.Map().LowerLayer().Get(4, 3), 5030);
+    project.SaveAllMaps();
+    TVudMap saved;
+    saved.LoadFromFileStrict(folder / MapFileName(1));
+    EXPECT_EQ(saved.LowerLayer().Get(4, 3), 5030);
+    fs::remove_all(folder);
+}
+
 } // namespace

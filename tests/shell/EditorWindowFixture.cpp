@@ -55,6 +55,8 @@ TFoundWindow EditorWindowTest::WaitForMainWindow()
     if (!found)
         return found;
     display.MoveResize(found, 0, 0, 1400, 940);
+    found.X = found.Y = 0;
+    found.Width = 1400, found.Height = 940;
     display.Focus(found);
     return found;
 }
@@ -99,7 +101,13 @@ TCellMatch EditorWindowTest::WaitForMap(const fs::path& mapFile, int cells, int 
 
 void EditorWindowTest::SaveScreen(const std::string& name)
 {
-    const TCanvas screen = display.Grab();
+    TCanvas screen = display.Grab();
+    if (mainWindow) {
+        // The main window alone, as a person sees it.
+        TCanvas window(mainWindow.Width, mainWindow.Height);
+        window.DrawCanvas(-mainWindow.X, -mainWindow.Y, screen);
+        screen = window;
+    }
     SavePicture(screen, sandbox / name);
     if (const char* folder = std::getenv("TF_SCREENSHOT_DIR"); folder && *folder)
         SavePicture(screen, fs::path(folder) / name);

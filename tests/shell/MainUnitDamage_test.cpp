@@ -131,6 +131,14 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
         w.MapMode(1);
         w.MapEditor()->Brush(w.MapEditor()->EditMode()).SetSingle(5010);
         PaintCellWithMouse(w, {1, 1});
+        if (mapDamaged) {
+            // The note beside the cursor's place leaves it readable.
+            const auto* place = w.findChild<QLabel*>("StatusPanel2");
+            QApplication::processEvents();
+            EXPECT_TRUE(place->text().endsWith("(001,001)")) << place->text().toStdString();
+            EXPECT_GE(place->width(), place->sizeHint().width());
+            EXPECT_FALSE(place->geometry().intersects(note->geometry()));
+        }
         w.UpdateActions();
         ASSERT_TRUE(w.Action_MapSave->isEnabled());
         if (!mapDamaged)

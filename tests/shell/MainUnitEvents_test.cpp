@@ -25,38 +25,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 class MainEventsTest : public ProjectBaseTest {};
-
-// Acts on every modal window as it opens (nested ones included), until the test ends.
-class ModalSteps {
-public:
-    explicit ModalSteps(std::function<void(QWidget*)> act) : FAct(std::move(act))
-    {
-        FTimer.setInterval(5);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            FSeen.removeAll(QPointer<QWidget>());
-            if (!w || FSeen.contains(w))
-                return;
-            FSeen << w;
-            QTimer::singleShot(0, w, [this, w] { FAct(w); });
-        });
-        FTimer.start();
-    }
-
-private:
-    std::function<void(QWidget*)> FAct;
-    QTimer FTimer;
-    QList<QPointer<QWidget>> FSeen;
-};
 
 TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
 {

@@ -48,3 +48,17 @@ void OpenFirstProjectThroughDialog(TFormVudMain& window)
     });
     window.Action_ProjectOpen->trigger();
 }
+
+ModalSteps::ModalSteps(std::function<void(QWidget*)> act) : FAct(std::move(act))
+{
+    FTimer.setInterval(5);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+        QWidget* w = QApplication::activeModalWidget();
+        FSeen.removeAll(QPointer<QWidget>());
+        if (!w || FSeen.contains(w))
+            return;
+        FSeen << w;
+        QTimer::singleShot(0, w, [this, w] { FAct(w); });
+    });
+    FTimer.start();
+}

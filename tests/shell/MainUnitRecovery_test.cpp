@@ -196,4 +196,28 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
     }
     EXPECT_TRUE(QFileInfo::exists(runningFolder));
 }
+
+// The work folder deleted under the running editor after the shown map's edits went into their
+// work copy: another map and back shows them still, and "Guardar Mapas" writes them.
+TEST_F(RecoveryTest, EditsOutliveTheirWorkFolderBeingDeleted)
+{
+    makeProject();
+    TFormVudMain w(nullptr, false);
+    w.show();
+    w.ProjectManager().OpenProject("Proyecto1");
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
+    paint(w, 1, kGrass, {2, 3});
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QFile::exists(ScratchFolderPath() + "Map0001.lmu"); }, 10000));
+    ASSERT_TRUE(QDir(ScratchFolderPath()).removeRecursively());
+    ASSERT_TRUE(w.MapTreeView()->SelectNode(2));
+    ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 3), kGrass);
+    w.Action_MapSave->trigger();
+    EXPECT_FALSE(w.MapsChanged());
+    TVudMap saved;
+    saved.LoadFromFileStrict(ToStoragePath(base + "Proyecto1/Map0001.lmu"));
+    EXPECT_EQ(saved.LowerLayer().Get(2, 3), kGrass);
+}
 #endif

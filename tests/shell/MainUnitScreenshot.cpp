@@ -148,7 +148,8 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString materials = WithTrailingSeparator(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out);
-    QTemporaryDir tmp;
+    // A neutral folder: the pictures must not show the machine they were made on.
+    QTemporaryDir tmp(QStringLiteral("/tmp/Taleforge-XXXXXX"));
     QStandardPaths::setTestModeEnabled(true);
     RegistryStore::SetRootForTests(tmp.path() + "/registry");
     SetScratchParentForTests(tmp.path());

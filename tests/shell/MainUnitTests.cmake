@@ -11,6 +11,7 @@ tf_add_gtest(test_mainunit
     MainUnitDataBase_test.cpp
     Startup_test.cpp
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitEvents_test.cpp>
+    $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitViews_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheck_test.cpp>
   LIBS shellmain Qt6::Test)
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})

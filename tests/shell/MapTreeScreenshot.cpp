@@ -59,7 +59,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? argv[1] : QDir::currentPath();
-    QTemporaryDir dir;
+    // A neutral folder: the pictures must not show the machine they were made on.
+    QTemporaryDir dir(QStringLiteral("/tmp/Taleforge-XXXXXX"));
     const QString project = dir.path() + "/Project";
     QDir().mkpath(project);
     QDir().mkpath(dir.path() + "/TF_WORK");

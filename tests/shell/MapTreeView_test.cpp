@@ -131,6 +131,24 @@ TEST_F(MapTreeTest, WorkCopyThatCannotBeWrittenIsReportedAndTheEditsStay)
     ASSERT_EQ(tv->selectedItems().size(), 1);
     EXPECT_EQ(tv->selectedItems()[0]->data(0, Qt::UserRole).toInt(), 1)
         << "highlight follows the map shown";
+
+    // A real message box turns the event loop while the click is still being handled.
+    struct TModalBox : ScriptedMessageService {
+        MessageAnswer Show(MessageIcon icon, const QString& text, MessageButtons buttons) override
+        {
+            QTest::qWait(30);
+            return ScriptedMessageService::Show(icon, text, buttons);
+        }
+    } modal;
+    SetMessageService(&modal);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(other).center());
+    QApplication::processEvents();
+    SetMessageService(&Boxes.fake);
+    ASSERT_EQ(modal.shown.size(), 1);
+    EXPECT_EQ(Map.ID, 1);
+    ASSERT_EQ(tv->selectedItems().size(), 1);
+    EXPECT_EQ(tv->selectedItems()[0]->data(0, Qt::UserRole).toInt(), 1)
+        << "highlight follows the map shown after a message that was read";
 }
 
 TEST_F(MapTreeTest, AreaLoadsItsMapAndCentresTheView)

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: projectpack_screenshot CARPETA\n");
         return 1;
     }
-    QTemporaryDir sandbox;
+    // A neutral folder: the pictures must not show the machine they were made on.
+    QTemporaryDir sandbox(QStringLiteral("/tmp/Taleforge-XXXXXX"));
     qputenv("HOME", sandbox.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

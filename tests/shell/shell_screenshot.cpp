@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Opening and closing projects moves the current directory.
     const QString out = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir sandbox;
+    // A neutral folder: the pictures must not show the machine they were made on.
+    QTemporaryDir sandbox(QStringLiteral("/tmp/Taleforge-XXXXXX"));
     const QString root = sandbox.path();
     SetProgramFolderForTests(root + "/program");
     RegistryStore::SetRootForTests(root + "/registry");
