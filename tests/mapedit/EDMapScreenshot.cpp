@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     TVudMap meadow;
     paintMeadow(meadow);
     TFormMapSetArea picker;
+    picker.SetDataBase(&db);
     picker.SetMap(&meadow);
     picker.SetArea(QRect(QPoint(8, 7), QPoint(19, 14)));
     picker.show();
