@@ -5,6 +5,7 @@
 #include "GR_ChipSet.h"
 #include "LD_Map.h"
 #include "MapPaint.h"
+#include "ProjectWriteLock.h"
 #include "VudError.h"
 
 #include <algorithm>
@@ -233,5 +234,9 @@ int paint(const TPaintOptions& o)
 
 int RunPaintCommand(const std::vector<std::string>& args, std::ostream& err)
 {
-    return GuardedCommand<TPaintFailure>(err, [&] { return paint(parseOptions(args)); });
+    return GuardedCommand<TPaintFailure>(err, [&] {
+        const TPaintOptions o = parseOptions(args);
+        const TProjectWriteLock lock = TProjectWriteLock::ForFile(o.Output, err);
+        return paint(o);
+    });
 }
