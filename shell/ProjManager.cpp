@@ -115,8 +115,8 @@ void TProjectManager::CreateProject(const QString& name, const QString& title)
     }
     if (success)
         return;
+    lock.reset(); // its file goes with the folder
     DeleteFolderTree(base + name);
-    lock.reset();
     folderName.clear();
     SetCurrentProjectFolder(QString());
     throw EVudError(kCreateFailed);

@@ -194,7 +194,7 @@ void TFormProjectOpen::ButtonDeleteClick()
     const QString folder = selectedFolder();
     if (folder.isEmpty())
         return;
-    // Held through the question and the deletion, so no editor opens it meanwhile.
+    // Held while the question is open, so no editor opens the project meanwhile.
     TProjectLock lock(basePath + folder);
     if (lock.Take() == TLockResult::Held) {
         Messages().Error(ProjectInUseNote(lock.Holder()) +
@@ -208,6 +208,7 @@ void TFormProjectOpen::ButtonDeleteClick()
         return;
     {
         HourglassGuard hourglass;
+        lock.Release(); // its file goes with the folder
         DeleteFolderTree(basePath + folder);
     }
     UpdateList();

@@ -7,6 +7,7 @@
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
 #include "MessageService.h"
+#include "ProgramFolder.h"
 #include "ProjManager.h"
 #include "ProjectLock.h"
 #include "RegistryStore.h"
@@ -63,6 +64,10 @@ public:
         RegistryStore::SetRootForTests(home + "/config/Taleforge/registry");
         WriteProjectBasePath(base);
         WriteOpenedProjectFolder(project);
+        // The start-up checks want a run-time package: a tiny one of its own.
+        QDir().mkpath(home + "/rtp/System");
+        QFile(home + "/rtp/System/frame.png").open(QIODevice::WriteOnly);
+        WriteRuntimePackagePathValue(home + "/rtp");
         RegistryStore::SetRootForTests(registry);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);

@@ -2,6 +2,7 @@
 #include "ProjectPackFixture.h"
 
 #include "IniFile.h"
+#include "ProjectLock.h"
 #include "RegistryStore.h"
 #include "Settings.h"
 
@@ -85,6 +86,31 @@ TEST_F(PackCommandTest, FailuresExitWithOneAndAReason)
         EXPECT_EQ(bad.rc, 1) << args.join(' ').toStdString();
         EXPECT_FALSE(bad.err.isEmpty());
     }
+}
+
+// Packing writes the project's ini: a project an editor has open is left alone.
+TEST_F(PackCommandTest, AProjectOpenInAnEditorIsNotPacked)
+{
+    QFile iniFile(ProjectIniPath(project));
+    ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));
+    const QByteArray before = iniFile.readAll();
+    iniFile.close();
+    {
+        TProjectLock editor(project);
+        ASSERT_EQ(editor.Take(), TLockResult::Taken);
+        const TRun refused = Run({project, Path("disk")});
+        EXPECT_EQ(refused.rc, 1);
+        EXPECT_TRUE(refused.err.contains(
+            QStringLiteral("El proyecto está abierto en otro editor (usuario ")))
+            << refused.err.toStdString();
+        EXPECT_FALSE(QDir(Path("disk")).exists());
+        ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(iniFile.readAll(), before);
+        iniFile.close();
+    }
+    const TRun packed = Run({project, Path("disk")});
+    EXPECT_EQ(packed.rc, 0) << packed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(project)));
 }
 
 #ifdef TF_EDITOR
