@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <QSysInfo>
 
 namespace {
 // A lock file that names no process is only written for a moment; one that stays unreadable
@@ -28,6 +29,18 @@ bool readHolder(const QString& path, TLockHolder& holder)
     holder.Host = host;
     holder.Program = program;
     return true;
+}
+
+// QLockFile judges a lock by the machine's name alone, and two machines sharing a folder may well
+// have the same (default) name; the machine id it also writes tells them apart.
+bool fromAnotherMachine(const QString& path)
+{
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    QFile f(path);
+    if (ours.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = f.read(4096).split('\n');
+    return lines.size() > 3 && !lines[3].isEmpty() && lines[3] != ours;
 }
 
 bool unreadableAndOld(const QString& path)
@@ -53,7 +66,9 @@ QString TLockHolder::Describe() const
     return parts.join(QStringLiteral(", "));
 }
 
-TProjectLock::TProjectLock(const QString& projectFolder) : folder(projectFolder) {}
+TProjectLock::TProjectLock(const QString& projectFolder) : folder(projectFolder)
+{
+}
 
 TProjectLock::~TProjectLock()
 {
@@ -68,6 +83,10 @@ TLockResult TProjectLock::Take()
     // Read before trying: when the take succeeds over an existing file, that process had ended.
     TLockHolder before;
     const bool existed = readHolder(path, before) || unreadableAndOld(path);
+    if (existed && before.Pid > 0 && fromAnotherMachine(path)) {
+        holder = before;
+        return TLockResult::Held;
+    }
     if (!existed)
         before = {};
     else if (before.Pid == 0)

@@ -55,12 +55,16 @@ private:
     QProcess process;
 };
 
-// A lock file as a process of `host` would have left it.
-void writeLockFile(const QString& path, qint64 pid, const QString& host, const QString& program)
+// A lock file as a process of `host` (and of the machine with id `machine`, when given) would
+// have left it.
+void writeLockFile(const QString& path, qint64 pid, const QString& host, const QString& program,
+                   const QByteArray& machine = {})
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n');
+    if (!machine.isEmpty())
+        f.write(machine + '\n' + QSysInfo::bootUniqueId() + '\n');
 }
 
 // The number of a process that has ended (and was reaped).
@@ -183,31 +187,36 @@ TEST_F(ProjectLockTest, ProcessesRacingForOneProjectGetOneLock)
 
 TEST_F(ProjectLockTest, LeftoverLockFilesAreJudgedByWhoLeftThem)
 {
+    using R = TLockResult;
     const QString host = QSysInfo::machineHostName();
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    const qint64 self = QCoreApplication::applicationPid();
     const struct {
         const char* what;
         qint64 pid;
         QString host;
-        QByteArray raw; // written instead, when set
-        qint64 age;     // seconds
-        TLockResult expected;
+        QByteArray machine; // as Qt writes it; empty: an older lock file without it
+        QByteArray raw;     // written instead of a holder, when there is no pid
+        qint64 age;         // seconds
+        R expected;
     } cases[] = {
-        {"a dead process of this machine", deadPid(), host, {}, 0, TLockResult::TakenOver},
+        // clang-format off
+        {"dead process of this machine", deadPid(), host, machine, {}, 0, R::TakenOver},
+        {"the same, older file", deadPid(), host, {}, {}, 0, R::TakenOver},
         // Whether a process on another machine still runs cannot be told from here.
-        {"a dead number on another machine", deadPid(), "otro-equipo", {}, 3600,
-         TLockResult::Held},
+        {"dead number on another machine", deadPid(), "otro-equipo", {}, {}, 3600, R::Held},
+        {"another machine of the same name", deadPid(), host, "0123456789abcdef", {}, 0, R::Held},
         // However long an editor has had the project open.
-        {"a live process of this machine", QCoreApplication::applicationPid(), host, {}, 3600,
-         TLockResult::Held},
-        {"unreadable, just written", 0, {}, "basura", 0, TLockResult::Held},
-        {"unreadable and old: a crash while writing it", 0, {}, "", 3600,
-         TLockResult::TakenOver},
+        {"live process of this machine", self, host, machine, {}, 3600, R::Held},
+        {"unreadable, just written", 0, {}, {}, "basura", 0, R::Held},
+        {"unreadable and old: a crash while writing it", 0, {}, {}, "", 3600, R::TakenOver},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(lockFile());
         if (c.pid > 0) {
-            writeLockFile(lockFile(), c.pid, c.host, "test_platform");
+            writeLockFile(lockFile(), c.pid, c.host, "test_platform", c.machine);
         } else {
             QFile f(lockFile());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

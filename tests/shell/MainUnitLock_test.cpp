@@ -46,14 +46,13 @@ public:
             env.remove(name);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_LOGGING_RULES", "taleforge.messages.info=true");
-        const std::pair<const char*, const char*> folders[] = {
-            {"HOME", ""},
-            {"TMPDIR", "/tmp"},
-            {"XDG_RUNTIME_DIR", "/run"},
-            {"XDG_CONFIG_HOME", "/config"},
-            {"XDG_DATA_HOME", "/data"},
-            {"XDG_CACHE_HOME", "/cache"},
-            {"XDG_STATE_HOME", "/state"}};
+        const std::pair<const char*, const char*> folders[] = {{"HOME", ""},
+                                                               {"TMPDIR", "/tmp"},
+                                                               {"XDG_RUNTIME_DIR", "/run"},
+                                                               {"XDG_CONFIG_HOME", "/config"},
+                                                               {"XDG_DATA_HOME", "/data"},
+                                                               {"XDG_CACHE_HOME", "/cache"},
+                                                               {"XDG_STATE_HOME", "/state"}};
         for (const auto& [name, sub] : folders) {
             const QString path = home + QLatin1String(sub);
             QDir().mkpath(path);
@@ -213,8 +212,8 @@ TEST_F(EditorLockTest, TheFirstEditorsSavedEditsSurviveASecondEditor)
     // Another editor process starts on the same project: refused, naming this one.
     {
         auto second = startEditor("second", "Proyecto1");
-        ASSERT_TRUE(second->WaitForLog(
-            QStringLiteral("El proyecto está abierto en otro editor (usuario ")))
+        ASSERT_TRUE(
+            second->WaitForLog(QStringLiteral("El proyecto está abierto en otro editor (usuario ")))
             << second->log.toStdString();
         const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         EXPECT_TRUE(second->log.contains(holderOf(QCoreApplication::applicationPid(), self)))

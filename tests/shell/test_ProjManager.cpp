@@ -11,11 +11,11 @@
 #include "TestSandbox.h"
 #include "VudError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 
 namespace {
 class ProjectManagerTest : public ProjectBaseTest {

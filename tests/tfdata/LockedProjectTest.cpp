@@ -121,7 +121,8 @@ TEST_F(LockedProjectTest, TheLockOfAProcessThatEndedIsTakenOverWithANotice)
         std::ofstream lock(project / "TFPLAY.lck", std::ios::binary);
         lock << child << "\nTaleforge\n" << host << "\n";
     }
-    const TToolRun r = tfdata("resave " + q(dir / "Map0001.lmu") + " " + q(project / "Map0001.lmu"));
+    const TToolRun r =
+        tfdata("resave " + q(dir / "Map0001.lmu") + " " + q(project / "Map0001.lmu"));
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.err.find("tfdata: aviso: " + project.string() +
                          ": se retira el bloqueo de un programa que ya no está en marcha ("),
