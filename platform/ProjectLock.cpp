@@ -13,6 +13,18 @@ namespace {
 // longer was left half-written by a crash.
 constexpr qint64 kUnreadableStaleMs = 60 * 1000;
 
+// QLockFile judges a lock by the machine's name alone, and two machines sharing a folder may well
+// have the same (default) name; the machine id it also writes tells them apart.
+bool fromAnotherMachine(const QString& path)
+{
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    QFile f(path);
+    if (ours.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = f.read(4096).split('\n');
+    return lines.size() > 3 && !lines[3].isEmpty() && lines[3] != ours;
+}
+
 bool readHolder(const QString& path, TLockHolder& holder)
 {
     holder = {};
@@ -28,19 +40,9 @@ bool readHolder(const QString& path, TLockHolder& holder)
     holder.Pid = pid;
     holder.Host = host;
     holder.Program = program;
+    holder.OtherMachine =
+        (!host.isEmpty() && host != QSysInfo::machineHostName()) || fromAnotherMachine(path);
     return true;
-}
-
-// QLockFile judges a lock by the machine's name alone, and two machines sharing a folder may well
-// have the same (default) name; the machine id it also writes tells them apart.
-bool fromAnotherMachine(const QString& path)
-{
-    const QByteArray ours = QSysInfo::machineUniqueId();
-    QFile f(path);
-    if (ours.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = f.read(4096).split('\n');
-    return lines.size() > 3 && !lines[3].isEmpty() && lines[3] != ours;
 }
 
 bool unreadableAndOld(const QString& path)
@@ -83,7 +85,7 @@ TLockResult TProjectLock::Take()
     // Read before trying: when the take succeeds over an existing file, that process had ended.
     TLockHolder before;
     const bool existed = readHolder(path, before) || unreadableAndOld(path);
-    if (existed && before.Pid > 0 && fromAnotherMachine(path)) {
+    if (existed && before.OtherMachine) {
         holder = before;
         return TLockResult::Held;
     }
@@ -142,9 +144,15 @@ QString ProjectInUseNote(const TLockHolder& holder)
 
 QString ProjectInUseMessage(const TLockHolder& holder)
 {
-    return ProjectInUseNote(holder) +
-           QStringLiteral(" Ciérrelo allí antes de abrirlo aquí: con dos editores a la vez, al "
-                          "guardar uno se perderían los cambios guardados por el otro.");
+    QString text =
+        ProjectInUseNote(holder) +
+        QStringLiteral(" Ciérrelo allí antes de abrirlo aquí: con dos editores a la vez, "
+                       "al guardar uno se perderían los cambios guardados por el otro.");
+    if (holder.OtherMachine)
+        text += QStringLiteral(" Si en aquel equipo ya no hay ningún editor en marcha, borre el "
+                               "archivo %1 de la carpeta del proyecto.")
+                    .arg(ProjectLockFileName());
+    return text;
 }
 
 QString StaleLockTakenMessage(const TLockHolder& holder)

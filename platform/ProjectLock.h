@@ -14,6 +14,8 @@ struct TLockHolder {
     QString Host;
     QString Program;
     qint64 Pid = 0;
+    // Whether that process runs on another machine can only be told there.
+    bool OtherMachine = false;
 
     // "usuario ana, equipo estudio, programa Taleforge, proceso 1234"; the parts that could not
     // be read are left out.

@@ -230,9 +230,17 @@ TEST_F(ProjectLockTest, LeftoverLockFilesAreJudgedByWhoLeftThem)
         }
         TProjectLock lock(project);
         EXPECT_EQ(lock.Take(), c.expected);
-        if (c.expected == TLockResult::Held && c.pid > 0) {
+        if (c.expected == R::Held && c.pid > 0) {
             EXPECT_EQ(lock.Holder().Pid, c.pid);
             EXPECT_EQ(lock.Holder().Host, c.host);
+            // Only there can it be told whether that editor still runs: the user is told how to
+            // free a project whose editor is gone with its machine.
+            const bool there = c.pid != self;
+            EXPECT_EQ(lock.Holder().OtherMachine, there);
+            EXPECT_EQ(ProjectInUseMessage(lock.Holder())
+                          .endsWith(QStringLiteral(
+                              " borre el archivo TFPLAY.lck de la carpeta del proyecto.")),
+                      there);
         }
         if (c.expected == TLockResult::TakenOver) {
             EXPECT_EQ(lock.Holder().Pid, c.pid);
