@@ -1,8 +1,13 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
+
+// Off unless asked for (QT_LOGGING_RULES="taleforge.messages.info=true"): then every box's text
+// also goes to the log, so a script or a test can tell what a running editor showed.
+Q_LOGGING_CATEGORY(lcMessageBoxes, "taleforge.messages", QtWarningMsg)
 
 namespace {
 MessageService*& current()
@@ -60,6 +65,7 @@ MessageAnswer QtMessageService::Show(MessageIcon icon, const QString& text, Mess
         break;
     }
     box.setDefaultButton(map.front().first);
+    qCInfo(lcMessageBoxes).noquote() << text;
     box.exec();
     for (const auto& [button, answer] : map) {
         if (box.clickedButton() == button)

@@ -837,6 +837,7 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
 bool TFormVudMain::recoverUnsavedWork()
 {
     for (const TUnsavedWork& work : FindUnsavedWork()) {
+        FProjectManager->SetCrashKnown(work.Project);
         if (!Messages().Question(RecoveryQuestion(work))) {
             DiscardUnsavedWork(work);
             continue;

@@ -11,6 +11,7 @@
 #include "ProgramFolder.h"
 #include "ProjNew.h"
 #include "ProjOpen.h"
+#include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "TextCodec.h"
@@ -67,6 +68,29 @@ TProjectManager::TProjectManager(QWidget* owner) : owner(owner)
     WriteApplicationPath();
 }
 
+TProjectManager::~TProjectManager() = default;
+
+void TProjectManager::lockProject(const QString& folder)
+{
+    if (lock && lock->IsTaken() && lock->Folder() == folder)
+        return;
+    auto next = std::make_unique<TProjectLock>(folder);
+    switch (next->Take()) {
+    case TLockResult::Taken:
+    case TLockResult::ReadOnly: // nothing can be saved there, so there is nothing to protect
+        break;
+    case TLockResult::TakenOver:
+        if (QDir::cleanPath(folder) != QDir::cleanPath(crashKnown))
+            Messages().Information(StaleLockTakenMessage(next->Holder()));
+        break;
+    case TLockResult::Held:
+        throw EVudError(ProjectInUseMessage(next->Holder()).toStdString());
+    case TLockResult::Failed:
+        throw EVudError(ProjectLockFailedMessage(folder).toStdString());
+    }
+    lock = std::move(next);
+}
+
 void TProjectManager::CreateProject(const QString& name, const QString& title)
 {
     if (opened)
@@ -75,6 +99,8 @@ void TProjectManager::CreateProject(const QString& name, const QString& title)
     if (!IsProjectFolderName(name))
         throw EVudError(kCreateFailed);
     const QString base = ReadProjectBasePath();
+    // Before anything is written: a folder another editor has is not ours to fill or delete.
+    lockProject(base + name);
     folderName = name;
     SetCurrentProjectFolder(base + name);
     bool success = true;
@@ -90,6 +116,7 @@ void TProjectManager::CreateProject(const QString& name, const QString& title)
     }
     if (success)
         return;
+    lock.reset(); // its file goes with the folder
     DeleteFolderTree(base + name);
     folderName.clear();
     SetCurrentProjectFolder(QString());
@@ -104,6 +131,8 @@ void TProjectManager::OpenProject(const QString& name)
     // A folder that cannot be entered is no project to open.
     if (const QFileInfo folder(base + name); !folder.isDir() || !folder.isExecutable())
         return;
+    // First the lock: what is cleaned up or read below may be another editor's save under way.
+    lockProject(base + name);
     SetCurrentProjectFolder(base + name);
     folderName = name;
     RemoveProjectSaveLeftovers(base + name);
@@ -114,6 +143,7 @@ void TProjectManager::OpenProject(const QString& name)
     } catch (...) {
         SetCurrentProjectFolder(QString());
         folderName.clear();
+        lock.reset();
         throw;
     }
     if (success) {
@@ -123,6 +153,7 @@ void TProjectManager::OpenProject(const QString& name)
         // Closed means no current project folder either, or material look-ups would use it.
         SetCurrentProjectFolder(QString());
         folderName.clear();
+        lock.reset();
     }
 }
 
@@ -136,6 +167,7 @@ void TProjectManager::CloseProject()
     WriteOpenedProjectFolder(QString());
     opened = false;
     folderName.clear();
+    lock.reset();
 }
 
 void TProjectManager::ReopenLastProject()

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
+class TProjectLock;
 class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
@@ -21,11 +23,14 @@ class TProjectManager {
 public:
     // Writes "ApplicationPath".
     explicit TProjectManager(QWidget* owner);
+    // Releases the project's lock (the project itself is not closed: nothing is written).
+    ~TProjectManager();
 
     // Fills the (already created) folder through OnCreateProject and opens it; on any failure
     // the folder is deleted and EVudError("No se pudo crear el proyecto.") is raised.
     void CreateProject(const QString& folderName, const QString& title);
-    // Errors of OnOpenProject are passed on after the clean-up.
+    // Errors of OnOpenProject are passed on after the clean-up. A project another editor has
+    // open is refused with EVudError naming it: two editors would save over each other.
     void OpenProject(const QString& folderName);
     void CloseProject();
     // Opens the project that was open when the editor last ended; failures are silent.
@@ -43,10 +48,20 @@ public:
     TOpenProjectEvent OnOpenProject;
     TCloseProjectEvent OnCloseProject;
 
+    // The user was just asked about the unsaved work of an editor that ended without closing
+    // `projectFolder`: taking over its lock needs no second message.
+    void SetCrashKnown(const QString& projectFolder) { crashKnown = projectFolder; }
+
 private:
+    // Takes the lock of `folder` (kept when it is already ours); throws EVudError when another
+    // process has it.
+    void lockProject(const QString& folder);
+
     QWidget* owner;
     bool opened = false;
     QString folderName;
+    std::unique_ptr<TProjectLock> lock;
+    QString crashKnown;
 };
 
 // The nine characters a project folder name may not hold: \ / : ? * < > | "

@@ -7,6 +7,7 @@
 #include "ProjBasePath.h"
 #include "ProjManager.h"
 #include "ProjRename.h"
+#include "ProjectLock.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -193,6 +194,13 @@ void TFormProjectOpen::ButtonDeleteClick()
     const QString folder = selectedFolder();
     if (folder.isEmpty())
         return;
+    // Held while the question is open, so no editor opens the project meanwhile.
+    TProjectLock lock(basePath + folder);
+    if (lock.Take() == TLockResult::Held) {
+        Messages().Error(ProjectInUseNote(lock.Holder()) +
+                         QStringLiteral(" No se puede eliminar mientras esté abierto."));
+        return;
+    }
     if (!Messages().WarningYesNo(QStringLiteral("Se va a eliminar el proyecto '%1'. Un proyecto "
                                                 "eliminado luego no se puede recuperar. ¿Eliminar "
                                                 "realmente?")
@@ -200,6 +208,7 @@ void TFormProjectOpen::ButtonDeleteClick()
         return;
     {
         HourglassGuard hourglass;
+        lock.Release(); // its file goes with the folder
         DeleteFolderTree(basePath + folder);
     }
     UpdateList();

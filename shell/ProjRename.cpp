@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ProjectLock.h"
 #include "Settings.h"
 #include "TextCodec.h"
 
@@ -69,7 +70,17 @@ void TFormProjectRename::ButtonOkClick()
         Messages().Error(QStringLiteral("El nombre de la carpeta contiene caracteres no válidos."));
         return;
     }
+    // The title goes into the project's files, and a renamed folder would pull the project away
+    // from under the editor that has it open.
+    TProjectLock lock(basePath + oldName);
+    if (lock.Take() == TLockResult::Held) {
+        Messages().Error(ProjectInUseNote(lock.Holder()) +
+                         QStringLiteral(" No se puede cambiar mientras esté abierto."));
+        return;
+    }
     if (name != oldName) {
+        // The lock file would move with the folder and keep it locked: let it go first.
+        lock.Release();
         // rename() would silently replace an empty folder of that name: refuse any existing one.
         const QString target = basePath + name;
         if (!IsProjectFolderName(name) || QFileInfo::exists(target) ||

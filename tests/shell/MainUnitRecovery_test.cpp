@@ -55,31 +55,37 @@ protected:
         }
         ProjectBaseTest::TearDown();
     }
-    // A project with two maps, saved.
+    // A project with two maps, saved; and another project, for the editor that keeps running
+    // (one project is never open in two editors).
     void makeProject()
     {
         TFormVudMain w(nullptr, false);
         w.show();
-        CreateProjectThroughDialog(w, QStringLiteral("Rescate"));
-        ASSERT_TRUE(w.ProjectManager().Opened());
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->accept();
-        });
-        w.MapTreeView()->NewMap();
-        ASSERT_EQ(w.MapTree().ActiveMapID, 2);
-        w.SaveAllMaps();
-        ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
-        w.ProjectManager().CloseProject();
+        for (const char* title : {"Rescate", "Otro"}) {
+            CreateProjectThroughDialog(w, QString::fromUtf8(title));
+            ASSERT_TRUE(w.ProjectManager().Opened());
+            QTimer::singleShot(0, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->accept();
+            });
+            w.MapTreeView()->NewMap();
+            ASSERT_EQ(w.MapTree().ActiveMapID, 2);
+            w.SaveAllMaps();
+            ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
+            w.ProjectManager().CloseProject();
+            w.UpdateActions();
+        }
+        ASSERT_TRUE(QFileInfo::exists(base + "Proyecto2/Map0002.lmu"));
         WriteOpenedProjectFolder("Proyecto1");
     }
-    // Another editor (this program in child mode) that edits both maps and keeps running.
-    QProcess* startEditor(const QString& name)
+    // Another editor (this program in child mode) that edits both maps of `project` and keeps
+    // running.
+    QProcess* startEditor(const QString& name, const QString& project = "Proyecto1")
     {
         auto* p = new QProcess;
         children << p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildVariable, dir.path() + '|' + name);
+        env.insert(kChildVariable, dir.path() + '|' + name + '|' + project);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -107,7 +113,7 @@ protected:
 TEST(RecoveryChild, EditsTwoMapsAndRuns)
 {
     const QStringList arg = qEnvironmentVariable(kChildVariable).split('|');
-    if (arg.size() != 2)
+    if (arg.size() != 3)
         GTEST_SKIP() << "started by RecoveryTest only";
     const QString root = arg[0] + '/';
     SetProgramFolderForTests(root + "program");
@@ -116,7 +122,7 @@ TEST(RecoveryChild, EditsTwoMapsAndRuns)
     ASSERT_TRUE(ResetScratchFolder());
     TFormVudMain w(nullptr, false);
     w.show();
-    w.ProjectManager().OpenProject("Proyecto1");
+    w.ProjectManager().OpenProject(arg[2]);
     ASSERT_TRUE(w.ProjectManager().Opened());
     ASSERT_TRUE(w.MapTreeView()->SelectNode(1));
     paint(w, 1, kGrass, {2, 3});
@@ -136,7 +142,7 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
 {
     makeProject();
     const QByteArray savedMap1 = readAll(base + "Proyecto1/Map0001.lmu");
-    QProcess* running = startEditor("running");
+    QProcess* running = startEditor("running", "Proyecto2");
     QProcess* victim = startEditor("victim");
     const QString runningFolder = waitReady("running");
     const QString victimFolder = waitReady("victim");
@@ -152,7 +158,9 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
         ScopedMessageService boxes;
         boxes.fake.answers = {MessageAnswer::Yes};
         TFormVudMain w(nullptr, true);
-        ASSERT_EQ(boxes.fake.shown.size(), 1) << "only the killed editor's maps are offered";
+        // Only the killed editor's maps are offered; the project it left locked is taken over
+        // without a second message (the question already said that editor ended).
+        ASSERT_EQ(boxes.fake.shown.size(), 1);
         EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Question);
         const QString question = boxes.fake.shown[0].text;
         EXPECT_TRUE(question.startsWith(
@@ -189,7 +197,7 @@ TEST_F(RecoveryTest, KilledEditorsMapsAreOfferedBackAndARunningEditorIsLeftAlone
         ScopedMessageService boxes;
         boxes.fake.answers = {MessageAnswer::No};
         TFormVudMain w(nullptr, true);
-        ASSERT_EQ(boxes.fake.shown.size(), 1);
+        ASSERT_EQ(boxes.fake.shown.size(), 1) << "the question; the lock is taken over quietly";
         EXPECT_FALSE(QFileInfo::exists(secondFolder));
         ASSERT_TRUE(w.ProjectManager().Opened()) << "the last project reopens as usual";
         EXPECT_FALSE(w.MapsChanged());

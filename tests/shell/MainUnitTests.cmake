@@ -9,6 +9,7 @@ tf_add_gtest(test_mainunit
     MainUnitDamage_test.cpp
     MainUnitRecovery_test.cpp
     MainUnitDataBase_test.cpp
+    MainUnitLock_test.cpp
     Startup_test.cpp
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitEvents_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitViews_test.cpp>

@@ -2,6 +2,7 @@
 #include "ProjectPackFixture.h"
 
 #include "IniFile.h"
+#include "ProjectLock.h"
 #include "RegistryStore.h"
 #include "Settings.h"
 
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <filesystem>
 
 namespace {
 class PackCommandTest : public PackTest {
@@ -87,13 +89,42 @@ TEST_F(PackCommandTest, FailuresExitWithOneAndAReason)
     }
 }
 
+// Packing writes the project's ini: a project an editor has open is left alone.
+TEST_F(PackCommandTest, AProjectOpenInAnEditorIsNotPacked)
+{
+    QFile iniFile(ProjectIniPath(project));
+    ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));
+    const QByteArray before = iniFile.readAll();
+    iniFile.close();
+    {
+        TProjectLock editor(project);
+        ASSERT_EQ(editor.Take(), TLockResult::Taken);
+        const TRun refused = Run({project, Path("disk")});
+        EXPECT_EQ(refused.rc, 1);
+        EXPECT_TRUE(refused.err.contains(
+            QStringLiteral("El proyecto está abierto en otro editor (usuario ")))
+            << refused.err.toStdString();
+        EXPECT_FALSE(QDir(Path("disk")).exists());
+        ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(iniFile.readAll(), before);
+        iniFile.close();
+    }
+    const TRun packed = Run({project, Path("disk")});
+    EXPECT_EQ(packed.rc, 0) << packed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(project)));
+}
+
 #ifdef TF_EDITOR
 // Every program has its own scratch folder: two packs and an editor starting beside them, all
-// with one temporary folder, never empty or remove each other's.
+// with one temporary folder, never empty or remove each other's. (The packs pack two projects:
+// two packs of one project at once are refused, each writes the project's ini.)
 TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
 {
     QDir().mkpath(Path("editor-home"));
     MakeRuntimePackage(); // the editor's start-up checks want one
+    const QString projects[] = {project, Path("projects/Copia/")};
+    std::filesystem::copy(project.toStdString(), projects[1].toStdString(),
+                          std::filesystem::copy_options::recursive);
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         QProcess editor;
@@ -107,8 +138,9 @@ TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
         for (int i = 0; i < 2; ++i) {
             packs[i].setProcessEnvironment(Environment());
             packs[i].setProcessChannelMode(QProcess::SeparateChannels);
-            packs[i].start(QStringLiteral(TF_TFDATA),
-                           {"pack", project, Path(QStringLiteral("disk%1-%2").arg(round).arg(i))});
+            packs[i].start(
+                QStringLiteral(TF_TFDATA),
+                {"pack", projects[i], Path(QStringLiteral("disk%1-%2").arg(round).arg(i))});
             packs[i].closeWriteChannel();
         }
         ASSERT_TRUE(editor.waitForStarted(10000));
@@ -124,7 +156,10 @@ TEST_F(PackCommandTest, TwoPacksAndAnEditorStartingAtOnceAllSucceed)
                         packs[i].waitForFinished(60000));
             EXPECT_EQ(packs[i].exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(packs[i].exitCode(), 0) << packs[i].readAllStandardError().toStdString();
-            const QString archive = Path(QStringLiteral("disk%1-%2/Game.lzh").arg(round).arg(i));
+            const QString archive = Path(QStringLiteral("disk%1-%2/%3.lzh")
+                                             .arg(round)
+                                             .arg(i)
+                                             .arg(QDir(projects[i]).dirName()));
             QProcess lhasa;
             lhasa.start(QStringLiteral("lhasa"), {QStringLiteral("t"), archive});
             ASSERT_TRUE(lhasa.waitForFinished(30000));

@@ -1,6 +1,7 @@
 #include "ProjectPackFixture.h"
 
 #include "IniFile.h"
+#include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 
@@ -49,8 +50,11 @@ TEST_F(PackTest, FolderDestinationGetsTheFiveFilesAndTheArchiveListsThePlayableF
     EXPECT_FALSE(StagingExists());
 }
 
+// Nor does the lock of the editor that has the project open and packs it.
 TEST_F(PackTest, TemporariesOfInterruptedSavesNeverReachTheArchive)
 {
+    TProjectLock editor(project);
+    ASSERT_EQ(editor.Take(), TLockResult::Taken);
     for (const QString& name :
          {QStringLiteral(".Map0001.lmu.tmp5-0"), QStringLiteral("CharSet/.hero.png.tmp5-1")}) {
         QFile f(project + name);
@@ -65,6 +69,8 @@ TEST_F(PackTest, TemporariesOfInterruptedSavesNeverReachTheArchive)
     ASSERT_TRUE(packer.Run()) << packer.Error().toStdString();
     EXPECT_EQ(ArchiveNames(dest + "Game.lzh"), playable);
     EXPECT_FALSE(QFileInfo::exists(project + "CharSet/.hero.png.tmp5-1"));
+    EXPECT_TRUE(editor.IsTaken());
+    EXPECT_TRUE(QFileInfo::exists(ProjectLockPath(project))) << "the editor still has it";
 }
 
 TEST_F(PackTest, RuntimePackageFoldersJoinTheArchiveAndMissingFoldersAreSkipped)

@@ -5,11 +5,14 @@
 #include "LD_MapTree.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <stdexcept>
 
 void WriteTemplates(const QString& programFolder)
@@ -73,4 +76,19 @@ bool PrepareProjectBase(const QString& base, const QString& programFolder)
     WriteProjectBasePath(base);
     WriteTemplates(programFolder);
     return ResetScratchFolder();
+}
+
+qint64 WriteStaleProjectLock(const QString& projectFolder)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
+    ended.waitForStarted();
+    const qint64 pid = ended.processId();
+    ended.waitForFinished(); // reaped: the number names no process now
+    QFile lock(ProjectLockPath(projectFolder));
+    if (!lock.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the lock file");
+    lock.write(QByteArray::number(pid) + "\nTaleforge\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
+    return pid;
 }

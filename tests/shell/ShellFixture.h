@@ -2,6 +2,7 @@
 // program folder and complete projects made the way the main window fills them.
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 class TProjectManager;
 class TVudDataBase;
@@ -29,3 +30,7 @@ void MakeProject(const QString& name, const QString& title);
 // Makes `base` the project base folder (created, and stored as the editor's) and writes the
 // templates into `programFolder`; false when the scratch folder could not be emptied after.
 bool PrepareProjectBase(const QString& base, const QString& programFolder);
+
+// The lock file an editor of this machine leaves in `projectFolder` when it crashes; returns the
+// process number it names, of a process that has ended.
+qint64 WriteStaleProjectLock(const QString& projectFolder);

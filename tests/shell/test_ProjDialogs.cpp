@@ -5,6 +5,7 @@
 #include "ProjNew.h"
 #include "ProjOpen.h"
 #include "ProjRename.h"
+#include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
@@ -251,6 +252,50 @@ TEST_F(OpenDialogTest, RenameRules)
         EXPECT_TRUE(QFileInfo::exists(base + "Castillo/TFPLAY.exe"));
         EXPECT_EQ(ReadGameTitle(base + "Aldea"), "La aldea");
     }
+}
+
+TEST_F(OpenDialogTest, AProjectOpenInAnotherEditorIsNeitherDeletedNorRenamed)
+{
+    TProjectLock other(base + "Bosque");
+    ASSERT_EQ(other.Take(), TLockResult::Taken);
+    TFormProjectOpen form;
+    form.show();
+    auto* list = child<QTreeWidget>(&form, "ListProjects");
+    list->setCurrentItem(list->topLevelItem(1));
+    messages.answers = {MessageAnswer::Yes};
+    form.ButtonDeleteClick();
+    EXPECT_TRUE(QFileInfo::exists(base + "Bosque/TFPLAY.exe"));
+    ASSERT_EQ(messages.shown.size(), 1) << "refused before the question";
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("El proyecto está abierto en otro editor (usuario ")));
+    EXPECT_TRUE(messages.shown[0].text.endsWith(
+        QStringLiteral("). No se puede eliminar mientras esté abierto.")));
+
+    for (const char* name : {"Selva", "Bosque"}) { // a new folder name, or only a new title
+        TFormProjectRename rename(nullptr, base, "Bosque", "El bosque");
+        rename.show();
+        child<QLineEdit>(&rename, "EditFolder")->setText(name);
+        child<QLineEdit>(&rename, "EditTitle")->setText("Selva negra");
+        rename.ButtonOkClick();
+        EXPECT_TRUE(rename.isVisible()) << name;
+        EXPECT_TRUE(Shown().last().endsWith(
+            QStringLiteral("). No se puede cambiar mientras esté abierto.")))
+            << Shown().last().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(base + "Bosque/TFPLAY.exe")) << name;
+        EXPECT_EQ(ReadGameTitle(base + "Bosque"), "El bosque") << name;
+    }
+
+    // Closed there: renamed here, and the folder keeps no lock of the rename.
+    other.Release();
+    TFormProjectRename rename(nullptr, base, "Bosque", "El bosque");
+    rename.show();
+    child<QLineEdit>(&rename, "EditFolder")->setText("Selva");
+    rename.ButtonOkClick();
+    EXPECT_EQ(rename.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo::exists(base + "Selva/TFPLAY.exe"));
+    EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(base + "Selva")));
+    EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(base + "Bosque")));
 }
 
 TEST_F(DialogTest, BasePathOkForAnyAbsoluteFolder)

@@ -4,12 +4,14 @@
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "TestSandbox.h"
 #include "VudError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -213,6 +215,111 @@ TEST_F(ProjectManagerTest, FailedOpenPassesTheErrorOnAndStaysClosed)
     EXPECT_EQ(ReadOpenedProjectFolder(), "");
     manager.ReopenLastProject();
     EXPECT_EQ(boxes.fake.shown.size(), 2) << "nothing to reopen, nothing said";
+}
+
+// Two editors on one project would each save over what the other saved: the second is refused
+// and told who has it, at an open from the dialog and at the start-up reopen alike.
+TEST_F(ProjectManagerTest, AProjectAnotherEditorHasIsRefusedAndNamesIt)
+{
+    MakeProject("Juego", "J");
+    const QString folder = base + "Juego";
+    TProjectLock other(folder); // the other editor: whose process it is does not matter here
+    ASSERT_EQ(other.Take(), TLockResult::Taken);
+    TEditorHarness editor;
+    TProjectManager manager(nullptr);
+    editor.Connect(manager);
+    int loads = 0;
+    const TOpenProjectEvent load = manager.OnOpenProject;
+    manager.OnOpenProject = [&](TProjectManager& m, bool& ok) {
+        ++loads;
+        load(m, ok);
+    };
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    try {
+        manager.OpenProject("Juego");
+        ADD_FAILURE() << "opened a project another editor has";
+    } catch (const EVudError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("El proyecto está abierto en otro editor ("
+                                                   "usuario ")))
+            << e.what();
+        EXPECT_TRUE(text.contains(", proceso " + pid + ").")) << e.what();
+    }
+    EXPECT_FALSE(manager.Opened());
+    EXPECT_EQ(loads, 0) << "nothing read or cleaned up";
+    EXPECT_EQ(CurrentProjectFolder(), "");
+
+    ScopedMessageService boxes;
+    WriteOpenedProjectFolder("Juego");
+    manager.ReopenLastProject();
+    EXPECT_FALSE(manager.Opened());
+    ASSERT_EQ(boxes.fake.shown.size(), 1);
+    EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(boxes.fake.shown[0].text.startsWith(QStringLiteral(
+        "No se pudo abrir de nuevo el proyecto 'Juego': El proyecto está abierto en otro editor")))
+        << boxes.fake.shown[0].text.toStdString();
+    EXPECT_EQ(ReadOpenedProjectFolder(), "Juego") << "kept: the next start tries again";
+
+    // Once the other editor lets go, this one opens it and has it until it closes the project.
+    other.Release();
+    manager.OpenProject("Juego");
+    ASSERT_TRUE(manager.Opened());
+    EXPECT_EQ(loads, 1);
+    TProjectLock probe(folder);
+    EXPECT_EQ(probe.Take(), TLockResult::Held);
+    manager.CloseProject();
+    EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(folder)));
+    EXPECT_EQ(probe.Take(), TLockResult::Taken);
+    probe.Release();
+    EXPECT_EQ(boxes.fake.shown.size(), 1);
+}
+
+TEST_F(ProjectManagerTest, TheProjectIsLockedWhileOpenAndFreeAfterCloseExitOrFailure)
+{
+    MakeProject("Juego", "J");
+    const QString lockFile = ProjectLockPath(base + "Juego");
+    EXPECT_FALSE(QFileInfo::exists(lockFile)) << "creating and closing left it locked";
+    TEditorHarness editor;
+    {
+        TProjectManager manager(nullptr);
+        editor.Connect(manager);
+        manager.OpenProject("Juego");
+        ASSERT_TRUE(manager.Opened());
+        EXPECT_TRUE(QFileInfo::exists(lockFile));
+        // The editor ends without closing the project.
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    TProjectManager manager(nullptr);
+    manager.OnOpenProject = [](TProjectManager&, bool& ok) { ok = false; };
+    manager.OpenProject("Juego");
+    EXPECT_FALSE(manager.Opened());
+    EXPECT_FALSE(QFileInfo::exists(lockFile)) << "a failed open keeps no lock";
+    manager.OnOpenProject = [](TProjectManager&, bool&) { throw EVudError("Error leyendo flujo"); };
+    EXPECT_THROW(manager.OpenProject("Juego"), EVudError);
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+TEST_F(ProjectManagerTest, TheLockOfAnEditorThatDiedIsTakenOverWithANotice)
+{
+    MakeProject("Juego", "J");
+    const qint64 dead = WriteStaleProjectLock(base + "Juego");
+    ScopedMessageService boxes;
+    TEditorHarness editor;
+    TProjectManager manager(nullptr);
+    editor.Connect(manager);
+    manager.OpenProject("Juego");
+    EXPECT_TRUE(manager.Opened());
+    ASSERT_EQ(boxes.fake.shown.size(), 1);
+    EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Information);
+    const QString text = boxes.fake.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "El proyecto seguía marcado como abierto por un editor que ya no está en marcha (")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("programa Taleforge, proceso %1)").arg(dead)))
+        << text.toStdString();
+    TProjectLock probe(base + "Juego");
+    EXPECT_EQ(probe.Take(), TLockResult::Held);
+    EXPECT_EQ(probe.Holder().Pid, QCoreApplication::applicationPid());
 }
 
 TEST_F(ProjectManagerTest, ListsOnlyFoldersWithTheRunTime)

@@ -7,6 +7,7 @@
 #include "CommandGuard.h"
 #include "MaterialImport.h"
 #include "PlainMaterials.h"
+#include "ProjectWriteLock.h"
 #include "VireoBitmap.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& err)
     return GuardedCommand<TUsage>(err, [&] {
         const TImportOptions o = parseImport(args);
         const fs::path folderPath = folderPathOf(o.Project, o.Folder);
+        const TProjectWriteLock lock = TProjectWriteLock::ForProject(o.Project, err);
         int failed = 0;
         for (const fs::path& file : o.Files)
             failed += importOne(o, folderPath, file, err) ? 0 : 1;

@@ -2,10 +2,12 @@
 
 #include "ProgramFolder.h"
 #include "ProjPackCore.h"
+#include "ProjectWriteLock.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <iostream>
 
@@ -42,6 +44,15 @@ int RunPackCommand(int argc, char** argv, const std::vector<std::string>& args, 
     QCoreApplication app(argc, argv);
     const QString project = QDir(fromArg(positional[0])).absolutePath();
     const QString destination = QDir(fromArg(positional[1])).absolutePath();
+    // Packing writes the project's ini: not while an editor has the project.
+    TProjectWriteLock lock;
+    try {
+        if (QFileInfo(project).isDir())
+            lock = TProjectWriteLock::ForProject(QFile::encodeName(project).toStdString(), err);
+    } catch (const std::exception& e) {
+        err << "tfdata: " << e.what() << "\n";
+        return 1;
+    }
     TGamePacker packer({project, destination, rtp, RuntimePackagePath(), ProgramFolder()});
     packer.Unlha = LoadUnlha(ProgramFolder().toStdString());
     packer.Copy = CopyWithoutProgress;

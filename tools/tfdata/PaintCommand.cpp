@@ -6,6 +6,7 @@
 #include "LD_Map.h"
 #include "MapPaint.h"
 #include "ProjectMaterials.h"
+#include "ProjectWriteLock.h"
 #include "VudError.h"
 
 #include <algorithm>
@@ -234,5 +235,9 @@ int paint(const TPaintOptions& o)
 
 int RunPaintCommand(const std::vector<std::string>& args, std::ostream& err)
 {
-    return GuardedCommand<TPaintFailure>(err, [&] { return paint(parseOptions(args)); });
+    return GuardedCommand<TPaintFailure>(err, [&] {
+        const TPaintOptions o = parseOptions(args);
+        const TProjectWriteLock lock = TProjectWriteLock::ForFile(o.Output, err);
+        return paint(o);
+    });
 }

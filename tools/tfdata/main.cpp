@@ -9,6 +9,7 @@
 #include "CommandHelp.h"
 #include "FileKinds.h"
 #include "HeroesCommand.h"
+#include "ProjectWriteLock.h"
 #include "RecordJson.h"
 #include "VudError.h"
 #ifdef TF_TFDATA_PAINT
@@ -104,6 +105,7 @@ int dump(const fs::path& file)
 
 int build(const fs::path& jsonFile, const fs::path& out)
 {
+    const TProjectWriteLock lock = TProjectWriteLock::ForFile(out, std::cerr);
     Json j;
     try {
         j = Json::Parse(readText(jsonFile));
@@ -128,6 +130,7 @@ int build(const fs::path& jsonFile, const fs::path& out)
 
 int resave(const fs::path& in, const fs::path& out)
 {
+    const TProjectWriteLock lock = TProjectWriteLock::ForFile(out, std::cerr);
     auto doc = loadDoc(in);
     doc->CountSave();
     SaveFileAtomic(out, doc->Save());
