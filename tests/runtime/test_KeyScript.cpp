@@ -59,8 +59,9 @@ TEST(KeyScript, AKeyFileIsReadUpToItsBoundAndItsFaultsNameTheFile)
     };
     const std::string good = write("good.txt", "# walk\n0 up\n30 right hold 2\n");
     const std::string bad = write("bad.txt", "5 jump\n");
-    const std::string large = write("large.txt", std::string(kMaxKeyFileSize + 1, '\n'));
-    const std::string limit = write("limit.txt", std::string(kMaxKeyFileSize, '\n'));
+    // One comment line each: exactly the bound, and a byte over it.
+    const std::string limit = write("limit.txt", "#" + std::string(kMaxKeyFileSize - 1, 'x'));
+    const std::string large = write("large.txt", "#" + std::string(kMaxKeyFileSize, 'x'));
     std::vector<TKeyPress> presses;
     std::string error;
     ASSERT_TRUE(ReadKeyPressFile(good, presses, error)) << error;
