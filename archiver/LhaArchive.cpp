@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "BoundedRead.h"
 #include "LhaCodec.h"
 #include "LhaCrc16.h"
 #include "LhaError.h"
@@ -60,19 +61,14 @@ int fileMode(const fs::path& p, bool dir)
 
 std::vector<uint8_t> readWholeFile(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        fileError("No se puede abrir el archivo", p);
-    std::error_code ec;
-    uint64_t size = fs::file_size(p, ec);
-    if (ec)
-        fileError("No se puede leer el archivo", p);
-    if (size > 0xFFFFFFFFull)
+    // A member's sizes are 32-bit fields.
+    constexpr uint64_t maxSize = 0xFFFFFFFFull;
+    std::vector<uint8_t> data;
+    const TReadFault fault = ReadFileBounded(p, maxSize, data);
+    if (fault == TReadFault::TooLarge)
         fileError("Archivo demasiado grande para LHA", p);
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size));
-    if (uint64_t(in.gcount()) != size)
-        fileError("No se puede leer el archivo", p);
+    if (fault != TReadFault::None)
+        fileError("No se puede leer el archivo (" + ReadFaultReason(fault, maxSize) + ")", p);
     return data;
 }
 
@@ -139,13 +135,15 @@ void keepOldMembers(std::ostream& out, const fs::path& archive, const std::set<s
 }
 
 struct TOpenArchive {
-    explicit TOpenArchive(const fs::path& p) : In(p, std::ios::binary)
+    // Looked at before it is opened: opening a named pipe would wait for a writer.
+    explicit TOpenArchive(const fs::path& p)
     {
         std::error_code ec;
-        if (!In || !fs::is_regular_file(p, ec))
+        if (!fs::is_regular_file(p, ec))
             fileError("No se puede abrir el archivo", p);
+        In.open(p, std::ios::binary);
         Size = fs::file_size(p, ec);
-        if (ec)
+        if (!In || ec)
             fileError("No se puede abrir el archivo", p);
     }
     std::ifstream In;

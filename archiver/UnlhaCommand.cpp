@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <new>
+#include <sstream>
 
+#include "BoundedRead.h"
 #include "LhaError.h"
 #include "LhaText.h"
 
@@ -162,9 +163,12 @@ void TLhaPackList::AddName(const std::string& raw)
 
 void TLhaPackList::AddResponseFile(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ELhaError(LhaFileError, "No se puede abrir la lista: " + LhaFsToUtf8(file));
+    std::string text;
+    const TReadFault fault = ReadTextBounded(file, LhaMaxListSize, text);
+    if (fault != TReadFault::None)
+        throw ELhaError(LhaFileError, "No se puede leer la lista " + LhaFsToUtf8(file) + ": " +
+                                          ReadFaultReason(fault, LhaMaxListSize));
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = trim(line);

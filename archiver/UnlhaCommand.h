@@ -1,12 +1,16 @@
 // The command lines of Unlha: "a" (pack, with a response file), "x" (extract), "l" (list),
 // "t" (test). Command lines and response files are Windows-1252 bytes.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "LhaArchive.h"
+
+// The largest response file read: tens of thousands of names.
+inline constexpr std::uint64_t LhaMaxListSize = std::uint64_t(4) << 20;
 
 // What a response file (or the names on a command line) asks to pack. A quoted line is a
 // base folder; the bare names after it (files, folders, or a last component with '*' and '?')
@@ -19,6 +23,8 @@ public:
     }
     void SetBase(const std::string& cp1252Folder);
     void AddName(const std::string& cp1252Name);
+    // One name per line; a line in double quotes sets the base folder. At most LhaMaxListSize
+    // bytes, from a regular file.
     void AddResponseFile(const std::filesystem::path& file);
     const std::vector<TLhaPackItem>& Items() const { return List; }
 

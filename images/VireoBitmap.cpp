@@ -1,5 +1,7 @@
 #include "VireoBitmap.h"
 
+#include "BoundedRead.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -144,18 +146,19 @@ TVireoBitmap TVireoBitmap::ConvertedTo24Bit() const
 
 std::vector<std::uint8_t> VireoReadFile(const std::filesystem::path& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EVireoFileError("No se puede abrir el archivo " + fileName.string() + ".");
     std::vector<std::uint8_t> data;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        data.insert(data.end(), buffer, buffer + in.gcount());
-    }
-    if (in.bad())
-        throw EVireoReadError(VireoMsg::ReadError);
+    const TReadFault fault = ReadFileBounded(fileName, VireoMaxFileSize, data);
+    if (fault != TReadFault::None)
+        throw EVireoFileError("No se puede abrir el archivo " + fileName.string() + ": " +
+                              ReadFaultReason(fault, VireoMaxFileSize) + ".");
     return data;
+}
+
+std::string VireoTooLargeMessage(const char* format, std::int64_t width, std::int64_t height)
+{
+    const std::string side = std::to_string(VireoMaxSide);
+    return std::string("Imagen ") + format + " demasiado grande: " + std::to_string(width) + " x " +
+           std::to_string(height) + " píxeles (el máximo es " + side + " x " + side + ")";
 }
 
 void VireoWriteFileAtomic(const std::filesystem::path& fileName,

@@ -34,7 +34,7 @@ class EVireoReadError : public EVireoError {
 public:
     using EVireoError::EVireoError;
 };
-// A file could not be opened, created or renamed.
+// A file could not be opened, read, created or renamed.
 class EVireoFileError : public EVireoError {
 public:
     using EVireoError::EVireoError;
@@ -50,6 +50,13 @@ inline constexpr const char* InvalidFormat = "Formato de imagen no válido";
 // Largest picture any codec accepts, checked before allocating.
 inline constexpr int VireoMaxSide = 16384;
 inline constexpr std::int64_t VireoMaxPixels = std::int64_t(1) << 28;
+// Largest picture file read: the largest picture at 32 bits per pixel, with room for headers,
+// palettes and whatever else a file may carry beside the pixels.
+inline constexpr std::uint64_t VireoMaxFileSize =
+    std::uint64_t(VireoMaxPixels) * 4 + (std::uint64_t(64) << 20);
+// "Imagen PNG demasiado grande: 20000 x 20000 píxeles (el máximo es 16384 x 16384)", for a
+// picture whose header asks for more than the codecs accept.
+std::string VireoTooLargeMessage(const char* format, std::int64_t width, std::int64_t height);
 
 // Red, green, blue, flags: the Windows palette-entry layout.
 struct TVireoPaletteEntry {
@@ -121,7 +128,8 @@ private:
     std::unique_ptr<std::uint8_t[], FreeDeleter> FPixels;
 };
 
-// Whole-file helpers shared by the codecs.
+// Whole-file helpers shared by the codecs. The read takes a regular file of at most
+// VireoMaxFileSize bytes; anything else raises EVireoFileError naming the file and the reason.
 std::vector<std::uint8_t> VireoReadFile(const std::filesystem::path& fileName);
 // Writes beside the target and renames over it, so a failure never leaves half a file.
 void VireoWriteFileAtomic(const std::filesystem::path& fileName,

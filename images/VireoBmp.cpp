@@ -128,7 +128,7 @@ void checkHeader(const TBmpHeader& h, std::size_t fileSize)
     if (h.Width < 0)
         invalid();
     if (h.Width > VireoMaxSide || h.Height > VireoMaxSide || h.Width * h.Height > VireoMaxPixels)
-        unsupported();
+        throw EInvalidGraphic(VireoTooLargeMessage("BMP", h.Width, h.Height));
     // Run-length data can skip any number of pixels, so its size says nothing about the
     // picture's: a lower cap keeps a few bytes from claiming hundreds of megabytes.
     const bool rle = h.Compression == BiRle8 || h.Compression == BiRle4;

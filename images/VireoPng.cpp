@@ -142,7 +142,7 @@ private:
             throw EInvalidGraphic(VireoMsg::PngUnsupported);
         if (width > std::uint32_t(VireoMaxSide) || height > std::uint32_t(VireoMaxSide) ||
             std::uint64_t(width) * height > std::uint64_t(VireoMaxPixels))
-            throw EInvalidGraphic(VireoMsg::PngUnsupported);
+            throw EInvalidGraphic(VireoTooLargeMessage("PNG", width, height));
         FBpp = alpha ? 4 : colourType == 2 ? 3 : 1;
         FRowBytes = std::size_t(width) * FBpp;
         std::uint64_t raw = std::uint64_t(height) * (FRowBytes + 1);

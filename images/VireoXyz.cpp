@@ -23,8 +23,9 @@ void VireoDecodeXyz(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t 
     int height = reader.U16LE();
     const std::uint64_t raw = 768 + std::uint64_t(width) * std::uint64_t(height);
     if (width > VireoMaxSide || height > VireoMaxSide ||
-        std::int64_t(width) * height > VireoMaxPixels ||
-        raw > MaxInflateRatio * reader.Remaining() + 1024)
+        std::int64_t(width) * height > VireoMaxPixels)
+        throw EInvalidGraphic(VireoTooLargeMessage("XYZ", width, height));
+    if (raw > MaxInflateRatio * reader.Remaining() + 1024)
         throw EInvalidGraphic(VireoMsg::XyzInvalid);
     bitmap.SetFormat(width, height, 8);
 

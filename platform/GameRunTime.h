@@ -1,6 +1,7 @@
 // What the editor fixes about the game run time TFPLAY.exe: where it is, how it is started for a
-// test play or a battle test, and that it is waited for by polling. The editor never reads its
-// exit code and never talks to the running game.
+// test play or a battle test, and that it is waited for by polling. The editor never talks to the
+// running game; once it has ended, a status of 1 (a project file it could not load) and the
+// reason it wrote last are there for the editor to show.
 #pragma once
 #include <QObject>
 #include <QProcess>
@@ -28,13 +29,21 @@ public:
     // The program runs with the project folder as its current folder.
     bool Start(const QString& projectFolder, const QStringList& arguments);
     bool Running() const;
+    // The exit status of a game that has ended by itself; -1 while it runs or after a crash.
+    int ExitStatus() const;
+    // The last line of the game's error output, without the program's "TFPLAY: " prefix: why a
+    // game that ended with status 1 could not play. The output itself still reaches the
+    // editor's own error output as it comes.
+    QString LastErrorLine();
 
 signals:
     void Finished();
 
 private:
     void poll();
+    void passOnErrors();
 
     QProcess process;
     QTimer timer;
+    QByteArray errorTail; // the end of the error output, at most kErrorTail bytes
 };

@@ -1,5 +1,6 @@
 #include "PlainIni.h"
 
+#include "BoundedRead.h"
 #include "Cp1252.h"
 #include "PlainIniText.h"
 
@@ -20,11 +21,12 @@ using plain_ini::trimmed;
 std::vector<std::string> linesOf(const fs::path& file)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    // Ini files are small; a huge one is not ours and reads as empty.
-    std::error_code ec;
-    if (!in || fs::file_size(file, ec) > (std::uintmax_t(16) << 20))
+    // Ini files are small; a huge one is not ours and reads as empty, and so does anything that
+    // is not a regular file.
+    std::string text;
+    if (ReadTextBounded(file, std::uint64_t(16) << 20, text) != TReadFault::None)
         return lines;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

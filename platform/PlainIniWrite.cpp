@@ -3,6 +3,7 @@
 #include "PlainIni.h"
 
 #include "AtomicFile.h"
+#include "BoundedRead.h"
 #include "PlainIniText.h"
 
 #include <cctype>
@@ -36,12 +37,9 @@ bool loadForWrite(const fs::path& file, std::vector<std::string>& lines, std::st
     eol = "\r\n";
     if (!fs::exists(file, ec))
         return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::file_size(file, ec) > (std::uintmax_t(4) << 20) || ec)
+    std::string text;
+    if (ReadTextBounded(file, std::uint64_t(4) << 20, text) != TReadFault::None)
         return false;
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
     if (text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos)
         eol = "\n";
     std::stringstream split(text);

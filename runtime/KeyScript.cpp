@@ -1,5 +1,22 @@
 #include "KeyScript.h"
 
+#include "BoundedRead.h"
+
+bool ReadKeyPressFile(const std::string& file, std::vector<TKeyPress>& presses, std::string& error)
+{
+    std::string text;
+    const TReadFault fault = ReadTextBounded(file, kMaxKeyFileSize, text);
+    std::string why;
+    if (fault != TReadFault::None)
+        why = ReadFaultReason(fault, kMaxKeyFileSize);
+    else if (!ParseKeyPresses(text, presses, why))
+        why = why.empty() ? "no se puede leer" : why;
+    if (why.empty())
+        return true;
+    error = file + ": " + why;
+    return false;
+}
+
 TKey KeyboardKeyOf(TGameKey key)
 {
     switch (key) {

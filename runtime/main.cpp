@@ -3,7 +3,8 @@
 // and a game installed from a disk is started without any word.
 //
 // Exit status: 0 when the player quits (Esc, "Salir", closing the window), 1 when a project
-// file cannot be loaded or there is no display, 2 for a command line it does not understand.
+// file cannot be loaded (said on the error output and, when there is a display, in a message
+// window) or there is no display, 2 for a command line it does not understand.
 //
 // With --headless the game runs without a window from an input file (see README, "Automated
 // play"): exit 0 when played through, 1 when a file cannot be read or written, 3 after a
@@ -22,6 +23,7 @@
 //     TFPLAY: keys played, map 0001, hero at (5,9)
 #include "AtomicFile.h"
 #include "AudioCoordinator.h"
+#include "FailureWindow.h"
 #include "GameProject.h"
 #include "GameSession.h"
 #include "GameWindow.h"
@@ -37,9 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,6 +91,27 @@ long envNumber(const char* name, long fallback)
     return *end || n < 0 ? fallback : n;
 }
 
+TWindowHooks windowHooks()
+{
+    TWindowHooks hooks;
+    hooks.ExitAfterMs = envNumber("TFPLAY_EXIT_AFTER_MS", -1);
+    hooks.ShotAfterMs = envNumber("TFPLAY_SCREENSHOT_MS", 300);
+    const char* shot = std::getenv("TFPLAY_SCREENSHOT");
+    hooks.Shot = shot ? shot : "";
+    return hooks;
+}
+
+// A project file that cannot be loaded ends the game with status 1. The reason goes to the error
+// output, and to a message on the screen for whoever started the game without a terminal; with
+// --headless the error output is the only channel.
+int refuseProject(const TPlayArgs& args, const std::string& reason)
+{
+    printLine(stderr, "TFPLAY: " + reason);
+    if (!args.Headless && PlayerDisplayConfigured())
+        ShowFailureWindow(PlainGameTitle(gameFolder()), reason, windowHooks());
+    return 1;
+}
+
 // Sound is a nicety: each part that cannot be opened leaves the game silent in that part. The
 // game folder carries its soundfont in lib/.
 void openSound()
@@ -117,15 +138,11 @@ uint32_t seedOf(const TPlayArgs& args)
 
 bool readKeyPresses(const std::string& file, std::vector<TKeyPress>& presses)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!in || !ParseKeyPresses(text.str(), presses, error)) {
-        printLine(stderr, "TFPLAY: " + file + ": " + (error.empty() ? "no se puede leer" : error));
-        return false;
-    }
-    return true;
+    if (ReadKeyPressFile(file, presses, error))
+        return true;
+    printLine(stderr, "TFPLAY: " + error);
+    return false;
 }
 
 int playHeadless(TGameProject& project, const TPlayArgs& args)
@@ -194,10 +211,10 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
 
     // Test hooks: an end after some time, and a picture of the window a little after the first
     // frame or when asked.
-    const long exitAfter = envNumber("TFPLAY_EXIT_AFTER_MS", -1);
-    const long shotAfter = envNumber("TFPLAY_SCREENSHOT_MS", 300);
-    const char* shotVar = std::getenv("TFPLAY_SCREENSHOT");
-    const std::string shot = shotVar ? shotVar : "";
+    const TWindowHooks hooks = windowHooks();
+    const long exitAfter = hooks.ExitAfterMs;
+    const long shotAfter = hooks.ShotAfterMs;
+    const std::string& shot = hooks.Shot;
     const std::uint64_t start = TPlayerWindow::Ticks();
     std::uint64_t next = start;
     long frame = 0;
@@ -250,16 +267,13 @@ int main(int argc, char** argv)
 
     TGameProject project;
     std::string error;
-    if (!loadProject(project, args, error)) {
-        printLine(stderr, "TFPLAY: " + error);
-        return 1;
-    }
+    if (!loadProject(project, args, error))
+        return refuseProject(args, error);
     if (args.HasStart) {
         try {
             LoadGameMap(project, args.StartMap, args.StartX, args.StartY);
         } catch (const std::exception& e) {
-            printLine(stderr, std::string("TFPLAY: ") + e.what());
-            return 1;
+            return refuseProject(args, e.what());
         }
     }
     if (args.Headless)

@@ -39,6 +39,13 @@ bool RunGameAndWait(QWidget* owner, const QString& projectFolder, const QStringL
     wait.setWindowTitle(caption);
     wait.SetProcess(game);
     wait.exec();
+    // The game has said so in its own window too, but the author should not have to guess
+    // why the test ended at once.
+    if (game.ExitStatus() == 1) {
+        const QString reason = game.LastErrorLine();
+        Messages().Error(reason.isEmpty() ? QString::fromUtf8(kTestPlayGameFailedNoReason)
+                                          : QString::fromUtf8(kTestPlayGameFailed).arg(reason));
+    }
     return true;
 }
 

@@ -15,6 +15,10 @@ inline const char kTestPlayNoPartyStart[] =
     "del mapa donde debe empezar el grupo y elija \"Configurar como posición inicial del grupo\".";
 inline const char kTestPlayStartError[] =
     "No se pudo iniciar el proceso. No se puede ejecutar la prueba del juego.";
+// The game ended with status 1: it could not load a file of the project (%1: its reason).
+inline const char kTestPlayGameFailed[] = "El juego no pudo empezar:\n\n%1";
+inline const char kTestPlayGameFailedNoReason[] =
+    "El juego no pudo empezar: no pudo cargar un archivo del proyecto.";
 
 // The editor's sound preview objects. They hold the sound devices, so they are freed while the
 // game runs and made again afterwards.
@@ -43,7 +47,8 @@ private:
 };
 
 // Starts the project's TFPLAY.exe with `arguments` in the project folder and shows the wait box
-// with `caption`, centred on `owner`, until the game ends. False: the process could not start.
+// with `caption`, centred on `owner`, until the game ends. A game that ends with status 1 could
+// not load the project: its reason is shown in an error box. False: the process could not start.
 bool RunGameAndWait(QWidget* owner, const QString& projectFolder, const QStringList& arguments,
                     const QString& caption);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 
 #include "MP3Player.h"
@@ -14,6 +15,10 @@ namespace {
 
 std::string firstBytes(const std::string& file)
 {
+    // Opening a named pipe would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
     std::ifstream in(file, std::ios::binary);
     char head[4] = {};
     if (!in || !in.read(head, 4))

@@ -1,5 +1,7 @@
 #include "MP3Player.h"
 
+#include "BoundedRead.h"
+
 #include <mpg123.h>
 
 #include <algorithm>
@@ -36,18 +38,16 @@ struct Mpg123Handle {
 
 std::vector<uint8_t> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        mp3Error("NOT_FOUND");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxMp3FileSize)
+    std::vector<uint8_t> bytes;
+    switch (ReadFileBounded(path, MaxMp3FileSize, bytes)) {
+    case TReadFault::None:
+        return bytes;
+    case TReadFault::TooLarge:
+    case TReadFault::NotRegular:
         mp3Error("INVALID_FILE_FORMAT");
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    default:
         mp3Error("NOT_FOUND");
-    return bytes;
+    }
 }
 
 } // namespace

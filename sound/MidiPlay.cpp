@@ -1,5 +1,7 @@
 #include "MidiPlay.h"
 
+#include "BoundedRead.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -198,16 +200,8 @@ TMidiSong TMidiSong::FromBytes(const uint8_t* data, size_t size)
 
 TMidiSong TMidiSong::FromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        invalidMidi();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxMidiFileSize)
-        invalidMidi();
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    std::vector<uint8_t> bytes;
+    if (ReadFileBounded(path, MaxMidiFileSize, bytes) != TReadFault::None)
         invalidMidi();
     return FromBytes(bytes.data(), bytes.size());
 }

@@ -1,5 +1,7 @@
 #include "WavePlayer.h"
 
+#include "BoundedRead.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -178,16 +180,8 @@ TPcmSound DecodeWave(const uint8_t* data, size_t size)
 
 TPcmSound LoadWaveFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        invalidWave();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxWaveFileSize)
-        invalidWave();
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    std::vector<uint8_t> bytes;
+    if (ReadFileBounded(path, MaxWaveFileSize, bytes) != TReadFault::None)
         invalidWave();
     return DecodeWave(bytes.data(), bytes.size());
 }

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "BoundedRead.h"
 #include "VudError.h"
 
 namespace fs = std::filesystem;
@@ -180,14 +180,10 @@ int RemoveSaveLeftovers(const fs::path& folder, std::chrono::seconds minAge)
 
 std::vector<uint8_t> ReadWholeFile(const fs::path& file, uint64_t maxSize)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (!in || ec || size > maxSize)
-        throw EVudError("No se pudo leer el archivo " + file.string() + ".");
-    std::vector<uint8_t> data(size);
-    in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size));
-    if (in.gcount() != std::streamsize(size))
-        throw EVudError("No se pudo leer el archivo " + file.string() + ".");
+    std::vector<uint8_t> data;
+    const TReadFault fault = ReadFileBounded(file, maxSize, data);
+    if (fault != TReadFault::None)
+        throw EVudError("No se pudo leer el archivo " + file.string() + ": " +
+                        ReadFaultReason(fault, maxSize) + ".");
     return data;
 }

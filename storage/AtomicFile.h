@@ -43,6 +43,7 @@ bool IsSaveTemporaryName(const std::string& name);
 // Returns how many were removed.
 int RemoveSaveLeftovers(const std::filesystem::path& folder,
                         std::chrono::seconds minAge = std::chrono::seconds(60));
-// Throws EVudError when the file cannot be read; `maxSize` guards against absurd files.
+// Throws EVudError naming the file and the reason when it cannot be read: missing, not a regular
+// file, or larger than `maxSize` (see BoundedRead.h).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxSize = uint64_t(1)
                                                                                          << 31);

@@ -110,7 +110,8 @@ TEST(VireoXyz, MalformedFilesGiveTheirMessage)
         {"corrupt", corrupt, "Error Zlib"},
         {"more data than the size", xyzFile(2, 2, TBytes(768 + 5, 1)), "Error Zlib"},
         {"size the data cannot hold", bomb, invalid},
-        {"beyond the cap", wide, invalid},
+        {"beyond the cap", wide,
+         "Imagen XYZ demasiado grande: 65535 x 1 píxeles (el máximo es 16384 x 16384)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(VireoDecodeXyz, c.File), c.Message) << c.Name;
@@ -279,7 +280,8 @@ TEST(VireoBmp, HeaderFieldsAreCheckedAgainstTheFile)
         {"pixel offset beyond the file", with(10, 100000), invalid},
         {"rows beyond the file", with(22, 4), invalid},
         {"negative width", with(18, 0xFFFFFFFF), invalid},
-        {"too wide", with(18, 70000), unsupported},
+        {"too wide", with(18, 70000),
+         "Imagen BMP demasiado grande: 70000 x 3 píxeles (el máximo es 16384 x 16384)"},
         {"colours used above 256", with(46, 257), invalid},
         {"palette beyond the file", {}, invalid},
         {"two bits per pixel", with16(28, 2), unsupported},

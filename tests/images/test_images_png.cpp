@@ -278,8 +278,10 @@ TEST(VireoPngReader, MalformedFilesGiveTheirMessage)
         {"no end", pngFile({head, palette, data}), readError},
         {"chunk beyond the file", beyond, readError},
         {"corrupt deflate data", pngFile({head, palette, {"IDAT", corrupt}, end}), "Error Zlib"},
-        {"too wide", pngFile({ihdr(20000, 1), end}), "Imagen PNG no soportada"},
-        {"too many pixels", pngFile({ihdr(16384, 16385), end}), "Imagen PNG no soportada"},
+        {"too wide", pngFile({ihdr(20000, 1), end}),
+         "Imagen PNG demasiado grande: 20000 x 1 píxeles (el máximo es 16384 x 16384)"},
+        {"too many pixels", pngFile({ihdr(16384, 16385), end}),
+         "Imagen PNG demasiado grande: 16384 x 16385 píxeles (el máximo es 16384 x 16384)"},
         // 16384 x 16384 cannot come out of a few bytes of data: refused before allocating.
         {"size the data cannot hold", pngFile({ihdr(16384, 16384), palette, data, end}), invalid},
     };

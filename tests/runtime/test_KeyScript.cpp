@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 using K = TInputEvent::TKind;
 
@@ -42,5 +45,43 @@ TEST(KeyScript, PressesGoDownAtTheirFrameAndUpAfterTheirHold)
     for (const TDue& c : cases) {
         SCOPED_TRACE(c.Frame);
         EXPECT_EQ(kinds(script.At(c.Frame)), c.Events);
+    }
+}
+
+TEST(KeyScript, AKeyFileIsReadUpToItsBoundAndItsFaultsNameTheFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "key-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string good = write("good.txt", "# walk\n0 up\n30 right hold 2\n");
+    const std::string bad = write("bad.txt", "5 jump\n");
+    // One comment line each: exactly the bound, and a byte over it.
+    const std::string limit = write("limit.txt", "#" + std::string(kMaxKeyFileSize - 1, 'x'));
+    const std::string large = write("large.txt", "#" + std::string(kMaxKeyFileSize, 'x'));
+    std::vector<TKeyPress> presses;
+    std::string error;
+    ASSERT_TRUE(ReadKeyPressFile(good, presses, error)) << error;
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[1].Frame, 30);
+    EXPECT_EQ(presses[1].Hold, 2);
+    presses.clear();
+    EXPECT_TRUE(ReadKeyPressFile(limit, presses, error)) << error;
+    EXPECT_TRUE(presses.empty());
+    const struct {
+        std::string File, Error;
+    } refused[] = {
+        {bad, bad + ": line 1: expected \"FRAME KEY\" or \"FRAME KEY hold N\""},
+        {large, large + ": es demasiado grande (el máximo es 8 MB)"},
+        {(dir / "folder").string(), (dir / "folder").string() + ": es una carpeta, no un archivo"},
+        {(dir / "none").string(), (dir / "none").string() + ": no existe"},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(ReadKeyPressFile(r.File, presses, error));
+        EXPECT_EQ(error, r.Error);
     }
 }

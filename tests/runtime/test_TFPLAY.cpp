@@ -1,6 +1,7 @@
 // The real run time on a project made the way the editor makes one: the program the project got
 // as TFPLAY.exe, started like the editor starts it, and its map scene driven in process.
 #include "AudioCoordinator.h"
+#include "BoundedRun.h"
 #include "DataBase.h"
 #include "GameProject.h"
 #include "GameWindow.h"
@@ -22,10 +23,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 struct TRun {
@@ -84,6 +89,17 @@ protected:
         return QStringLiteral("TFPLAY: project \"%1\", %2\n").arg(project, rest);
     }
 
+    // The program under a time and memory limit, without sound, on SDL's off-screen display.
+    TBoundedRun runBounded(const QStringList& args, std::vector<std::string> env = {})
+    {
+        std::vector<std::string> argv = {(project + "TFPLAY.exe").toStdString()};
+        for (const QString& a : args)
+            argv.push_back(a.toStdString());
+        env.insert(env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                               "XDG_CONFIG_HOME=" + Path("childconfig").toStdString()});
+        return RunBounded(argv, {30000, TestMemoryLimitKb(150 * 1024)}, env, project.toStdString());
+    }
+
     QString project;
     QProcessEnvironment extraEnv;
 };
@@ -135,7 +151,8 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.Content);
         }
-        const TRun r = run({"TestPlay", "HideTitle", "Window"}, "5000");
+        // The message window ends by itself soon after.
+        const TRun r = run({"TestPlay", "HideTitle", "Window"}, "300");
         EXPECT_EQ(r.Status, 1);
         EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
         EXPECT_TRUE(r.Err.contains(QStringLiteral("No se puede cargar el archivo %1").arg(c.File)))
@@ -164,6 +181,112 @@ TEST_F(TfplayTest, AFileThatCannotBeLoadedIsNamedAndEndsWithStatusOne)
         QFile::remove(project + c.File);
         ASSERT_TRUE(QFile::copy(Path("keep/") + c.File, project + c.File));
     }
+}
+
+TEST_F(TfplayTest, AProjectItCannotLoadIsExplainedInAMessageWindowBeforeItEnds)
+{
+    QFile::remove(project + "TFPLAY.ldb");
+    ASSERT_TRUE(QDir().mkpath(project + "TFPLAY.ldb"));
+    const std::string shot = Path("refused.png").toStdString();
+    // One line: the file the game could not load, the file that was read, and why.
+    auto isTheReason = [](const std::string& err) {
+        const std::string start = "TFPLAY: No se puede cargar el archivo TFPLAY.ldb: No se pudo "
+                                  "leer el archivo ",
+                          end = "/TFPLAY.ldb: es una carpeta, no un archivo.\n";
+        return err.rfind(start, 0) == 0 && err.size() > start.size() + end.size() &&
+               err.compare(err.size() - end.size(), end.size(), end) == 0 &&
+               std::count(err.begin(), err.end(), '\n') == 1;
+    };
+    const TBoundedRun shown = runBounded(
+        {"TestPlay", "HideTitle", "Window"},
+        {"TFPLAY_SCREENSHOT=" + shot, "TFPLAY_SCREENSHOT_MS=200", "TFPLAY_EXIT_AFTER_MS=1500"});
+    EXPECT_TRUE(shown.Finished()) << shown.Describe();
+    EXPECT_EQ(shown.Status, 1);
+    EXPECT_TRUE(isTheReason(shown.Err)) << shown.Err;
+    EXPECT_TRUE(shown.Out.empty()) << shown.Out;
+    // The window showed a message box in the middle of a black screen.
+    const QImage picture(QString::fromStdString(shot));
+    ASSERT_FALSE(picture.isNull()) << "no picture of the window";
+    EXPECT_EQ(picture.size(), QSize(640, 480));
+    EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_NE(picture.pixel(320, 240), qRgb(0, 0, 0));
+    // Ended by its message at once, without waiting: nothing else was about to happen.
+    QFile::remove(QString::fromStdString(shot));
+    const TBoundedRun headless = runBounded({"TestPlay", "HideTitle", "Window", "--headless",
+                                             "--random-input", "--state", Path("s.json")},
+                                            {"TFPLAY_SCREENSHOT=" + shot});
+    EXPECT_EQ(headless.Status, 1) << headless.Describe();
+    EXPECT_TRUE(isTheReason(headless.Err)) << headless.Err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(shot))) << "headless play shows no window";
+}
+
+TEST_F(TfplayTest, InputThatIsNotAKeyFileIsRefusedWithoutGrowingOrWaiting)
+{
+    const std::string folder = Path("keys").toStdString(), pipe = Path("pipe").toStdString(),
+                      huge = Path("huge.txt").toStdString();
+    ASSERT_TRUE(QDir().mkpath(Path("keys")));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        // One line of 50 MB: no press ends before the bound does.
+        std::ofstream out(huge, std::ios::binary);
+        const std::string block(1 << 20, '7');
+        for (int i = 0; i < 50; ++i)
+            out << block;
+    }
+    const std::string device = "no es un archivo normal (es un dispositivo o una tubería)";
+    const struct {
+        std::string File, Reason;
+    } cases[] = {
+        {"/dev/zero", device},
+        {pipe, device},
+        {folder, "es una carpeta, no un archivo"},
+        {huge, "es demasiado grande (el máximo es 8 MB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TBoundedRun headless =
+            runBounded({"TestPlay", "HideTitle", "Window", "--headless", "--input",
+                        QString::fromStdString(c.File), "--state", Path("s.json")});
+        EXPECT_TRUE(headless.Finished()) << headless.Describe();
+        EXPECT_EQ(headless.Status, 1);
+        EXPECT_EQ(headless.Err, "TFPLAY: " + c.File + ": " + c.Reason + "\n");
+        EXPECT_FALSE(QFile::exists(Path("s.json")));
+        // The same file as the windowed game's keys.
+        const TBoundedRun windowed =
+            runBounded({"TestPlay", "HideTitle", "Window"},
+                       {"TFPLAY_KEYS=" + c.File, "TFPLAY_EXIT_AFTER_MS=3000"});
+        EXPECT_TRUE(windowed.Finished()) << windowed.Describe();
+        EXPECT_EQ(windowed.Status, 1);
+        EXPECT_EQ(windowed.Err, "TFPLAY: " + c.File + ": " + c.Reason + "\n");
+    }
+}
+
+TEST_F(TfplayTest, ProjectFilesThatAreNotRegularFilesAreRefusedAndTheIniFileIsPassedOver)
+{
+    const std::string device = "no es un archivo normal (es un dispositivo o una tubería)";
+    for (const char* file : {"TFPLAY.ldb", "TFPLAY.lmt", "Map0001.lmu"}) {
+        SCOPED_TRACE(file);
+        const std::string path = (project + file).toStdString();
+        ASSERT_TRUE(QFile::rename(project + file, project + file + ".keep"));
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const TBoundedRun r = runBounded({"TestPlay", "HideTitle", "Window", "--headless",
+                                          "--random-input", "--state", Path("s.json")});
+        EXPECT_TRUE(r.Finished()) << r.Describe();
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_NE(r.Err.find(std::string("No se puede cargar el archivo ") + file + ": "),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_NE(r.Err.find(device), std::string::npos) << r.Err;
+        QFile::remove(project + file);
+        ASSERT_TRUE(QFile::rename(project + file + ".keep", project + file));
+    }
+    // The settings file only names the game: as a pipe it is not read, and the game plays.
+    QFile::remove(project + "TFPLAY.ini");
+    ASSERT_EQ(::mkfifo((project + "TFPLAY.ini").toStdString().c_str(), 0600), 0);
+    const TBoundedRun r =
+        runBounded({"TestPlay", "HideTitle", "Window"}, {"TFPLAY_EXIT_AFTER_MS=300"});
+    EXPECT_TRUE(r.Finished()) << r.Describe();
+    EXPECT_EQ(r.Status, 0) << r.Describe();
 }
 
 TEST_F(TfplayTest, WithoutADisplayItSaysSoInsteadOfFailingToOpenAWindow)

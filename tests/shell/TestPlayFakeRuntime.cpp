@@ -1,8 +1,11 @@
 // Stands in for the game in the test play tests. It writes its working folder and its arguments,
 // one per line, to the file named by TF_FAKE_GAME_RECORD, then stays running until the file named
 // by TF_FAKE_GAME_RELEASE exists (or TF_FAKE_GAME_MS milliseconds have passed, 0 when unset).
-// It never waits longer than a minute, so a broken test cannot leave it behind.
+// It never waits longer than a minute, so a broken test cannot leave it behind. At the end it
+// writes TF_FAKE_GAME_STDERR to its error output and exits with TF_FAKE_GAME_STATUS (0 unset),
+// as the real game does when it cannot load a project file.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,5 +44,8 @@ int main(int argc, char** argv)
             break;
         std::this_thread::sleep_for(milliseconds(10));
     }
-    return 0;
+    const std::string errors = env("TF_FAKE_GAME_STDERR");
+    std::fputs(errors.c_str(), stderr);
+    const std::string status = env("TF_FAKE_GAME_STATUS");
+    return status.empty() ? 0 : std::atoi(status.c_str());
 }

@@ -32,12 +32,16 @@ void TestPlayTest::SetUp()
     qputenv("TF_FAKE_GAME_RECORD", recordPath.toLocal8Bit());
     qunsetenv("TF_FAKE_GAME_RELEASE");
     qunsetenv("TF_FAKE_GAME_MS");
+    qunsetenv("TF_FAKE_GAME_STATUS");
+    qunsetenv("TF_FAKE_GAME_STDERR");
 }
 
 void TestPlayTest::TearDown()
 {
     qunsetenv("TF_FAKE_GAME_RECORD");
     qunsetenv("TF_FAKE_GAME_RELEASE");
+    qunsetenv("TF_FAKE_GAME_STATUS");
+    qunsetenv("TF_FAKE_GAME_STDERR");
     SandboxTest::TearDown();
 }
 

@@ -207,6 +207,42 @@ TEST_F(TestPlayTest, GameThatCannotStartIsReportedAndSoundComesBack)
     }
 }
 
+TEST_F(TestPlayTest, AGameThatEndsWithStatusOneHasItsReasonShown)
+{
+    InstallFakeGame();
+    const QString reason =
+        QStringLiteral("No se puede cargar el archivo TFPLAY.ldb: es una carpeta, no un archivo");
+    const struct {
+        const char* Status;
+        QByteArray Errors;
+        QString Shown; // empty: no box
+    } cases[] = {
+        // The last line is the reason; earlier ones (missing pictures) are not.
+        {"1", "TFPLAY: falta el material ChipSet/Campo\nTFPLAY: " + reason.toUtf8() + "\n",
+         "El juego no pudo empezar:\n\n" + reason},
+        {"1", "", "El juego no pudo empezar: no pudo cargar un archivo del proyecto."},
+        {"0", "TFPLAY: falta el material ChipSet/Campo\n", ""},
+        {"2", "TFPLAY: palabra desconocida\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Status) + " " + c.Errors.toStdString());
+        qputenv("TF_FAKE_GAME_STATUS", c.Status);
+        qputenv("TF_FAKE_GAME_STDERR", c.Errors);
+        ScopedMessageService boxes;
+        FakeEditor editor;
+        CountingSound sound;
+        EXPECT_EQ(StartTestPlay(hostFor(project, editor, sound)), TTestPlayResult::Played);
+        if (c.Shown.isEmpty()) {
+            EXPECT_TRUE(boxes.fake.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.fake.shown.size(), 1);
+        EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(boxes.fake.shown[0].text, c.Shown);
+        EXPECT_EQ(sound.Recreated, 1);
+    }
+}
+
 TEST_F(TestPlayTest, WaitBoxHoldsTheEditorUntilTheGameEnds)
 {
     InstallFakeGame();

@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 
+#include "MP3Player.h"
 #include "MidiPlay.h"
 #include "MidiSynth.h"
 #include "SoundError.h"
@@ -248,4 +251,19 @@ TEST(SoundWave, FluidSynthRendersAMidiFileAudibly)
     render(mixer, 48 * 300);
     const auto muted = render(mixer, 48 * 100);
     EXPECT_LT(rms(muted, 0), 1e-3);
+}
+
+TEST(SoundWave, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    // A named pipe nobody writes to would hold a plain open for ever; a device has no end.
+    const auto dir = TestFolder("wave_not_files");
+    const std::string pipe = (dir / "pipe").string(), folder = (dir / "folder").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    for (const std::string& file : {pipe, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(LoadWaveFile(file), EAudioError);
+        EXPECT_THROW(LoadMp3File(file), EAudioError);
+        EXPECT_THROW(TMidiSong::FromFile(file), EAudioError);
+    }
 }

@@ -60,15 +60,19 @@ int RunPackCommand(int argc, char** argv, const std::vector<std::string>& args, 
         err << QStringLiteral("Se necesitan %1 disquetes de 1.44 MB.").arg(count).toStdString()
             << "\n";
     };
-    // A line on standard input stands for OK; its end for Cancel.
+    // A line on standard input stands for OK; its end for Cancel. What the line says does not
+    // matter, so it is not kept, and a line longer than anyone types counts as given: endless
+    // input without a line break neither grows nor hangs.
     packer.AskDisk = [&err](int disk) {
         err << QStringLiteral(
                    "Por favor, inserte el disco %1 previamente formateado. [Intro: Aceptar]")
                    .arg(disk)
                    .toStdString()
             << std::endl;
-        std::string line;
-        return bool(std::getline(std::cin, line));
+        int c = 0, n = 0;
+        while ((c = std::cin.get()) != EOF && c != '\n' && ++n < 4096) {
+        }
+        return c != EOF || n > 0;
     };
     if (packer.Run()) {
         err << "Creación de la instalación del juego completada.\n";
