@@ -31,7 +31,11 @@ in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/s
 case $cmd in
 make)
   command -v debootstrap >/dev/null || { apt-get update -q && apt-get install -y -q debootstrap; }
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
+  # The mirror this machine's apt already uses; without one, debootstrap's own default.
+  mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
+  [ -n "$mirror" ] ||
+    mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | head -n 1 || true)
+  debootstrap --variant=minbase bookworm "$root" ${mirror:+"$mirror"}
   # shellcheck disable=SC2086
   in_root apt-get install -y -q --no-install-recommends $BASELINE
   in_root apt-get clean
