@@ -156,12 +156,14 @@ void TVudDataBase::LoadFromStream(TReader& s)
     ReadBerString(s, name);
     if (name != FormatName)
         throw EReadError();
+    std::array<bool, SectionCount> seen{};
     while (!s.AtEnd()) {
         const uint32_t id = ReadBerInt(s);
         const uint32_t len = ReadBerInt(s);
         TReader chunk = s.Sub(len);
         if (!isSection(int(id)))
             continue;
+        seen[size_t(int(id) - FirstSection)] = true;
         SectionSizeHint[size_t(int(id) - FirstSection)] = len;
         TStreamable& section = Section(int(id));
         if (dynamic_cast<TCatalog*>(&section)) {
@@ -176,10 +178,18 @@ void TVudDataBase::LoadFromStream(TReader& s)
         // A damaged section keeps what it read; the sections after it are still read.
         try {
             section.LoadFromStream(chunk);
+            if (!chunk.AtEnd())
+                TToleratedDamage::Note("una sección no termina donde dice su longitud");
         } catch (const EVudError& e) {
             TToleratedDamage::Note(e.what());
         }
     }
+    // Every writer puts all the sections: one that is missing was lost to damage (a changed ID
+    // or length), and the next save would write it new.
+    if (TToleratedDamage::Active())
+        for (int i = 0; i < SectionCount; ++i)
+            if (!seen[size_t(i)])
+                TToleratedDamage::Note(std::string("falta la sección ") + kSections[i].Name);
 }
 
 void TVudDataBase::SaveToStream(TWriter& s)
