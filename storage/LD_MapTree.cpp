@@ -231,7 +231,7 @@ void TVudMapTree::DeleteMap(int id)
 
 bool TVudMapTree::Normalise()
 {
-    // What the stored tree said, to tell whether anything had to change.
+    // What the stored tree said, to tell whether anything had to be repaired.
     const std::vector<int32_t> storedOrder = Order;
     std::vector<std::pair<int32_t, int32_t>> stored; // parent, depth of each node by index
     stored.reserve(size_t(Count()));
@@ -303,7 +303,12 @@ bool TVudMapTree::Normalise()
         byID[id]->Depth = depth;
         pushChildren(id, depth + 1);
     }
-    if (Order != storedOrder)
+    // Entries regrouped into a pre-order lose nothing (siblings keep their order); entries
+    // dropped or added, parents and depths changed, are repairs.
+    std::vector<int32_t> before = storedOrder, after = Order;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before != after)
         return true;
     for (int i = 0; i < Count(); ++i)
         if (stored[size_t(i)] != std::make_pair(At(i)->ParentID, At(i)->Depth))

@@ -128,7 +128,7 @@ public:
     // Makes order, parents and depths agree: order entries naming no node or repeated are
     // dropped, nodes missing from it appended, dangling or cyclic parents moved to the root,
     // the order rebuilt as a pre-order that keeps sibling order, and depths recomputed.
-    // True when anything had to change.
+    // True when anything had to be repaired (more than the order regrouped).
     bool Normalise();
 
 private:

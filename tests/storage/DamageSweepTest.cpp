@@ -29,10 +29,12 @@ fs::path freshDir(const std::string& name)
     return dir;
 }
 
-// Written plainly: thousands of cases need no flush to the disk.
+// Written plainly, as a new file: thousands of cases need no flush to the disk (and a file cut
+// to nothing and written again would have the file system flush it).
 void writePlain(const fs::path& file, const ByteVec& bytes)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    fs::remove(file);
+    std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
@@ -85,8 +87,9 @@ std::string lostContent(const TKind& kind, const ByteVec& changed, const ByteVec
     }
 }
 
-// For every offset, the byte flipped and the byte plus one. The saves after reported loads are
-// real ones for a sample only: each waits for the disk twice.
+// For every offset, the byte flipped and the byte plus one. Every reported file is marked to be
+// kept before a save (finish); real saves, which wait for the disk, are made for about a dozen
+// reported cases spread over the file.
 void sweep(const TKind& kind, const ByteVec& original)
 {
     const LenientScope lenient;
@@ -96,6 +99,7 @@ void sweep(const TKind& kind, const ByteVec& original)
     ASSERT_FALSE(clean.Reported) << "the file as saved loads without a report";
     ASSERT_EQ(clean.Saved, original);
 
+    size_t nextSave = 0;
     int reported = 0, refused = 0, same = 0;
     std::ostringstream lost;
     int lostCount = 0;
@@ -119,8 +123,10 @@ void sweep(const TKind& kind, const ByteVec& original)
                          << int(value) << " at " << where;
                 continue;
             }
-            if (reported++ % 16 != 0)
+            ++reported;
+            if (at < nextSave)
                 continue;
+            nextSave = at + std::max<size_t>(original.size() / 12, 1);
             // The save keeps the changed file as it was, then writes what was kept of it.
             kind.Save();
             const auto kept = TakeKeptOriginals();
