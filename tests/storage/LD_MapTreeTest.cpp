@@ -221,6 +221,32 @@ TEST(MapTreeFile, LoadMakesTheTreeConsistent)
     EXPECT_EQ(damage.Count, 0);
 }
 
+TEST(MapTreeFile, ReloadKeepsNothingOfTheTreeItReplaces)
+{
+    // The first tree's node 1 hangs from node 2 and has a name; in the second, node 1 hangs from
+    // the root and has none, so its file holds neither a parent nor a name.
+    TVudMapTree first;
+    build(first, {{0, 2}, {2, 1}});
+    first.Find(1)->Name = "Viejo";
+    first.Find(1)->AreaRect[2] = 9;
+    TVudMapTree second;
+    build(second, {{0, 1}, {1, 2}});
+    second.Find(1)->Name.clear();
+    const ByteVec firstBytes = treeBytes(first), secondBytes = treeBytes(second);
+
+    TVudMapTree tree;
+    TReader r1(firstBytes);
+    tree.LoadTreeFromStream(r1);
+    TReader r2(secondBytes);
+    const TToleratedDamage damage;
+    tree.LoadTreeFromStream(r2);
+    EXPECT_EQ(damage.Count, 0);
+    EXPECT_EQ(tree.Find(1)->ParentID, 0);
+    EXPECT_TRUE(tree.Find(1)->Name.empty());
+    EXPECT_EQ(tree.Find(1)->AreaRect[2], 0);
+    EXPECT_EQ(treeBytes(tree), secondBytes);
+}
+
 TEST(MapTreeFile, DanglingParentIsRepairedToldAndTheOriginalKeptAtTheSave)
 {
     TestFolders dirs("tree-dangling");
