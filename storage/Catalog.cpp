@@ -240,7 +240,7 @@ void TCatalogBaseItem::SaveToStream(TWriter& s) const
 }
 
 namespace {
-const char* const kChunkMismatch = "una parte no tiene la forma ni la longitud de su campo";
+const char* const kChunkMismatch = "una parte no tiene la longitud o la forma que pide su campo";
 const char* const kChunkOrder = "las partes de un registro no van en orden";
 const char* const kChunkUnknown = "una parte que el programa no conoce se perdería al guardar";
 

@@ -22,25 +22,26 @@ struct TSectionDef {
     int ID;
     const char* Name;
     TSectionFactory Make;
+    const char* Caption; // the editor's word for it
 };
 
 // The fifteen sections in file order; Reset, load, save and the tools all go through this table.
 const TSectionDef kSections[TVudDataBase::SectionCount] = {
-    {dsPlayers, "Players", &makeSection<TVudPlayer>},
-    {dsSkills, "Skills", &makeSection<TVudSkill>},
-    {dsItems, "Items", &makeSection<TVudItem>},
-    {dsMonsters, "Monsters", &makeSection<TVudMonster>},
-    {dsMonGroups, "MonGroups", &makeSection<TVudMonGroup>},
-    {dsGrounds, "Grounds", &makeSection<TVudGround>},
-    {dsAttribs, "Attribs", &makeSection<TVudAttrib>},
-    {dsStatuses, "Statuses", &makeSection<TVudStatus>},
-    {dsAnimations, "Animations", &makeSection<TVudAnimation>},
-    {dsChipSets, "ChipSets", &makeSection<TVudChipSet>},
-    {dsVocabulary, "Vocabulary", &makeSection<TVudVocabulary>},
-    {dsSystem, "System", &makeSection<TVudSystem>},
-    {dsSwitches, "Switches", &makeSection<TVudSwitch>},
-    {dsVariables, "Variables", &makeSection<TVudVariable>},
-    {dsCommonEvents, "CommonEvents", &makeSection<TVudCommonEvent>},
+    {dsPlayers, "Players", &makeSection<TVudPlayer>, "Héroes"},
+    {dsSkills, "Skills", &makeSection<TVudSkill>, "Habilidades"},
+    {dsItems, "Items", &makeSection<TVudItem>, "Objetos"},
+    {dsMonsters, "Monsters", &makeSection<TVudMonster>, "Enemigos"},
+    {dsMonGroups, "MonGroups", &makeSection<TVudMonGroup>, "Grupos Enemigos"},
+    {dsGrounds, "Grounds", &makeSection<TVudGround>, "Terrenos"},
+    {dsAttribs, "Attribs", &makeSection<TVudAttrib>, "Atributos"},
+    {dsStatuses, "Statuses", &makeSection<TVudStatus>, "Estados"},
+    {dsAnimations, "Animations", &makeSection<TVudAnimation>, "Animaciones de batalla"},
+    {dsChipSets, "ChipSets", &makeSection<TVudChipSet>, "ChipSet"},
+    {dsVocabulary, "Vocabulary", &makeSection<TVudVocabulary>, "Léxico"},
+    {dsSystem, "System", &makeSection<TVudSystem>, "Sistema"},
+    {dsSwitches, "Switches", &makeSection<TVudSwitch>, "Interruptores"},
+    {dsVariables, "Variables", &makeSection<TVudVariable>, "Variables"},
+    {dsCommonEvents, "CommonEvents", &makeSection<TVudCommonEvent>, "Eventos comunes"},
 };
 
 bool isSection(int id)
@@ -189,7 +190,7 @@ void TVudDataBase::LoadFromStream(TReader& s)
     if (TToleratedDamage::Active())
         for (int i = 0; i < SectionCount; ++i)
             if (!seen[size_t(i)])
-                TToleratedDamage::Note(std::string("falta la sección ") + kSections[i].Name);
+                TToleratedDamage::Note(std::string("falta la sección ") + kSections[i].Caption);
 }
 
 void TVudDataBase::SaveToStream(TWriter& s)

@@ -399,7 +399,9 @@ TEST(DataBaseWindow, ApplyOverADamagedDatabaseTellsWhereItsOriginalWent)
     ForgetDamagedFiles();
     f.DataBase.LoadFromProject(f.Folder);
     SetLenientMode(false);
-    ASSERT_EQ(TakeLoadProblems().size(), 1u);
+    const auto problems = TakeLoadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Reason, "falta la sección Interruptores");
 
     auto form = f.Open(TFormDataBase::tabAttributes);
     attribPage(*form)->EditRate(0)->setValue(55);
