@@ -9,11 +9,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseBase.h"
 #include "DataBasePages.h"
 #include "HelpService.h"
 #include "Hourglass.h"
+#include "LoadProblems.h"
 #include "MessageService.h"
 #include "SelMusic.h"
 
@@ -190,12 +192,16 @@ bool TFormDataBase::save()
     try {
         HourglassGuard hourglass;
         FDataBase.SaveToProject(FFolder);
-        return true;
     } catch (const std::exception& e) {
         Messages().Error(QStringLiteral("No se pudo guardar la base de datos: %1")
                              .arg(QString::fromUtf8(e.what())));
         return false;
     }
+    // A save over a damaged database kept its original first: the author learns where.
+    const QString kept = KeptOriginalsMessage(TakeKeptOriginals());
+    if (!kept.isEmpty())
+        Messages().Information(kept);
+    return true;
 }
 
 void TFormDataBase::reload()

@@ -156,7 +156,10 @@ template <class D> inline void saveChunk(TWriter& s, int id, const D& d, const v
     }
 }
 
-void loadChunk(TReader& chunk, TVarKind kind, void* data, uint32_t size)
+// False when the chunk does not hold what its field takes (an integer's BER not filling it, a
+// fixed-size field of another length): the field then keeps its value, and a tolerant load
+// reports the file.
+bool loadChunk(TReader& chunk, TVarKind kind, void* data, uint32_t size)
 {
     const size_t len = chunk.Size();
     switch (kind) {
@@ -166,33 +169,37 @@ void loadChunk(TReader& chunk, TVarKind kind, void* data, uint32_t size)
         try {
             v = ReadBerInt(chunk);
         } catch (const EReadError&) {
-            return;
+            return false;
         }
-        if (chunk.AtEnd())
-            *static_cast<int32_t*>(data) = int32_t(v);
-        return;
+        if (!chunk.AtEnd())
+            return false;
+        *static_cast<int32_t*>(data) = int32_t(v);
+        return true;
     }
     case vkBytes:
     case vkByte:
     case vkDouble:
-        if (len == size)
-            chunk.Read(data, len);
-        return;
+        if (len != size)
+            return false;
+        chunk.Read(data, len);
+        return true;
     case vkBlock: {
         auto& block = *static_cast<TBlock*>(data);
         block.assign(chunk.Ptr(), chunk.Ptr() + len);
-        return;
+        return true;
     }
     case vkString:
         static_cast<std::string*>(data)->assign(reinterpret_cast<const char*>(chunk.Ptr()), len);
-        return;
+        return true;
     case vkCatalog:
     case vkItem:
         static_cast<TStreamable*>(data)->LoadFromStream(chunk);
-        return;
+        // A nested object ends where its chunk does; bytes after its end are not its own.
+        return chunk.AtEnd();
     case vkNone:
-        return;
+        return true; // a chunk no field takes: LoadChunks tells
     }
+    return true;
 }
 
 } // namespace
@@ -233,7 +240,12 @@ void TCatalogBaseItem::SaveToStream(TWriter& s) const
 }
 
 namespace {
-// In a tolerant load the chunk's known length lets damage inside it end only this field.
+const char* const kChunkMismatch = "una parte no tiene la longitud o la forma que pide su campo";
+const char* const kChunkOrder = "las partes de un registro no van en orden";
+const char* const kChunkUnknown = "una parte que el programa no conoce se perdería al guardar";
+
+// In a tolerant load the chunk's known length lets damage inside it end only this field; a
+// chunk that does not hold what its field takes is noted too.
 inline void loadTolerating(bool tolerant, TReader& chunk, TVarKind kind, void* data, uint32_t size)
 {
     if (!tolerant) {
@@ -241,7 +253,8 @@ inline void loadTolerating(bool tolerant, TReader& chunk, TVarKind kind, void* d
         return;
     }
     try {
-        loadChunk(chunk, kind, data, size);
+        if (!loadChunk(chunk, kind, data, size))
+            TToleratedDamage::Note(kChunkMismatch);
     } catch (const EVudError& e) {
         TToleratedDamage::Note(e.what());
     }
@@ -253,12 +266,16 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
     const TFieldTable* table = Fields();
     // Tolerant scopes are opened around whole files only, never inside a record's loop.
     const bool tolerant = TToleratedDamage::Active();
+    uint32_t last = 0; // every writer puts the chunks in ascending ID order, each once
     for (;;) {
         const uint32_t id = ReadBerInt(s);
         if (id == 0)
             return;
         const uint32_t len = ReadBerInt(s);
         TReader chunk = s.Sub(len); // throws when the length overruns the enclosing data
+        if (tolerant && id <= last)
+            TToleratedDamage::Note(kChunkOrder);
+        last = id;
         // A table line with an address is read straight into its field: overrides of
         // GetVarData answer only the IDs their table leaves to them (Custom lines).
         if (const TFieldDef* f = table ? table->Find(int(id)) : nullptr; f && f->Addr) {
@@ -268,6 +285,8 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
             if (len == 1 && f->Kind == vkInteger) {
                 if (const uint8_t b = *chunk.Ptr(); b < 0x80)
                     *static_cast<int32_t*>(data) = b;
+                else if (tolerant)
+                    TToleratedDamage::Note(kChunkMismatch);
                 continue;
             }
             if (len == 1 && f->Kind == vkByte && f->Size == 1) {
@@ -285,6 +304,12 @@ void TCatalogBaseItem::LoadChunks(TReader& s)
         TCatalogVarData vd;
         if (id < 1000)
             GetVarData(int(id), vd, true);
+        if (vd.Kind == vkNone) {
+            // No field takes it, so the next save would drop it.
+            if (tolerant)
+                TToleratedDamage::Note(kChunkUnknown);
+            continue;
+        }
         loadTolerating(tolerant, chunk, vd.Kind, vd.Data, vd.Size);
     }
 }
@@ -293,6 +318,8 @@ void TCatalogBaseItem::LoadFromStream(TReader& s)
 {
     Clear();
     LoadChunks(s);
+    if (TToleratedDamage::Active())
+        CheckLoaded();
 }
 
 void TCatalogBaseItem::Assign(const TCatalogBaseItem& source)
@@ -465,8 +492,11 @@ void TCatalog::LoadFromStream(TReader& s)
             LoadItem(int(Items.size()) - 1, s);
             partial = false;
         }
-        if (!ordered)
+        if (!ordered) {
+            // Every writer keeps its records in ascending ID order; a repeated ID loses one.
+            TToleratedDamage::Note("los registros de una lista no van en orden");
             normaliseOrder();
+        }
     } catch (...) {
         // A tolerant load keeps the records read whole before the damage; a strict one leaves
         // nothing half-read behind.

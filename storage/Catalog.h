@@ -156,6 +156,9 @@ public:
     bool PasteFromClipboard(std::span<const uint8_t> block);
 
 protected:
+    // After a tolerant load of the chunks (LoadFromStream): notes fields that disagree with each
+    // other, as a count with the block it counts.
+    virtual void CheckLoaded() const {}
     // Loads the chunk loop without calling Clear first (for records that wrap the loop).
     void LoadChunks(TReader& s);
     void SaveChunks(TWriter& s) const;

@@ -22,25 +22,26 @@ struct TSectionDef {
     int ID;
     const char* Name;
     TSectionFactory Make;
+    const char* Caption; // the editor's word for it
 };
 
 // The fifteen sections in file order; Reset, load, save and the tools all go through this table.
 const TSectionDef kSections[TVudDataBase::SectionCount] = {
-    {dsPlayers, "Players", &makeSection<TVudPlayer>},
-    {dsSkills, "Skills", &makeSection<TVudSkill>},
-    {dsItems, "Items", &makeSection<TVudItem>},
-    {dsMonsters, "Monsters", &makeSection<TVudMonster>},
-    {dsMonGroups, "MonGroups", &makeSection<TVudMonGroup>},
-    {dsGrounds, "Grounds", &makeSection<TVudGround>},
-    {dsAttribs, "Attribs", &makeSection<TVudAttrib>},
-    {dsStatuses, "Statuses", &makeSection<TVudStatus>},
-    {dsAnimations, "Animations", &makeSection<TVudAnimation>},
-    {dsChipSets, "ChipSets", &makeSection<TVudChipSet>},
-    {dsVocabulary, "Vocabulary", &makeSection<TVudVocabulary>},
-    {dsSystem, "System", &makeSection<TVudSystem>},
-    {dsSwitches, "Switches", &makeSection<TVudSwitch>},
-    {dsVariables, "Variables", &makeSection<TVudVariable>},
-    {dsCommonEvents, "CommonEvents", &makeSection<TVudCommonEvent>},
+    {dsPlayers, "Players", &makeSection<TVudPlayer>, "Héroes"},
+    {dsSkills, "Skills", &makeSection<TVudSkill>, "Habilidades"},
+    {dsItems, "Items", &makeSection<TVudItem>, "Objetos"},
+    {dsMonsters, "Monsters", &makeSection<TVudMonster>, "Enemigos"},
+    {dsMonGroups, "MonGroups", &makeSection<TVudMonGroup>, "Grupos Enemigos"},
+    {dsGrounds, "Grounds", &makeSection<TVudGround>, "Terrenos"},
+    {dsAttribs, "Attribs", &makeSection<TVudAttrib>, "Atributos"},
+    {dsStatuses, "Statuses", &makeSection<TVudStatus>, "Estados"},
+    {dsAnimations, "Animations", &makeSection<TVudAnimation>, "Animaciones de batalla"},
+    {dsChipSets, "ChipSets", &makeSection<TVudChipSet>, "ChipSet"},
+    {dsVocabulary, "Vocabulary", &makeSection<TVudVocabulary>, "Léxico"},
+    {dsSystem, "System", &makeSection<TVudSystem>, "Sistema"},
+    {dsSwitches, "Switches", &makeSection<TVudSwitch>, "Interruptores"},
+    {dsVariables, "Variables", &makeSection<TVudVariable>, "Variables"},
+    {dsCommonEvents, "CommonEvents", &makeSection<TVudCommonEvent>, "Eventos comunes"},
 };
 
 bool isSection(int id)
@@ -156,12 +157,14 @@ void TVudDataBase::LoadFromStream(TReader& s)
     ReadBerString(s, name);
     if (name != FormatName)
         throw EReadError();
+    std::array<bool, SectionCount> seen{};
     while (!s.AtEnd()) {
         const uint32_t id = ReadBerInt(s);
         const uint32_t len = ReadBerInt(s);
         TReader chunk = s.Sub(len);
         if (!isSection(int(id)))
             continue;
+        seen[size_t(int(id) - FirstSection)] = true;
         SectionSizeHint[size_t(int(id) - FirstSection)] = len;
         TStreamable& section = Section(int(id));
         if (dynamic_cast<TCatalog*>(&section)) {
@@ -176,10 +179,18 @@ void TVudDataBase::LoadFromStream(TReader& s)
         // A damaged section keeps what it read; the sections after it are still read.
         try {
             section.LoadFromStream(chunk);
+            if (!chunk.AtEnd())
+                TToleratedDamage::Note("una sección no termina donde dice su longitud");
         } catch (const EVudError& e) {
             TToleratedDamage::Note(e.what());
         }
     }
+    // Every writer puts all the sections: one that is missing was lost to damage (a changed ID
+    // or length), and the next save would write it new.
+    if (TToleratedDamage::Active())
+        for (int i = 0; i < SectionCount; ++i)
+            if (!seen[size_t(i)])
+                TToleratedDamage::Note(std::string("falta la sección ") + kSections[i].Caption);
 }
 
 void TVudDataBase::SaveToStream(TWriter& s)

@@ -1,4 +1,5 @@
 #include "LD_Animation.h"
+#include "LoadProblems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,8 +183,10 @@ void TVudAnimation::LoadFromStream(TReader& s)
                 ordered = false;
             Items.push_back(std::move(item));
         }
-        if (!ordered)
+        if (!ordered) {
+            TToleratedDamage::Note("los registros de una lista no van en orden");
             normaliseOrder();
+        }
     } catch (...) {
         Clear();
         throw;

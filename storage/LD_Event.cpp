@@ -117,6 +117,10 @@ void TVudEventScriptList::SaveToBlock(TWriter& s) const
 
 // ---- records with a script ---------------------------------------------------------------
 
+namespace {
+const char* const kSizeMismatch = "el tamaño guardado de una lista de comandos no es el suyo";
+}
+
 void TVudBaseEventPageItem::Clear()
 {
     ScriptSize = 4;
@@ -129,7 +133,13 @@ void TVudBaseEventPageItem::LoadFromStream(TReader& s)
 {
     std::vector<TVudEventScriptLine> spare = std::move(Script.Lines);
     Clear();
+    const int32_t cleared = ScriptSize;
+    ScriptSize = -1; // tells whether the file gave a size
     LoadChunks(s);
+    if (ScriptSize == -1)
+        ScriptSize = cleared;
+    else if (ScriptSize != int32_t(ScriptData.size()))
+        TToleratedDamage::Note(kSizeMismatch);
     // Decoded from the block's real length: a ScriptSize that disagrees cannot lead past it.
     // The old lines lend their storage to the new ones.
     Script.Lines = std::move(spare);

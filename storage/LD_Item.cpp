@@ -133,3 +133,10 @@ void TVudItemItem::SaveToStream(TWriter& s) const
     Attributes.Trim(VudAttributeLimit());
     SaveChunks(s);
 }
+
+void TVudItemItem::CheckLoaded() const
+{
+    CheckIdArrayCount(HeroUsable);
+    CheckIdArrayCount(Conditions);
+    CheckIdArrayCount(Attributes);
+}

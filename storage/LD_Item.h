@@ -57,6 +57,9 @@ public:
     void GetVarData(int ID, TCatalogVarData& vd, bool Reading) override;
     void Clear() override;
     void SaveToStream(TWriter& s) const override;
+
+protected:
+    void CheckLoaded() const override;
 };
 
 class TVudItem : public TCatalogOf<TVudItemItem> {

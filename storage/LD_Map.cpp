@@ -155,6 +155,9 @@ void TVudBaseMapUnit::loadTolerantly(const fs::path& fileName)
     std::string reason;
     try {
         LoadFromStream(s);
+        // The map ends the file: anything after it would be lost by the next save.
+        if (!s.AtEnd())
+            TToleratedDamage::Note("sobran datos al final del archivo");
         reason = damage.FirstReason;
     } catch (const EVudError& e) {
         reason = e.what();
@@ -314,6 +317,8 @@ void TVudMap::LoadFromStream(TReader& s)
 }
 
 namespace {
+const char* const kLayerMismatch = "una capa de tiles no tiene el tamaño del mapa";
+
 bool stageHolds(int w, int h, size_t bytes, int mapW, int mapH)
 {
     return w == mapW && h == mapH && bytes == uint64_t(w) * uint64_t(h) * 2;
@@ -335,6 +340,7 @@ void TVudMap::finishLayers(bool strict)
             Stage[0] = Stage[1] = TStage();
             throw EReadError();
         }
+        TToleratedDamage::Note(kLayerMismatch);
         Width = 20;
         Height = 15;
     }
@@ -355,6 +361,7 @@ void TVudMap::finishLayer(TVudMapLayer& layer, TStage& stage)
         layer.Cells.resize(size_t(stage.W) * size_t(stage.H));
         std::memcpy(layer.Cells.data(), stage.Bytes.data(), stage.Bytes.size());
     } else if (stage.Read) {
+        TToleratedDamage::Note(kLayerMismatch);
         layer.Resize(0, 0); // a chunk of the wrong length leaves the layer filled
     }
     // Layers read before the size chunks, or of the wrong length, take the map's final size.

@@ -229,8 +229,15 @@ void TVudMapTree::DeleteMap(int id)
             StartPosition.Set(slot, 0, 0, 0);
 }
 
-void TVudMapTree::Normalise()
+bool TVudMapTree::Normalise()
 {
+    // What the stored tree said, to tell whether anything had to be repaired.
+    const std::vector<int32_t> storedOrder = Order;
+    std::vector<std::pair<int32_t, int32_t>> stored; // parent, depth of each node by index
+    stored.reserve(size_t(Count()));
+    for (int i = 0; i < Count(); ++i)
+        stored.emplace_back(At(i)->ParentID, At(i)->Depth);
+
     std::unordered_map<int32_t, TVudMapTreeItem*> byID;
     for (int i = 0; i < Count(); ++i)
         byID[At(i)->ID] = At(i);
@@ -296,9 +303,35 @@ void TVudMapTree::Normalise()
         byID[id]->Depth = depth;
         pushChildren(id, depth + 1);
     }
+    // Entries regrouped into a pre-order lose nothing (siblings keep their order); entries
+    // dropped or added, parents and depths changed, are repairs.
+    std::vector<int32_t> before = storedOrder, after = Order;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before != after)
+        return true;
+    for (int i = 0; i < Count(); ++i)
+        if (stored[size_t(i)] != std::make_pair(At(i)->ParentID, At(i)->Depth))
+            return true;
+    return false;
 }
 
 // ---- file --------------------------------------------------------------------------------
+
+void TVudMapTree::LoadItem(int index, TReader& s)
+{
+    // A reload uses the records of the tree it replaces, and Clear keeps the place in the tree:
+    // a parent left out of the file (the root's children) must not come from another node.
+    TVudMapTreeItem& node = *At(index);
+    node.Name.clear();
+    node.ParentID = 0;
+    node.Depth = 0;
+    node.NodeType = ntRoot;
+    node.ScrollX = node.ScrollY = 0;
+    node.Expanded = 0;
+    std::fill(std::begin(node.AreaRect), std::end(node.AreaRect), 0);
+    node.LoadFromStream(s);
+}
 
 void TVudMapTree::LoadTreeFromStream(TReader& s)
 {
@@ -316,7 +349,14 @@ void TVudMapTree::LoadTreeFromStream(TReader& s)
             Order.push_back(int32_t(ReadBerInt(s)));
         ActiveMapID = int32_t(ReadBerInt(s));
         StartPosition.LoadFromStream(s);
-        Normalise();
+        // Anything after the start positions would be lost by the next save.
+        if (!s.AtEnd())
+            TToleratedDamage::Note("sobran datos al final del archivo");
+        // A node whose parent is missing hangs from the root now; the file is reported.
+        if (Normalise())
+            TToleratedDamage::Note(
+                "el orden o los padres de los mapas no concuerdan; se han colgado de la raíz "
+                "los que no tenían padre");
     } catch (...) {
         ClearTree();
         ActiveMapID = 0;
@@ -346,9 +386,22 @@ void TVudMapTree::LoadFromFile()
     }
     if (Folders.Project.empty())
         throw EVudError("No hay carpeta de proyecto.");
-    const auto bytes = ReadWholeFile(Folders.Project / kMapTreeFileName);
+    const fs::path file = Folders.Project / kMapTreeFileName;
+    const auto bytes = ReadWholeFile(file);
     TReader s(bytes);
+    if (!LenientMode()) {
+        LoadTreeFromStream(s);
+        return;
+    }
+    // A tree the project can still be opened with keeps what it read around the damage; it is
+    // reported, and the next save keeps the original first.
+    TToleratedDamage damage;
     LoadTreeFromStream(s);
+    if (damage.Count > 0)
+        ReportLoadProblem({file, "el árbol de mapas está dañado; se conserva lo que se pudo leer",
+                           damage.FirstReason});
+    else
+        ForgetDamagedFile(file);
 }
 
 void TVudMapTree::SaveToFile()
@@ -389,6 +442,7 @@ void TVudMapTree::SaveToFile()
     unsaved.push_back(kMapTreeFileName);
     stageOrThrow(batch, Folders.Project / kMapTreeFileName, w.Buf, unsaved);
     batch.Commit();
+    DamagedFileSaved(Folders.Project / kMapTreeFileName);
 
     TVudMap scratch;
     for (TVudMapTreeItem* node : saved) {

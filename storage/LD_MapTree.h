@@ -118,6 +118,9 @@ public:
     void LoadFromFile();
     void SaveToFile();
 
+    // A node loaded over another keeps nothing of it: what the file leaves out is 0.
+    void LoadItem(int index, TReader& s) override;
+
     // The file content. Loading repairs an inconsistent tree (see normalise()).
     void LoadTreeFromStream(TReader& s);
     void SaveTreeToStream(TWriter& s) const;
@@ -125,7 +128,8 @@ public:
     // Makes order, parents and depths agree: order entries naming no node or repeated are
     // dropped, nodes missing from it appended, dangling or cyclic parents moved to the root,
     // the order rebuilt as a pre-order that keeps sibling order, and depths recomputed.
-    void Normalise();
+    // True when anything had to be repaired (more than the order regrouped).
+    bool Normalise();
 
 private:
     void stageOrThrow(class TAtomicBatch& batch, const std::filesystem::path& target,

@@ -112,3 +112,8 @@ void TVudMonGroupItem::Clear()
     Pages.Clear();
     Pages.Obtain(1);
 }
+
+void TVudMonGroupItem::CheckLoaded() const
+{
+    CheckIdArrayCount(TerrainAllowed);
+}

@@ -75,6 +75,9 @@ public:
     const TFieldTable* Fields() const override { return &Table; }
     void GetVarData(int ID, TCatalogVarData& vd, bool Reading) override;
     void Clear() override;
+
+protected:
+    void CheckLoaded() const override;
 };
 
 class TVudMonGroup : public TCatalogOf<TVudMonGroupItem> {

@@ -120,3 +120,9 @@ void TVudMonsterItem::SaveToStream(TWriter& s) const
     AttributeRanks.Trim(VudAttributeLimit());
     SaveChunks(s);
 }
+
+void TVudMonsterItem::CheckLoaded() const
+{
+    CheckIdArrayCount(ConditionRanks);
+    CheckIdArrayCount(AttributeRanks);
+}

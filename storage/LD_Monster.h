@@ -56,6 +56,9 @@ public:
     void GetVarData(int ID, TCatalogVarData& vd, bool Reading) override;
     void Clear() override;
     void SaveToStream(TWriter& s) const override;
+
+protected:
+    void CheckLoaded() const override;
 };
 
 class TVudMonster : public TCatalogOf<TVudMonsterItem> {

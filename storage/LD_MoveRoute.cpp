@@ -1,6 +1,7 @@
 #include "LD_MoveRoute.h"
 
 #include "LD_Event.h"
+#include "LoadProblems.h"
 
 const TFieldTable TVudMoveRoute::Table = {
     Integer<&TVudMoveRoute::DataSize>(11, "DataSize", 0),
@@ -76,7 +77,12 @@ void TVudMoveRoute::Clear()
 void TVudMoveRoute::LoadFromStream(TReader& s)
 {
     Clear();
+    DataSize = -1; // tells whether the file gave a size
     LoadChunks(s);
+    if (DataSize == -1)
+        DataSize = 0;
+    else if (DataSize != int32_t(Data.size()))
+        TToleratedDamage::Note("el tamaño guardado de una ruta no es el suyo");
     // The block's own length counts, not DataSize: a disagreeing size can never read past it.
     Commands = DecodeMoveRoute(Data);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataBase.h"
+#include "LoadProblems.h"
 
 // ---- per-ID arrays -----------------------------------------------------------------------
 
@@ -75,6 +76,12 @@ void DefineIdArrayCount(TCatalogVarData& vd, TVudIdArray& array, bool reading)
 void DefineIdArrayBlock(TCatalogVarData& vd, TVudIdArray& array)
 {
     vd.Define(vkBlock, &array.Bytes, 0);
+}
+
+void CheckIdArrayCount(const TVudIdArray& array)
+{
+    if (array.CountChunk >= 0 && array.CountChunk != array.Count())
+        TToleratedDamage::Note("el número guardado de una tabla no es el de sus valores");
 }
 
 // ---- learning list -----------------------------------------------------------------------
@@ -233,4 +240,10 @@ void TVudPlayerItem::SetEquipment(int slot, int itemID)
 {
     if (slot >= 0 && slot < EquipmentSlots)
         InitialEquipment[slot] = uint16_t(itemID);
+}
+
+void TVudPlayerItem::CheckLoaded() const
+{
+    CheckIdArrayCount(ConditionRanks);
+    CheckIdArrayCount(AttributeRanks);
 }

@@ -18,15 +18,19 @@ public:
     // Ignored outside 1..Count.
     void Set(int id, uint8_t value);
     void SetCount(int count);
-    void Clear() { Bytes.clear(); }
+    void Clear()
+    {
+        Bytes.clear();
+        CountChunk = -1;
+    }
     // Drops trailing neutral entries and every entry above `limit` (limit < 0: no limit).
     void Trim(int limit);
 
     TBlock Bytes;
     const uint8_t Neutral;
     const uint8_t GrowFill;
-    // Storage the count chunk is read into (and ignored) or written from.
-    int32_t CountChunk = 0;
+    // Storage the count chunk is read into (and ignored) or written from; -1 when none was read.
+    int32_t CountChunk = -1;
 };
 
 // Condition and attribute arrays are cut on save to the sizes of these lists (a database sets its
@@ -49,6 +53,8 @@ int VudAttributeLimit();
 // Answers the count chunk and the block chunk of an array in a record's GetVarData.
 void DefineIdArrayCount(TCatalogVarData& vd, TVudIdArray& array, bool reading);
 void DefineIdArrayBlock(TCatalogVarData& vd, TVudIdArray& array);
+// In a tolerant load: notes a count chunk that disagrees with its block.
+void CheckIdArrayCount(const TVudIdArray& array);
 
 class TVudPlayerLearningItem : public TCatalogItem {
 public:
@@ -116,6 +122,9 @@ public:
     void SetEquipment(int slot, int itemID);
 
     static int DefaultCurve(int curve, int level);
+
+protected:
+    void CheckLoaded() const override;
 };
 
 class TVudPlayer : public TCatalogOf<TVudPlayerItem> {

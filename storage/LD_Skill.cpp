@@ -108,3 +108,9 @@ void TVudSkillItem::SaveToStream(TWriter& s) const
     Attributes.Trim(VudAttributeLimit());
     SaveChunks(s);
 }
+
+void TVudSkillItem::CheckLoaded() const
+{
+    CheckIdArrayCount(Conditions);
+    CheckIdArrayCount(Attributes);
+}

@@ -41,6 +41,9 @@ public:
     void GetVarData(int ID, TCatalogVarData& vd, bool Reading) override;
     void Clear() override;
     void SaveToStream(TWriter& s) const override;
+
+protected:
+    void CheckLoaded() const override;
 };
 
 class TVudSkill : public TCatalogOf<TVudSkillItem> {

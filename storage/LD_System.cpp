@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LoadProblems.h"
+
 const char* const kEraseTransitions[21] = {
     "Disolver",
     "Bloques Aleatorios",
@@ -182,6 +184,8 @@ void TVudSystem::GetVarData(int ID, TCatalogVarData& vd, bool Reading)
 void TVudSystem::LoadFromStream(TReader& s)
 {
     TCatalogBaseItem::LoadFromStream(s);
+    if (PartyMembers.size() % 2 != 0 || size_t(StoredPartySize) != PartyMembers.size() / 2)
+        TToleratedDamage::Note("el tamaño guardado del grupo no es el suyo");
     // The member block wins over a party size that disagrees with it; a stray odd byte is dropped.
     PartyMembers.resize(PartyMembers.size() & ~size_t(1));
     StoredPartySize = PartySize();

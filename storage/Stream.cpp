@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "LoadProblems.h"
 #include "VudError.h"
 
 namespace {
@@ -35,6 +36,9 @@ uint32_t ReadBerIntLong(TReader& s, uint32_t first)
     uint32_t value = first & 0x7F;
     for (;;) {
         const uint8_t b = s.ReadByte();
+        // No writer puts more than 32 bits: the bits shifted out were damage.
+        if (value >> 25)
+            TToleratedDamage::Note("un número no cabe en 32 bits");
         value = (value << 7) | (b & 0x7F);
         if (!(b & 0x80))
             return value;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +14,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
+#include "AtomicFile.h"
 #include "DataBaseTestKit.h"
 #include "DataMaxChange.h"
 #include "DataMultiCopy.h"
@@ -20,6 +24,7 @@
 #include "EDGround.h"
 #include "EDPlayer.h"
 #include "HelpService.h"
+#include "LoadProblems.h"
 
 namespace {
 
@@ -374,6 +379,50 @@ TEST(DataBaseWindow, OkWithAFailingSaveKeepsTheWindowAndTheEdits)
     form->ButtonOk()->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(f.OnDisk()->Attribs().Find(1)->RateA, 44);
+}
+
+TEST(DataBaseWindow, ApplyOverADamagedDatabaseTellsWhereItsOriginalWent)
+{
+    TDataBaseFixture f;
+    setAttribCount(f.DataBase, 2);
+    f.Save();
+    // The switches' section ID changed on the disk: the section is lost to the load, which reads
+    // the rest and reports the file.
+    const std::filesystem::path file = f.Folder / TVudDataBase::FileName;
+    std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> switches = {0x17, 0x03, 0x01, 0x01, 0x00};
+    const auto at = std::search(bytes.begin(), bytes.end(), switches.begin(), switches.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x1E;
+    SaveFileAtomic(file, bytes);
+    SetLenientMode(true);
+    ForgetDamagedFiles();
+    f.DataBase.LoadFromProject(f.Folder);
+    SetLenientMode(false);
+    const auto problems = TakeLoadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Reason, "falta la sección Interruptores");
+
+    auto form = f.Open(TFormDataBase::tabAttributes);
+    attribPage(*form)->EditRate(0)->setValue(55);
+    form->ButtonApplyClick();
+    ASSERT_EQ(f.Boxes.fake.shown.size(), 1);
+    const QString text = f.Boxes.fake.shown[0].text;
+    EXPECT_EQ(f.Boxes.fake.shown[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Se han guardado archivos que estaban dañados")))
+        << text.toStdString();
+    const std::filesystem::path kept = f.Folder / kDamagedFolderName;
+    ASSERT_TRUE(std::filesystem::is_directory(kept));
+    const auto copy = std::filesystem::directory_iterator(kept)->path();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QString::fromStdString(copy.string()))))
+        << text.toStdString();
+    EXPECT_EQ(ReadWholeFile(copy), bytes) << "the damaged file as it was";
+
+    // The next apply has nothing more to keep and says nothing.
+    attribPage(*form)->EditRate(0)->setValue(56);
+    form->ButtonApplyClick();
+    EXPECT_EQ(f.Boxes.fake.shown.size(), 1);
+    ForgetDamagedFiles();
 }
 
 TEST(DataBaseWindow, StoredNamesLongerThanTheLimitAreShownWhole)

@@ -3,11 +3,13 @@
 #include "DefaultDataBase.h"
 #include "DataBase.h"
 #include "FileKinds.h"
+#include "LoadProblems.h"
 #include "Rtp.h"
 #include "VudError.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -52,6 +54,30 @@ TEST_F(RtpDefaultDataBase, IsDeterministicAndLoadsStrictlyAsTfdataValidates)
                                              std::istreambuf_iterator<char>()};
         EXPECT_EQ(file, bytes);
     }
+}
+
+TEST_F(RtpDefaultDataBase, LoadsLenientlyWithoutAReport)
+{
+    // The template every new project starts from must never look damaged to the editor.
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / "default-database-lenient";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::path built = std::string(TF_PROGRAM_DIR) + "/TFPLAY.ldb.dat";
+    if (!std::filesystem::exists(built)) {
+        built = dir / "TFPLAY.ldb";
+        Db.SaveToFile(built);
+    }
+    SetLenientMode(true);
+    ForgetDamagedFiles();
+    TVudDataBase loaded;
+    loaded.LoadFromFile(built);
+    const auto problems = TakeLoadProblems();
+    SetLenientMode(false);
+    EXPECT_FALSE(loaded.LoadFailed()) << loaded.LoadProblem();
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(image(loaded), image(Db));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RtpDefaultDataBase, HoldsACompleteGame)

@@ -90,6 +90,7 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
         {"a missing map file", "Map0001.lmu", [](QByteArray) { return QByteArray(); }, 0},
         {"a truncated database", "TFPLAY.ldb", [](QByteArray b) { return b.left(b.size() - 40); },
          5},
+        {"a byte after the map tree", "TFPLAY.lmt", [](QByteArray b) { return b + '\x01'; }, 5},
     };
     TFormVudMain w(nullptr, false);
     w.show();
@@ -99,11 +100,13 @@ TEST_F(DamagedProjectTest, OpensTellsKeepsWhatWasReadAndKeepsTheOriginalAtTheFir
     addEvents("Proyecto1");
     const QByteArray goodMap = bytes("Proyecto1", "Map0001.lmu");
     const QByteArray goodDb = bytes("Proyecto1", "TFPLAY.ldb");
+    const QByteArray goodTree = bytes("Proyecto1", "TFPLAY.lmt");
 
     for (const TDamage& c : cases) {
         SCOPED_TRACE(c.name);
         put("Proyecto1", "Map0001.lmu", goodMap);
         put("Proyecto1", "TFPLAY.ldb", goodDb);
+        put("Proyecto1", "TFPLAY.lmt", goodTree);
         QDir(base + "Proyecto1/" + QString::fromUtf8(kDamagedFolderName)).removeRecursively();
         const QByteArray original = c.change(bytes("Proyecto1", c.file));
         if (original.isNull())

@@ -7,6 +7,7 @@
 #include "AtomicFile.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "LoadProblems.h"
 #include "TestRecords.h"
 
 namespace fs = std::filesystem;
@@ -183,17 +184,25 @@ TEST(MapTreeFile, LoadMakesTheTreeConsistent)
          {0, 1, 2, 1}},
     };
     for (const auto& c : cases) {
+        // Only regrouping the order loses nothing: that tree is stored with its right depths
+        // and its load is not told; every other repair is.
+        const bool regroupOnly = std::string(c.what) == "order regrouped as a pre-order";
         TVudMapTree tree;
         for (auto [id, parent] : c.nodes) {
             TVudMapTreeItem* n = tree.Obtain(id);
             n->ParentID = parent;
             n->Depth = 42;
+            for (size_t k = 0; regroupOnly && k < c.wantOrder.size(); ++k)
+                if (c.wantOrder[k] == id)
+                    n->Depth = c.wantDepth[k];
         }
         tree.Order = c.order;
         const ByteVec bytes = treeBytes(tree);
         TVudMapTree back;
         TReader r(bytes);
+        const TToleratedDamage damage;
         back.LoadTreeFromStream(r);
+        EXPECT_EQ(damage.Count, regroupOnly ? 0 : 1) << c.what;
         EXPECT_EQ(back.Order, c.wantOrder) << c.what;
         std::vector<int32_t> depths;
         for (int32_t id : back.Order)
@@ -206,8 +215,70 @@ TEST(MapTreeFile, LoadMakesTheTreeConsistent)
     const ByteVec bytes = treeBytes(tree);
     TVudMapTree back;
     TReader r(bytes);
+    const TToleratedDamage damage;
     back.LoadTreeFromStream(r);
     EXPECT_EQ(treeBytes(back), bytes);
+    EXPECT_EQ(damage.Count, 0);
+}
+
+TEST(MapTreeFile, ReloadKeepsNothingOfTheTreeItReplaces)
+{
+    // The first tree's node 1 hangs from node 2 and has a name; in the second, node 1 hangs from
+    // the root and has none, so its file holds neither a parent nor a name.
+    TVudMapTree first;
+    build(first, {{0, 2}, {2, 1}});
+    first.Find(1)->Name = "Viejo";
+    first.Find(1)->AreaRect[2] = 9;
+    TVudMapTree second;
+    build(second, {{0, 1}, {1, 2}});
+    second.Find(1)->Name.clear();
+    const ByteVec firstBytes = treeBytes(first), secondBytes = treeBytes(second);
+
+    TVudMapTree tree;
+    TReader r1(firstBytes);
+    tree.LoadTreeFromStream(r1);
+    TReader r2(secondBytes);
+    const TToleratedDamage damage;
+    tree.LoadTreeFromStream(r2);
+    EXPECT_EQ(damage.Count, 0);
+    EXPECT_EQ(tree.Find(1)->ParentID, 0);
+    EXPECT_TRUE(tree.Find(1)->Name.empty());
+    EXPECT_EQ(tree.Find(1)->AreaRect[2], 0);
+    EXPECT_EQ(treeBytes(tree), secondBytes);
+}
+
+TEST(MapTreeFile, DanglingParentIsRepairedToldAndTheOriginalKeptAtTheSave)
+{
+    TestFolders dirs("tree-dangling");
+    TVudMapTree tree;
+    build(tree, {{0, 1}, {1, 2}, {0, 3}});
+    tree.Find(2)->ParentID = 7; // no node 7
+    const ByteVec damaged = treeBytes(tree);
+    SaveFileAtomic(dirs.project / kMapTreeFileName, damaged);
+
+    SetLenientMode(true);
+    ForgetDamagedFiles();
+    TVudMapTree back;
+    back.Folders = dirs.f;
+    back.LoadFromFile();
+    SetLenientMode(false);
+    EXPECT_EQ(back.Find(2)->ParentID, 0) << "hangs from the root";
+    EXPECT_EQ(back.Find(2)->Depth, 1);
+    EXPECT_EQ(back.Order, (std::vector<int32_t>{0, 1, 2, 3}));
+    const auto problems = TakeLoadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].File, dirs.project / kMapTreeFileName);
+    EXPECT_NE(problems[0].What.find("árbol de mapas"), std::string::npos);
+    EXPECT_NE(problems[0].Reason.find("raíz"), std::string::npos) << problems[0].Reason;
+
+    back.SaveToFile();
+    const auto kept = TakeKeptOriginals();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Copy.parent_path(), dirs.project / kDamagedFolderName);
+    EXPECT_EQ(ReadWholeFile(kept[0].Copy), damaged);
+    EXPECT_FALSE(IsDamagedFile(dirs.project / kMapTreeFileName));
+    back.SaveToFile();
+    EXPECT_TRUE(TakeKeptOriginals().empty()) << "the repaired tree is now what the file holds";
 }
 
 TEST(MapTreeFile, MalformedFilesRaiseAndLeaveAnEmptyTree)
