@@ -1,70 +1,46 @@
 #include "BoundedRead.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace {
-// Closes the descriptor however the read ends.
-struct TDescriptor {
-    int Fd;
-    ~TDescriptor()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-};
-
-TReadFault openFault(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return TReadFault::Missing;
-    case EISDIR:
-        return TReadFault::Folder;
-    default:
-        return TReadFault::Unreadable;
-    }
-}
-
 template <class Buffer>
 TReadFault readBounded(const std::filesystem::path& file, std::uint64_t maxSize, Buffer& data)
 {
     data.clear();
-    // Non-blocking, so a named pipe nobody writes to cannot hold the open; the descriptor is then
-    // looked at itself, so what is read is what was checked.
-    TDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    if (in.Fd < 0)
-        return openFault(errno);
-    struct stat st {};
-    if (::fstat(in.Fd, &st) != 0)
+    // What the name is, before anything opens it: opening a named pipe would wait for a writer,
+    // and a device never ends.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return TReadFault::Missing;
+    if (ec)
         return TReadFault::Unreadable;
-    if (S_ISDIR(st.st_mode))
+    if (std::filesystem::is_directory(status))
         return TReadFault::Folder;
-    if (!S_ISREG(st.st_mode))
+    if (!std::filesystem::is_regular_file(status))
         return TReadFault::NotRegular;
-    if (st.st_size < 0 || std::uint64_t(st.st_size) > maxSize)
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return TReadFault::Unreadable;
+    if (size > maxSize)
         return TReadFault::TooLarge;
-    data.reserve(std::size_t(st.st_size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return TReadFault::Unreadable;
+    data.reserve(std::size_t(size));
     char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.Fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return TReadFault::Unreadable;
-        if (n == 0)
-            return TReadFault::None;
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        const std::uint64_t n = std::uint64_t(in.gcount());
         // A file that grows while it is read stops at the bound all the same.
-        if (std::uint64_t(n) > maxSize - data.size()) {
+        if (n > maxSize - data.size()) {
             data.clear();
             data.shrink_to_fit();
             return TReadFault::TooLarge;
         }
         data.insert(data.end(), chunk, chunk + n);
     }
+    return in.bad() ? TReadFault::Unreadable : TReadFault::None;
 }
 } // namespace
 

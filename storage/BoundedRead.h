@@ -1,6 +1,6 @@
 // Whole-file reads of what comes from outside: only a regular file is read (a folder, a device
-// such as /dev/zero or a named pipe is refused before any byte, and a pipe without a writer
-// never blocks the open), and never more than the caller's bound, however large the file says it
+// such as /dev/zero or a named pipe is refused before it is opened, so a pipe without a writer
+// never blocks), and never more than the caller's bound, however large the file says it
 // is or grows while it is read. The storage, image and archive layers and the programs above
 // share it, so every reader refuses the same things in the same words.
 #pragma once
