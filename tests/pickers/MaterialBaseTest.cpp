@@ -210,7 +210,7 @@ TEST_F(ManagerTest, ImportChoosesTheTransparentColourAndNamesByFormat)
     EXPECT_EQ(ReadMaterialPath(), outside.path());
 }
 
-TEST_F(ManagerTest, TrueColourPicturesAreOfferedReductionAndColoursComeBeforeSize)
+TEST_F(ManagerTest, TrueColourPicturesOfTheRightSizeAreOfferedReduction)
 {
     TFormMaterialBase form;
     form.show();
@@ -218,13 +218,16 @@ TEST_F(ManagerTest, TrueColourPicturesAreOfferedReductionAndColoursComeBeforeSiz
     form.findChild<QRadioButton*>("RadioButton1")->click(); // PNG
     form.ChooseTransparent = [](TVireoBitmap&) { return true; };
 
+    // The wrong size is said at once, with the size the folder needs; no reduction is offered.
     dialogs.opens << TrueColour("wide.png", 300, 200);
     messages.fake.answers << MessageAnswer::Yes;
     form.ButtonImportClick();
-    ASSERT_EQ(messages.fake.shown.size(), 2);
-    EXPECT_TRUE(messages.fake.shown[0].text.startsWith(MaterialMsg::BadColours));
-    EXPECT_TRUE(messages.fake.shown[0].text.contains("Reducir a 256 colores"));
-    EXPECT_EQ(messages.fake.shown[1].text, MaterialMsg::BadSize);
+    ASSERT_EQ(messages.fake.shown.size(), 1);
+    EXPECT_EQ(messages.fake.shown[0].text,
+              QString::fromUtf8(MaterialMsg::BadSize) +
+                  QStringLiteral(" La imagen mide 300×200; se necesita 192×192."));
+    EXPECT_TRUE(entries(form).isEmpty());
+    messages.fake.answers.clear();
 
     messages.fake.shown.clear();
     dialogs.opens << TrueColour("face.png", 192, 192);
