@@ -298,7 +298,9 @@ bool LhaReadHeader(std::istream& in, uint64_t archiveSize, TLhaEntry& e)
     const bool methodShape = e.Method[0] == '-' && e.Method[4] == '-';
     if (start == 0 && !methodShape) {
         // Self-extracting archives are programs: say so rather than report a bad checksum.
-        if ((h[0] == 'M' && h[1] == 'Z') || std::memcmp(h.data(), "\x7f" "ELF", 4) == 0)
+        const bool dosProgram = h[0] == 'M' && h[1] == 'Z';
+        const bool elfProgram = h[0] == 0x7F && h[1] == 'E' && h[2] == 'L' && h[3] == 'F';
+        if (dosProgram || elfProgram)
             throw ELhaError(LhaBadArchive,
                             "No es un archivo LHA: es un programa (quizá autoextraíble).");
         throw ELhaError(LhaBadArchive, "No es un archivo LHA.");

@@ -210,7 +210,7 @@ TEST(ArchiverForeign, ProgramsAndOtherFilesAreNotLhaArchives)
     const std::string archive = level2("a.txt", "hola") + '\0';
     std::string mz = "MZ" + std::string(62, '\x90');
     mz[0x3C] = '\x40';
-    std::string elf = "\x7f" "ELF" + std::string(60, '\x01');
+    std::string elf = std::string(1, '\x7f') + "ELF" + std::string(60, '\x01');
     const struct {
         const char* what;
         std::string file;

@@ -176,8 +176,7 @@ TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndSizeIsCheckedBeforeColo
                   PreparePictureImport(charSize, project / "FaceSet", "FaceSet",
                                        TMaterialFormat::Png, false);
               }),
-              std::string(MaterialMsg::BadSize) +
-                  " La imagen mide 288×256; se necesita 192×192.");
+              std::string(MaterialMsg::BadSize) + " La imagen mide 288×256; se necesita 192×192.");
     const fs::path small = source("m16.png", indexed(16, 16)),
                    narrow = source("m15.png", indexed(15, 16));
     EXPECT_NO_THROW(
