@@ -432,3 +432,29 @@ TEST(PictureOpenDialog, PreviewShowsSizeFitsLargePicturesAndSaysNothingOtherwise
     EXPECT_EQ(QtNameFilters("Archivos de imagen (*.bmp;*.png)|*.bmp;*.png|"),
               QStringList({"Archivos de imagen (*.bmp *.png *.BMP *.PNG)"}));
 }
+
+TEST(PictureOpenDialog, PreviewShowsGreyInterlacedDeepAndAlphaPngs)
+{
+    // Files written by another program: grey, 16-bit truecolour, interlaced, 4-bit palette,
+    // and truecolour with alpha. The preview shows each with the colours Qt reads in it.
+    PickerTestProject project; // the application and a private registry
+    TOpenPictureDialogEx dialog;
+    for (const char* name :
+         {"im_gray.png", "im_rgb16.png", "im_interlaced.png", "im_pal4.png", "im_rgba.png"}) {
+        SCOPED_TRACE(name);
+        const QString file = QStringLiteral(TF_TEST_DATA "/images/") + QString::fromUtf8(name);
+        dialog.SelectionChanged(file);
+        EXPECT_EQ(dialog.Caption(), "Imagen: (37x23)");
+        const QImage shown = dialog.Preview().Image();
+        const QImage qt(file);
+        ASSERT_EQ(shown.size(), qt.size());
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x)
+                for (int shift : {0, 8, 16}) {
+                    // Qt narrows 16-bit samples on its own: one step of rounding apart.
+                    const int a = int(shown.pixel(x, y) >> shift & 255),
+                              b = int(qt.pixel(x, y) >> shift & 255);
+                    ASSERT_LE(std::abs(a - b), 1) << x << "," << y;
+                }
+    }
+}
