@@ -14,6 +14,7 @@ tf_add_gtest(test_mainunit
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitEvents_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitViews_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheck_test.cpp>
+    $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectFind_test.cpp>
   LIBS shellmain Qt6::Test)
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(test_mainunit PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
