@@ -74,6 +74,29 @@ bool decodeUtf8(std::string_view s, std::wstring& out)
     return true;
 }
 
+// The library's own messages are English; the author reads ours.
+const char* regexProblem(std::regex_constants::error_type code)
+{
+    using namespace std::regex_constants;
+    if (code == error_paren)
+        return "falta cerrar un paréntesis";
+    if (code == error_brack)
+        return "falta cerrar un corchete";
+    if (code == error_brace || code == error_badbrace)
+        return "una repetición entre llaves está mal escrita";
+    if (code == error_range)
+        return "un rango de caracteres está al revés";
+    if (code == error_escape)
+        return "una barra invertida no va seguida de nada válido";
+    if (code == error_badrepeat)
+        return "un *, + o ? no repite nada";
+    if (code == error_ctype || code == error_collate)
+        return "una clase de caracteres es desconocida";
+    if (code == error_backref)
+        return "una referencia a un grupo que no existe";
+    return "es demasiado compleja";
+}
+
 size_t utf8Length(std::string_view s)
 {
     return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -148,24 +171,20 @@ struct TTextMatcher::TImpl {
     }
 };
 
-TTextMatcher::TTextMatcher(const TFindOptions& options) : FImpl(new TImpl)
+TTextMatcher::TTextMatcher(const TFindOptions& options) : FImpl(std::make_unique<TImpl>())
 {
     TImpl& d = *FImpl;
     d.Options = options;
-    if (options.Text.empty()) {
-        delete FImpl;
+    if (options.Text.empty())
         throw EFindPattern("Escriba el texto que quiere buscar.");
-    }
     for (int b = 0; b < 256; ++b) {
         char32_t c = Cp1252ToUnicode(uint8_t(b));
         if (c == '\r' || c == '\n')
             c = ' ';
         d.Table[size_t(b)] = wchar_t(options.MatchCase ? c : foldCase(c));
     }
-    if (!decodeUtf8(options.Text, d.Pattern)) {
-        delete FImpl;
+    if (!decodeUtf8(options.Text, d.Pattern))
         throw EFindPattern("El texto que busca no es UTF-8 válido.");
-    }
     if (!options.MatchCase)
         for (wchar_t& c : d.Pattern)
             // Letters after a backslash are regex escapes; only letters beyond ASCII fold there.
@@ -178,16 +197,13 @@ TTextMatcher::TTextMatcher(const TFindOptions& options) : FImpl(new TImpl)
         try {
             d.Regex.assign(d.Pattern, flags);
         } catch (const std::regex_error& e) {
-            delete FImpl;
-            throw EFindPattern(std::string("La expresión regular no es válida: ") + e.what());
+            throw EFindPattern(std::string("La expresión regular no es válida: ") +
+                               regexProblem(e.code()) + ".");
         }
     }
 }
 
-TTextMatcher::~TTextMatcher()
-{
-    delete FImpl;
-}
+TTextMatcher::~TTextMatcher() = default;
 
 void TTextMatcher::Find(std::string_view text, std::vector<TFindSpan>& out) const
 {

@@ -4,6 +4,7 @@
 // from the command catalogue. Replace works on message, choice and comment texts only.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ public:
 
 private:
     struct TImpl;
-    TImpl* FImpl;
+    std::unique_ptr<TImpl> FImpl;
 };
 
 // Every hit: maps in the tree's order (names, then scripts), then the map names, then the

@@ -173,7 +173,7 @@ TFormProjectFind::TFormProjectFind(const TProjectSources& project, QWidget* owne
     layout->addWidget(FPreview, 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* find = button(QStringLiteral("&Buscar"), "ButtonFind", this);
+    auto* find = button(QStringLiteral("Bu&scar"), "ButtonFind", this);
     find->setDefault(true);
     FPreviewButton = button(QStringLiteral("&Vista previa..."), "ButtonPreview", this);
     FReplaceButton = button(QStringLiteral("&Reemplazar"), "ButtonReplace", this);

@@ -170,6 +170,11 @@ TEST(ProjectFind, OnlyTheCurrentMapAndBadPatterns)
     EXPECT_TRUE(p.find(o).empty());
     for (const char* bad : {"(", "[a-", "a{2,1}"})
         EXPECT_THROW(TTextMatcher(options(bad, false, false, true)), EFindPattern) << bad;
+    try {
+        TTextMatcher(options("(lirio", false, false, true));
+    } catch (const EFindPattern& e) {
+        EXPECT_STREQ(e.what(), "La expresión regular no es válida: falta cerrar un paréntesis.");
+    }
     EXPECT_THROW(TTextMatcher(options("")), EFindPattern);
     EXPECT_THROW(TTextMatcher(options("\xFF")), EFindPattern);
     // An empty match is no match; the search still ends.

@@ -34,4 +34,8 @@ if(TARGET events)
   add_executable(projectcheck_screenshot ProjectCheckScreenshot.cpp)
   target_link_libraries(projectcheck_screenshot PRIVATE shellmain)
   set_target_properties(projectcheck_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The same for "Buscar en el Proyecto": results with their matches, and a replace's preview.
+  add_executable(projectfind_screenshot ProjectFindScreenshot.cpp)
+  target_link_libraries(projectfind_screenshot PRIVATE shellmain)
+  set_target_properties(projectfind_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endif()

@@ -1,6 +1,7 @@
 // "Buscar en el Proyecto": the dialog over a project in memory (search, highlight, replace with
 // its preview), and through the main window a double click that opens the event editor on the
 // found page and line.
+#include "AtomicFile.h"
 #include "CommandCodes.h"
 #include "DataBase.h"
 #include "ED_Event.h"
@@ -12,6 +13,7 @@
 #include "MapDocument.h"
 #include "MapEditor.h"
 #include "ProjManager.h"
+#include "Project.h"
 #include "ProjectFindDialog.h"
 #include "ScriptListBox.h"
 #include "ShellFixture.h"
@@ -198,6 +200,69 @@ TEST_F(ProjectFindWindowTest, TheToolMenuFindsAndADoubleClickOpensTheEventOnItsL
     EXPECT_EQ(line, 1);
     EXPECT_EQ(w.Map().ID, mapID);
     EXPECT_EQ(w.MapEditor()->EditMode(), emEvents);
+    SetOpenMapHandler({});
+}
+
+// Replace through the main window: the open map as one undo step, another map into its work
+// copy (saved or reverted with the other map edits), the database saved at once.
+TEST_F(ProjectFindWindowTest, ReplaceChangesEveryPlaceInOneStep)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Reemplazar"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    InstallEventDialogHooks(w);
+    TVudMapTree& tree = w.Project().MapTree();
+    const int openID = w.Map().ID;
+    w.MapDocument().Edit("prueba", [&] {
+        w.Map().Events.Obtain(1)->Pages.ItemByID(1)->Script.Lines = {
+            {ccMessage, 0, "El lirio del pueblo."}, {0, 0}};
+    });
+    // A second map, saved in the project and not open.
+    const int otherID = openID + 1;
+    TVudMapTreeItem* node = tree.AddMap(0, otherID);
+    node->Name = "Cueva";
+    node->NodeType = ntMap;
+    TVudMap other;
+    other.Clear();
+    other.Events.Obtain(3)->Pages.ItemByID(1)->Script.Lines = {{ccComment, 0, "Un lirio"}, {0, 0}};
+    SaveFileAtomic(tree.Folders.Project / MapFileName(otherID), other.SaveToFileBytes());
+    w.DataBase().CommonEvents().Obtain(1)->Script.Lines = {{ccMessage, 0, "Hay lirio."}, {0, 0}};
+
+    int made = -1;
+    ModalSteps steps([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<TFormProjectFind*>(modal)) {
+            dialog->EditFind()->setText(QStringLiteral("lirio"));
+            dialog->EditReplace()->setText(QStringLiteral("rosa"));
+            if (dialog->PreviewReplace()) {
+                made = dialog->Preview()->topLevelItemCount();
+                dialog->Replace();
+            }
+            dialog->reject();
+        }
+    });
+    w.findChild<QAction*>(QStringLiteral("Action_ToolFind"))->trigger();
+    EXPECT_EQ(made, 3);
+
+    const auto text = [](const TVudMap& m, int event) {
+        return m.Events.Find(event)->Pages.At(0)->Script.Line(0)->Text;
+    };
+    EXPECT_EQ(text(w.Map(), 1), "El rosa del pueblo.");
+    ASSERT_TRUE(TVudMap::HasWork(tree.Folders, otherID));
+    EXPECT_TRUE(tree.Find(otherID)->Modified);
+    TVudMap work;
+    work.LoadWork(tree.Folders, otherID);
+    EXPECT_EQ(text(work, 3), "Un rosa");
+    TVudMap saved; // the project's own file waits for "Guardar"
+    saved.LoadFromFileStrict(tree.Folders.Project / MapFileName(otherID));
+    EXPECT_EQ(text(saved, 3), "Un lirio");
+    TVudDataBase db;
+    db.LoadFromProject(tree.Folders.Project);
+    EXPECT_EQ(db.CommonEvents().Find(1)->Script.Line(0)->Text, "Hay rosa.");
+
+    // Undo takes the open map's change back in one step.
+    ASSERT_TRUE(w.MapDocument().Undo());
+    EXPECT_EQ(text(w.Map(), 1), "El lirio del pueblo.");
     SetOpenMapHandler({});
 }
 
