@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "CommandCodes.h"
 #include "DataBase.h"
+#include "DataBaseForm.h"
 #include "ED_Event.h"
 #include "EventDialogHooks.h"
 #include "LD_Map.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -263,6 +265,40 @@ TEST_F(ProjectFindWindowTest, ReplaceChangesEveryPlaceInOneStep)
     // Undo takes the open map's change back in one step.
     ASSERT_TRUE(w.MapDocument().Undo());
     EXPECT_EQ(text(w.Map(), 1), "El lirio del pueblo.");
+    SetOpenMapHandler({});
+}
+
+TEST_F(ProjectFindWindowTest, ARecordNameOpensTheDataBaseWindowOnTheRecord)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Registros"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    InstallEventDialogHooks(w);
+    w.DataBase().Items().Obtain(3)->Name = "Lirio seco";
+
+    int tab = -1, record = -1;
+    ModalSteps steps([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<TFormProjectFind*>(modal)) {
+            dialog->EditFind()->setText(QStringLiteral("lirio seco"));
+            ASSERT_TRUE(dialog->Find());
+            ASSERT_EQ(dialog->Results()->topLevelItemCount(), 1);
+            QTimer::singleShot(0, dialog, [dialog] {
+                emit dialog->Results()->itemActivated(dialog->Results()->topLevelItem(0), 0);
+                dialog->reject();
+            });
+        } else if (auto* form = qobject_cast<TFormDataBase*>(modal)) {
+            QCoreApplication::processEvents(); // the window goes to the record once it shows
+            tab = form->TabControl()->currentIndex();
+            if (auto* page = qobject_cast<TFormDataListPage*>(form->Page()))
+                if (TCatalogItem* selected = page->SelectedRecord())
+                    record = selected->ID;
+            form->reject();
+        }
+    });
+    w.findChild<QAction*>(QStringLiteral("Action_ToolFind"))->trigger();
+    EXPECT_EQ(tab, int(TFormDataBase::tabItems));
+    EXPECT_EQ(record, 3);
     SetOpenMapHandler({});
 }
 
