@@ -25,6 +25,7 @@ target_link_libraries(make_icons PRIVATE Qt6::Widgets)
 # The event command dialogs get the place chooser and map opening from here (events/ is
 # configured after this folder, hence the generator expressions).
 target_sources(shellmain PRIVATE $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/EventDialogHooks.cpp>
-  $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheckDialog.cpp>)
+  $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheckDialog.cpp>
+  $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectFindDialog.cpp>)
 target_link_libraries(shellmain PUBLIC $<TARGET_NAME_IF_EXISTS:events>)
 target_compile_definitions(shellmain PRIVATE $<$<TARGET_EXISTS:events>:TF_HAVE_EVENTS>)

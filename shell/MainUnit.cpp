@@ -1050,8 +1050,20 @@ void TFormVudMain::MapTool(int tag)
 
 void TFormVudMain::ToolDataBase()
 {
+    ToolDataBaseAt(-1, 0);
+}
+
+void TFormVudMain::ToolDataBaseAt(int tab, int id)
+{
     {
         TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
+        // Once the window shows its remembered page, go to the one asked for.
+        if (tab >= 0)
+            QTimer::singleShot(0, &form, [&form, tab, id] {
+                form.SelectTab(tab);
+                if (auto* list = qobject_cast<TFormDataListPage*>(form.Page()))
+                    list->SelectID(id);
+            });
         form.exec();
     }
     // Tile sets may have changed, and the database was read again: the view and the palette

@@ -102,6 +102,8 @@ public:
     void MapScale(int tag);
     void MapTool(int tag);
     void ToolDataBase();
+    // The database window on tab `tab` (TDataBaseTab) with record `id` selected.
+    void ToolDataBaseAt(int tab, int id);
     void ToolMaterial();
     void ToolSelectMusic();
     // Asked by the material manager before a used material's last file goes (installed with the

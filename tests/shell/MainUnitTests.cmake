@@ -14,6 +14,7 @@ tf_add_gtest(test_mainunit
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitEvents_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/MainUnitViews_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheck_test.cpp>
+    $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectFind_test.cpp>
   LIBS shellmain Qt6::Test)
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(test_mainunit PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
@@ -33,4 +34,8 @@ if(TARGET events)
   add_executable(projectcheck_screenshot ProjectCheckScreenshot.cpp)
   target_link_libraries(projectcheck_screenshot PRIVATE shellmain)
   set_target_properties(projectcheck_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The same for "Buscar en el Proyecto": results with their matches, and a replace's preview.
+  add_executable(projectfind_screenshot ProjectFindScreenshot.cpp)
+  target_link_libraries(projectfind_screenshot PRIVATE shellmain)
+  set_target_properties(projectfind_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endif()

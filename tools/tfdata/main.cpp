@@ -27,6 +27,7 @@
 #endif
 #ifdef TF_TFDATA_SCRIPT
 #include "CheckCommand.h"
+#include "FindCommand.h"
 #include "ScriptCommand.h"
 #include "UsesCommand.h"
 #endif
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
 #ifdef TF_TFDATA_SCRIPT
         text += FormatCommandHelp(kScriptHelp);
         text += FormatCommandHelp(kUsesHelp);
+        text += FormatCommandHelp(kFindHelp);
         text += FormatCommandHelp(kCheckHelp);
 #endif
 #ifdef TF_TFDATA_MATERIAL
@@ -206,6 +208,8 @@ int main(int argc, char** argv)
         return RunScriptCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "uses")
         return RunUsesCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (cmd == "find")
+        return RunFindCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "check")
         return RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
 #endif
