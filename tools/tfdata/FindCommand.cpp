@@ -72,11 +72,7 @@ int run(const TFindArgs& o, std::ostream& out, std::ostream& err)
             out << (i ? "," : "") << h.ShownAt + h.Spans[i].Start << '+' << h.Spans[i].Length;
         out << '\n';
     }
-    out.flush();
-    for (int32_t id : unread)
-        err << "tfdata: " << (o.Project / MapFileName(id)).string()
-            << ": no se pudo leer el mapa; no se buscó en él\n";
-    return (out && unread.empty()) ? 0 : 1;
+    return ReportUnreadMaps(project, unread, out, err);
 }
 
 } // namespace

@@ -47,6 +47,16 @@ TMapLoader TProjectFiles::SavedMaps() const
     };
 }
 
+int ReportUnreadMaps(const TProjectFiles& project, const std::vector<int32_t>& unread,
+                     std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    for (int32_t id : unread)
+        err << "tfdata: " << (project.Folder / MapFileName(id)).string()
+            << ": no se pudo leer el mapa; no se buscó en él\n";
+    return (out && unread.empty()) ? 0 : 1;
+}
+
 int32_t ParsePositiveID(const std::string& option, const std::string& text)
 {
     if (text.empty() || text.size() > 9 ||

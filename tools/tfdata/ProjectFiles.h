@@ -2,7 +2,9 @@
 // project (uses, check).
 #pragma once
 #include <filesystem>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "DataBase.h"
 #include "LD_MapTree.h"
@@ -24,6 +26,10 @@ struct TProjectFiles {
     TMapLoader SavedMaps() const;
 };
 
+// Names the maps a whole-project command could not read; the exit code: 0 when all were read
+// and `out` took everything, else 1.
+int ReportUnreadMaps(const TProjectFiles& project, const std::vector<int32_t>& unread,
+                     std::ostream& out, std::ostream& err);
 // A positive whole number for `option`, or TToolFailure.
 int32_t ParsePositiveID(const std::string& option, const std::string& text);
 // Runs a command body, turning its failures into a message on `err` and exit code 1.

@@ -139,11 +139,7 @@ int run(const TUsesOptions& o, std::ostream& out, std::ostream& err)
     for (const TRecordUse& use : uses)
         out << placeColumn(use) << '\t' << use.OwnerID << '\t' << use.Page << '\t' << use.Line
             << '\t' << use.Text << '\n';
-    out.flush();
-    for (int32_t id : unread)
-        err << "tfdata: " << (o.Project / MapFileName(id)).string()
-            << ": no se pudo leer el mapa; no se buscó en él\n";
-    return (out && unread.empty()) ? 0 : 1;
+    return ReportUnreadMaps(project, unread, out, err);
 }
 
 } // namespace
