@@ -259,6 +259,7 @@ void TGameWindow::ShowMap()
             }
         };
         FSession = std::make_unique<TGameSession>(*FProject.DataBase, loader, FSeed);
+        FSession->SetMapTree(&FProject.Tree);
         if (!FSession->Start(FProject.MapID, FProject.StartX, FProject.StartY)) {
             std::fprintf(stderr, "TFPLAY: %s\n", FSession->Error().c_str());
             FSession.reset();

@@ -1,0 +1,207 @@
+// Battles as they are played: started by an event, fought with the same keys as the map, their
+// branches, the troop's battle event pages, random encounters, and automated play's state.
+#include "BattleFixture.h"
+
+#include "BattleFlow.h"
+#include "CommandCodes.h"
+#include "HeadlessPlay.h"
+#include "LD_MapTree.h"
+#include "LD_MonGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+bool has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(BattlePlay, PressingOnlyDecisionWinsAgainstTwoWeakEnemies)
+{
+    TBattleGame g;
+    g.Play(Script({BattleLine(1), L(ccSwitch, 0, {0, 1, 1, 0})}));
+    TGameSession& s = *g.Session;
+    ASSERT_EQ(s.Battles().size(), 1u);
+    EXPECT_EQ(s.Battles()[0].Troop, 1);
+    EXPECT_EQ(s.Battles()[0].Result, TBattleResult::Victory);
+    EXPECT_GE(s.Battles()[0].Turns, 1);
+    EXPECT_TRUE(s.State().Switch(1)) << "the script goes on after the battle";
+    EXPECT_EQ(s.State().Hero(1)->Exp, 14) << "7 for each Limo";
+    EXPECT_EQ(s.State().Money(), 22);
+    const std::vector<std::string>& m = s.BattleMessages();
+    ASSERT_GE(m.size(), 6u);
+    EXPECT_EQ(m[0], "Limo aparece.");
+    EXPECT_EQ(m[1], "Limo aparece.");
+    EXPECT_EQ(m[2], "Ana ataca.");
+    EXPECT_TRUE(has(m, "Limo ha sido derrotado."));
+    const std::vector<std::string> tail(m.end() - 3, m.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"¡Victoria!", "14 puntos de experiencia.",
+                                              "Obtenéis 22G."}));
+    EXPECT_FALSE(s.GameOver());
+}
+
+TEST(BattlePlay, DefeatEndsTheGameUnlessTheBattleHasADefeatBranch)
+{
+    TBattleGame lost;
+    lost.Play(Script({BattleLine(2), L(ccSwitch, 0, {0, 1, 1, 0})}));
+    ASSERT_EQ(lost.Session->Battles().size(), 1u);
+    EXPECT_EQ(lost.Session->Battles()[0].Result, TBattleResult::Defeat);
+    EXPECT_TRUE(lost.Session->GameOver());
+    EXPECT_FALSE(lost.Session->State().Switch(1));
+    EXPECT_EQ(lost.Session->BattleMessages().back(), "El grupo ha caído...");
+
+    TBattleGame branch;
+    branch.Play(Script({BattleLine(2, 1, true), L(ccBattleWin, 0), L(ccSwitch, 1, {0, 1, 1, 0}),
+                        L(ccBlockEnd, 1), L(ccBattleDefeat, 0), L(ccSwitch, 1, {0, 2, 2, 0}),
+                        L(ccBlockEnd, 1), L(ccBattleEnd, 0), L(ccSwitch, 0, {0, 3, 3, 0})}));
+    EXPECT_EQ(branch.Session->Battles()[0].Result, TBattleResult::Defeat);
+    EXPECT_FALSE(branch.Session->GameOver());
+    EXPECT_FALSE(branch.Session->State().Switch(1));
+    EXPECT_TRUE(branch.Session->State().Switch(2)) << "the defeat branch";
+    EXPECT_TRUE(branch.Session->State().Switch(3)) << "and on after the block";
+}
+
+TEST(BattlePlay, EscapeWorksWhereAllowedAndIsRefusedWhereNot)
+{
+    const std::vector<TGameKey> toEscape = {TGameKey::Down, TGameKey::Down, TGameKey::Decision};
+    // With its own branch: the party (agility 20) flees the rat (agility 1) at once.
+    TBattleGame allowed;
+    allowed.Play(Script({BattleLine(3, 2), L(ccBattleWin, 0), L(ccSwitch, 1, {0, 1, 1, 0}),
+                         L(ccBlockEnd, 1), L(ccBattleEscape, 0), L(ccSwitch, 1, {0, 2, 2, 0}),
+                         L(ccBlockEnd, 1), L(ccBattleEnd, 0)}),
+                 20000, toEscape);
+    ASSERT_EQ(allowed.Session->Battles().size(), 1u);
+    EXPECT_EQ(allowed.Session->Battles()[0].Result, TBattleResult::Escape);
+    EXPECT_EQ(allowed.Session->Battles()[0].Turns, 1);
+    EXPECT_TRUE(allowed.Session->State().Switch(2));
+    EXPECT_FALSE(allowed.Session->State().Switch(1));
+    EXPECT_EQ(allowed.Session->BattleMessages().back(), "Habéis escapado.");
+    EXPECT_EQ(allowed.Session->State().Hero(1)->Exp, 0);
+
+    // Escape impossible: the command does nothing; back up to "fight" and win.
+    TBattleGame refused;
+    std::vector<TGameKey> keys = toEscape;
+    keys.insert(keys.end(), {TGameKey::Decision, TGameKey::Up, TGameKey::Up});
+    refused.Play(Script({BattleLine(3, 0)}), 40000, keys);
+    ASSERT_EQ(refused.Session->Battles().size(), 1u);
+    EXPECT_EQ(refused.Session->Battles()[0].Result, TBattleResult::Victory);
+    EXPECT_FALSE(has(refused.Session->BattleMessages(), "Habéis escapado."));
+}
+
+TEST(BattlePlay, FirstStrikeAndTroopFromAVariable)
+{
+    TBattleGame g;
+    g.Play(Script({L(ccVariable, 0, {0, 4, 4, 0, 0, 3}), L(ccBattle, 0, {1, 4, 0, 1, 0, 1})}));
+    ASSERT_EQ(g.Session->Battles().size(), 1u);
+    EXPECT_EQ(g.Session->Battles()[0].Troop, 3);
+    const auto& m = g.Session->BattleMessages();
+    EXPECT_EQ(m[1], "¡Atacáis primero!");
+    // On the first turn only the party acts: the rat (agility 1) strikes after Ana's second
+    // attack.
+    const auto rat = std::find(m.begin(), m.end(), "Rata ataca.");
+    ASSERT_NE(rat, m.end());
+    EXPECT_EQ(std::count(m.begin(), rat, "Ana ataca."), 2);
+}
+
+// A troop whose first page shows its hidden second enemy at turn 2 and whose second page ends the
+// battle once the first enemy's HP falls under half.
+TEST(BattlePlay, TroopPagesShowAHiddenEnemyAndEndTheBattle)
+{
+    TBattleGame g;
+    TVudMonGroupItem& t = *g.Db.MonGroups().Obtain(5);
+    t.Members.Obtain(1)->MonsterID = 3;
+    TVudMonGroupMonsterItem& hidden = *t.Members.Obtain(2);
+    hidden.MonsterID = 1;
+    hidden.Invisible = 1;
+    TVudBattleEventPageItem& show = *t.Pages.At(0);
+    show.Trigger.Flags = TVudBattleEventTrigger::tfTurn;
+    show.Trigger.TurnA = 0;
+    show.Trigger.TurnB = 2;
+    show.Script = Script({L(ccEnemyAppears, 0, {1})});
+    TVudBattleEventPageItem& end = *t.Pages.Insert(2);
+    end.Trigger.Flags = TVudBattleEventTrigger::tfEnemyHp;
+    end.Trigger.EnemyIndex = 0;
+    end.Trigger.EnemyHpMin = 0;
+    end.Trigger.EnemyHpMax = 49;
+    end.Script = Script({L(ccEndBattle, 0)});
+    g.Start();
+    TGameSession& s = *g.Session;
+    const TVudEventScriptList script = Script({BattleLine(5)});
+    s.StartScript(script);
+    std::vector<bool> hiddenAtTurn(10, true);
+    for (int f = 0; f < 40000 && (s.InBattle() || s.MainRunning()); ++f) {
+        s.Frame(f % 4 == 0 ? Press(TGameKey::Decision) : TFrameInput{});
+        const TBattleRun* run = s.Battle();
+        if (!run)
+            continue;
+        if (run->Phase() == TBattleRun::TPhase::PartyCommand && run->Fight().Turn() < 10)
+            hiddenAtTurn[size_t(run->Fight().Turn())] = run->Fight().Enemies()[1].Hidden;
+        if (run->Fight().Over()) {
+            EXPECT_LT(run->Fight().HpOf(run->Fight().Enemies()[0]), 50);
+        }
+    }
+    EXPECT_TRUE(hiddenAtTurn[1]);
+    EXPECT_FALSE(hiddenAtTurn[2]) << "shown as turn 2 begins";
+    ASSERT_EQ(s.Battles().size(), 1u);
+    EXPECT_EQ(s.Battles()[0].Result, TBattleResult::Victory) << "ended by the page";
+    EXPECT_EQ(s.State().Hero(1)->Exp, 0) << "nothing gained";
+    EXPECT_GE(s.Battles()[0].Turns, 4);
+}
+
+TEST(BattlePlay, RandomEncountersOnlyWhereTheMapHasThem)
+{
+    auto walk = [](bool withEncounters) {
+        TBattleGame g;
+        g.Maps[0] = MakeMap(20, 3);
+        TVudMapTree tree;
+        TVudMapTreeItem& map = *tree.Obtain(1);
+        map.NodeType = ntMap;
+        map.EncounterSteps = 5;
+        if (withEncounters)
+            map.Encounters.Obtain(1)->TroopID = 3;
+        g.Start(1, 1, 5);
+        g.Session->SetMapTree(&tree);
+        // Right and left along the row, pressing decision every fourth frame of a battle.
+        for (int f = 0; f < 6000 && !g.Session->GameOver(); ++f) {
+            TFrameInput in;
+            if (g.Session->InBattle())
+                in = f % 4 == 0 ? Press(TGameKey::Decision) : TFrameInput{};
+            else
+                in = Press((f / 300) % 2 ? TGameKey::Left : TGameKey::Right);
+            g.Session->Frame(in);
+        }
+        return g.Session->Battles().size();
+    };
+    EXPECT_GE(walk(true), 2u);
+    EXPECT_EQ(walk(false), 0u);
+}
+
+TEST(BattlePlay, AutomatedPlayWritesTheBattlesTheirMessagesAndTheSameBytesEachTime)
+{
+    auto play = [](int troop) {
+        TBattleGame g;
+        AddEvent(*g.Maps[0], 1, 2, 2, 3, {BattleLine(troop), L(ccEraseEvent, 0)});
+        g.Start();
+        THeadlessRun run;
+        for (long f = 0; f < 4000; f += 4)
+            run.Presses.push_back({f, TGameKey::Decision, 1});
+        const THeadlessResult r = RunHeadless(*g.Session, run);
+        return GameStateJson(*g.Session, r);
+    };
+    const std::string won = play(1);
+    EXPECT_NE(won.find("\"battles\": [{\"troop\": 1, \"result\": \"victory\", \"turns\": "),
+              std::string::npos)
+        << won;
+    EXPECT_NE(won.find("\"battleMessages\": [\"Limo aparece.\", \"Limo aparece.\", "),
+              std::string::npos);
+    EXPECT_NE(won.find("\"gameOver\": false\n}"), std::string::npos);
+    EXPECT_EQ(play(1), won);
+    const std::string lost = play(2);
+    EXPECT_NE(lost.find("\"result\": \"defeat\""), std::string::npos);
+    EXPECT_NE(lost.find("\"gameOver\": true"), std::string::npos);
+}
+
+} // namespace
