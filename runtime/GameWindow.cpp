@@ -1,7 +1,6 @@
 #include "GameWindow.h"
 
 #include "AudioCoordinator.h"
-#include "BattleTestScene.h"
 #include "Cp1252.h"
 #include "GameMaterials.h"
 #include "GameProject.h"
@@ -158,6 +157,11 @@ void TGameWindow::followSession()
     TMapScene* scene = MapScene();
     if (!scene || !FSession)
         return;
+    if (FBattleTest) {
+        if (!FSession->InBattle())
+            post([this] { Close(); });
+        return;
+    }
     if (FSession->GameOver() || FSession->ToTitle()) {
         post([this] { ShowTitle(); });
         return;
@@ -304,10 +308,22 @@ void TGameWindow::ShowMap()
 
 void TGameWindow::ShowBattleTest()
 {
-    auto scene =
-        std::make_unique<TBattleTestScene>(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial);
-    scene->OnQuit = [this] { post([this] { Close(); }); };
-    setScene(std::move(scene));
+    // The test is fought on a field of its own: an empty map the party never sees, the test
+    // party, the test backdrop; when the battle ends the editor comes back.
+    auto field = std::make_shared<TVudMap>();
+    field->SetWidth(20);
+    field->SetHeight(15);
+    FSession = std::make_unique<TGameSession>(
+        *FProject.DataBase, [field](int, int, int, std::string&) { return field; }, FSeed);
+    FSession->Start(FProject.MapID, 0, 0);
+    FSession->UseBattleTestParty();
+    TBattleSetup setup;
+    setup.TroopID = FArgs.TroopID;
+    setup.Backdrop = FProject.DataBase->System().BattleTestBackdrop;
+    setup.DefeatBranch = true; // a lost test ends the test, not the game
+    FSession->StartBattle(setup);
+    FBattleTest = true;
+    setScene(std::make_unique<TMapScene>(FProject, *FSession));
     playMusic(&FProject.DataBase->System().BattleMusic);
     ready("battle test, troop " + fourDigits(FArgs.TroopID));
 }

@@ -78,6 +78,7 @@ private:
     std::unique_ptr<TGameSession> FSession;
     uint32_t FSeed = 1;
     int FArrivalsShown = 0;
+    bool FBattleTest = false; // the window closes when the battle ends
     bool FArrivalFade = false;
     bool FClosed = false;
     std::unique_ptr<TDialog> FMessageBox;

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameState.h"
+#include "LD_Animation.h"
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
@@ -411,6 +412,17 @@ void TBattle::ShowEnemy(int member)
         FEnemies[size_t(member)].Hidden = false;
 }
 
+void TBattle::Animate(int id, bool onHeroes, std::vector<int> targets)
+{
+    if (id <= 0)
+        return;
+    if (!FDb.Animations().Find(id)) {
+        Log("TFPLAY: battle: animation " + std::to_string(id) + " does not exist, skipped");
+        return;
+    }
+    FAnimations.push_back({id, onHeroes, std::move(targets)});
+}
+
 void TBattle::conditionTick(TBattler& b)
 {
     if (!Alive(b))
@@ -518,7 +530,7 @@ void TBattle::rewards()
     if (exp > 0)
         Say(std::to_string(exp) + v.ExpGained);
     if (money > 0) {
-        Say(v.MoneyGainedBefore + std::to_string(money) + v.Currency + v.MoneyGainedAfter);
+        Say(v.MoneyGainedBefore + std::to_string(money) + " " + v.Currency + v.MoneyGainedAfter);
         FState.SetMoney(FState.Money() + money);
     }
     for (int id : found) {

@@ -62,6 +62,14 @@ struct TBattleAction {
     int SwitchOn = 0, SwitchOff = 0;
 };
 
+// A battle animation an action or event plays: on enemies (troop member indices) or on the party
+// (party positions); an empty list for the whole side.
+struct TBattleAnimation {
+    int ID = 0;
+    bool OnHeroes = false;
+    std::vector<int> Targets;
+};
+
 struct TBattler {
     TBattlerRef Ref;
     int ID = 0; // hero or enemy record
@@ -162,6 +170,9 @@ public:
     bool AddCondition(TBattler& b, int conditionID, bool withMessage);
     void RemoveCondition(TBattler& b, int conditionID, bool withMessage);
     void ShowEnemy(int member);
+    // Queues an animation to play; an ID the database lacks is named once and skipped.
+    void Animate(int id, bool onHeroes, std::vector<int> targets);
+    const std::vector<TBattleAnimation>& Animations() const { return FAnimations; }
     void Say(const std::string& cp1252);
     void Log(const std::string& line);
 
@@ -193,5 +204,6 @@ private:
     int FEscapeFailures = 0;
     TBattleResult FResult = TBattleResult::None;
     std::vector<std::string> FMessages;
+    std::vector<TBattleAnimation> FAnimations;
     std::set<std::string> FLogged;
 };

@@ -304,7 +304,12 @@ void TBattleActions::skill(const TVudSkillItem& s, const TBattleAction& a, bool 
         return;
     }
     const bool offensive = s.Scope <= 1;
-    for (TBattler* t : targets(a))
+    const std::vector<TBattler*> hit = targets(a);
+    std::vector<int> places;
+    for (const TBattler* t : hit)
+        places.push_back(t->Ref.Index);
+    B.Animate(s.AnimationID, a.TargetHeroes, a.Target < 0 ? std::vector<int>{} : places);
+    for (TBattler* t : hit)
         skillOn(s, *t, offensive);
 }
 
@@ -435,6 +440,17 @@ void TBattleActions::Run(const TBattleAction& a)
                 aim.Target = -1;
             const int strikes =
                 (w && w->DoubleAttack) || a.Kind == TBattleAction::DoubleAttack ? 2 : 1;
+            // The party's blows show their weapon's animation (or the bare hand's) on the foe.
+            if (U.Ref.Hero && !aim.TargetHeroes) {
+                const TVudPlayerItem* p = Db.Players().Find(U.ID);
+                std::vector<int> places;
+                for (const TBattler* t : targets(aim))
+                    places.push_back(t->Ref.Index);
+                B.Animate(w   ? w->AnimationID
+                          : p ? p->UnarmedAnimation
+                              : 0,
+                          false, aim.Target < 0 ? std::vector<int>{} : places);
+            }
             for (int i = 0; i < strikes; ++i)
                 for (TBattler* t : targets(aim))
                     attack(*t, w);

@@ -3,6 +3,7 @@
 #include "BattleEvents.h"
 #include "DataBase.h"
 #include "GameSession.h"
+#include "LD_Animation.h"
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
 #include "LD_Skill.h"
@@ -24,11 +25,24 @@ TBattleRun::TBattleRun(TGameSession& session, const TBattleSetup& setup)
 
 TBattleRun::~TBattleRun() = default;
 
-void TBattleRun::ShowAnimation(int id, int member, int frames)
+const TBattleAnimation* TBattleRun::Animation() const
 {
-    FAnimation = id;
-    FAnimationTarget = member;
-    FAnimationLeft = std::max(1, frames);
+    const auto& all = FBattle.Animations();
+    return FAnimation < all.size() ? &all[FAnimation] : nullptr;
+}
+
+bool TBattleRun::animating()
+{
+    const TBattleAnimation* a = Animation();
+    if (!a)
+        return false;
+    const TVudAnimationItem* record = FSession.DataBase().Animations().Find(a->ID);
+    const int frames = record ? std::max(1, record->FrameCount()) : 1;
+    if (++FAnimationTick >= frames * AnimationTicks) {
+        ++FAnimation;
+        FAnimationTick = 0;
+    }
+    return true;
 }
 
 bool TBattleRun::pacing()
@@ -63,9 +77,8 @@ void TBattleRun::Frame(const TFrameInput& in)
 {
     if (FPhase == TPhase::Done)
         return;
-    if (FAnimationLeft > 0 && --FAnimationLeft == 0)
-        FAnimation = 0;
-    if (pacing())
+    const bool animation = animating();
+    if (pacing() || animation)
         return;
     if (FEvents.Running()) {
         FEvents.Update();

@@ -47,13 +47,15 @@ public:
     const std::vector<int>& List() const { return FList; }
     const std::string& Backdrop() const { return FBackdrop; }
     void SetBackdrop(const std::string& name) { FBackdrop = name; }
-    // A battle animation asked for by an event (0 none), on a member (-1 the whole troop).
-    int Animation() const { return FAnimation; }
-    int AnimationTarget() const { return FAnimationTarget; }
-    void ShowAnimation(int id, int member, int frames);
+    // The battle animation playing now (null for none) and its frame, counted from 0. Each
+    // animation frame lasts AnimationTicks logic frames; the battle waits for it.
+    static constexpr int AnimationTicks = 2;
+    const TBattleAnimation* Animation() const;
+    int AnimationFrame() const { return FAnimationTick / AnimationTicks; }
 
 private:
     bool pacing();
+    bool animating();
     bool runPages();
     void nextTurn();
     void act();
@@ -82,5 +84,6 @@ private:
     TBattleAction FPending; // the hero's action while its target is chosen
     TPhase FBack = TPhase::HeroCommand;
     std::string FBackdrop;
-    int FAnimation = 0, FAnimationTarget = -1, FAnimationLeft = 0;
+    size_t FAnimation = 0; // index of the animation playing (or next) in Fight().Animations()
+    int FAnimationTick = 0;
 };

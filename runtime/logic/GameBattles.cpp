@@ -4,6 +4,7 @@
 #include "DataBase.h"
 #include "GameSession.h"
 #include "LD_Ground.h"
+#include "LD_Item.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
 #include "LD_System.h"
@@ -16,6 +17,24 @@ void TGameSession::SetMapTree(const TVudMapTree* tree)
     const TVudMapTreeItem* node = FTree && FWorld ? FTree->Find(FMapID) : nullptr;
     FEncounterRate = node ? std::max(0, node->EncounterSteps) : 0;
     FEncounterThreshold = -1;
+}
+
+void TGameSession::UseBattleTestParty()
+{
+    for (const int id : std::vector<int>(FState.Party()))
+        FState.RemoveFromParty(id);
+    const TVudTestPlayer& party = FDb.System().BattleTestParty;
+    for (int i = 0; i < party.Count(); ++i) {
+        const TVudTestPlayerItem& member = *party.At(i);
+        TGameHero* h = FState.Hero(member.HeroID);
+        if (!h || !FState.AddToParty(member.HeroID))
+            continue;
+        FState.SetLevel(*h, member.Level);
+        for (int slot = 0; slot < TVudTestPlayerItem::SlotCount; ++slot)
+            h->Equipment[size_t(slot)] =
+                FDb.Items().Find(member.Equipment(slot)) ? member.Equipment(slot) : 0;
+        FState.FullRecovery(*h);
+    }
 }
 
 void TGameSession::StartBattle(const TBattleSetup& setup)
@@ -36,6 +55,11 @@ void TGameSession::battleFrame(const TFrameInput& in)
     if (windowWasOpen)
         windowInput(in);
     FBattle->Frame(windowWasOpen ? TFrameInput{} : in);
+    // What a battle event waits for on the map still happens: routes end, teleports land.
+    FWorld->Tick();
+    FWorld->TickActors(false);
+    if (FTeleport.Pending)
+        doTeleport();
     if (!FError.empty())
         FBattle->Fight().End(TBattleResult::Aborted, false);
     if (FBattle->Done() || !FError.empty())

@@ -171,6 +171,9 @@ public:
     // The map tree gives each map its random encounters and battle background; without one
     // (tests) there are none.
     void SetMapTree(const TVudMapTree* tree);
+    // The editor's battle test: the party becomes the system record's test party, at its levels
+    // and in its equipment, fully recovered.
+    void UseBattleTestParty();
     // A battle in place of the map until it ends; the battle scene draws Battle().
     void StartBattle(const TBattleSetup& setup);
     bool InBattle() const { return FBattle != nullptr; }

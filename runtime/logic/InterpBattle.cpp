@@ -14,7 +14,6 @@
 namespace {
 constexpr int kTroopByVariable = 1, kBackdropFile = 1;
 constexpr int kEscapeBranch = 2;
-constexpr int kAnimationFrameTicks = 2; // logic frames per animation frame
 
 // The troop members a command names: one (0-based) or all (-1).
 std::vector<TBattler*> members(TBattle& b, int which)
@@ -129,8 +128,8 @@ bool TInterpreter::battleCommand(const TVudEventScriptLine& l)
                   " does not exist, skipped");
             break;
         }
-        const int frames = std::max(1, a->Frames.Count()) * kAnimationFrameTicks;
-        run->ShowAnimation(a->ID, l.Param(1), frames);
+        const int frames = std::max(1, a->Frames.Count()) * TBattleRun::AnimationTicks;
+        b.Animate(a->ID, false, l.Param(1) < 0 ? std::vector<int>{} : std::vector<int>{l.Param(1)});
         if (l.Param(2) != 0) {
             FWait = TWait::Frames;
             FWaitFrames = frames;

@@ -7,6 +7,7 @@
 #include "HeadlessPlay.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
+#include "LD_System.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(BattlePlay, PressingOnlyDecisionWinsAgainstTwoWeakEnemies)
     EXPECT_TRUE(has(m, "Limo ha sido derrotado."));
     const std::vector<std::string> tail(m.end() - 3, m.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"¡Victoria!", "14 puntos de experiencia.",
-                                              "Obtenéis 22G."}));
+                                              "Obtenéis 22 G."}));
     EXPECT_FALSE(s.GameOver());
 }
 
@@ -202,6 +203,70 @@ TEST(BattlePlay, AutomatedPlayWritesTheBattlesTheirMessagesAndTheSameBytesEachTi
     const std::string lost = play(2);
     EXPECT_NE(lost.find("\"result\": \"defeat\""), std::string::npos);
     EXPECT_NE(lost.find("\"gameOver\": true"), std::string::npos);
+}
+
+// Battle-only commands on a page at turn 1: enemy HP and conditions, the battle conditional
+// branch, a message shown over the battle; outside a battle they do nothing.
+TEST(BattlePlay, BattleEventCommandsChangeTheEnemiesAndBranch)
+{
+    TBattleGame g;
+    TVudBattleEventPageItem& page = *g.Db.MonGroups().Find(3)->Pages.At(0);
+    page.Trigger.Flags = TVudBattleEventTrigger::tfTurn;
+    page.Trigger.TurnB = 1;
+    page.Script = Script({
+        L(ccEnemyHp, 0, {0, 1, 0, 30, 0}),
+        L(ccEnemyCondition, 0, {0, 0, 3}),
+        L(ccEnemyMp, 0, {-1, 0, 0, 5}),
+        L(ccBattleIf, 0, {3, 0, 0, 0, 0, 1}),
+        L(ccSwitch, 1, {0, 5, 5, 0}),
+        L(ccBlockEnd, 1),
+        L(ccBattleElse, 0),
+        L(ccSwitch, 1, {0, 6, 6, 0}),
+        L(ccBlockEnd, 1),
+        L(ccBattleIfEnd, 0),
+        L(ccMessage, 0, {}, "¡Cuidado!"),
+    });
+    g.Start();
+    TGameSession& s = *g.Session;
+    const TVudEventScriptList script = Script({BattleLine(3)});
+    s.StartScript(script);
+    int hp = -1;
+    for (int f = 0; f < 400 && hp < 0; ++f) {
+        s.Frame(s.WindowOpen() && f % 4 == 0 ? Press(TGameKey::Decision) : TFrameInput{});
+        if (s.Battle() && s.Battle()->Phase() == TBattleRun::TPhase::PartyCommand &&
+            s.Battle()->Fight().Turn() == 1 && s.State().Switch(5))
+            hp = s.Battle()->Fight().HpOf(s.Battle()->Fight().Enemies()[0]);
+    }
+    ASSERT_TRUE(s.InBattle());
+    EXPECT_EQ(hp, 70);
+    EXPECT_TRUE(s.Battle()->Fight().Enemies()[0].Conditions.count(3));
+    EXPECT_FALSE(s.State().Switch(6));
+    EXPECT_EQ(s.ShownMessages(), (std::vector<std::string>{"¡Cuidado!"}));
+
+    TBattleGame outside;
+    outside.Run(Script({L(ccEnemyHp, 0, {0, 1, 0, 30, 0}), L(ccEndBattle, 0),
+                        L(ccBattleIf, 0, {0, 1, 0, 0, 0, 0}), L(ccSwitch, 1, {0, 5, 5, 0}),
+                        L(ccBlockEnd, 1), L(ccBattleIfEnd, 0), L(ccSwitch, 0, {0, 6, 6, 0})}));
+    EXPECT_FALSE(outside.State().Switch(5));
+    EXPECT_TRUE(outside.State().Switch(6));
+    EXPECT_TRUE(outside.Session->Skipped().empty());
+}
+
+TEST(BattlePlay, TheBattleTestFightsWithTheTestParty)
+{
+    TBattleGame g;
+    TVudTestPlayerItem& member = *g.Db.System().BattleTestParty.Obtain(1);
+    member.HeroID = 2;
+    member.Level = 5;
+    member.SetEquipment(0, 2);
+    g.Start();
+    g.State().SetHp(*g.State().Hero(2), 1);
+    g.Session->UseBattleTestParty();
+    EXPECT_EQ(g.State().Party(), (std::vector<int>{2}));
+    const TGameHero& h = *g.State().Hero(2);
+    EXPECT_EQ(h.Level, 5);
+    EXPECT_EQ(h.Equipment[0], 2);
+    EXPECT_EQ(h.Hp, g.State().MaxHp(h));
 }
 
 } // namespace

@@ -354,7 +354,7 @@ TEST(BattleRules, VictoryGivesExperienceLevelsAndSkillsByTheDatabaseFormula)
     const std::vector<std::string> tail(rig.Fight->Messages().end() - 6,
                                         rig.Fight->Messages().end());
     EXPECT_EQ(tail, (std::vector<std::string>{"¡Victoria!", "500 puntos de experiencia.",
-                                              "Obtenéis 25G.", "Poción obtenido.",
+                                              "Obtenéis 25 G.", "Poción obtenido.",
                                               "Ana sube al Nivel " + std::to_string(expected),
                                               "Fuego aprendido."}));
 }

@@ -6,6 +6,7 @@
 
 #include "BattleFlow.h"
 #include "CommandCodes.h"
+#include "LD_Animation.h"
 #include "LD_Attrib.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
@@ -51,6 +52,7 @@ struct TRandomData {
         s.FailureMessage = n(0, 4);
         s.UsableInBattle = coin();
         s.SwitchID = n(0, 30);
+        s.AnimationID = n(0, 3);
         marks(s.Conditions, n(0, 6));
         marks(s.Attributes, n(0, 4));
     }
@@ -167,6 +169,12 @@ TEST(BattleSoak, ThousandRandomBattlesEachEndByThemselves)
             g.Db.Attribs().Obtain(id)->RateA = rd.n(0, 500);
         for (int id = 1; id <= enemies; ++id)
             rd.enemy(*g.Db.Monsters().Obtain(id), enemies, skills);
+        // One short animation; the weapons' and bare hands' animation 1 is missing.
+        g.Db.Animations().Clear();
+        TVudAnimationItem& shortOne = *g.Db.Animations().Obtain(2);
+        shortOne.Frames.Clear();
+        for (int f = 1; f <= 3; ++f)
+            shortOne.Frames.Obtain(f);
         g.Db.MonGroups().Clear();
         rd.troop(*g.Db.MonGroups().Obtain(1), enemies);
         for (int id : {1, 2}) {
