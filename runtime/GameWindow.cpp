@@ -3,6 +3,7 @@
 #include "AudioCoordinator.h"
 #include "Cp1252.h"
 #include "GameMaterials.h"
+#include "GameOverScene.h"
 #include "GameProject.h"
 #include "MapScene.h"
 #include "PlainIni.h"
@@ -162,7 +163,11 @@ void TGameWindow::followSession()
             post([this] { Close(); });
         return;
     }
-    if (FSession->GameOver() || FSession->ToTitle()) {
+    if (FSession->GameOver()) {
+        post([this] { ShowGameOver(); });
+        return;
+    }
+    if (FSession->ToTitle()) {
         post([this] { ShowTitle(); });
         return;
     }
@@ -218,6 +223,17 @@ void TGameWindow::ShowTitle()
     setScene(std::move(scene));
     playMusic(&system.TitleMusic);
     ready("title screen");
+}
+
+void TGameWindow::ShowGameOver()
+{
+    const TVudSystem& system = FProject.DataBase->System();
+    auto scene = std::make_unique<TGameOverScene>(
+        LoadGameMaterialImage("GameOver", Cp1252ToUtf8(system.GameOverName), false));
+    scene->OnDone = [this] { post([this] { ShowTitle(); }); };
+    setScene(std::move(scene));
+    playMusic(&system.GameOverMusic);
+    ready("game over");
 }
 
 void TGameWindow::newGame()

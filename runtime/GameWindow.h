@@ -32,6 +32,8 @@ public:
     void ShowTitle();
     void ShowMap();
     void ShowBattleTest();
+    // The game-over screen, then the title.
+    void ShowGameOver();
 
     TScene* Scene() const { return FScene.get(); }
     TMapScene* MapScene() const;

@@ -7,6 +7,7 @@
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
 #include "LD_Skill.h"
+#include "LD_System.h"
 
 namespace {
 constexpr int kScopeOneEnemy = 0, kScopeAllEnemies = 1, kScopeSelf = 2, kScopeOneAlly = 3;
@@ -119,6 +120,12 @@ void TBattleRun::Frame(const TFrameInput& in)
     }
 }
 
+void TBattleRun::refuse()
+{
+    const TVudSound& buzzer = FSession.DataBase().System().BuzzerSound;
+    FSession.PlaySound(buzzer.Name, buzzer.Volume, buzzer.Tempo, buzzer.Balance);
+}
+
 void TBattleRun::nextTurn()
 {
     if (!FBattle.StartTurn())
@@ -211,8 +218,10 @@ void TBattleRun::partyCommand(const TFrameInput& in)
         break;
     case pcEscape:
         // Where the battle forbids it, the command is refused and the cursor stays.
-        if (!FBattle.EscapeAllowed())
+        if (!FBattle.EscapeAllowed()) {
+            refuse();
             return;
+        }
         if (!FBattle.TryEscape()) {
             FBattle.PrepareActions(false, true);
             FActing = true;
@@ -242,8 +251,10 @@ void TBattleRun::heroCommand(const TFrameInput& in)
     case cmdSkill:
     case cmdItem:
         FList = FCursor == cmdSkill ? FBattle.BattleSkills(hero) : FBattle.BattleItems(hero);
-        if (FList.empty())
+        if (FList.empty()) {
+            refuse();
             return;
+        }
         FPhase = FCursor == cmdSkill ? TPhase::SkillList : TPhase::ItemList;
         FCursor = 0;
         break;
@@ -273,8 +284,10 @@ void TBattleRun::listInput(const TFrameInput& in)
     FPending = {};
     int scope = kScopeOneAlly;
     if (skills) {
-        if (!FBattle.SkillUsable(FBattle.Heroes()[size_t(FHero)], id))
+        if (!FBattle.SkillUsable(FBattle.Heroes()[size_t(FHero)], id)) {
+            refuse();
             return;
+        }
         FPending.Kind = TBattleAction::Skill;
         FPending.SkillID = id;
         scope = db.Skills().Find(id)->Scope;

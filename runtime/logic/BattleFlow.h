@@ -54,6 +54,7 @@ public:
     int AnimationFrame() const { return FAnimationTick / AnimationTicks; }
 
 private:
+    void refuse(); // the buzzer for a choice that cannot be taken
     bool pacing();
     bool animating();
     bool runPages();

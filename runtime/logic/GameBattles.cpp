@@ -42,9 +42,12 @@ void TGameSession::StartBattle(const TBattleSetup& setup)
     if (FBattle)
         return;
     FMusicBeforeBattle = FMusic;
+    const TVudSound& start = FDb.System().BattleStartSound;
+    PlaySound(start.Name, start.Volume, start.Tempo, start.Balance);
     const TVudMusic& m = FDb.System().BattleMusic;
     PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
     FBattleResult = TBattleResult::None;
+    FVictoryPlayed = false;
     FBattle = std::make_unique<TBattleRun>(*this, setup);
 }
 
@@ -62,6 +65,11 @@ void TGameSession::battleFrame(const TFrameInput& in)
         doTeleport();
     if (!FError.empty())
         FBattle->Fight().End(TBattleResult::Aborted, false);
+    if (FBattle->Fight().Result() == TBattleResult::Victory && !FVictoryPlayed) {
+        const TVudMusic& m = FDb.System().VictoryMusic;
+        PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
+        FVictoryPlayed = true;
+    }
     if (FBattle->Done() || !FError.empty())
         endBattle();
     FState.TickTimer();

@@ -280,6 +280,7 @@ private:
     std::vector<TBattleRecord> FBattles;
     std::vector<std::string> FBattleMessages;
     TMusic FMusicBeforeBattle;
+    bool FVictoryPlayed = false;
     TMusic FMusic, FMemorizedMusic;
     std::vector<std::string> FShownMessages;
     std::vector<int> FChosen;

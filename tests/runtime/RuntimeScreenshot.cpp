@@ -195,6 +195,22 @@ int main(int argc, char** argv)
         all &= written;
     }
 
+    {
+        // A lost game: the game-over screen.
+        TGameWindow lost(game, play);
+        lost.Start();
+        TVudEventScriptList script;
+        script.Lines = {{ccGameOver, 0}, {ccEnd, 0}};
+        lost.Session()->StartScript(script);
+        for (int i = 0; i < 5; ++i)
+            lost.Tick();
+        const QString file = out + "/runtime-game-over.png";
+        const bool written = std::string(lost.Scene()->Name()) == "GameOverScene" &&
+                             SaveCanvasPng(lost.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+    }
+
     // No package on this machine: the stand-ins and the message over the game.
     QDir().mkpath(tmp.path() + "/no-rtp");
     WriteRuntimePackagePathValue(tmp.path() + "/no-rtp");
