@@ -5,6 +5,7 @@
 #include "BattleFlow.h"
 #include "CommandCodes.h"
 #include "HeadlessPlay.h"
+#include "LD_ChipSet.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
 #include "LD_System.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -154,17 +156,40 @@ TEST(BattlePlay, TroopPagesShowAHiddenEnemyAndEndTheBattle)
 
 TEST(BattlePlay, RandomEncountersOnlyWhereTheMapHasThem)
 {
-    auto walk = [](bool withEncounters) {
+    enum TPlace { Nowhere, OnTheMap, InAnArea, OnAForbiddenTerrain };
+    struct TWalk {
+        size_t Battles;
+        std::set<int> Troops;
+        int Farthest; // column the party reached
+    };
+    auto walk = [](TPlace place) {
         TBattleGame g;
         g.Maps[0] = MakeMap(20, 3);
         TVudMapTree tree;
         TVudMapTreeItem& map = *tree.Obtain(1);
         map.NodeType = ntMap;
         map.EncounterSteps = 5;
-        if (withEncounters)
+        if (place == OnTheMap || place == OnAForbiddenTerrain)
             map.Encounters.Obtain(1)->TroopID = 3;
+        if (place == InAnArea) {
+            TVudMapTreeItem& area = *tree.Obtain(2);
+            area.NodeType = ntArea;
+            area.ParentID = 1;
+            const int32_t rect[] = {0, 0, 20, 3};
+            std::copy(std::begin(rect), std::end(rect), area.AreaRect);
+            area.Encounters.Obtain(1)->TroopID = 1;
+        }
+        if (place == OnAForbiddenTerrain) {
+            // A tile set whose every tile is terrain 1.
+            g.Db.ChipSets().Obtain(1);
+            g.Maps[0]->ChipSetID = 1;
+            TVudIdArray& allowed = g.Db.MonGroups().Find(3)->TerrainAllowed;
+            allowed.SetCount(1);
+            allowed.Set(1, 0);
+        }
         g.Start(1, 1, 5);
         g.Session->SetMapTree(&tree);
+        int farthest = 0;
         // Right and left along the row, pressing decision every fourth frame of a battle.
         for (int f = 0; f < 6000 && !g.Session->GameOver(); ++f) {
             TFrameInput in;
@@ -173,11 +198,22 @@ TEST(BattlePlay, RandomEncountersOnlyWhereTheMapHasThem)
             else
                 in = Press((f / 300) % 2 ? TGameKey::Left : TGameKey::Right);
             g.Session->Frame(in);
+            farthest = std::max(farthest, g.Session->World().Hero().X);
         }
-        return g.Session->Battles().size();
+        std::set<int> troops;
+        for (const TBattleRecord& b : g.Session->Battles())
+            troops.insert(b.Troop);
+        return TWalk{g.Session->Battles().size(), troops, farthest};
     };
-    EXPECT_GE(walk(true), 2u);
-    EXPECT_EQ(walk(false), 0u);
+    const TWalk onMap = walk(OnTheMap);
+    EXPECT_GE(onMap.Battles, 2u);
+    EXPECT_EQ(onMap.Troops, std::set<int>{3});
+    EXPECT_EQ(walk(InAnArea).Troops, std::set<int>{1}) << "the area's list";
+    for (TPlace quiet : {Nowhere, OnAForbiddenTerrain}) {
+        const auto w = walk(quiet);
+        EXPECT_EQ(w.Battles, 0u) << "no list, or terrain 1 is not the troop's";
+        EXPECT_GE(w.Farthest, 10) << "the party walked the row";
+    }
 }
 
 TEST(BattlePlay, AutomatedPlayWritesTheBattlesTheirMessagesAndTheSameBytesEachTime)
