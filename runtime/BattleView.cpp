@@ -25,6 +25,7 @@ constexpr int kCommandWidth = 96;
 constexpr int kLine = 16;
 constexpr int kSeeThroughOpacity = 160;
 constexpr int kStandInWidth = 48, kStandInHeight = 48;
+constexpr int kBlinkFrames = 12, kFadeFrames = 24;
 const TArgb kLabel = Argb(150, 190, 255);
 using TPhase = TBattleRun::TPhase;
 
@@ -116,10 +117,13 @@ void TBattleView::drawField(TCanvas& frame, const TBattleRun& run, int tick)
         DrawPlainBackdrop(board);
     const TBattle& b = run.Fight();
     const TVudMonGroupItem* troop = FDb.MonGroups().Find(b.Setup().TroopID);
+    follow(run, tick);
     std::vector<TFieldEnemy> field;
     for (size_t i = 0; i < b.Enemies().size(); ++i) {
         const TBattler& e = b.Enemies()[i];
-        if (!b.Alive(e) || !troop || int(i) >= troop->Members.Count())
+        const TEnemyLook& look = FLooks[i];
+        const bool shown = b.Present(e) && (look.LastHp > 0 || look.Fade > 0);
+        if (!shown || !troop || int(i) >= troop->Members.Count())
             continue;
         const TVudMonGroupMonsterItem& m = *troop->Members.At(int(i));
         TFieldEnemy f;
@@ -127,6 +131,10 @@ void TBattleView::drawField(TCanvas& frame, const TBattleRun& run, int tick)
         f.X = m.X;
         f.Y = m.Y;
         f.Opacity = e.Monster && e.Monster->Transparent ? kSeeThroughOpacity : 255;
+        if (look.LastHp == 0)
+            f.Opacity = f.Opacity * look.Fade / kFadeFrames;
+        else if (look.Blink > 0 && look.Blink / 3 % 2 == 1)
+            f.Opacity /= 4;
         f.Sheet = enemySheet(e.ID);
         field.push_back(f);
     }
@@ -138,6 +146,25 @@ void TBattleView::drawField(TCanvas& frame, const TBattleRun& run, int tick)
     for (const TFieldEnemy& f : field)
         if (f.MemberIndex == run.Cursor() && !f.Rect().Empty())
             DrawChoiceCursor(frame, f.Rect(), glow(tick));
+}
+
+void TBattleView::follow(const TBattleRun& run, int tick)
+{
+    const TBattle& b = run.Fight();
+    FLooks.resize(b.Enemies().size());
+    const int passed = FLastTick < 0 ? 0 : std::max(0, tick - FLastTick);
+    FLastTick = tick;
+    for (size_t i = 0; i < FLooks.size(); ++i) {
+        TEnemyLook& look = FLooks[i];
+        look.Blink = std::max(0, look.Blink - passed);
+        look.Fade = std::max(0, look.Fade - passed);
+        if (run.Animation() && look.LastHp >= 0)
+            continue; // the blow lands when its animation ends
+        const int hp = b.HpOf(b.Enemies()[i]);
+        if (look.LastHp > 0 && hp < look.LastHp)
+            (hp == 0 ? look.Fade : look.Blink) = hp == 0 ? kFadeFrames : kBlinkFrames;
+        look.LastHp = hp;
+    }
 }
 
 void TBattleView::drawAnimation(TVireoBoard& board, const TBattleRun& run,

@@ -42,6 +42,14 @@ private:
     bool FBackdropLoaded = false;
     std::map<int, std::shared_ptr<TVireoSheet>> FSheets;
     std::vector<TGameMaterialRef> FMissing;
+    // A hit enemy blinks, a fallen one fades; both once its blow's animation is over.
+    struct TEnemyLook {
+        int LastHp = -1;
+        int Blink = 0, Fade = 0; // frames left
+    };
+    void follow(const TBattleRun& run, int tick);
+    std::vector<TEnemyLook> FLooks;
+    int FLastTick = -1;
     TVudAnimationGraphic FGraphic;
     const void* FPlaying = nullptr; // the animation the graphic was set up for
 };

@@ -122,6 +122,7 @@ struct TBattleBench {
     {
         for (int id = 1; id <= 4; ++id) {
             Db.Players().Obtain(id)->Name = "Heroe";
+            Db.Players().Find(id)->SetCurve(0, 1, 999); // outlasts the enemies' fire
             Db.System().SetPartyMember(id - 1, id);
         }
         Db.System().SetPartySize(4);
@@ -138,6 +139,7 @@ struct TBattleBench {
             m.MaxHp = 99999;
             m.MaxMp = 9999;
             m.Defense = 999;
+            m.Attack = 1; // blows that land without harm: no one falls
             m.Actions.Clear();
             for (int a = 1; a <= 4; ++a) {
                 TVudMonsterActItem& act = *m.Actions.Obtain(a);
@@ -223,8 +225,11 @@ void BM_HeadlessBattleMinute(benchmark::State& state)
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["x real time"] = 60.0 / seconds;
-        if (!session.InBattle())
+        if (!session.InBattle()) {
             state.SkipWithError("the battle did not last the minute");
+            break;
+        }
+        state.counters["turns"] = session.Battle()->Fight().Turn();
     }
 }
 BENCHMARK(BM_HeadlessBattleMinute)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -163,8 +163,10 @@ int main(int argc, char** argv)
         const TBattleRun* run = nullptr;
         for (; ticks < 600 && (!(run = fight.Session()->Battle()) ||
                                run->Phase() != TBattleRun::TPhase::PartyCommand);
-             ++ticks)
+             ++ticks) {
             fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
+        }
         const QString start = out + "/runtime-battle-start.png";
         bool written = run && SaveCanvasPng(fight.Frame().Scaled(2), start.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(start));
@@ -175,6 +177,7 @@ int main(int argc, char** argv)
             if (run->Phase() != TBattleRun::TPhase::Messages && ticks % 4 == 0)
                 enter();
             fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
             animated = run->Animation() && run->AnimationFrame() == 4;
         }
         const QString blow = out + "/runtime-battle-animation.png";
@@ -188,6 +191,7 @@ int main(int argc, char** argv)
             if (run->Phase() != TBattleRun::TPhase::Messages && ticks % 4 == 0)
                 enter();
             fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
         }
         const QString end = out + "/runtime-battle-end.png";
         written = run && SaveCanvasPng(fight.Frame().Scaled(2), end.toStdString());
