@@ -156,7 +156,8 @@ void TBattleActions::inflict(TBattler& target, const TVudIdArray& marked, int ch
         bool guarded = false;
         for (const TVudItemItem* g : gear(target))
             guarded |= g->ItemType != kItemWeapon && g->Conditions.Get(id) != 0;
-        if (!guarded && B.Dice().Percent(chance * s->Rate(conditionRank(target, id)) / 100))
+        const int64_t rate = std::clamp(s->Rate(conditionRank(target, id)), 0, 100);
+        if (!guarded && B.Dice().Percent(int(std::clamp(chance, 0, 100) * rate / 100)))
             B.AddCondition(target, id, true);
     }
 }
@@ -167,7 +168,7 @@ void TBattleActions::attack(TBattler& target, const TVudItemItem* weapon, int at
     in.Attack = B.Param(U, bpAttack) * attackBonus;
     in.Defence = B.Param(target, bpDefence);
     if (U.Ref.Hero) {
-        in.HitRate = weapon ? weapon->HitRate : kUnarmedHitRate;
+        in.HitRate = weapon ? std::clamp<int>(weapon->HitRate, 0, 100) : kUnarmedHitRate;
         const TVudPlayerItem* p = Db.Players().Find(U.ID);
         in.CriticalOneIn = p && p->CriticalEnabled ? std::max(1, p->CriticalRate) : 0;
         in.CriticalPercent = weapon ? weapon->CriticalRate : 0;
@@ -319,9 +320,9 @@ void TBattleActions::medicine(const TVudItemItem& it, TBattler& target)
     if (bool(it.DeadOnly) != down)
         return;
     const int hp = B.MaxHpOf(target) * std::clamp<int>(it.HpRecoveryRate, 0, 100) / 100 +
-                   std::max(0, it.HpRecovery);
+                   std::clamp<int>(it.HpRecovery, 0, kDamageLimit);
     const int mp = B.MaxMpOf(target) * std::clamp<int>(it.MpRecoveryRate, 0, 100) / 100 +
-                   std::max(0, it.MpRecovery);
+                   std::clamp<int>(it.MpRecovery, 0, kDamageLimit);
     if (hp > 0 || down) {
         B.SetHp(target, B.HpOf(target) + std::max(1, hp));
         B.Say(B.NameOf(target) + V.HPRestored + " " + std::to_string(std::max(1, hp)) + " " + V.HP);

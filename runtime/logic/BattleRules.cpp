@@ -1,6 +1,7 @@
 #include "BattleRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 int capDamage(int64_t v)
@@ -128,7 +129,7 @@ bool TurnMatches(int turn, int every, int from)
 {
     if (every <= 0)
         return turn == from;
-    return turn >= from && (turn - from) % every == 0;
+    return turn >= from && (int64_t(turn) - from) % every == 0;
 }
 
 int ChooseRated(const std::vector<int>& ratings, const std::vector<bool>& valid, TDice& dice)
@@ -142,13 +143,15 @@ int ChooseRated(const std::vector<int>& ratings, const std::vector<bool>& valid,
         }
     if (!any)
         return -1;
-    auto weight = [&](size_t i) {
-        return valid[i] && ratings[i] > best - 10 ? ratings[i] - best + 10 : 0;
+    // In 64 bits: a damaged record may rate anywhere in the integer range.
+    auto weight = [&](size_t i) -> int {
+        const int64_t w = int64_t(ratings[i]) - best + 10;
+        return valid[i] && w > 0 ? int(w) : 0;
     };
-    int total = 0;
+    int64_t total = 0;
     for (size_t i = 0; i < ratings.size() && i < valid.size(); ++i)
         total += weight(i);
-    int pick = dice.Roll(0, total - 1);
+    int64_t pick = dice.Roll(0, int(std::min<int64_t>(total, INT32_MAX) - 1));
     for (size_t i = 0; i < ratings.size() && i < valid.size(); ++i) {
         pick -= weight(i);
         if (pick < 0)

@@ -71,6 +71,9 @@ void AddBattleData(TVudDataBase& db)
     v.SkillLearned = cp(" aprendido.");
     v.ItemObtained = cp(" obtenido.");
     v.HP = cp("PV");
+    v.HPRestored = cp(" recupera");
+    v.ItemUsed = cp(" usado.");
+    v.Defend = cp(" se defiende.");
     db.Items().Find(1)->Name = cp("Poción");
     enemy(db, 1, "Limo", 8, 1, 1, 1, 7, 11);
     enemy(db, 2, "Dragón", 9999, 999, 999, 999, 500, 500);

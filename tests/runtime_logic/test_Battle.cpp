@@ -6,8 +6,10 @@
 #include "CommandCodes.h"
 #include "HeadlessPlay.h"
 #include "LD_ChipSet.h"
+#include "LD_Item.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
+#include "LD_Skill.h"
 #include "LD_System.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +305,38 @@ TEST(BattlePlay, TheBattleTestFightsWithTheTestParty)
     EXPECT_EQ(h.Level, 5);
     EXPECT_EQ(h.Equipment[0], 2);
     EXPECT_EQ(h.Hp, g.State().MaxHp(h));
+}
+
+// The command windows beyond plain attacks: an item from the list on the hero herself, then a
+// skill from the list on the enemy the target cursor shows.
+TEST(BattlePlay, ItemsAndSkillsAreChosenFromTheirListsAndTargets)
+{
+    TBattleGame g;
+    TVudItemItem& potion = *g.Db.Items().Find(1);
+    potion.ItemType = 6;
+    potion.HpRecovery = 20;
+    TVudSkillItem& fire = *g.Db.Skills().Find(1);
+    fire.Name = "Fuego";
+    fire.UseMessage1 = " lanza Fuego.";
+    fire.AffectHp = 1;
+    fire.BaseEffect = 30;
+    fire.MpCost = 3;
+    g.Start();
+    TGameHero& ana = *g.State().Hero(1);
+    ana.Skills.insert(1);
+    g.State().SetHp(ana, 10);
+    g.State().SetItemCount(1, 2);
+    using K = TGameKey;
+    g.Play(Script({BattleLine(3)}), 40000,
+           {K::Decision, K::Down, K::Down, K::Down, K::Decision, K::Decision, K::Decision,
+            K::Decision, K::Down, K::Decision, K::Decision, K::Decision});
+    const std::vector<std::string>& m = g.Session->BattleMessages();
+    EXPECT_EQ(g.State().ItemCount(1), 1);
+    EXPECT_TRUE(has(m, "Ana Poción usado."));
+    EXPECT_TRUE(has(m, "Ana recupera 20 PV"));
+    EXPECT_TRUE(has(m, "Ana lanza Fuego."));
+    EXPECT_EQ(ana.Mp, g.State().MaxMp(ana) - 3);
+    EXPECT_EQ(g.Session->Battles()[0].Result, TBattleResult::Victory);
 }
 
 } // namespace
