@@ -39,6 +39,13 @@ bool TBattleRun::animating()
         return false;
     const TVudAnimationItem* record = FSession.DataBase().Animations().Find(a->ID);
     const int frames = record ? std::max(1, record->FrameCount()) : 1;
+    // A frame's sounds start with it (timings count frames from 1).
+    if (record && FAnimationTick % AnimationTicks == 0)
+        for (int i = 0; i < record->Timings.Count(); ++i) {
+            const TVudAnimationTimingItem& t = *record->Timings.At(i);
+            if (t.Frame == AnimationFrame() + 1 && !t.Sound.Name.empty() && t.Sound.Name != "(OFF)")
+                FSession.PlaySound(t.Sound.Name, t.Sound.Volume, t.Sound.Tempo, t.Sound.Balance);
+        }
     if (++FAnimationTick >= frames * AnimationTicks) {
         ++FAnimation;
         FAnimationTick = 0;

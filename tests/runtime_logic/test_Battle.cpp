@@ -5,6 +5,7 @@
 #include "BattleFlow.h"
 #include "CommandCodes.h"
 #include "HeadlessPlay.h"
+#include "LD_Animation.h"
 #include "LD_ChipSet.h"
 #include "LD_Item.h"
 #include "LD_MapTree.h"
@@ -337,6 +338,39 @@ TEST(BattlePlay, ItemsAndSkillsAreChosenFromTheirListsAndTargets)
     EXPECT_TRUE(has(m, "Ana lanza Fuego."));
     EXPECT_EQ(ana.Mp, g.State().MaxMp(ana) - 3);
     EXPECT_EQ(g.Session->Battles()[0].Result, TBattleResult::Victory);
+}
+
+// A hero's bare-handed blow plays animation 1 over the enemy before the battle goes on: each of
+// its three frames for two logic frames, the sound of its second frame as that frame starts.
+TEST(BattlePlay, BlowsPlayTheirAnimationWithItsSounds)
+{
+    TBattleGame g;
+    TVudAnimationItem& blow = *g.Db.Animations().Obtain(1);
+    blow.Frames.Clear();
+    for (int f = 1; f <= 3; ++f)
+        blow.Frames.Obtain(f);
+    TVudAnimationTimingItem& timing = *blow.Timings.Obtain(1);
+    timing.Frame = 2;
+    timing.Sound.Name = "Golpe";
+    g.Start();
+    std::vector<std::string> sounds;
+    g.Session->OnSound = [&](const std::string& name, int, int, int) { sounds.push_back(name); };
+    std::vector<int> frames;
+    const TVudEventScriptList script = Script({BattleLine(3)});
+    g.Session->StartScript(script);
+    for (int f = 0; f < 4000 && frames.size() < 6; ++f) {
+        const TBattleRun* run = g.Session->Battle();
+        const bool commands = run && run->Phase() != TBattleRun::TPhase::Messages;
+        g.Session->Frame(commands && f % 4 == 0 ? Press(TGameKey::Decision) : TFrameInput{});
+        if ((run = g.Session->Battle()) && run->Animation()) {
+            EXPECT_EQ(run->Animation()->ID, 1);
+            EXPECT_EQ(run->Animation()->Targets, std::vector<int>{0});
+            frames.push_back(run->AnimationFrame());
+        }
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(sounds.back(), "Golpe");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Golpe"), 1);
 }
 
 } // namespace

@@ -383,6 +383,22 @@ TEST(BattleRules, EscapeAndTheEmptyTroop)
     EXPECT_EQ(slow.Fight->EscapeFailures(), 1);
 }
 
+TEST(BattleRules, ABattleEndsAsAbortedAfterItsThousandthTurn)
+{
+    TBattleRig rig;
+    int turns = 0;
+    while (rig.Fight->StartTurn()) {
+        rig.Fight->PrepareActions(false, false);
+        rig.Fight->EndTurn();
+        ++turns;
+    }
+    EXPECT_EQ(turns, kBattleTurnLimit);
+    EXPECT_EQ(rig.Fight->Result(), TBattleResult::Aborted);
+    EXPECT_EQ(rig.Fight->Turn(), kBattleTurnLimit);
+    EXPECT_EQ(rig.Log, (std::vector<std::string>{
+                           "TFPLAY: battle against troop 3 aborted after 1000 turns"}));
+}
+
 // The enemies' choice: which actions are valid in which situation, and how ratings decide.
 TEST(BattleRules, EnemyActionConditionsAndRatings)
 {
