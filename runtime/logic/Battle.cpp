@@ -350,6 +350,7 @@ void TBattle::knockOut(TBattler& b)
     ConditionsOf(b).clear();
     b.Turns.clear();
     b.Change = {};
+    b.RankShift.clear();
     b.Charged = b.Defending = false;
 }
 

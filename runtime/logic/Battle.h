@@ -78,6 +78,7 @@ struct TBattler {
     std::set<int> Conditions; // enemies only
     std::map<int, int> Turns; // condition -> turns it has lasted
     std::array<int, BattleParamCount> Change{};
+    std::map<int, int> RankShift; // attribute -> change of the defence rank in this battle
     bool Hidden = false;   // not yet shown by a battle event
     bool Gone = false;     // fled, self-destructed, or a member with a bad enemy ID
     bool Defeated = false; // knocked out by the party: counts for the rewards

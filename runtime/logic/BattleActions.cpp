@@ -41,6 +41,7 @@ private:
     void skill(const TVudSkillItem& s, const TBattleAction& a, bool payMp);
     void skillOn(const TVudSkillItem& s, TBattler& target, bool offensive);
     void changeParam(TBattler& target, int param, int amount);
+    void shiftRanks(TBattler& target, const TVudIdArray& marked, int step);
     void item(const TBattleAction& a);
     void medicine(const TVudItemItem& it, TBattler& target);
     void enemyBasic(const TBattleAction& a);
@@ -123,6 +124,9 @@ int TBattleActions::attributeRate(const TBattler& target, const TVudIdArray& mar
         } else if (target.Monster) {
             rank = target.Monster->AttributeRanks.Get(id);
         }
+        const auto shift = target.RankShift.find(id);
+        if (shift != target.RankShift.end())
+            rank = std::clamp(rank + shift->second, 0, 4);
         rates.push_back(a->Rate(rank));
     }
     return CombinedAttributeRate(rates);
@@ -218,6 +222,22 @@ void TBattleActions::changeParam(TBattler& target, int param, int amount)
               std::to_string(moved > 0 ? moved : -moved));
 }
 
+void TBattleActions::shiftRanks(TBattler& target, const TVudIdArray& marked, int step)
+{
+    // A lower rank takes more of the attribute; the battle moves it two ranks at most.
+    for (int id = 1; id <= marked.Count(); ++id) {
+        const TVudAttribItem* a = marked.Get(id) ? Db.Attribs().Find(id) : nullptr;
+        if (!a || !B.Alive(target))
+            continue;
+        int& shift = target.RankShift[id];
+        const int before = shift;
+        shift = std::clamp(shift + step, -2, 2);
+        if (shift != before)
+            B.Say(B.NameOf(target) + " " + a->Name +
+                  (step > 0 ? V.AttribDefenceRaised : V.AttribDefenceLowered));
+    }
+}
+
 void TBattleActions::skillOn(const TVudSkillItem& s, TBattler& target, bool offensive)
 {
     if (!B.Dice().Percent(s.HitRate)) {
@@ -240,6 +260,8 @@ void TBattleActions::skillOn(const TVudSkillItem& s, TBattler& target, bool offe
     in.Offensive = offensive;
     in.IgnoreDefence = s.IgnoreDefense != 0;
     in.Defending = target.Defending;
+    if (const TVudPlayerItem* p = target.Ref.Hero ? Db.Players().Find(target.ID) : nullptr)
+        in.StrongDefence = p->StrongDefense != 0;
     in.AttributeRate = attributeRate(target, s.Attributes);
     const int amount = SkillAmount(in, B.Dice());
     if (s.AffectHp) {
@@ -267,6 +289,8 @@ void TBattleActions::skillOn(const TVudSkillItem& s, TBattler& target, bool offe
     for (int p = 0; p < BattleParamCount; ++p)
         if (params[p] && B.Alive(target))
             changeParam(target, p, offensive ? -amount : amount);
+    if (s.AffectAttrDefense)
+        shiftRanks(target, s.Attributes, offensive ? -1 : 1);
     if (offensive)
         inflict(target, s.Conditions, 100);
     else

@@ -254,6 +254,39 @@ TEST(BattleRules, SkillEffectsFollowTheTargetsAttributeRank)
     }
 }
 
+TEST(BattleRules, ASkillCanLowerTheTargetsDefenceAgainstItsAttributes)
+{
+    // Fire of 40 against the rat at rank 2 (100 %); a skill that lowers the defence against fire
+    // moves it to rank 1 (200 %), two ranks at most (rank 0, 300 %).
+    TBattleRig rig;
+    TVudSkillItem& fire = *rig.Db.Skills().Obtain(1);
+    fire.BaseEffect = 40;
+    fire.MagicInfluence = 0;
+    fire.Variance = 0;
+    fire.AffectHp = 1;
+    fire.Attributes.SetCount(1);
+    fire.Attributes.Set(1, 1);
+    TVudSkillItem& weaken = *rig.Db.Skills().Obtain(2);
+    weaken.Attributes.SetCount(1);
+    weaken.Attributes.Set(1, 1);
+    weaken.AffectAttrDefense = 1;
+    rig.Db.Vocabulary().AttribDefenceLowered = ": defensa baja";
+    rig.Db.Monsters().Find(3)->MaxHp = 500;
+    rig.Fight->SetHp(rig.enemy(), 500);
+    std::vector<int> lost;
+    for (int skill : {1, 2, 1, 2, 2, 1}) {
+        const int before = rig.Fight->HpOf(rig.enemy());
+        rig.useSkill(skill);
+        if (skill == 1)
+            lost.push_back(before - rig.Fight->HpOf(rig.enemy()));
+    }
+    EXPECT_EQ(lost, (std::vector<int>{40, 80, 120}));
+    EXPECT_EQ(std::count(rig.Fight->Messages().begin(), rig.Fight->Messages().end(),
+                         "Rata Fuego: defensa baja"),
+              2)
+        << "the third lowering changes nothing";
+}
+
 TEST(BattleRules, SkillsChangeParametersAndInflictAndCureConditionsByRank)
 {
     TBattleRig rig;
