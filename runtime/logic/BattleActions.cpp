@@ -270,7 +270,8 @@ void TBattleActions::skillOn(const TVudSkillItem& s, TBattler& target, bool offe
             hurt(target, amount);
             if (s.Absorb && taken > 0) {
                 B.SetHp(U, B.HpOf(U) + taken);
-                B.Say(B.NameOf(U) + V.ParamAbsorbedAlly + " " + std::to_string(taken) + " " + V.HP);
+                B.Say(B.NameOf(U) + (U.Ref.Hero ? V.ParamAbsorbedAlly : V.ParamAbsorbedEnemy) +
+                      " " + std::to_string(taken) + " " + V.HP);
             }
         } else {
             B.SetHp(target, B.HpOf(target) + amount);
