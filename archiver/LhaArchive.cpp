@@ -289,6 +289,12 @@ std::vector<std::string> LhaSafeComponents(const std::string& path)
     return comps;
 }
 
+std::string LhaRelativePath(const std::string& path)
+{
+    const size_t first = path.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : path.substr(first);
+}
+
 void LhaPack(const fs::path& archive, const std::vector<TLhaPackItem>& items)
 {
     fs::path temp = archive;
@@ -351,7 +357,11 @@ void LhaExtract(const fs::path& archive, const fs::path& dest)
                             "El archivo contiene un enlace simbólico: " + LhaCp1252ToUtf8(e.Path));
         if (!supportedMethod(e.Method))
             throw ELhaError(LhaBadArchive, "Método de compresión no admitido: " + e.Method);
-        std::vector<std::string> comps = LhaSafeComponents(e.Path);
+        const std::string relative = LhaRelativePath(e.Path);
+        // A folder entry for "/" itself names the destination: nothing to create.
+        std::vector<std::string> comps = relative.empty() && !e.Path.empty() && e.IsDirectory()
+                                             ? std::vector<std::string>()
+                                             : LhaSafeComponents(relative);
         if (comps.empty() && !e.IsDirectory())
             throw ELhaError(LhaUnsafeEntry, "Entrada sin nombre.");
         paths.push_back(std::move(comps));

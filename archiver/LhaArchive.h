@@ -37,9 +37,12 @@ std::vector<TLhaEntry> LhaList(const std::filesystem::path& archive);
 // Decodes every member and checks its CRC without writing anything.
 void LhaTest(const std::filesystem::path& archive);
 // Extracts every member under `dest` (created when missing). Nothing is written unless every
-// entry's path is safe; no entry is written through a symbolic link.
+// entry's path is safe; no entry is written through a symbolic link. A stored path starting
+// with '/' is taken as relative to `dest`, as other extractors do.
 void LhaExtract(const std::filesystem::path& archive, const std::filesystem::path& dest);
 
 // The components of a stored path that may be created under a destination folder. Throws
 // ELhaError(LhaUnsafeEntry) for absolute paths, drive letters and ".." components.
 std::vector<std::string> LhaSafeComponents(const std::string& path);
+// A stored path without its leading '/' characters.
+std::string LhaRelativePath(const std::string& path);

@@ -56,6 +56,21 @@ std::string normaliseSeparators(std::string s)
     return s;
 }
 
+// "name NUL comment", as Amiga archivers write it: the comment is not part of the name.
+void splitComment(std::string& name, std::string& comment)
+{
+    const size_t nul = name.find('\0');
+    if (nul == std::string::npos)
+        return;
+    comment = name.substr(nul + 1);
+    name.resize(nul);
+}
+
+bool isOs9(uint8_t osId)
+{
+    return osId == '9' || osId == 'K';
+}
+
 struct TExtensions {
     std::string Name, Dir;
     bool HasName = false, HasDir = false;
@@ -121,13 +136,32 @@ void checkHeaderCrc(std::vector<uint8_t> buf, const TExtensions& x)
         damaged("CRC de cabecera incorrecto");
 }
 
-std::string joinPath(const TExtensions& x, const std::string& baseName)
+std::string joinPath(const TExtensions& x, const std::string& baseName, std::string& comment)
 {
     std::string name = x.HasName ? x.Name : baseName;
+    splitComment(name, comment);
     std::string dir = x.HasDir ? normaliseSeparators(x.Dir) : std::string();
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     return dir + normaliseSeparators(name);
+}
+
+// Where a record chain starting with the size at `sizeAt` would end (after its 2-byte
+// terminator) if it runs past the end of `buf` only by that terminator; 0 otherwise.
+size_t chainEnd(const std::vector<uint8_t>& buf, size_t sizeAt)
+{
+    size_t pos = sizeAt;
+    for (int guard = 0; guard <= 4096; ++guard) {
+        if (pos + 2 > buf.size())
+            return pos == buf.size() ? pos + 2 : 0;
+        size_t len = le16(&buf[pos]);
+        if (len == 0)
+            return pos + 2;
+        if (len < 3)
+            return 0;
+        pos += len;
+    }
+    return 0;
 }
 
 void readLevel0(std::istream& in, std::vector<uint8_t>& h, TLhaEntry& e)
@@ -143,7 +177,9 @@ void readLevel0(std::istream& in, std::vector<uint8_t>& h, TLhaEntry& e)
         sum = uint8_t(sum + h[i]);
     if (sum != h[1])
         damaged("suma de cabecera incorrecta");
-    e.Path = normaliseSeparators(std::string(reinterpret_cast<const char*>(&h[22]), n));
+    std::string name(reinterpret_cast<const char*>(&h[22]), n);
+    splitComment(name, e.Comment);
+    e.Path = normaliseSeparators(name);
     e.MTime = dosTime(le32(&h[15]));
     e.OsId = 'M';
     if (total >= 24 + n)
@@ -189,7 +225,7 @@ void readLevel1(std::istream& in, std::vector<uint8_t>& h, uint64_t archiveSize,
     if (h.size() > base)
         parseExtensions(h, hs, h.size(), x);
     checkHeaderCrc(h, x);
-    e.Path = joinPath(x, std::string(reinterpret_cast<const char*>(&h[22]), n));
+    e.Path = joinPath(x, std::string(reinterpret_cast<const char*>(&h[22]), n), e.Comment);
     e.Crc = uint16_t(le16(&h[22 + n]));
     e.OsId = h[24 + n];
     e.MTime = x.MTime >= 0 ? x.MTime : dosTime(le32(&h[15]));
@@ -205,10 +241,18 @@ void readLevel2(std::istream& in, std::vector<uint8_t>& h, uint64_t archiveSize,
         damaged("tamaño de cabecera no válido");
     h.resize(total);
     readExact(in, &h[22], total - 22);
+    // OS-9 archivers count the header size from offset 2, as levels 0 and 1 do, so it falls
+    // two bytes short of the record chain. Only that exact shortfall, and only from those
+    // systems, is taken: the chain must then end exactly two bytes past the stated size.
+    if (isOs9(h[23]) && chainEnd(h, 24) == total + 2 && start + total + 2 <= archiveSize) {
+        h.resize(total + 2);
+        readExact(in, &h[total], 2);
+        total += 2;
+    }
     TExtensions x;
     parseExtensions(h, 24, total, x);
     checkHeaderCrc(h, x);
-    e.Path = joinPath(x, std::string());
+    e.Path = joinPath(x, std::string(), e.Comment);
     e.Crc = uint16_t(le16(&h[21]));
     e.OsId = h[23];
     e.MTime = int64_t(le32(&h[15]));
@@ -251,6 +295,16 @@ bool LhaReadHeader(std::istream& in, uint64_t archiveSize, TLhaEntry& e)
     readExact(in, &h[1], 21);
     e = TLhaEntry();
     e.Method.assign(reinterpret_cast<const char*>(&h[2]), 5);
+    const bool methodShape = e.Method[0] == '-' && e.Method[4] == '-';
+    if (start == 0 && !methodShape) {
+        // Self-extracting archives are programs: say so rather than report a bad checksum.
+        const bool dosProgram = h[0] == 'M' && h[1] == 'Z';
+        const bool elfProgram = h[0] == 0x7F && h[1] == 'E' && h[2] == 'L' && h[3] == 'F';
+        if (dosProgram || elfProgram)
+            throw ELhaError(LhaBadArchive,
+                            "No es un archivo LHA: es un programa (quizá autoextraíble).");
+        throw ELhaError(LhaBadArchive, "No es un archivo LHA.");
+    }
     e.OriginalSize = le32(&h[11]);
     e.Level = h[20];
     switch (e.Level) {

@@ -15,8 +15,10 @@ struct TLhaEntry {
     uint8_t OsId = 'U';
     int Mode = -1; // Unix st_mode (type and permission bits), -1 when absent
     // The stored path in Windows-1252 bytes, with '/' between components exactly as the
-    // archive gave them (a leading '/' or ".." stays, so that extraction can refuse it).
+    // archive gave them (a leading '/' or ".." stays, so that extraction can judge it).
     std::string Path;
+    // Amiga archivers store "name NUL comment" in the name field: the part after the NUL.
+    std::string Comment;
     uint64_t HeaderOffset = 0; // where the member's header starts in the archive
     uint64_t DataOffset = 0;   // where the member's data starts in the archive
 
@@ -25,7 +27,8 @@ struct TLhaEntry {
 };
 
 // Reads the member header at the stream's position. Returns false at the end of the archive
-// (a 0 byte or the physical end). `archiveSize` bounds every size the header claims.
+// (a 0 byte or the physical end). `archiveSize` bounds every size the header claims. Data that
+// does not start with a member header (a program, for one) raises "No es un archivo LHA".
 bool LhaReadHeader(std::istream& in, uint64_t archiveSize, TLhaEntry& entry);
 
 // A level-2 header for `entry` (Path split into directory record and name), 'U' as OS id,

@@ -5,6 +5,7 @@
 #pragma once
 #include <QAbstractListModel>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,6 @@ class QAction;
 class QPushButton;
 class TCatalog;
 class TCatalogItem;
-class TFormDataBase;
 class TVudDataBase;
 class TVudMap;
 class TVudMapTree;
@@ -28,7 +28,9 @@ public:
     explicit TFormDataBaseBase(QWidget* owner = nullptr);
 
     std::function<void()> OnModified;
-    TFormDataBase* DataBaseForm = nullptr;
+    // The database window a page sits in (the owner of its dialogs) and the project's folder.
+    QWidget* DataBaseWindow = nullptr;
+    std::filesystem::path ProjectFolder;
     TVudDataBase* DataBase = nullptr;
     TVudMapTree* MapTree = nullptr;
     TVudMap* CurrentMap = nullptr;

@@ -12,7 +12,6 @@
 #include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseBase.h"
-#include "DataBasePages.h"
 #include "HelpService.h"
 #include "Hourglass.h"
 #include "LoadProblems.h"
@@ -170,7 +169,8 @@ void TFormDataBase::tabChanged(int tab)
     delete FPage.data();
     try {
         TFormDataBaseBase* page = MakeDataBasePage(tab, FFoundation);
-        page->DataBaseForm = this;
+        page->DataBaseWindow = this;
+        page->ProjectFolder = FFolder;
         page->DataBase = &FDataBase;
         page->MapTree = FMapTree;
         page->CurrentMap = FCurrentMap;

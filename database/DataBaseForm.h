@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "DataBaseBase.h"
+#include "DataBasePages.h"
 
 class QPushButton;
 class QTabBar;
@@ -20,22 +21,9 @@ class TVudMapTree;
 class TFormDataBase : public TFormVudBase {
     Q_OBJECT
 public:
-    static constexpr int TabCount = 13;
-    enum Tab {
-        tabHeroes,
-        tabSkills,
-        tabItems,
-        tabEnemies,
-        tabTroops,
-        tabAttributes,
-        tabConditions,
-        tabAnimations,
-        tabTerrains,
-        tabChipSets,
-        tabVocabulary,
-        tabSystem,
-        tabCommonEvents,
-    };
+    static constexpr int TabCount = kDataBaseTabCount;
+    using Tab = TDataBaseTab;
+    using enum TDataBaseTab;
 
     TFormDataBase(QWidget* owner, TVudDataBase& db, std::filesystem::path projectFolder,
                   TVudMapTree* mapTree = nullptr, TVudMap* currentMap = nullptr);

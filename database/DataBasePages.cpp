@@ -1,6 +1,5 @@
 #include "DataBasePages.h"
 
-#include "DataBaseForm.h"
 #include "EDAnimation.h"
 #include "EDAttrib.h"
 #include "EDChipSet.h"
@@ -18,31 +17,31 @@
 TFormDataBaseBase* MakeDataBasePage(int tab, QWidget* parent)
 {
     switch (tab) {
-    case TFormDataBase::tabTroops:
+    case tabTroops:
         return new TFormEDMonGroup(parent);
-    case TFormDataBase::tabHeroes:
+    case tabHeroes:
         return new TFormEDPlayer(parent);
-    case TFormDataBase::tabSkills:
+    case tabSkills:
         return new TFormEDSkill(parent);
-    case TFormDataBase::tabItems:
+    case tabItems:
         return new TFormEDItem(parent);
-    case TFormDataBase::tabEnemies:
+    case tabEnemies:
         return new TFormEDMonster(parent);
-    case TFormDataBase::tabAttributes:
+    case tabAttributes:
         return new TFormEDAttrib(parent);
-    case TFormDataBase::tabConditions:
+    case tabConditions:
         return new TFormEDStatus(parent);
-    case TFormDataBase::tabAnimations:
+    case tabAnimations:
         return new TFormEDAnimation(parent);
-    case TFormDataBase::tabTerrains:
+    case tabTerrains:
         return new TFormEDGround(parent);
-    case TFormDataBase::tabChipSets:
+    case tabChipSets:
         return new TFormEDChipSet(parent);
-    case TFormDataBase::tabVocabulary:
+    case tabVocabulary:
         return new TFormEDVocabulary(parent);
-    case TFormDataBase::tabSystem:
+    case tabSystem:
         return new TFormEDSystem(parent);
-    case TFormDataBase::tabCommonEvents:
+    case tabCommonEvents:
         return new TFormEDCommonEvent(parent);
     default:
         return new TFormDataPending(parent);

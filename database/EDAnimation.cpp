@@ -25,7 +25,6 @@
 #include "AudioCoordinator.h"
 #include "ClickBox.h"
 #include "DataBase.h"
-#include "DataBaseForm.h"
 #include "EDAnimationDialogs.h"
 #include "LD_Monster.h"
 #include "LD_System.h"
@@ -123,7 +122,7 @@ TFormEDAnimation::~TFormEDAnimation()
 
 QWidget* TFormEDAnimation::owner()
 {
-    return DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this;
+    return DataBaseWindow ? DataBaseWindow : this;
 }
 
 void TFormEDAnimation::buildControls()

@@ -12,7 +12,6 @@
 #include "ClickBox.h"
 #include "Cp1252.h"
 #include "DataBase.h"
-#include "DataBaseForm.h"
 #include "EvCmdSource.h"
 #include "RememberedValues.h"
 #include "ScriptEditCommands.h"
@@ -81,7 +80,7 @@ void TFormEDCommonEvent::Setup()
     FNames.DataBase = DataBase;
     FNames.MapTree = MapTree;
     FNames.Map = CurrentMap;
-    QWidget* owner = DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this;
+    QWidget* owner = DataBaseWindow ? DataBaseWindow : this;
     TEvCmdContext context;
     context.MapTree = MapTree;
     context.Map = CurrentMap;
@@ -142,7 +141,7 @@ void TFormEDCommonEvent::SwitchBoxClick()
     TVudCommonEventItem* r = Record();
     if (!r || !FSwitch->isEnabled())
         return;
-    QWidget* owner = DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this;
+    QWidget* owner = DataBaseWindow ? DataBaseWindow : this;
     TFormSelSwitch chooser(owner, DataBase);
     chooser.MapTree = MapTree;
     chooser.Map = CurrentMap;

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "DataBase.h"
-#include "DataBaseForm.h"
 #include "EvCmdAnimation.h"
 #include "LD_Animation.h"
 #include "LD_Skill.h"
@@ -369,7 +368,7 @@ void TFormEDItem::SwitchClick()
     if (!r)
         return;
     const TSwitchPick pick =
-        PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
+        PickSwitch(this, DataBaseWindow ? DataBaseWindow : this, r->SwitchID);
     if (pick.Chosen)
         Edit([&](TVudItemItem& s) { s.SwitchID = pick.ID; });
     else if (pick.NamesChanged)

@@ -12,7 +12,6 @@
 
 #include "ClickBox.h"
 #include "DataBase.h"
-#include "DataBaseForm.h"
 #include "EDMonGroupBattleTest.h"
 #include "EDMonGroupLayout.h"
 #include "EDMonGroupTrigger.h"
@@ -150,7 +149,7 @@ TFormEDMonGroup::~TFormEDMonGroup()
 
 QWidget* TFormEDMonGroup::owner()
 {
-    return DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this;
+    return DataBaseWindow ? DataBaseWindow : this;
 }
 
 void TFormEDMonGroup::Setup()
@@ -461,8 +460,7 @@ void TFormEDMonGroup::BattleTestClick()
     if (!r)
         return;
     TFormEDMonGroupBattleTest dialog(owner(), *DataBase, r->ID,
-                                     DataBaseForm ? DataBaseForm->ProjectFolder()
-                                                  : std::filesystem::path());
+                                     ProjectFolder);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // A test run wrote the party into the system record too, so Apply can save it.
     if (accepted || dialog.TestRun())

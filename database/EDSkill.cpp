@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "DataBase.h"
-#include "DataBaseForm.h"
 #include "EvCmdAnimation.h"
 #include "LD_Animation.h"
 #include "LD_Vocabulary.h"
@@ -327,7 +326,7 @@ void TFormEDSkill::SwitchClick()
     if (!r)
         return;
     const TSwitchPick pick =
-        PickSwitch(this, DataBaseForm ? static_cast<QWidget*>(DataBaseForm) : this, r->SwitchID);
+        PickSwitch(this, DataBaseWindow ? DataBaseWindow : this, r->SwitchID);
     if (pick.Chosen)
         Edit([&](TVudSkillItem& s) { s.SwitchID = pick.ID; });
     else if (pick.NamesChanged)

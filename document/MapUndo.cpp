@@ -100,19 +100,41 @@ void TMapEdit::Track(int width, int height)
 
 std::uint32_t* TMapEdit::slotOf(int layer, int x, int y)
 {
-    if (x < FGridW && y < FGridH) {
-        std::vector<std::uint32_t>& slots = FSlots[layer];
-        if (slots.empty())
-            slots.assign(std::size_t(FGridW) * std::size_t(FGridH), 0);
+    std::vector<std::uint32_t>& slots = FSlots[layer];
+    const bool onGrid = x < FGridW && y < FGridH;
+    if (onGrid && !slots.empty())
+        return &slots[std::size_t(x) + std::size_t(y) * std::size_t(FGridW)];
+    // A small edit keeps its index in a hash, so that a few cells on a large map do not cost a
+    // grid of the whole map; past a share of the map the grid is cheaper.
+    if (onGrid && FCells[layer].size() >= gridThreshold()) {
+        slots.assign(std::size_t(FGridW) * std::size_t(FGridH), 0);
+        auto& far = FFarSlots[layer];
+        for (auto it = far.begin(); it != far.end();) {
+            const int fx = int(it->first >> 32), fy = int(std::uint32_t(it->first));
+            if (fx < FGridW && fy < FGridH) {
+                slots[std::size_t(fx) + std::size_t(fy) * std::size_t(FGridW)] = it->second;
+                it = far.erase(it);
+            } else {
+                ++it;
+            }
+        }
         return &slots[std::size_t(x) + std::size_t(y) * std::size_t(FGridW)];
     }
     return &FFarSlots[layer][std::uint64_t(x) << 32 | std::uint32_t(y)];
 }
 
+std::size_t TMapEdit::gridThreshold() const
+{
+    return std::max<std::size_t>(1024, std::size_t(FGridW) * std::size_t(FGridH) / 64);
+}
+
 void TMapEdit::CellChanging(int layer, int x, int y, std::uint16_t oldValue, std::uint16_t newValue)
 {
     layer = layer ? 1 : 0;
-    std::uint32_t* slot = slotOf(layer, x, y);
+    std::vector<std::uint32_t>& grid = FSlots[layer];
+    std::uint32_t* slot = !grid.empty() && x < FGridW && y < FGridH
+                              ? &grid[std::size_t(x) + std::size_t(y) * std::size_t(FGridW)]
+                              : slotOf(layer, x, y);
     if (*slot) {
         FCells[layer][*slot - 1].New = newValue;
         return;
@@ -131,14 +153,8 @@ void TMapEdit::Resizing(int oldW, int oldH, int newW, int newH)
 
 void TMapEdit::Finish()
 {
-    for (auto& cells : FCells) {
-        std::erase_if(cells, [](const TCell& c) { return c.Old == c.New; });
-        // Row by row, so that undo writes runs of cells.
-        std::sort(cells.begin(), cells.end(), [](const TCell& a, const TCell& b) {
-            return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
-        });
-        cells.shrink_to_fit();
-    }
+    for (int l = 0; l < 2; ++l)
+        putInRowOrder(l);
     for (auto& slots : FSlots)
         std::vector<std::uint32_t>().swap(slots);
     for (auto& far : FFarSlots)
@@ -146,6 +162,32 @@ void TMapEdit::Finish()
     FGridW = FGridH = 0;
     if (FResized && FOldW == FNewW && FOldH == FNewH)
         FResized = false;
+}
+
+// Row by row, so that undo writes runs of cells; cells that came back to their old value go.
+// Edits mostly record in that order already; a large one is read off its grid in order.
+void TMapEdit::putInRowOrder(int layer)
+{
+    std::vector<TCell>& cells = FCells[layer];
+    const auto before = [](const TCell& a, const TCell& b) {
+        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+    };
+    const auto same = [](const TCell& c) { return c.Old == c.New; };
+    const std::vector<std::uint32_t>& slots = FSlots[layer];
+    if (std::is_sorted(cells.begin(), cells.end(), before)) {
+        std::erase_if(cells, same);
+    } else if (!slots.empty() && FFarSlots[layer].empty()) {
+        std::vector<TCell> ordered;
+        ordered.reserve(cells.size());
+        for (const std::uint32_t slot : slots)
+            if (slot && !same(cells[slot - 1]))
+                ordered.push_back(cells[slot - 1]);
+        cells = std::move(ordered);
+    } else {
+        std::erase_if(cells, same);
+        std::sort(cells.begin(), cells.end(), before);
+    }
+    cells.shrink_to_fit();
 }
 
 void TMapEdit::MergeFrom(TMapEdit& later)

@@ -65,13 +65,15 @@ private:
     };
     void writeCells(TVudMap& map, bool old) const;
     std::uint32_t* slotOf(int layer, int x, int y);
+    std::size_t gridThreshold() const;
+    void putInRowOrder(int layer);
 
     std::string FText;
     std::vector<TCell> FCells[2];
     bool FResized = false;
     int FOldW = 0, FOldH = 0, FNewW = 0, FNewH = 0;
     // While recording: where each touched cell's entry is (index + 1), so its first old value
-    // stays.
+    // stays; in a hash while the edit is small, then in a grid of the map.
     int FGridW = 0, FGridH = 0;
     std::vector<std::uint32_t> FSlots[2];
     std::unordered_map<std::uint64_t, std::uint32_t> FFarSlots[2];

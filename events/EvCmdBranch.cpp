@@ -16,6 +16,7 @@
 #include "BlockBodies.h"
 #include "CommandCodes.h"
 #include "EvCmdIf2.h"
+#include "EvCmdForm.h"
 #include "EvCmdLogic.h"
 #include "LD_Map.h"
 #include "TextCodec.h"

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 
 #include "CommandCodes.h"
+#include "EvCmdForm.h"
 #include "EvCmdLogic.h"
 
 namespace {

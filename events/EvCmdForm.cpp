@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "DataBase.h"
-#include "EvCmdLogic.h"
+#include "EvCmdForm.h"
 
 TFormEvCmdForm::TFormEvCmdForm(const TCommandDialog& dialog, QWidget* owner)
     : TFormEvCmdBase(dialog, owner), Body(new QVBoxLayout(this)), Values(*this)

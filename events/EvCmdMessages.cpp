@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "CommandCodes.h"
+#include "EvCmdForm.h"
 #include "EvCmdLogic.h"
 #include "FixedMemo.h"
 #include "SelFace.h"

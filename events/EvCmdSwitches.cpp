@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "CommandCodes.h"
+#include "EvCmdForm.h"
 #include "EvCmdLogic.h"
 #include "LD_Event.h"
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -10,8 +11,7 @@ namespace {
 
 constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::size_t IdatSize = 65536;
-// Deflate cannot expand data by more than about 1032:1, so a header that asks for more
-// rows than the file could possibly hold is refused before anything is allocated.
+// Deflate's largest expansion, about 1032:1.
 constexpr std::uint64_t MaxInflateRatio = 1032;
 
 std::uint32_t chunkType(const char* name)
@@ -24,6 +24,7 @@ const std::uint32_t TypeIHDR = chunkType("IHDR");
 const std::uint32_t TypePLTE = chunkType("PLTE");
 const std::uint32_t TypeIDAT = chunkType("IDAT");
 const std::uint32_t TypeIEND = chunkType("IEND");
+const std::uint32_t TypeTRNS = chunkType("tRNS");
 
 [[noreturn]] void invalid()
 {
@@ -89,6 +90,54 @@ void unfilterRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t lengt
     }
 }
 
+// The seven passes of Adam7 interlacing: first column and row, then the steps between them.
+struct TPass {
+    int X0, Y0, DX, DY;
+};
+constexpr TPass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr TPass WholeImage = {0, 0, 1, 1};
+
+int passCells(std::uint32_t size, int first, int step)
+{
+    return size > std::uint32_t(first) ? int((size - std::uint32_t(first) + step - 1) / step) : 0;
+}
+
+// Sample i of a packed row at 1, 2, 4, 8 or 16 bits, at its full depth.
+unsigned sampleAt(const std::uint8_t* row, std::size_t i, int depth)
+{
+    switch (depth) {
+    case 16:
+        return unsigned(row[2 * i]) << 8 | row[2 * i + 1];
+    case 8:
+        return row[i];
+    default: {
+        const std::size_t bit = i * std::size_t(depth);
+        const int shift = 8 - depth - int(bit & 7);
+        return (row[bit >> 3] >> shift) & ((1u << depth) - 1);
+    }
+    }
+}
+
+// A sample scaled to 8 bits, rounding to the nearest value.
+std::uint8_t to8Bits(unsigned sample, int depth)
+{
+    if (depth == 8)
+        return std::uint8_t(sample);
+    const unsigned top = (1u << depth) - 1;
+    return std::uint8_t((sample * 255 + top / 2) / top);
+}
+
+// Reads every colour type and bit depth of the standard, interlaced or not:
+// - palette pictures (1, 2, 4, 8 bits) keep their indices in an 8-bit picture;
+// - grey pictures become 8-bit pictures with a grey palette (index = level at 1 to 8 bits, the
+//   level scaled to 8 bits at 16 bits);
+// - truecolour becomes 24 bits, 16-bit samples scaled to 8;
+// - grey or truecolour with alpha, and grey or truecolour with a transparent colour (tRNS),
+//   become 32 bits, but only for the import (acceptAlpha); the plain reader refuses alpha
+//   channels and ignores tRNS. A palette's tRNS is ignored: the import lets the user choose the
+//   transparent colour among the palette's own. Gamma and colour-space chunks are ignored: the
+//   samples are taken as stored.
 class TPngDecoder {
 public:
     TPngDecoder(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size, bool acceptAlpha)
@@ -117,7 +166,7 @@ public:
             else if (type == TypeIDAT)
                 ReadImageData(body, length);
             else if (type == TypeIEND) {
-                if (length != 0 || FRow < FBitmap.Height())
+                if (length != 0 || !Done())
                     invalid();
                 FReader.Skip(4);
                 return;
@@ -125,35 +174,101 @@ public:
             // A row may not continue across any chunk other than IDAT.
             else if (FRowFill != 0)
                 invalid();
+            else if (type == TypeTRNS)
+                ReadTransparency(body, length);
             FReader.Skip(4); // CRC, not verified
         }
     }
 
 private:
+    static bool ValidDepth(int colourType, int depth)
+    {
+        switch (colourType) {
+        case 0:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6:
+            return depth == 8 || depth == 16;
+        default:
+            return false;
+        }
+    }
+
     void ReadHeader(const std::uint8_t* p, std::uint32_t length)
     {
         if (length != 13)
             invalid();
-        std::uint32_t width = std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-        std::uint32_t height = std::uint32_t(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
-        int depth = p[8], colourType = p[9], interlace = p[12];
-        const bool alpha = colourType == 6 && FAcceptAlpha;
-        if (depth != 8 || (colourType != 2 && colourType != 3 && !alpha) || interlace != 0)
+        FWidth = std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        FHeight = std::uint32_t(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
+        FDepth = p[8];
+        FColourType = p[9];
+        const int interlace = p[12];
+        const bool alpha = FColourType == 4 || FColourType == 6;
+        if (!ValidDepth(FColourType, FDepth) || interlace > 1 || (alpha && !FAcceptAlpha))
             throw EInvalidGraphic(VireoMsg::PngUnsupported);
-        if (width > std::uint32_t(VireoMaxSide) || height > std::uint32_t(VireoMaxSide) ||
-            std::uint64_t(width) * height > std::uint64_t(VireoMaxPixels))
-            throw EInvalidGraphic(VireoTooLargeMessage("PNG", width, height));
-        FBpp = alpha ? 4 : colourType == 2 ? 3 : 1;
-        FRowBytes = std::size_t(width) * FBpp;
-        std::uint64_t raw = std::uint64_t(height) * (FRowBytes + 1);
+        if (FWidth > std::uint32_t(VireoMaxSide) || FHeight > std::uint32_t(VireoMaxSide) ||
+            std::uint64_t(FWidth) * FHeight > std::uint64_t(VireoMaxPixels))
+            throw EInvalidGraphic(VireoTooLargeMessage("PNG", FWidth, FHeight));
+        FChannels = FColourType == 2 ? 3 : FColourType == 4 ? 2 : FColourType == 6 ? 4 : 1;
+        FPasses = interlace ? Adam7 : &WholeImage;
+        FPassCount = interlace ? 7 : 1;
+        // Deflate cannot expand data by more than about 1032:1, so a header that asks for more
+        // than the file could possibly hold is refused before anything is allocated.
+        std::uint64_t raw = 0;
+        for (int i = 0; i < FPassCount; ++i) {
+            const TPass& s = FPasses[i];
+            const int w = passCells(FWidth, s.X0, s.DX), h = passCells(FHeight, s.Y0, s.DY);
+            if (w > 0 && h > 0)
+                raw += std::uint64_t(h) * (RowBytes(w) + 1);
+        }
         if (raw > MaxInflateRatio * FReader.Size() + 1024)
             invalid();
-        FBitmap.SetFormat(int(width), int(height), FBpp == 1 ? 8 : FBpp * 8);
-        if (FBpp == 1)
-            FBitmap.Palette.assign(256, TVireoPaletteEntry{});
-        FCurrent.assign(FRowBytes + 1, 0);
-        FPrevious.assign(FRowBytes + 1, 0);
+        SetOutput(alpha ? 32 : FColourType == 2 ? 24 : 8);
+        FCurrent.assign(RowBytes(int(FWidth)) + 1, 0);
+        FPrevious.assign(FCurrent.size(), 0);
+        FPass = -1;
+        NextPass();
     }
+
+    std::size_t RowBytes(int pixels) const
+    {
+        return (std::size_t(pixels) * FChannels * FDepth + 7) / 8;
+    }
+
+    void SetOutput(int bitCount)
+    {
+        FBitmap.SetFormat(int(FWidth), int(FHeight), bitCount);
+        if (bitCount != 8)
+            return;
+        FBitmap.Palette.assign(256, TVireoPaletteEntry{});
+        if (FColourType == 0) {
+            const unsigned levels = FDepth >= 8 ? 256 : 1u << FDepth;
+            for (unsigned i = 0; i < levels; ++i) {
+                const std::uint8_t v = FDepth >= 8 ? std::uint8_t(i) : to8Bits(i, FDepth);
+                FBitmap.Palette[i] = {v, v, v, 0};
+            }
+        }
+    }
+
+    // Moves to the next pass that holds pixels; passes of an empty width or height have no rows.
+    void NextPass()
+    {
+        while (++FPass < FPassCount) {
+            const TPass& s = FPasses[FPass];
+            FPassWidth = passCells(FWidth, s.X0, s.DX);
+            FPassHeight = passCells(FHeight, s.Y0, s.DY);
+            if (FPassWidth > 0 && FPassHeight > 0)
+                break;
+        }
+        FPassRow = 0;
+        FRowBytes = Done() ? 0 : RowBytes(FPassWidth);
+        std::fill(FPrevious.begin(), FPrevious.end(), 0);
+    }
+
+    bool Done() const { return FPass >= FPassCount; }
 
     void ReadPalette(const std::uint8_t* p, std::uint32_t length)
     {
@@ -161,7 +276,7 @@ private:
             invalid();
         if (FRowFill != 0)
             invalid();
-        if (FBpp != 1)
+        if (FColourType != 3)
             return; // a suggested palette for truecolour: not needed
         std::uint8_t table[768] = {};
         std::memcpy(table, p, length);
@@ -169,24 +284,40 @@ private:
             FBitmap.Palette[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2], 0};
     }
 
+    // One colour of a grey or truecolour picture marked transparent: taken by the import, before
+    // the first pixel data, as a 32-bit picture. A chunk of the wrong size is ignored.
+    void ReadTransparency(const std::uint8_t* p, std::uint32_t length)
+    {
+        if (!FAcceptAlpha || FStarted || (FColourType != 0 && FColourType != 2))
+            return;
+        if (length != (FColourType == 0 ? 2u : 6u))
+            return;
+        for (std::uint32_t i = 0; i < length / 2; ++i)
+            FKey[i] = unsigned(p[2 * i]) << 8 | p[2 * i + 1];
+        FHasKey = true;
+        SetOutput(32);
+    }
+
     void ReadImageData(const std::uint8_t* p, std::uint32_t length)
     {
-        if (FRow >= FBitmap.Height() || FStreamEnded)
+        FStarted = true;
+        if (Done() || FStreamEnded)
             return; // data after the last row
         z_stream& z = FInflater.Z;
         z.next_in = const_cast<Bytef*>(p);
         z.avail_in = length;
-        while (FRow < FBitmap.Height()) {
+        while (!Done()) {
+            const std::size_t rowSize = FRowBytes + 1;
             z.next_out = FCurrent.data() + FRowFill;
-            z.avail_out = uInt(FCurrent.size() - FRowFill);
+            z.avail_out = uInt(rowSize - FRowFill);
             int result = inflate(&z, Z_NO_FLUSH);
-            std::size_t produced = FCurrent.size() - FRowFill - z.avail_out;
+            std::size_t produced = rowSize - FRowFill - z.avail_out;
             FRowFill += produced;
             if (result == Z_STREAM_END)
                 FStreamEnded = true;
             else if (result != Z_OK && result != Z_BUF_ERROR)
                 zlibError();
-            if (FRowFill == FCurrent.size()) {
+            if (FRowFill == rowSize) {
                 FinishRow();
                 continue;
             }
@@ -199,32 +330,87 @@ private:
 
     void FinishRow()
     {
-        unfilterRow(FCurrent.data(), FPrevious.data(), FRowBytes, FBpp);
-        std::uint8_t* out = FBitmap.ScanLine(FRow);
-        const std::uint8_t* in = FCurrent.data() + 1;
-        if (FBpp >= 3) {
-            for (std::size_t i = 0; i < FRowBytes; i += FBpp) {
-                out[i] = in[i + 2];
-                out[i + 1] = in[i + 1];
-                out[i + 2] = in[i];
-                if (FBpp == 4)
-                    out[i + 3] = in[i + 3];
-            }
-        } else {
-            std::memcpy(out, in, FRowBytes);
-        }
+        const int bpp = std::max(1, FChannels * FDepth / 8);
+        unfilterRow(FCurrent.data(), FPrevious.data(), FRowBytes, bpp);
+        const TPass& s = FPasses[FPass];
+        StoreRow(FCurrent.data() + 1, s.Y0 + FPassRow * s.DY, s.X0, s.DX);
         FCurrent.swap(FPrevious);
         FRowFill = 0;
-        ++FRow;
+        if (++FPassRow == FPassHeight)
+            NextPass();
+    }
+
+    void StoreRow(const std::uint8_t* in, int y, int x0, int dx)
+    {
+        std::uint8_t* out = FBitmap.ScanLine(y);
+        const int count = FPassWidth;
+        if (FDepth == 8 && dx == 1 && !FHasKey && FChannels != 2) {
+            StoreRow8(in, out, count);
+            return;
+        }
+        const int bytes = FBitmap.BitCount() / 8;
+        for (int i = 0; i < count; ++i) {
+            std::uint8_t* px = out + std::size_t(x0 + i * dx) * std::size_t(bytes);
+            const std::size_t at = std::size_t(i) * FChannels;
+            if (bytes == 1) {
+                const unsigned v = sampleAt(in, at, FDepth);
+                *px = FDepth == 16 ? to8Bits(v, 16) : std::uint8_t(v);
+                continue;
+            }
+            unsigned raw[4] = {};
+            for (int c = 0; c < FChannels; ++c)
+                raw[c] = sampleAt(in, at + std::size_t(c), FDepth);
+            const bool grey = FChannels <= 2;
+            const std::uint8_t r = to8Bits(raw[0], FDepth);
+            const std::uint8_t g = grey ? r : to8Bits(raw[1], FDepth);
+            const std::uint8_t b = grey ? r : to8Bits(raw[2], FDepth);
+            px[0] = b;
+            px[1] = g;
+            px[2] = r;
+            if (bytes == 4)
+                px[3] = Alpha(raw);
+        }
+    }
+
+    std::uint8_t Alpha(const unsigned* raw) const
+    {
+        if (FChannels == 2 || FChannels == 4)
+            return to8Bits(raw[FChannels - 1], FDepth);
+        const bool keyed = FChannels == 1
+                               ? raw[0] == FKey[0]
+                               : raw[0] == FKey[0] && raw[1] == FKey[1] && raw[2] == FKey[2];
+        return keyed ? 0 : 255;
+    }
+
+    // The common kinds at 8 bits, not interlaced: copied with red and blue swapped.
+    void StoreRow8(const std::uint8_t* in, std::uint8_t* out, int count)
+    {
+        if (FChannels == 1) {
+            std::memcpy(out, in, std::size_t(count));
+            return;
+        }
+        const std::size_t n = std::size_t(count) * FChannels;
+        for (std::size_t i = 0; i < n; i += FChannels) {
+            out[i] = in[i + 2];
+            out[i + 1] = in[i + 1];
+            out[i + 2] = in[i];
+            if (FChannels == 4)
+                out[i + 3] = in[i + 3];
+        }
     }
 
     TVireoBitmap& FBitmap;
     TVireoByteReader FReader;
     TInflater FInflater;
     std::vector<std::uint8_t> FCurrent, FPrevious;
+    std::uint32_t FWidth = 0, FHeight = 0;
+    int FDepth = 8, FColourType = 3, FChannels = 1;
+    const TPass* FPasses = &WholeImage;
+    int FPassCount = 1, FPass = 0, FPassWidth = 0, FPassHeight = 0, FPassRow = 0;
     std::size_t FRowBytes = 0, FRowFill = 0;
-    int FBpp = 1;
-    int FRow = 0;
+    unsigned FKey[3] = {};
+    bool FHasKey = false;
+    bool FStarted = false;
     bool FStreamEnded = false;
     bool FAcceptAlpha = false;
 };

@@ -1,5 +1,6 @@
-// PNG reading and writing: 8-bit palette (colour type 3) and 8-bit truecolour (colour type 2),
-// not interlaced. Written files hold IHDR, PLTE (256 entries, palette pictures only),
+// PNG reading and writing. The reader takes every colour type and bit depth of the standard,
+// interlaced or not; written files are 8-bit palette (colour type 3) or 8-bit truecolour
+// (colour type 2), not interlaced, and hold IHDR, PLTE (256 entries, palette pictures only),
 // IDAT chunks of 65,536 bytes (the last one shorter) and IEND, nothing else.
 #pragma once
 
@@ -12,10 +13,13 @@ inline constexpr const char* PngInvalid = "Imagen PNG no válida";
 inline constexpr const char* PngUnsupported = "Imagen PNG no soportada";
 } // namespace VireoMsg
 
-// Decodes a whole PNG file held in memory into an 8-bit palette or 24-bit picture.
+// Decodes a whole PNG file held in memory into an 8-bit palette picture (palette and grey
+// pictures, grey with a grey palette) or a 24-bit one (truecolour, 16-bit samples scaled to 8).
+// Pictures with an alpha channel raise "Imagen PNG no soportada"; a tRNS chunk is ignored.
 void VireoDecodePng(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
-// The same, also reading 8-bit truecolour with alpha (colour type 6) into a 32-bit picture: only
-// the material import takes such pictures, and reduces them to 256 colours itself.
+// The same, but grey or truecolour with alpha, or with a transparent colour (tRNS), give a
+// 32-bit picture: only the material import takes such pictures, and reduces them to 256
+// colours itself.
 void VireoDecodePngWithAlpha(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size);
 // Encodes a copy at 8 bits with palette (from 1, 4, 8 bits) or at 24 bits (from 24, 32).
 std::vector<std::uint8_t> VireoEncodePng(const TVireoBitmap& bitmap);

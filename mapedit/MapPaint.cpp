@@ -148,8 +148,7 @@ TMapPaintEngine::TMapPaintEngine(TVudMap& map) : FMap(map)
 void TMapPaintEngine::Reload()
 {
     const int w = std::max(FMap.Width, 0), h = std::max(FMap.Height, 0);
-    FBackupLower = FMap.LowerLayer();
-    FBackupUpper = FMap.UpperLayer();
+    FBackup.Reset();
     FMask.assign(std::size_t(w) * std::size_t(h), 0);
     if (FHistory->Recording())
         FHistory->Commit();
@@ -314,8 +313,7 @@ void TMapPaintEngine::stampLine(int x0, int y0, int x1, int y1)
 
 void TMapPaintEngine::TakeBackup()
 {
-    FBackupLower = FMap.LowerLayer();
-    FBackupUpper = FMap.UpperLayer();
+    FBackup.Take();
 }
 
 // --- Strokes --------------------------------------------------------------------------------
@@ -499,7 +497,6 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     const bool oneKind = Layer == emLower && !Shift && brushKind >= 0 && brushKind <= 17;
     // b. New kinds go down first, so that shaping sees them on every marked cell; a dragged
     // shape's previous cells come back from the backup.
-    const TVudMapLayer& backup = Backup(Layer);
     const std::uint16_t* lower = FMap.LowerLayer().Cells.data();
     auto lowerAt = [&](int x, int y) {
         return lower[std::size_t(x) + std::size_t(y) * std::size_t(mw)];
@@ -515,7 +512,7 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
                 if (kb >= 0 && kb <= 17 && lowerIndex(lowerAt(x, y)) != kb)
                     FMap.SetCell(0, x, y, std::uint16_t(LowerTileBaseID(kb) + 48));
             } else if (restore) {
-                FMap.SetCell(Layer, x, y, std::uint16_t(backup.Get(x, y)));
+                FMap.SetCell(Layer, x, y, std::uint16_t(FBackup.Get(Layer, x, y)));
             }
         }
     }
@@ -548,7 +545,8 @@ void TMapPaintEngine::Fill(int x, int y)
     if (!wrapCell(x, y))
         return;
     const int mw = FMap.Width, mh = FMap.Height;
-    const TVudMapLayer& from = Backup(Layer);
+    // The map as the press found it: nothing is written before the flood is complete.
+    const TVudMapLayer& from = FMap.Layer(Layer);
     const bool lowerMode = Layer == emLower;
     auto classOf = [&](std::size_t c) {
         const int t = from.Cells[c];
@@ -677,8 +675,8 @@ void TMapPaintEngine::LiftSelection()
         for (int i = 0; i < s.W; ++i) {
             FLiftedLower.Set(i, j, std::uint16_t(FMap.LowerLayer().Get(s.X + i, s.Y + j)));
             FLiftedUpper.Set(i, j, std::uint16_t(FMap.UpperLayer().Get(s.X + i, s.Y + j)));
-            FBackupLower.Set(s.X + i, s.Y + j, vacatingTile(emLower));
-            FBackupUpper.Set(s.X + i, s.Y + j, vacatingTile(emUpper));
+            FBackup.Set(0, s.X + i, s.Y + j, vacatingTile(emLower));
+            FBackup.Set(1, s.X + i, s.Y + j, vacatingTile(emUpper));
         }
     FLiftedNotMoved = true;
     FMovedSinceLift = false;
@@ -704,8 +702,8 @@ void TMapPaintEngine::MoveSelectionTo(int x, int y)
             const int cx = old.X + i, cy = old.Y + j;
             if (now.Contains(cx, cy))
                 continue;
-            FMap.SetCell(0, cx, cy, std::uint16_t(FBackupLower.Get(cx, cy)));
-            FMap.SetCell(1, cx, cy, std::uint16_t(FBackupUpper.Get(cx, cy)));
+            FMap.SetCell(0, cx, cy, std::uint16_t(FBackup.Get(0, cx, cy)));
+            FMap.SetCell(1, cx, cy, std::uint16_t(FBackup.Get(1, cx, cy)));
         }
     for (int j = 0; j < now.H; ++j)
         for (int i = 0; i < now.W; ++i) {
@@ -744,8 +742,8 @@ void TMapPaintEngine::ClearSelection(const char* text)
             const int cx = s.X + i, cy = s.Y + j;
             if (cx < 0 || cy < 0 || cx >= FMap.Width || cy >= FMap.Height)
                 continue;
-            FMap.SetCell(0, cx, cy, std::uint16_t(FBackupLower.Get(cx, cy)));
-            FMap.SetCell(1, cx, cy, std::uint16_t(FBackupUpper.Get(cx, cy)));
+            FMap.SetCell(0, cx, cy, std::uint16_t(FBackup.Get(0, cx, cy)));
+            FMap.SetCell(1, cx, cy, std::uint16_t(FBackup.Get(1, cx, cy)));
         }
     FHistory->Commit();
     DropSelection();

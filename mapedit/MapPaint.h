@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LD_Map.h"
+#include "MapBackup.h"
 #include "MapUndo.h"
 
 #include <array>
@@ -124,7 +125,7 @@ public:
 
     // --- Backups: both layers as they were at the stroke's start ---
     void TakeBackup();
-    const TVudMapLayer& Backup(int layer) const { return layer ? FBackupUpper : FBackupLower; }
+    int BackupCell(int layer, int x, int y) const { return FBackup.Get(layer, x, y); }
 
     // --- Picking: the current mode's brush from a rectangle of the map (at most 6 × 6) ---
     TVudCurrentChip PickBrush(const TCellRect& rect) const;
@@ -171,7 +172,7 @@ private:
 
     TVudMap& FMap;
     std::array<int, 18> FMergeTargets;
-    TVudMapLayer FBackupLower{0}, FBackupUpper{10000};
+    TMapBackup FBackup{FMap};
     std::vector<std::uint8_t> FMask; // one byte per cell: 0 clear, 1 set; then 1 edge, 2 inner
     TMapUndoHistory FOwnHistory;
     TMapUndoHistory* FHistory = &FOwnHistory;

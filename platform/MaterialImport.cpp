@@ -92,6 +92,23 @@ bool MaterialSizeFits(const TMaterialRule& rule, int width, int height)
            height <= rule.MaxHeight;
 }
 
+std::string MaterialSizeNeeded(const TMaterialRule& rule)
+{
+    const auto size = [](int w, int h) { return std::to_string(w) + "×" + std::to_string(h); };
+    if (rule.MinWidth == rule.MaxWidth && rule.MinHeight == rule.MaxHeight)
+        return size(rule.MaxWidth, rule.MaxHeight);
+    if (rule.MinWidth == 1 && rule.MinHeight == 1)
+        return "como máximo " + size(rule.MaxWidth, rule.MaxHeight);
+    return "de " + size(rule.MinWidth, rule.MinHeight) + " a " +
+           size(rule.MaxWidth, rule.MaxHeight);
+}
+
+std::string MaterialSizeMessage(const TMaterialRule& rule, int width, int height)
+{
+    return std::string(MaterialMsg::BadSize) + " La imagen mide " + std::to_string(width) + "×" +
+           std::to_string(height) + "; se necesita " + MaterialSizeNeeded(rule) + ".";
+}
+
 bool IsMediaFolder(std::string_view folder)
 {
     return folder == "Movie" || folder == "Music" || folder == "Sound";
@@ -125,16 +142,15 @@ TPictureImport PreparePictureImport(const fs::path& source, const fs::path& fold
     } catch (const EVireoFileError&) {
         throw EMaterialError("No se puede abrir el archivo " + source.string() + ".");
     }
+    // Size first: a picture the folder refuses anyway is not worth offering a reduction for.
+    if (!MaterialSizeFits(*rule, import.Picture.Width(), import.Picture.Height()))
+        throw EMaterialError(
+            MaterialSizeMessage(*rule, import.Picture.Width(), import.Picture.Height()));
     if (import.Picture.BitCount() != 8) {
         if (!reduce)
             throw EMaterialColours();
-        // Size before the work of reducing: a picture of the wrong size is refused either way.
-        if (!MaterialSizeFits(*rule, import.Picture.Width(), import.Picture.Height()))
-            throw EMaterialError(MaterialMsg::BadSize);
         import.Picture = VireoReduceTo256Colours(import.Picture);
     }
-    if (!MaterialSizeFits(*rule, import.Picture.Width(), import.Picture.Height()))
-        throw EMaterialError(MaterialMsg::BadSize);
     import.Picture.Palette.resize(256);
     import.Target =
         existingSpelling(folderPath, name + (format == TMaterialFormat::Xyz ? ".xyz" : ".png"));

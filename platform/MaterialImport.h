@@ -38,6 +38,11 @@ struct TMaterialRule {
 // Null for the folders copied as they are ("Movie", "Music", "Sound") and unknown ones.
 const TMaterialRule* MaterialRule(std::string_view folder);
 bool MaterialSizeFits(const TMaterialRule& rule, int width, int height);
+// The sizes the rule accepts, as the user reads them: "288×256", "de 16×16 a 320×160" or
+// "como máximo 640×480".
+std::string MaterialSizeNeeded(const TMaterialRule& rule);
+// BadSize followed by the picture's size and the sizes the folder accepts.
+std::string MaterialSizeMessage(const TMaterialRule& rule, int width, int height);
 bool IsMediaFolder(std::string_view folder);
 
 // The material name a file is stored under (its name without extension, UTF-8). Throws when the
@@ -50,7 +55,7 @@ struct TPictureImport {
     std::filesystem::path Target;
     bool AsksTransparent = false;
 };
-// Loads `source` and checks it for `folder` (colours first, then size). A picture that is not
+// Loads `source` and checks it for `folder` (size first, then colours). A picture that is not
 // 8 bits per pixel raises EMaterialColours unless `reduce`, which reduces it to 256 colours.
 // The target in `folderPath` takes the format's extension, keeping the spelling of a file of
 // that name already there, so a second import replaces the first.

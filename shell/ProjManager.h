@@ -2,7 +2,6 @@
 // What a project's data means is loaded and unloaded by the main window through the callbacks;
 // the manager itself only touches folders and files.
 #pragma once
-#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -64,19 +63,6 @@ private:
     QString crashKnown;
 };
 
-// The nine characters a project folder name may not hold: \ / : ? * < > | "
-bool HasForbiddenCharacter(const QString& name);
-// A single folder name: not empty, no forbidden character, not "." or "..".
-bool IsProjectFolderName(const QString& name);
-// "Proyecto<N>" with the smallest N for which no such folder exists in `base`.
-QString ProposeProjectFolderName(const QString& base);
-
-struct TProjectEntry {
-    QString Folder;
-    QString Title;
-};
-// The sub-folders of `base` that hold TFPLAY.exe, sorted by folder name, with their titles.
-QList<TProjectEntry> ListProjects(const QString& base);
 
 // The main window's share of creating a project, in steps: the material folders, the two
 // templates from the program folder (TFPLAY.exe made executable) and TFPLAY.ini. False at the

@@ -3,7 +3,7 @@
 #include "MessageService.h"
 #include "PathBox.h"
 #include "ProjBasePath.h"
-#include "ProjManager.h"
+#include "ProjectNames.h"
 #include "Settings.h"
 #include "TextCodec.h"
 

@@ -5,7 +5,7 @@
 #include "MessageService.h"
 #include "PathBox.h"
 #include "ProjBasePath.h"
-#include "ProjManager.h"
+#include "ProjectNames.h"
 #include "ProjRename.h"
 #include "ProjectLock.h"
 #include "Settings.h"

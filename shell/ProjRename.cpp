@@ -2,7 +2,7 @@
 
 #include "MessageService.h"
 #include "ProgramFolder.h"
-#include "ProjManager.h"
+#include "ProjectNames.h"
 #include "ProjectLock.h"
 #include "Settings.h"
 #include "TextCodec.h"

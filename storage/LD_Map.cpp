@@ -403,6 +403,8 @@ void TVudMap::WriteCells(int layer, int x, int y, int w, int h, const uint16_t* 
                 continue;
             if (Journal)
                 Journal->CellChanging(layer, cx, cy, cell, id);
+            if (Watcher)
+                Watcher->CellChanging(layer, cx, cy, cell, id);
             cell = id;
             changed = true;
         }
@@ -423,6 +425,8 @@ void TVudMap::Resize(int w, int h)
     if (w == Width && h == Height && FLower.Width == w && FLower.Height == h && FUpper.Width == w &&
         FUpper.Height == h)
         return;
+    if (Watcher)
+        Watcher->Resizing(Width, Height, w, h);
     if (Journal) {
         Journal->Resizing(Width, Height, w, h);
         for (int layer = 0; layer < 2; ++layer) {
@@ -476,6 +480,8 @@ void TVudMap::Shift(int dx, int dy)
     }
     if (Journal)
         Journal->Shifted(dx, dy);
+    if (Watcher)
+        Watcher->Shifted(dx, dy);
     CellsChanged(0, 0, Width, Height);
 }
 

@@ -132,6 +132,8 @@ public:
     std::function<void(int x, int y, int w, int h)> OnCellsChanged;
     std::function<void(int w, int h)> OnResized;
     TMapCellJournal* Journal = nullptr;
+    // A second observer beside the undo history: the paint engine's backup of the map.
+    TMapCellJournal* Watcher = nullptr;
 
     void SetCell(int layer, int x, int y, uint16_t id)
     {
@@ -143,6 +145,8 @@ public:
             return;
         if (Journal)
             Journal->CellChanging(layer, x, y, cell, id);
+        if (Watcher)
+            Watcher->CellChanging(layer, x, y, cell, id);
         cell = id;
         CellsChanged(x, y, 1, 1);
     }

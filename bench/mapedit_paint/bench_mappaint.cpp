@@ -55,8 +55,8 @@ void BM_PenStroke200(benchmark::State& state)
 }
 BENCHMARK(BM_PenStroke200)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond);
 
-// A whole stroke as the editor runs it: the press copies both layers (the backup), in proportion
-// to the map; the 199 steps and the undo step (only the changed cells) not.
+// A whole stroke as the editor runs it: the press, the 199 steps and the undo step, each in
+// proportion to the cells changed, not to the map.
 void BM_PenStrokeWithUndo(benchmark::State& state)
 {
     const int side = int(state.range(0));

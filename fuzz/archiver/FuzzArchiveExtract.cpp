@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         for (int n = 0; n < 256 && reader.Next(e); ++n) {
             try {
-                LhaSafeComponents(e.Path);
+                LhaSafeComponents(LhaRelativePath(e.Path));
             } catch (const ELhaError&) {
             }
             // Decoding is bounded only by the claimed size; keep each run short.

@@ -18,7 +18,8 @@ namespace {
 void decode(TVireoBitmap& bitmap, const std::uint8_t* data, std::size_t size)
 {
 #if defined(FUZZ_PNG)
-    // The import's reader: every PNG kind the plain one reads, and truecolour with alpha.
+    // The import's reader: every PNG kind the plain one reads, alpha channels and transparent
+    // colours too.
     VireoDecodePngWithAlpha(bitmap, data, size);
 #elif defined(FUZZ_XYZ)
     VireoDecodeXyz(bitmap, data, size);

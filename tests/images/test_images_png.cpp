@@ -224,15 +224,37 @@ TEST(VireoPngReader, ShortPaletteLeavesTheRestBlack)
 
 TEST(VireoPngReader, UnsupportedKindsAreNamedSo)
 {
+    // Depths the standard does not give a colour type, unknown colour types and interlace
+    // methods, and (for the plain reader) alpha channels.
     struct {
         int Depth, Type, Interlace;
-    } cases[] = {{8, 0, 0}, {8, 4, 0},  {8, 6, 0}, {4, 3, 0},
-                 {1, 3, 0}, {16, 2, 0}, {8, 3, 1}, {8, 2, 1}};
+    } cases[] = {{8, 4, 0}, {16, 6, 1}, {16, 3, 0}, {4, 2, 0}, {2, 4, 0}, {1, 6, 0},
+                 {3, 0, 0}, {32, 0, 0}, {8, 1, 0},  {8, 5, 0}, {8, 7, 0}, {8, 3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Depth << "/" << c.Type << "/" << c.Interlace);
         EXPECT_EQ(errorOf(pngFile({ihdr(4, 4, c.Depth, c.Type, c.Interlace), {"IEND", {}}})),
                   "Imagen PNG no soportada");
     }
+}
+
+TEST(VireoPngReader, InterlacedPicturesSmallerThanTheirPassesNeedNoEmptyRows)
+{
+    // A 1 x 1 interlaced picture has only the first pass: one filter byte and one pixel.
+    TBytes raw = {0, 7};
+    TBytes file = pngFile({ihdr(1, 1, 8, 3, 1), {"IDAT", zlibCompress(raw)}, {"IEND", {}}});
+    TVireoBitmap b;
+    VireoDecodePng(b, file.data(), file.size());
+    EXPECT_EQ(b.PixelIndex(0, 0), 7);
+    // 2 x 1: passes 1 and 6 (columns 0 and 1).
+    raw = {0, 3, 0, 5};
+    file = pngFile({ihdr(2, 1, 8, 3, 1), {"IDAT", zlibCompress(raw)}, {"IEND", {}}});
+    VireoDecodePng(b, file.data(), file.size());
+    EXPECT_EQ(b.PixelIndex(0, 0), 3);
+    EXPECT_EQ(b.PixelIndex(1, 0), 5);
+    // Data for a row the passes do not have is not pixels: the end comes too early for nothing.
+    raw = {0, 3};
+    file = pngFile({ihdr(2, 1, 8, 3, 1), {"IDAT", zlibCompress(raw)}, {"IEND", {}}});
+    EXPECT_EQ(errorOf(file), "Imagen PNG no válida");
 }
 
 TEST(VireoPngReader, MalformedFilesGiveTheirMessage)
@@ -284,6 +306,8 @@ TEST(VireoPngReader, MalformedFilesGiveTheirMessage)
          "Imagen PNG demasiado grande: 16384 x 16385 píxeles (el máximo es 16384 x 16384)"},
         // 16384 x 16384 cannot come out of a few bytes of data: refused before allocating.
         {"size the data cannot hold", pngFile({ihdr(16384, 16384), palette, data, end}), invalid},
+        {"16-bit interlaced size the data cannot hold",
+         pngFile({ihdr(16384, 16384, 16, 2, 1), data, end}), invalid},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.File), c.Message) << c.Name;

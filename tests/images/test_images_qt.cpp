@@ -105,18 +105,37 @@ TEST(VireoPeers, FilesWrittenByOtherProgramsLoadWithTheSamePixels)
     }
 }
 
-TEST(VireoPeers, KindsWeDoNotReadAreRefusedByName)
+TEST(VireoPeers, GreyDeepInterlacedAndSmallPaletteFilesLoadAsQtReadsThem)
 {
-    for (const char* name :
-         {"im_gray.png", "im_rgba.png", "im_rgb16.png", "im_interlaced.png", "im_pal4.png"}) {
-        const TBytes data = FixtureBytes(name);
-        TVireoBitmap b;
-        try {
-            VireoDecodeImage(b, data.data(), data.size());
-            ADD_FAILURE() << name;
-        } catch (const EVireoError& e) {
-            EXPECT_STREQ(e.what(), "Imagen PNG no soportada") << name;
+    const struct {
+        const char* Name;
+        int Bits;
+    } cases[] = {{"im_gray.png", 8},
+                 {"im_rgb16.png", 24},
+                 {"im_interlaced.png", 8},
+                 {"im_pal4.png", 8},
+                 {"im_rgba.png", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBytes data = FixtureBytes(c.Name);
+        TVireoBitmap ours;
+        VireoDecodePngWithAlpha(ours, data.data(), data.size());
+        EXPECT_EQ(ours.BitCount(), c.Bits);
+        const QImage qt = qtDecode(data, nullptr);
+        // Qt reads 16-bit samples into 16-bit pixels and narrows them on its own.
+        expectSameAsQt(ours, qt, c.Bits == 24 ? 1 : 0);
+        if (c.Bits == 32) {
+            EXPECT_EQ(ours.ScanLine(3)[3], qAlpha(qt.pixel(0, 3)));
         }
+    }
+    // The plain reader, for the run time and the sheets, takes no alpha channel.
+    const TBytes rgba = FixtureBytes("im_rgba.png");
+    TVireoBitmap b;
+    try {
+        VireoDecodeImage(b, rgba.data(), rgba.size());
+        ADD_FAILURE() << "read";
+    } catch (const EVireoError& e) {
+        EXPECT_STREQ(e.what(), "Imagen PNG no soportada");
     }
 }
 

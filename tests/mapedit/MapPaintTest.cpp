@@ -618,4 +618,35 @@ TEST(MapPaint, CancelledStrokeRestoresBothLayers)
     EXPECT_EQ(e.History().UndoCount(), 0);
 }
 
+// The backup is the map at the last Take plus what a lifted selection leaves behind, whatever
+// was written since; it follows a reload or a new size rather than show another map's cells.
+TEST(MapPaint, BackupKeepsTheMapAsItWasTaken)
+{
+    TVudMap map;
+    map.SetWidth(6);
+    map.SetHeight(4);
+    map.FillLayer(0, 5000);
+    TMapBackup backup(map);
+    backup.Reset();
+    map.SetCell(0, 1, 1, 4049);
+    map.SetCell(0, 1, 1, 49); // the first old value stays
+    map.SetCell(1, 2, 3, 10010);
+    EXPECT_EQ(backup.Get(0, 1, 1), 5000);
+    EXPECT_EQ(backup.Get(1, 2, 3), 10000);
+    EXPECT_EQ(backup.Get(0, 0, 0), 5000);
+    EXPECT_EQ(backup.Get(0, 6, 0), -1); // outside, no wrapping
+    backup.Take();
+    EXPECT_EQ(backup.Get(0, 1, 1), 49);
+    backup.Set(0, 4, 2, 1234);
+    map.SetCell(0, 4, 2, 4049); // a cell set by hand keeps that value
+    EXPECT_EQ(backup.Get(0, 4, 2), 1234);
+    // A new size: the live map until the backup is taken again.
+    map.SetWidth(8);
+    map.SetCell(0, 7, 0, 4049);
+    EXPECT_EQ(backup.Get(0, 7, 0), 4049);
+    backup.Take();
+    map.SetCell(0, 7, 0, 5000);
+    EXPECT_EQ(backup.Get(0, 7, 0), 4049);
+}
+
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(ManagerTest, ImportChoosesTheTransparentColourAndNamesByFormat)
     EXPECT_EQ(ReadMaterialPath(), outside.path());
 }
 
-TEST_F(ManagerTest, TrueColourPicturesAreOfferedReductionAndColoursComeBeforeSize)
+TEST_F(ManagerTest, TrueColourPicturesOfTheRightSizeAreOfferedReduction)
 {
     TFormMaterialBase form;
     form.show();
@@ -218,13 +218,16 @@ TEST_F(ManagerTest, TrueColourPicturesAreOfferedReductionAndColoursComeBeforeSiz
     form.findChild<QRadioButton*>("RadioButton1")->click(); // PNG
     form.ChooseTransparent = [](TVireoBitmap&) { return true; };
 
+    // The wrong size is said at once, with the size the folder needs; no reduction is offered.
     dialogs.opens << TrueColour("wide.png", 300, 200);
     messages.fake.answers << MessageAnswer::Yes;
     form.ButtonImportClick();
-    ASSERT_EQ(messages.fake.shown.size(), 2);
-    EXPECT_TRUE(messages.fake.shown[0].text.startsWith(MaterialMsg::BadColours));
-    EXPECT_TRUE(messages.fake.shown[0].text.contains("Reducir a 256 colores"));
-    EXPECT_EQ(messages.fake.shown[1].text, MaterialMsg::BadSize);
+    ASSERT_EQ(messages.fake.shown.size(), 1);
+    EXPECT_EQ(messages.fake.shown[0].text,
+              QString::fromUtf8(MaterialMsg::BadSize) +
+                  QStringLiteral(" La imagen mide 300×200; se necesita 192×192."));
+    EXPECT_TRUE(entries(form).isEmpty());
+    messages.fake.answers.clear();
 
     messages.fake.shown.clear();
     dialogs.opens << TrueColour("face.png", 192, 192);
@@ -428,4 +431,30 @@ TEST(PictureOpenDialog, PreviewShowsSizeFitsLargePicturesAndSaysNothingOtherwise
     EXPECT_EQ(dialog.Caption(), "Imagen:");
     EXPECT_EQ(QtNameFilters("Archivos de imagen (*.bmp;*.png)|*.bmp;*.png|"),
               QStringList({"Archivos de imagen (*.bmp *.png *.BMP *.PNG)"}));
+}
+
+TEST(PictureOpenDialog, PreviewShowsGreyInterlacedDeepAndAlphaPngs)
+{
+    // Files written by another program: grey, 16-bit truecolour, interlaced, 4-bit palette,
+    // and truecolour with alpha. The preview shows each with the colours Qt reads in it.
+    PickerTestProject project; // the application and a private registry
+    TOpenPictureDialogEx dialog;
+    for (const char* name :
+         {"im_gray.png", "im_rgb16.png", "im_interlaced.png", "im_pal4.png", "im_rgba.png"}) {
+        SCOPED_TRACE(name);
+        const QString file = QStringLiteral(TF_TEST_DATA "/images/") + QString::fromUtf8(name);
+        dialog.SelectionChanged(file);
+        EXPECT_EQ(dialog.Caption(), "Imagen: (37x23)");
+        const QImage shown = dialog.Preview().Image();
+        const QImage qt(file);
+        ASSERT_EQ(shown.size(), qt.size());
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x)
+                for (int shift : {0, 8, 16}) {
+                    // Qt narrows 16-bit samples on its own: one step of rounding apart.
+                    const int a = int(shown.pixel(x, y) >> shift & 255),
+                              b = int(qt.pixel(x, y) >> shift & 255);
+                    ASSERT_LE(std::abs(a - b), 1) << x << "," << y;
+                }
+    }
 }

@@ -139,6 +139,22 @@ TEST(MaterialRules, SizesPerFolderWithTheirEdges)
         ASSERT_NE(rule, nullptr);
         EXPECT_EQ(MaterialSizeFits(*rule, c.w, c.h), c.ok);
     }
+    // What the size error says each folder needs.
+    const std::pair<const char*, const char*> needed[] = {
+        {"Backdrop", "320×160"},
+        {"Battle", "como máximo 480×480"},
+        {"CharSet", "288×256"},
+        {"ChipSet", "480×256"},
+        {"FaceSet", "192×192"},
+        {"GameOver", "320×240"},
+        {"Monster", "de 16×16 a 320×160"},
+        {"Panorama", "de 80×80 a 640×480"},
+        {"Picture", "como máximo 640×480"},
+        {"System", "160×80"},
+        {"Title", "320×240"},
+    };
+    for (const auto& [folder, text] : needed)
+        EXPECT_EQ(MaterialSizeNeeded(*MaterialRule(folder)), text) << folder;
     for (const char* media : {"Movie", "Music", "Sound"}) {
         EXPECT_EQ(MaterialRule(media), nullptr);
         EXPECT_TRUE(IsMediaFolder(media));
@@ -151,7 +167,7 @@ TEST(MaterialRules, SizesPerFolderWithTheirEdges)
         EXPECT_TRUE(MaterialRule(f)->Transparent) << f;
 }
 
-TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndColoursAreCheckedBeforeSize)
+TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndSizeIsCheckedBeforeColours)
 {
     const fs::path charSize = source("hero.png", indexed(288, 256));
     EXPECT_NO_THROW(PreparePictureImport(charSize, project / "CharSet", "CharSet",
@@ -160,7 +176,7 @@ TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndColoursAreCheckedBefore
                   PreparePictureImport(charSize, project / "FaceSet", "FaceSet",
                                        TMaterialFormat::Png, false);
               }),
-              MaterialMsg::BadSize);
+              std::string(MaterialMsg::BadSize) + " La imagen mide 288×256; se necesita 192×192.");
     const fs::path small = source("m16.png", indexed(16, 16)),
                    narrow = source("m15.png", indexed(15, 16));
     EXPECT_NO_THROW(
@@ -169,23 +185,24 @@ TEST_F(MaterialFolderTest, RealFilesPassOrFailTheRulesAndColoursAreCheckedBefore
                   PreparePictureImport(narrow, project / "Monster", "Monster", TMaterialFormat::Png,
                                        false);
               }),
-              MaterialMsg::BadSize);
+              std::string(MaterialMsg::BadSize) +
+                  " La imagen mide 15×16; se necesita de 16×16 a 320×160.");
 
-    // A 24-bit picture of the wrong size: the colours are named first; asked to reduce, the size.
+    // A 24-bit picture of the wrong size is refused for its size, asked to reduce or not: no
+    // reduction is offered for a picture that could not be imported anyway.
     const fs::path wide = source("wide.bmp", gradient(300, 200));
+    for (bool reduce : {false, true})
+        EXPECT_EQ(messageOf([&] {
+                      PreparePictureImport(wide, project / "FaceSet", "FaceSet",
+                                           TMaterialFormat::Png, reduce);
+                  }),
+                  std::string(MaterialMsg::BadSize) +
+                      " La imagen mide 300×200; se necesita 192×192.");
+    // Of the right size, its colours are named.
+    const fs::path face = source("face.bmp", gradient(192, 192));
     EXPECT_THROW(
-        PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false),
+        PreparePictureImport(face, project / "FaceSet", "FaceSet", TMaterialFormat::Png, false),
         EMaterialColours);
-    EXPECT_EQ(messageOf([&] {
-                  PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png,
-                                       false);
-              }),
-              MaterialMsg::BadColours);
-    EXPECT_EQ(messageOf([&] {
-                  PreparePictureImport(wide, project / "FaceSet", "FaceSet", TMaterialFormat::Png,
-                                       true);
-              }),
-              MaterialMsg::BadSize);
 
     // A 4-bit picture is not 8 bits per pixel either; reduced, it keeps its colours.
     const fs::path fourFile = fs::path(TF_TEST_DATA) / "images" / "im_bmp4.bmp";

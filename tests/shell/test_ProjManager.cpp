@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "ProjectNames.h"
 #include "ProjectLock.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
