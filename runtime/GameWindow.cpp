@@ -1,9 +1,9 @@
 #include "GameWindow.h"
 
 #include "AudioCoordinator.h"
-#include "BattleTestScene.h"
 #include "Cp1252.h"
 #include "GameMaterials.h"
+#include "GameOverScene.h"
 #include "GameProject.h"
 #include "MapScene.h"
 #include "PlainIni.h"
@@ -158,7 +158,16 @@ void TGameWindow::followSession()
     TMapScene* scene = MapScene();
     if (!scene || !FSession)
         return;
-    if (FSession->GameOver() || FSession->ToTitle()) {
+    if (FBattleTest) {
+        if (!FSession->InBattle())
+            post([this] { Close(); });
+        return;
+    }
+    if (FSession->GameOver()) {
+        post([this] { ShowGameOver(); });
+        return;
+    }
+    if (FSession->ToTitle()) {
         post([this] { ShowTitle(); });
         return;
     }
@@ -216,6 +225,17 @@ void TGameWindow::ShowTitle()
     ready("title screen");
 }
 
+void TGameWindow::ShowGameOver()
+{
+    const TVudSystem& system = FProject.DataBase->System();
+    auto scene = std::make_unique<TGameOverScene>(
+        LoadGameMaterialImage("GameOver", Cp1252ToUtf8(system.GameOverName), false));
+    scene->OnDone = [this] { post([this] { ShowTitle(); }); };
+    setScene(std::move(scene));
+    playMusic(&system.GameOverMusic);
+    ready("game over");
+}
+
 void TGameWindow::newGame()
 {
     FSession.reset();
@@ -259,6 +279,7 @@ void TGameWindow::ShowMap()
             }
         };
         FSession = std::make_unique<TGameSession>(*FProject.DataBase, loader, FSeed);
+        FSession->SetMapTree(&FProject.Tree);
         if (!FSession->Start(FProject.MapID, FProject.StartX, FProject.StartY)) {
             std::fprintf(stderr, "TFPLAY: %s\n", FSession->Error().c_str());
             FSession.reset();
@@ -303,10 +324,22 @@ void TGameWindow::ShowMap()
 
 void TGameWindow::ShowBattleTest()
 {
-    auto scene =
-        std::make_unique<TBattleTestScene>(*FProject.DataBase, FArgs.TroopID, &ResolveGameMaterial);
-    scene->OnQuit = [this] { post([this] { Close(); }); };
-    setScene(std::move(scene));
+    // The test is fought on a field of its own: an empty map the party never sees, the test
+    // party, the test backdrop; when the battle ends the editor comes back.
+    auto field = std::make_shared<TVudMap>();
+    field->SetWidth(20);
+    field->SetHeight(15);
+    FSession = std::make_unique<TGameSession>(
+        *FProject.DataBase, [field](int, int, int, std::string&) { return field; }, FSeed);
+    FSession->Start(FProject.MapID, 0, 0);
+    FSession->UseBattleTestParty();
+    TBattleSetup setup;
+    setup.TroopID = FArgs.TroopID;
+    setup.Backdrop = FProject.DataBase->System().BattleTestBackdrop;
+    setup.DefeatBranch = true; // a lost test ends the test, not the game
+    FSession->StartBattle(setup);
+    FBattleTest = true;
+    setScene(std::make_unique<TMapScene>(FProject, *FSession));
     playMusic(&FProject.DataBase->System().BattleMusic);
     ready("battle test, troop " + fourDigits(FArgs.TroopID));
 }

@@ -32,6 +32,8 @@ public:
     void ShowTitle();
     void ShowMap();
     void ShowBattleTest();
+    // The game-over screen, then the title.
+    void ShowGameOver();
 
     TScene* Scene() const { return FScene.get(); }
     TMapScene* MapScene() const;
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<TGameSession> FSession;
     uint32_t FSeed = 1;
     int FArrivalsShown = 0;
+    bool FBattleTest = false; // the window closes when the battle ends
     bool FArrivalFade = false;
     bool FClosed = false;
     std::unique_ptr<TDialog> FMessageBox;

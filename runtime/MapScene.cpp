@@ -1,5 +1,8 @@
 #include "MapScene.h"
 
+#include "BattleFlow.h"
+#include "BattleView.h"
+
 #include "Cp1252.h"
 #include "EventMap.h"
 #include "GameMaterials.h"
@@ -250,6 +253,19 @@ int TMapScene::screenY(int mapY) const
 
 void TMapScene::render()
 {
+    // A battle takes the whole screen until it ends.
+    if (const TBattleRun* run = FSession->Battle()) {
+        if (!FBattleView || FBattleViewOf != FSession->Battles().size()) {
+            FBattleView = std::make_unique<TBattleView>(FSession->DataBase(), *run);
+            FBattleViewOf = FSession->Battles().size();
+        }
+        FBattleView->Draw(FFrame, *run, FCounter);
+        if (Talking())
+            drawMessage();
+        drawFade();
+        return;
+    }
+    FBattleView.reset();
     const TVudMap& map = this->map();
     if (FSession->MapGeneration() != FMapGeneration)
         loadMapGraphics();

@@ -21,6 +21,7 @@
 struct TGameProject;
 class TVudEventPageItem;
 class TVudEventItem;
+class TBattleView;
 
 class TMapScene : public TScene {
 public:
@@ -116,6 +117,8 @@ private:
     std::map<std::string, TCanvas> FPictureCache;
     std::map<std::string, TCanvas> FFaceCache;
     int FCounter = 0;
+    std::unique_ptr<TBattleView> FBattleView;
+    size_t FBattleViewOf = 0; // battles ended when the view was made
     int FCamX = 0, FCamY = 0;
     int FFadeIn = 0; // frames until the map is fully lit
 };

@@ -162,6 +162,7 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
         }
     };
     TGameSession session(*project.DataBase, loader, run.Seed);
+    session.SetMapTree(&project.Tree);
     if (!session.Start(project.MapID, project.StartX, project.StartY)) {
         printLine(stderr, "TFPLAY: " + session.Error());
         return 1;

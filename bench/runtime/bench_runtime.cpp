@@ -1,11 +1,17 @@
 // The game's logic frame on a busy map, and headless play against real time.
+#include "Battle.h"
+#include "BattleFlow.h"
 #include "CommandCodes.h"
 #include "DataBase.h"
 #include "GameSession.h"
 #include "HeadlessPlay.h"
 #include "LD_Event.h"
 #include "LD_Map.h"
+#include "LD_MonGroup.h"
+#include "LD_Monster.h"
 #include "LD_Player.h"
+#include "LD_Skill.h"
+#include "LD_Status.h"
 #include "LD_System.h"
 
 #include <benchmark/benchmark.h>
@@ -103,6 +109,130 @@ void BM_HeadlessMinute(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HeadlessMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Four heroes against eight enemies that never fall: one turn decided (enemy actions by their
+// lists, the turn order) and applied (every attack and skill with its messages, conditions at the
+// turn's end).
+struct TBattleBench {
+    TVudDataBase Db;
+    std::unique_ptr<TGameState> State;
+    std::unique_ptr<TBattle> Fight;
+
+    TBattleBench()
+    {
+        for (int id = 1; id <= 4; ++id) {
+            Db.Players().Obtain(id)->Name = "Heroe";
+            Db.Players().Find(id)->SetCurve(0, 1, 999); // outlasts the enemies' fire
+            Db.System().SetPartyMember(id - 1, id);
+        }
+        Db.System().SetPartySize(4);
+        TVudSkillItem& fire = *Db.Skills().Obtain(1);
+        fire.Scope = 1;
+        fire.AffectHp = 1;
+        fire.BaseEffect = 1;
+        TVudStatusItem& poison = *Db.Statuses().Obtain(1);
+        poison.HpTurnRate = 1;
+        TVudMonGroupItem& troop = *Db.MonGroups().Obtain(1);
+        for (int id = 1; id <= 8; ++id) {
+            TVudMonsterItem& m = *Db.Monsters().Obtain(id);
+            m.Name = "Enemigo";
+            m.MaxHp = 99999;
+            m.MaxMp = 9999;
+            m.Defense = 999;
+            m.Attack = 1; // blows that land without harm: no one falls
+            m.Actions.Clear();
+            for (int a = 1; a <= 4; ++a) {
+                TVudMonsterActItem& act = *m.Actions.Obtain(a);
+                act.ActionKind = a == 4 ? 1 : 0;
+                act.BasicAction = uint8_t(a - 1);
+                act.ConditionType = uint8_t(a);
+                act.ConditionMin = 0;
+                act.ConditionMax = 100;
+            }
+            troop.Members.Obtain(id)->MonsterID = id;
+        }
+        begin();
+    }
+    void begin()
+    {
+        State = std::make_unique<TGameState>(Db, 1);
+        for (int id = 1; id <= 4; ++id)
+            State->Hero(id)->Hp = 999; // no one falls during the run
+        TBattleSetup setup;
+        setup.TroopID = 1;
+        Fight = std::make_unique<TBattle>(*State, setup);
+        Fight->Begin();
+    }
+    void turn()
+    {
+        Fight->StartTurn();
+        for (int h = 0; h < 4; ++h) {
+            TBattleAction a;
+            a.Kind = h == 3 ? TBattleAction::Skill : TBattleAction::Attack;
+            a.SkillID = 1;
+            a.Target = h == 3 ? -1 : h;
+            Fight->SetHeroAction(h, a);
+        }
+        Fight->PrepareActions();
+        while (Fight->StepAction()) {
+        }
+        Fight->EndTurn();
+        for (TBattler& h : Fight->Heroes())
+            State->Hero(h.ID)->Hp = 999;
+    }
+};
+
+void BM_BattleTurn(benchmark::State& state)
+{
+    TBattleBench b;
+    int turns = 0;
+    for (auto _ : state) {
+        if (++turns % 500 == 0) {
+            state.PauseTiming();
+            b.begin();
+            state.ResumeTiming();
+        }
+        b.turn();
+    }
+    state.counters["turns/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BattleTurn)->Unit(benchmark::kMicrosecond);
+
+// A minute of a battle played headless (decision every fourth frame, message lines paced as on
+// screen); "x real time" as above.
+void BM_HeadlessBattleMinute(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBattleBench b;
+        auto map = std::make_shared<TVudMap>();
+        map->SetWidth(20);
+        map->SetHeight(15);
+        TVudEventPageItem* page = map->Events.Obtain(1)->Pages.At(0);
+        page->Trigger = 3;
+        page->Script.Lines = {line(ccBattle, 0, {0, 1, 0, 0, 0, 0}), line(ccEnd, 0, {})};
+        TGameSession session(
+            b.Db, [map](int, int, int, std::string&) { return map; }, 1);
+        session.Start(1, 5, 5);
+        THeadlessRun run;
+        for (long f = 0; f < 3600; f += 4)
+            run.Presses.push_back({f, TGameKey::Decision, 1});
+        run.FrameLimit = 3600;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(RunHeadless(session, run));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["x real time"] = 60.0 / seconds;
+        if (!session.InBattle()) {
+            state.SkipWithError("the battle did not last the minute");
+            break;
+        }
+        state.counters["turns"] = session.Battle()->Fight().Turn();
+    }
+}
+BENCHMARK(BM_HeadlessBattleMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "GameSession.h"
 
+#include "BattleFlow.h"
+#include "LD_MapTree.h"
+
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "EventPages.h"
@@ -80,6 +83,9 @@ bool TGameSession::enterMap(int mapID, int x, int y, TDir facing)
     ++FMapGeneration;
     ++FArrivals;
     FPagesGeneration = ~uint64_t(0);
+    const TVudMapTreeItem* node = FTree ? FTree->Find(mapID) : nullptr;
+    FEncounterRate = node ? std::max(0, node->EncounterSteps) : 0;
+    FEncounterThreshold = -1;
     refreshPages();
     return true;
 }
@@ -144,6 +150,10 @@ void TGameSession::Frame(const TFrameInput& in)
         return;
     ++FFrames;
     FInput = in;
+    if (FBattle) {
+        battleFrame(in);
+        return;
+    }
     FWorld->SetHeroThrough(in.Through);
     if (FWindow.Open)
         windowInput(in);
@@ -152,9 +162,12 @@ void TGameSession::Frame(const TFrameInput& in)
 
     const bool wasMoving = FWorld->Moving();
     FWorld->Tick();
-    if (wasMoving && !FWorld->Moving() && PlayerFree())
+    if (wasMoving && !FWorld->Moving() && PlayerFree()) {
         if (const TVudEventItem* e = FWorld->TouchTarget(false))
             startEvent(e->ID, false);
+        else
+            encounterStep();
+    }
     FWorld->TickActors(FWindow.Open && !FLook.EventsMove);
     for (int id : FWorld->TakeEventTouches())
         if (PlayerFree())

@@ -9,8 +9,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Battle.h"
 #include "GameState.h"
 #include "GameWorld.h"
 #include "Interpreter.h"
@@ -19,6 +21,8 @@ class TVudDataBase;
 class TVudMap;
 class TVudChipSetItem;
 class TVudCommonEventItem;
+class TVudMapTree;
+class TBattleRun;
 
 enum class TGameKey { Up, Down, Left, Right, Decision, Cancel, Shift, Count };
 
@@ -94,6 +98,13 @@ struct TScreenState {
     bool TimerShown = false; // the timer's minutes and seconds in a corner
 };
 
+// One battle fought, for automated play.
+struct TBattleRecord {
+    int Troop = 0;
+    TBattleResult Result = TBattleResult::None;
+    int Turns = 0;
+};
+
 class TGameSession {
 public:
     // Map `id` of the project with the party entering at (x, y); null with the reason otherwise.
@@ -157,6 +168,26 @@ public:
     void StartScript(const TVudEventScriptList& script, int eventID = 0);
     bool MainRunning() const { return FMain.Running(); }
 
+    // The map tree gives each map its random encounters and battle background; without one
+    // (tests) there are none.
+    void SetMapTree(const TVudMapTree* tree);
+    // The editor's battle test: the party becomes the system record's test party, at its levels
+    // and in its equipment, fully recovered.
+    void UseBattleTestParty();
+    // A battle in place of the map until it ends; the battle scene draws Battle().
+    void StartBattle(const TBattleSetup& setup);
+    bool InBattle() const { return FBattle != nullptr; }
+    TBattleRun* Battle() { return FBattle.get(); }
+    const TBattleRun* Battle() const { return FBattle.get(); }
+    // The result of the battle that ended last, once (None after it was taken).
+    TBattleResult TakeBattleResult() { return std::exchange(FBattleResult, TBattleResult::None); }
+    const std::vector<TBattleRecord>& Battles() const { return FBattles; }
+    // Every battle message line shown, UTF-8, in order.
+    const std::vector<std::string>& BattleMessages() const { return FBattleMessages; }
+    // The battle background of the map where the party stands (its own, its parent's, or the
+    // terrain's under the party), Windows-1252.
+    std::string BattleBackdrop() const;
+
     // ---- for the interpreter ----
     void OpenWindow(TMessageWindow window);
     bool WindowOpen() const { return FWindow.Open; }
@@ -181,7 +212,11 @@ public:
     void SetChipSet(int id);
     void ReplaceTile(int layer, int from, int to);
     void SetPanorama(const std::string& name, const std::vector<int32_t>& scroll);
-    void SetEncounterRate(int steps) { FEncounterRate = steps; }
+    void SetEncounterRate(int steps)
+    {
+        FEncounterRate = steps;
+        FEncounterThreshold = -1;
+    }
     void PlayMusic(const std::string& name, int fadeIn, int volume, int tempo, int balance);
     void MemorizeMusic() { FMemorizedMusic = FMusic; }
     void PlayMemorizedMusic();
@@ -209,6 +244,10 @@ private:
     void runMain();
     void doTeleport();
     void tickScreen();
+    void battleFrame(const TFrameInput& in);
+    void endBattle();
+    void encounterStep();
+    std::vector<int> encounterTroops(int terrain) const;
 
     const TVudDataBase& FDb;
     TMapLoader FLoader;
@@ -234,6 +273,14 @@ private:
     long FFrames = 0;
     int FTalkingTo = 0;
     int FEncounterRate = 0;
+    int64_t FEncounterProgress = 0, FEncounterThreshold = -1; // -1: not drawn yet
+    const TVudMapTree* FTree = nullptr;
+    std::unique_ptr<TBattleRun> FBattle;
+    TBattleResult FBattleResult = TBattleResult::None;
+    std::vector<TBattleRecord> FBattles;
+    std::vector<std::string> FBattleMessages;
+    TMusic FMusicBeforeBattle;
+    bool FVictoryPlayed = false;
     TMusic FMusic, FMemorizedMusic;
     std::vector<std::string> FShownMessages;
     std::vector<int> FChosen;

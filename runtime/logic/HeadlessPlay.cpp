@@ -155,7 +155,16 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
     j += "  \"messages\": " + list(session.ShownMessages(), text) + ",\n";
     j += "  \"choices\": " + list(session.ChosenChoices(), num) + ",\n";
     j += "  \"frames\": " + num(result.Frames) + ",\n";
-    j += "  \"skipped\": " + object(session.Skipped(), num);
+    j += "  \"skipped\": " + object(session.Skipped(), num) + ",\n";
+    j += "  \"battles\": " +
+         list(session.Battles(),
+              [&](const TBattleRecord& b) {
+                  return "{\"troop\": " + num(b.Troop) + ", \"result\": \"" +
+                         BattleResultName(b.Result) + "\", \"turns\": " + num(b.Turns) + "}";
+              }) +
+         ",\n";
+    j += "  \"battleMessages\": " + list(session.BattleMessages(), text) + ",\n";
+    j += "  \"gameOver\": " + std::string(session.GameOver() ? "true" : "false");
     if (!result.Error.empty())
         j += ",\n  \"error\": " + quoted(result.Error);
     return j + "\n}\n";

@@ -24,6 +24,7 @@ void TInterpreter::Clear()
     FWait = TWait::None;
     FWaitFrames = 0;
     FWindowLine = -1;
+    FBattleLine = -1;
 }
 
 const TVudEventScriptLine& TInterpreter::line(int i) const
@@ -75,6 +76,12 @@ bool TInterpreter::waiting()
         if (FSession.TeleportPending())
             return true;
         break;
+    case TWait::Battle:
+        if (FSession.InBattle())
+            return true;
+        FWait = TWait::None;
+        afterBattle();
+        return false;
     }
     FWait = TWait::None;
     return false;
@@ -134,16 +141,7 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccCommentMore:
     case ccMessageMore:
         return true;
-    // What a later version brings: battles, shops, inns, name entry, saving, vehicles, the menu.
     case ccBattle:
-    case ccShop:
-    case ccInn:
-    case ccEnterName:
-    case ccCallSave:
-    case ccCallMenu:
-    case ccBoard:
-    case ccVehiclePlace:
-    case ccVehicleGraphic:
     case ccEnemyHp:
     case ccEnemyMp:
     case ccEnemyCondition:
@@ -152,6 +150,16 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccBattleAnimation:
     case ccBattleIf:
     case ccEndBattle:
+        return battleCommand(l);
+    // What a later version brings: shops, inns, name entry, saving, vehicles, the menu.
+    case ccShop:
+    case ccInn:
+    case ccEnterName:
+    case ccCallSave:
+    case ccCallMenu:
+    case ccBoard:
+    case ccVehiclePlace:
+    case ccVehicleGraphic:
         skip(l.Code, true);
         return true;
     // Settings the map never reads: system music, sounds and graphics, transitions, teleport and

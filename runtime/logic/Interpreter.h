@@ -43,7 +43,7 @@ private:
         TOrigin Origin;
         int Pc = 0;
     };
-    enum class TWait { None, Window, Frames, Routes, Key, Teleport };
+    enum class TWait { None, Window, Frames, Routes, Key, Teleport, Battle };
 
     TFrame& top() { return FStack.back(); }
     const TVudEventScriptLine& line(int i) const;
@@ -73,6 +73,10 @@ private:
     bool flowCommand(const TVudEventScriptLine& l);   // InterpFlow.cpp
     bool condition(const TVudEventScriptLine& l) const;
     bool callEvent(const TVudEventScriptLine& l);
+    bool battleCommand(const TVudEventScriptLine& l); // InterpBattle.cpp
+    bool startBattle(const TVudEventScriptLine& l);
+    void afterBattle();
+    void jumpToLabel(int header, int labelCode, int endCode);
 
     TGameSession& FSession;
     bool FMain;
@@ -83,5 +87,6 @@ private:
     int FKeyVariable = 0; // key input waiting for a key
     std::vector<int> FKeyAccepted;
     bool FByDecisionKey = false;
-    int FCommands = 0; // executed this frame
+    int FCommands = 0;    // executed this frame
+    int FBattleLine = -1; // the battle command waiting for its battle to end
 };

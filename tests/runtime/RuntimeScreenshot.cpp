@@ -5,6 +5,7 @@
 // package, its stand-ins and the message naming what is missing. Usage:
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
+#include "BattleFlow.h"
 #include "CommandCodes.h"
 #include "Cp1252.h"
 #include "GameProject.h"
@@ -138,6 +139,78 @@ int main(int argc, char** argv)
         }
         const QString file = out + "/runtime-f9-overlay.png";
         const bool written = SaveCanvasPng(tools.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+    }
+
+    // A battle against the first troop: the party's command window after the opening lines, then
+    // pressing the decision key whenever a command window waits, the screen as the fight ends.
+    {
+        TGameWindow fight(game, play);
+        fight.Start();
+        TVudEventScriptList script;
+        script.Lines = {{ccBattle, 0, "", {0, 1, 0, 1, 1, 0}}, {ccEnd, 0}};
+        fight.Session()->StartScript(script);
+        auto enter = [&] {
+            TInputEvent e;
+            e.Kind = TInputEvent::TKind::KeyDown;
+            e.Key = TKey::Enter;
+            fight.Handle(e);
+            e.Kind = TInputEvent::TKind::KeyUp;
+            fight.Handle(e);
+        };
+        int ticks = 0;
+        const TBattleRun* run = nullptr;
+        for (; ticks < 600 && (!(run = fight.Session()->Battle()) ||
+                               run->Phase() != TBattleRun::TPhase::PartyCommand);
+             ++ticks) {
+            fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
+        }
+        const QString start = out + "/runtime-battle-start.png";
+        bool written = run && SaveCanvasPng(fight.Frame().Scaled(2), start.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(start));
+        all &= written;
+        // The first blow's animation halfway through, then the last lines of the battle.
+        bool animated = false;
+        for (ticks = 0; ticks < 20000 && (run = fight.Session()->Battle()) && !animated; ++ticks) {
+            if (run->Phase() != TBattleRun::TPhase::Messages && ticks % 4 == 0)
+                enter();
+            fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
+            animated = run->Animation() && run->AnimationFrame() == 4;
+        }
+        const QString blow = out + "/runtime-battle-animation.png";
+        written = animated && SaveCanvasPng(fight.Frame().Scaled(2), blow.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(blow));
+        all &= written;
+        for (ticks = 0;
+             ticks < 20000 && (run = fight.Session()->Battle()) &&
+             !(run->Fight().Over() && run->Shown() + 1 >= run->Fight().Messages().size());
+             ++ticks) {
+            if (run->Phase() != TBattleRun::TPhase::Messages && ticks % 4 == 0)
+                enter();
+            fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
+        }
+        const QString end = out + "/runtime-battle-end.png";
+        written = run && SaveCanvasPng(fight.Frame().Scaled(2), end.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(end));
+        all &= written;
+    }
+
+    {
+        // A lost game: the game-over screen.
+        TGameWindow lost(game, play);
+        lost.Start();
+        TVudEventScriptList script;
+        script.Lines = {{ccGameOver, 0}, {ccEnd, 0}};
+        lost.Session()->StartScript(script);
+        for (int i = 0; i < 5; ++i)
+            lost.Tick();
+        const QString file = out + "/runtime-game-over.png";
+        const bool written = std::string(lost.Scene()->Name()) == "GameOverScene" &&
+                             SaveCanvasPng(lost.Frame().Scaled(2), file.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
         all &= written;
     }

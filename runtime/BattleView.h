@@ -1,0 +1,55 @@
+// How a battle being fought looks: the backdrop and the shown enemies on the field, the message
+// line, the command windows with the vocabulary's texts and their cursors, the target cursor and
+// the party window (name, HP, MP, condition per hero). One view per battle: it loads the pictures
+// once and draws a TBattleRun onto the 320 x 240 frame.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleField.h"
+#include "Canvas.h"
+#include "GR_Animation.h"
+#include "MissingMaterials.h"
+
+class TBattleRun;
+struct TBattleAnimation;
+class TVudDataBase;
+
+class TBattleView {
+public:
+    // Pictures come through the game's material look-up; those it cannot find are named once on
+    // standard error and drawn as a checkerboard.
+    TBattleView(const TVudDataBase& db, const TBattleRun& run);
+    void Draw(TCanvas& frame, const TBattleRun& run, int tick);
+    const std::vector<TGameMaterialRef>& Missing() const { return FMissing; }
+
+private:
+    void missing(const char* folder, const std::string& name);
+    std::shared_ptr<TVireoSheet> enemySheet(int monsterID);
+    void drawField(TCanvas& frame, const TBattleRun& run, int tick);
+    void drawAnimation(TVireoBoard& board, const TBattleRun& run,
+                       const std::vector<TFieldEnemy>& field);
+    void drawMessage(TCanvas& frame, const TBattleRun& run);
+    void drawCommands(TCanvas& frame, const TBattleRun& run, int tick);
+    void drawList(TCanvas& frame, const TBattleRun& run, int tick);
+    void drawParty(TCanvas& frame, const TBattleRun& run, int tick);
+
+    const TVudDataBase& FDb;
+    TVireoSheet FBackdrop;
+    std::string FBackdropName;
+    bool FBackdropLoaded = false;
+    std::map<int, std::shared_ptr<TVireoSheet>> FSheets;
+    std::vector<TGameMaterialRef> FMissing;
+    // A hit enemy blinks, a fallen one fades; both once its blow's animation is over.
+    struct TEnemyLook {
+        int LastHp = -1;
+        int Blink = 0, Fade = 0; // frames left
+    };
+    void follow(const TBattleRun& run, int tick);
+    std::vector<TEnemyLook> FLooks;
+    int FLastTick = -1;
+    TVudAnimationGraphic FGraphic;
+    const void* FPlaying = nullptr; // the animation the graphic was set up for
+};
