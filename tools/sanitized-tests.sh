@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # the sound pickers, the chip selector, the map editor, the document and the shell: the whole suite.
 TESTS=(
   test_storage test_tfdata test_script test_runtime_logic
-  test_images_sheet test_images_png test_images_codecs test_images_qt
+  test_images_sheet test_images_png test_images_png_suite test_images_codecs test_images_qt
   test_archiver test_archiver_dll
   test_platform test_runtime test_runtime_scenes test_playerui test_rtp test_installer
   test_controls test_pickers test_material test_material_core test_events test_database
