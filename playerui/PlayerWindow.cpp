@@ -48,6 +48,8 @@ TKey keyOf(SDL_Keycode k)
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         return TKey::Shift;
+    case SDLK_a:
+        return TKey::A;
     case SDLK_x:
         return TKey::X;
     case SDLK_z:
@@ -190,6 +192,7 @@ bool TPlayerWindow::Poll(TInputEvent& e)
             e.Key = keyOf(ev.key.keysym.sym);
             e.Repeat = ev.key.repeat != 0;
             e.Shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+            e.Control = (ev.key.keysym.mod & KMOD_CTRL) != 0;
             return true;
         case SDL_TEXTINPUT:
             e.Kind = TInputEvent::TKind::Text;

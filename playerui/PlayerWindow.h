@@ -25,6 +25,7 @@ enum class TKey {
     PageDown,
     Control,
     Shift,
+    A,
     X,
     Z,
     F4,
@@ -49,6 +50,7 @@ struct TInputEvent {
     TKey Key = TKey::None;
     bool Repeat = false;
     bool Shift = false;
+    bool Control = false;
     std::string Text; // UTF-8, for Text
     int X = 0, Y = 0; // in canvas pixels for mouse events; -1 outside the canvas
     int Wheel = 0;    // rows, positive away from the user
