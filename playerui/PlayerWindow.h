@@ -97,5 +97,6 @@ private:
     std::string FTitle;
     bool FScaled = true;
     int FCanvasWidth = 0, FCanvasHeight = 0;
+    int FWindowedWidth = 0, FWindowedHeight = 0; // the size it has out of full screen
     TCanvas FShown;
 };
