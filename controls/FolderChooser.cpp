@@ -21,12 +21,14 @@ TFolderChooserParts BuildFolderChooser(QDialog* dialog, const QString& shownFold
     p.Model->setRootPath(QStringLiteral("/"));
     p.TreeFolders = new QTreeView;
     p.TreeFolders->setObjectName(QStringLiteral("TreeFolders"));
+    p.TreeFolders->setAccessibleName(QStringLiteral("Carpetas"));
     p.TreeFolders->setModel(p.Model);
     p.TreeFolders->setHeaderHidden(true);
     for (int c = 1; c < p.Model->columnCount(); ++c)
         p.TreeFolders->hideColumn(c);
     p.EditPath = new QLineEdit;
     p.EditPath->setObjectName(QStringLiteral("EditPath"));
+    p.EditPath->setAccessibleName(QStringLiteral("Ruta"));
     auto* buttons = new QDialogButtonBox;
     p.ButtonOk = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     p.ButtonOk->setObjectName(QStringLiteral("ButtonOk"));

@@ -1,6 +1,8 @@
 #include "VudBase.h"
 
+#include "ChoiceButtons.h"
 #include "DialogPlacement.h"
+#include "FieldNames.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -10,6 +12,7 @@
 
 TFormVudBase::TFormVudBase(QWidget* owner) : QDialog(owner)
 {
+    InstallChoiceButtonAccessibility();
 }
 
 void TFormVudBase::keyPressEvent(QKeyEvent* event)
@@ -27,6 +30,8 @@ void TFormVudBase::keyPressEvent(QKeyEvent* event)
 void TFormVudBase::showEvent(QShowEvent* event)
 {
     watchChildren();
+    NameFieldsByLabels(this);
+    RefreshChoiceButtons(this);
     if (!placed && isWindow()) {
         placed = true;
         PlaceDialog(this, parentWidget(), PlacementOffset);

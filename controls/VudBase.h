@@ -1,7 +1,8 @@
 // Base of every editor form (dialogs and embedded views). F1 presses the form's ButtonHelp when
 // it has one and it is enabled; a control's context menu opens only when the right click landed
 // on that control itself, never because a child passed the click on. Dialogs open centred on
-// their owner, or at the offset a form sets, and stay on screen.
+// their owner, or at the offset a form sets, and stay on screen. When shown, fields without a
+// name take the label laid out before them as their buddy (FieldNames.h).
 #pragma once
 #include <QDialog>
 #include <QPoint>

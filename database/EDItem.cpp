@@ -351,6 +351,10 @@ void TFormEDItem::UpdateControls()
     else
         FConditionGroup->setTitle(kind == ikWeapon ? QStringLiteral("Causar estados")
                                                    : QStringLiteral("Prevenir estados"));
+    // The lists are read by their group's title, which follows the kind.
+    FHeroes->setAccessibleName(FHeroGroup->title().trimmed());
+    FAttributes->setAccessibleName(FAttributeGroup->title().trimmed());
+    FConditions->setAccessibleName(FConditionGroup->title().trimmed());
     FChanceLabel->setText(kind == ikWeapon ? QStringLiteral("Probabilidad Causar estado")
                                            : QStringLiteral("Probabilidad Prev. estado"));
     FChanceLabel->setVisible(equipment);

@@ -301,6 +301,9 @@ void TFormEDSkill::UpdateControls()
                                        : QStringLiteral("Cambiar estados"));
     FAttributeGroup->setTitle(onAllies ? QStringLiteral("Atributos al defender")
                                        : QStringLiteral("Atributos al atacar"));
+    // The lists are read by their group's title, which follows the scope.
+    FConditions->setAccessibleName(FConditionGroup->title().trimmed());
+    FAttributes->setAccessibleName(FAttributeGroup->title().trimmed());
     FDefense->setText(onAllies ? QStringLiteral("Subir defensa") : QStringLiteral("Bajar defensa"));
     FSound->setText(FromCp1252(r->Sound.Name));
     FSwitch->setText(QStringLiteral("%1:%2")

@@ -118,6 +118,9 @@ TFormEDStatus::TFormEDStatus(QWidget* owner) : TFormDataRecordPage(owner, "statu
     auto* cureLayout = new QHBoxLayout(cure);
     auto* turns = NewNumberEdit(cure, 0, 999, QStringLiteral("EditHoldTurns"));
     auto* chance = NewNumberEdit(cure, 0, 100, QStringLiteral("EditAutoRecovery"));
+    // The words around the two numbers make one sentence; each number has a name of its own.
+    turns->setAccessibleName(QStringLiteral("Turnos hasta la cura natural"));
+    chance->setAccessibleName(QStringLiteral("Probabilidad de cura natural (%)"));
     cureLayout->addWidget(new QLabel(QStringLiteral("Después "), cure));
     cureLayout->addWidget(turns);
     cureLayout->addWidget(new QLabel(QStringLiteral(" Turno,"), cure));

@@ -60,9 +60,11 @@ TFormEDMoveRoute::TFormEDMoveRoute(QWidget* owner) : TFormVudBase(owner)
     auto* left = new QVBoxLayout;
     FTarget = new QComboBox(this);
     FTarget->setObjectName(QStringLiteral("ComboTarget"));
+    FTarget->setAccessibleName(QStringLiteral("Evento que se mueve"));
     left->addWidget(FTarget);
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("RouteList"));
+    FList->setAccessibleName(QStringLiteral("Ruta"));
     FList->setMinimumSize(220, 300);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(FList, 1);

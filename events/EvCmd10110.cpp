@@ -12,6 +12,7 @@ TFormEvCmd10110::TFormEvCmd10110(const TCommandDialog& dialog, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     FMemo = new TFixedMemo(kLines, kColumns, 12, this);
     FMemo->setObjectName(QStringLiteral("Memo"));
+    FMemo->setAccessibleName(QStringLiteral("Texto del mensaje"));
     FMemo->SetGuideColumns({kFaceGuide, kGuide});
     layout->addWidget(FMemo);
     AddButtonRow(layout);

@@ -19,9 +19,10 @@ QPushButton* TFormEvCmdChooser::MakeButton(int index, QWidget* parent)
 {
     const TCommandDialog* d = ButtonDialog(index);
     const char* text = d ? ButtonText(*d) : nullptr;
-    auto* b = new QPushButton(QLatin1Char(' ') + QString::fromUtf8(text ? text : ""), parent);
+    // The gap before the text is the style's, not a blank a screen reader would read out.
+    auto* b = new QPushButton(QString::fromUtf8(text ? text : ""), parent);
     b->setObjectName(QStringLiteral("Button%1").arg(index));
-    b->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
+    b->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px 1px 8px;"));
     b->setFixedHeight(kButtonHeight);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, index] { ButtonClick(index); });

@@ -272,6 +272,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         FMemo = new TFixedMemo(kLines, kColumns, 12, this);
         FMemo->setObjectName(QStringLiteral("Memo"));
+        FMemo->setAccessibleName(QStringLiteral("Anotación"));
         layout->addWidget(FMemo);
         AddButtonRow(layout);
         connect(FMemo, &TFixedMemo::ConfirmRequested, this, &TFormEvCmdBase::ButtonOkClick);

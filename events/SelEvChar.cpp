@@ -40,6 +40,7 @@ TFormSelEvChar::TFormSelEvChar(QWidget* owner) : TFormVudBase(owner)
     auto* layout = new QGridLayout(this);
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("IconList"));
+    FList->setAccessibleName(QStringLiteral("Archivos"));
     FList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     FList->setFixedWidth(170);
     layout->addWidget(FList, 0, 0, 3, 1);

@@ -43,9 +43,11 @@ TFormSelNamedRecord::TFormSelNamedRecord(TParamKind kind, TVudDataBase* db, QWid
     auto* grid = new QGridLayout(this);
     FGroups = new QListWidget(this);
     FGroups->setObjectName(QStringLiteral("GroupList"));
+    FGroups->setAccessibleName(QStringLiteral("Grupos"));
     FGroups->setFixedWidth(130);
     FData = new QListWidget(this);
     FData->setObjectName(QStringLiteral("DataList"));
+    FData->setAccessibleName(sw ? QStringLiteral("Interruptores") : QStringLiteral("Variables"));
     FData->setMinimumSize(200, 300);
     FLabelID = new QLabel(this);
     FName = new QLineEdit(this);

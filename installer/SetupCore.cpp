@@ -258,10 +258,9 @@ void WriteInstallOptions(const TInstallOptions& options)
 
 std::string DefaultInstallBasePath()
 {
-    const auto path = ReadPlainRegistryString(TPlainHive::User, kEditorKeyPath, "ApplicationPath");
-    if (path && !path->empty())
-        return WithTrailingSlash(*path);
-    return WithTrailingSlash(HomeFolder()) + "Taleforge/Juegos/";
+    // The player's own games folder, made when the chooser is asked or the game is installed:
+    // the editor's program folder, which the editor records, is no place for a player's games.
+    return WithTrailingSlash(HomeFolder()) + "Juegos/";
 }
 
 TArchiverLibrary::TArchiverLibrary(const std::string& folder)

@@ -36,7 +36,7 @@ struct TInstallOptions {
 inline constexpr char kEditorKeyPath[] = "Software\\Halvane\\Taleforge";
 TInstallOptions ReadInstallOptions();
 void WriteInstallOptions(const TInstallOptions& options);
-// "ApplicationPath" of the editor's key, else the games folder in the user's home; with '/'.
+// The games folder in the user's home ("Juegos"), with '/'.
 std::string DefaultInstallBasePath();
 // `folder` with one '/' at its end (empty stays empty).
 std::string WithTrailingSlash(const std::string& folder);

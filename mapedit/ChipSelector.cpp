@@ -58,6 +58,8 @@ TFormChipSelector::TFormChipSelector(QWidget* parent) : QWidget(parent)
     FBackground->setAutoFillBackground(true);
     FPaintBox = new TChipPaintBox(this, FBackground);
     FPaintBox->setObjectName("PaintBox");
+    FPaintBox->setAccessibleName(QStringLiteral("Paleta"));
+    FPaintBox->setMouseTracking(true);
     FPaintBox->setCursor(Qt::PointingHandCursor);
     FFrame->setWidget(FBackground);
     auto* box = new QVBoxLayout(this);
@@ -309,6 +311,7 @@ bool TFormChipSelector::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint pos = FPaintBox->mapFrom(w, e->position().toPoint());
+        describeCellAt(pos);
         if (FPanning) {
             FFrame->verticalScrollBar()->setValue(
                 FPanScroll - (e->globalPosition().toPoint().y() - FPanStart.y()));
@@ -375,6 +378,19 @@ void TFormChipSelector::mouseDown(QMouseEvent* event, QPoint pos)
     SelectPaletteRect(QRect(cell, QSize(1, 1)));
     FTimer1->start();
     FTimer2->start();
+}
+
+void TFormChipSelector::describeCellAt(QPoint pos)
+{
+    const QPoint cell = CellAtPixel(pos);
+    QString where;
+    if (cell.x() >= 0 && cell.x() < Columns && cell.y() >= 0 && cell.y() < PaletteRows(FMode)) {
+        where = QStringLiteral("Celda %1, %2").arg(cell.x()).arg(cell.y());
+        if (FMode != emEvents)
+            where += QStringLiteral(": baldosa %1").arg(PaletteTileAt(FMode, cell.x(), cell.y()));
+    }
+    if (where != FPaintBox->accessibleDescription())
+        FPaintBox->setAccessibleDescription(where);
 }
 
 void TFormChipSelector::mouseMove(QPoint pos)

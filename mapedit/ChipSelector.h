@@ -72,6 +72,8 @@ private:
     void paintGrid(QWidget* box);
     void mouseDown(QMouseEvent* event, QPoint pos);
     void mouseMove(QPoint pos);
+    // The cell under the pointer, for a screen reader.
+    void describeCellAt(QPoint pos);
     void mouseUp();
     void holdElapsed();
     void autoScrollTick();

@@ -85,6 +85,7 @@ TMapPaintBox::TMapPaintBox(TFormMapViewer* viewer, QWidget* parent)
     : QWidget(parent), FViewer(viewer)
 {
     setObjectName(QStringLiteral("PaintBox"));
+    setAccessibleName(QStringLiteral("Mapa"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
@@ -102,6 +103,14 @@ void TMapPaintBox::mousePressEvent(QMouseEvent* event)
 
 void TMapPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
+    // A screen reader follows the pointer by the cell it is over.
+    const QPoint cell = FViewer->CellAt(event->position().toPoint());
+    const QString where =
+        cell.x() >= 0 && cell.y() >= 0
+            ? QStringLiteral("Celda %1, %2").arg(cell.x()).arg(cell.y())
+            : QString();
+    if (where != accessibleDescription())
+        setAccessibleDescription(where);
     if (!FViewer->panEvent(event))
         FViewer->PaintBoxMouseMove(event);
 }

@@ -195,6 +195,7 @@ TFormMaterialBase::TFormMaterialBase(QWidget* owner) : TFormVudBase(owner)
 
     FFolders = new QListWidget;
     FFolders->setObjectName(QStringLiteral("IconListBox1"));
+    FFolders->setAccessibleName(QStringLiteral("Carpetas"));
     FFolders->setMinimumWidth(140);
     for (const QString& f : MaterialFolders())
         new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), f, FFolders);
@@ -202,6 +203,7 @@ TFormMaterialBase::TFormMaterialBase(QWidget* owner) : TFormVudBase(owner)
 
     FMaterials = new QListWidget;
     FMaterials->setObjectName(QStringLiteral("IconListBox2"));
+    FMaterials->setAccessibleName(QStringLiteral("Materiales"));
     FMaterials->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     FMaterials->setMinimumSize(220, 320);
     connect(FMaterials, &QListWidget::currentRowChanged, this, [this] { IconListBox2Click(); });

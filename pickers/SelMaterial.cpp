@@ -74,6 +74,7 @@ void TFormSelMaterial::BuildForm()
 {
     FList = new QListWidget;
     FList->setObjectName(QStringLiteral("IconListBox1"));
+    FList->setAccessibleName(QStringLiteral("Archivos"));
     FList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     FList->setMinimumWidth(180);
     connect(FList, &QListWidget::currentRowChanged, this, [this] { IconListBox1Click(); });

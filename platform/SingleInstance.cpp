@@ -5,8 +5,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -23,6 +26,8 @@ QString lockFolder()
 }
 
 const QByteArray kActivate = "activate\n";
+// Sent back once the request was handled, so a later instance knows it was heard.
+const QByteArray kShown = "shown\n";
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name(name)
@@ -47,6 +52,19 @@ QString SingleInstance::serverName() const
     return QStringLiteral("%1-%2-%3").arg(name).arg(getuid()).arg(QString::fromLatin1(tag));
 }
 
+QLocalServer::SocketOptions SingleInstance::socketOptions() const
+{
+#ifdef Q_OS_LINUX
+    // A socket's path holds about a hundred bytes: in a deep temporary folder the first instance
+    // could not listen at all, and every later start would wait for it in vain. Such a name
+    // lives in the abstract namespace, which has no path.
+    const QString path = QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + serverName();
+    if (QFile::encodeName(path).size() > 100)
+        return QLocalServer::AbstractNamespaceOption;
+#endif
+    return QLocalServer::UserAccessOption;
+}
+
 bool SingleInstance::Acquire()
 {
     if (lock)
@@ -59,13 +77,15 @@ bool SingleInstance::Acquire()
     // We hold the lock, so any socket left under this name belongs to a dead instance.
     QLocalServer::removeServer(serverName());
     server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setSocketOptions(socketOptions());
     connect(server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server->nextPendingConnection()) {
             connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (s->readAll().startsWith(kActivate.trimmed()))
+                if (s->readAll().startsWith(kActivate.trimmed())) {
                     emit ActivationRequested();
-                s->disconnectFromServer();
+                    s->write(kShown);
+                }
+                s->disconnectFromServer(); // after what is pending was written
             });
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         }
@@ -81,12 +101,19 @@ bool SingleInstance::NotifyRunning(int timeoutMs)
     // The first instance may hold the lock but not listen yet: retry briefly.
     while (clock.elapsed() < timeoutMs) {
         QLocalSocket socket;
+        if (socketOptions() == QLocalServer::AbstractNamespaceOption)
+            socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
         socket.connectToServer(serverName());
         if (socket.waitForConnected(200)) {
+            // A connection alone proves nothing: a hung instance's socket still accepts one.
             socket.write(kActivate);
-            const bool ok = socket.waitForBytesWritten(500);
-            socket.disconnectFromServer();
-            return ok;
+            QByteArray reply;
+            while (!reply.contains('\n') && clock.elapsed() < timeoutMs &&
+                   socket.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - clock.elapsed()))))
+                reply += socket.readAll();
+            reply += socket.readAll();
+            socket.abort();
+            return reply.startsWith(kShown);
         }
         QThread::msleep(50);
     }

@@ -16,7 +16,8 @@ public:
 
     // True when this process is the only instance; it then keeps the lock until Release.
     bool Acquire();
-    // Asks the running instance to come to the front; false when none answered in time.
+    // Asks the running instance to come to the front; false when it did not answer that it has
+    // within the time (none listens, or it is busy or hung).
     bool NotifyRunning(int timeoutMs = 2000);
     void Release();
 
@@ -28,6 +29,7 @@ signals:
 
 private:
     QString serverName() const;
+    QLocalServer::SocketOptions socketOptions() const;
 
     QString name;
     std::unique_ptr<QLockFile> lock;

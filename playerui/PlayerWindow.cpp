@@ -2,12 +2,34 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 SDL_Window* sdl(void* w)
 {
     return static_cast<SDL_Window*>(w);
+}
+
+// Full screen is asked of a window manager through the window's state; without one nothing would
+// resize the window, so it is first made borderless and as large as its screen itself.
+void enterFullScreen(SDL_Window* w)
+{
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) == 0) {
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, screen.x, screen.y);
+        SDL_SetWindowSize(w, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void leaveFullScreen(SDL_Window* w, int width, int height)
+{
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, width, height);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 TKey keyOf(SDL_Keycode k)
@@ -48,6 +70,8 @@ TKey keyOf(SDL_Keycode k)
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         return TKey::Shift;
+    case SDLK_a:
+        return TKey::A;
     case SDLK_x:
         return TKey::X;
     case SDLK_z:
@@ -91,11 +115,18 @@ bool TPlayerWindow::Open(const std::string& title, int width, int height, bool f
     }
     FTitle = title;
     FScaled = scaled;
+    FWindowedWidth = width, FWindowedHeight = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect screen;
+    if (fullScreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+        // Already as large as the screen: see enterFullScreen.
+        flags |= SDL_WINDOW_BORDERLESS;
+        x = screen.x, y = screen.y, width = screen.w, height = screen.h;
+    }
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
+    FWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!FWindow) {
         error = SDL_GetError();
         return false;
@@ -110,8 +141,10 @@ void TPlayerWindow::ToggleFullScreen()
     if (!FWindow)
         return;
     SDL_Window* w = static_cast<SDL_Window*>(FWindow);
-    const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+        leaveFullScreen(w, FWindowedWidth, FWindowedHeight);
+    else
+        enterFullScreen(w);
 }
 
 void TPlayerWindow::SetTitle(const std::string& title)
@@ -190,6 +223,7 @@ bool TPlayerWindow::Poll(TInputEvent& e)
             e.Key = keyOf(ev.key.keysym.sym);
             e.Repeat = ev.key.repeat != 0;
             e.Shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+            e.Control = (ev.key.keysym.mod & KMOD_CTRL) != 0;
             return true;
         case SDL_TEXTINPUT:
             e.Kind = TInputEvent::TKind::Text;

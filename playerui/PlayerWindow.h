@@ -25,6 +25,7 @@ enum class TKey {
     PageDown,
     Control,
     Shift,
+    A,
     X,
     Z,
     F4,
@@ -49,6 +50,7 @@ struct TInputEvent {
     TKey Key = TKey::None;
     bool Repeat = false;
     bool Shift = false;
+    bool Control = false;
     std::string Text; // UTF-8, for Text
     int X = 0, Y = 0; // in canvas pixels for mouse events; -1 outside the canvas
     int Wheel = 0;    // rows, positive away from the user
@@ -95,5 +97,6 @@ private:
     std::string FTitle;
     bool FScaled = true;
     int FCanvasWidth = 0, FCanvasHeight = 0;
+    int FWindowedWidth = 0, FWindowedHeight = 0; // the size it has out of full screen
     TCanvas FShown;
 };

@@ -142,6 +142,7 @@ void TTextField::SetText(const std::string& text)
 {
     FText = text;
     FCursor = FText.size();
+    FAllSelected = false;
     if (OnChange)
         OnChange();
 }
@@ -157,13 +158,35 @@ void TTextField::Draw(TCanvas& canvas, bool focused) const
     const int cursorX = TextWidth(look::Font, std::string_view(FText).substr(0, FCursor));
     const int shift = std::max(0, cursorX - inner.W + 2);
     TCanvas strip(inner.W, inner.H, Enabled ? look::Field : look::Face);
+    const bool selected = focused && AllSelected();
+    if (selected)
+        strip.FillRect({std::max(0, -shift), 1, std::min(inner.W, cursorX - shift + 1), inner.H - 2},
+                       look::Accent);
     DrawText(strip, {-shift, 0, inner.W + shift, inner.H}, taLeft | taVCenter, look::Font, FText,
-             textColour(*this));
+             selected ? look::AccentText : textColour(*this));
     canvas.DrawCanvas(inner.X, inner.Y, strip);
     if (focused) {
         const int x = inner.X + cursorX - shift;
         canvas.DrawLine(x, inner.Y + 2, x, inner.Bottom() - 3, look::Text);
     }
+}
+
+void TTextField::SelectAll()
+{
+    FAllSelected = true;
+    FCursor = FText.size();
+}
+
+bool TTextField::eraseSelection()
+{
+    if (!AllSelected()) {
+        FAllSelected = false;
+        return false;
+    }
+    FText.clear();
+    FCursor = 0;
+    FAllSelected = false;
+    return true;
 }
 
 bool TTextField::Key(const TInputEvent& e)
@@ -176,6 +199,9 @@ bool TTextField::Key(const TInputEvent& e)
         for (char c : e.Text)
             if (std::uint8_t(c) >= 0x20 && c != 0x7F)
                 typed += c;
+        if (typed.empty())
+            return true;
+        eraseSelection();
         FText.insert(FCursor, typed);
         FCursor += typed.size();
         if (OnChange)
@@ -184,6 +210,18 @@ bool TTextField::Key(const TInputEvent& e)
     }
     if (e.Kind != TInputEvent::TKind::KeyDown)
         return false;
+    if (e.Control && e.Key == TKey::A) {
+        SelectAll();
+        return true;
+    }
+    if ((e.Key == TKey::Backspace || e.Key == TKey::Delete) && eraseSelection()) {
+        if (OnChange)
+            OnChange();
+        return true;
+    }
+    // Moving the cursor ends the selection; a printable key's text comes after its key press.
+    if (e.Key == TKey::Left || e.Key == TKey::Right || e.Key == TKey::Home || e.Key == TKey::End)
+        FAllSelected = false;
     switch (e.Key) {
     case TKey::Left:
         FCursor = previousChar(FText, FCursor);
@@ -223,6 +261,7 @@ bool TTextField::Mouse(const TInputEvent& e)
     if (!clicked(*this, e))
         return false;
     FCursor = FText.size();
+    FAllSelected = false;
     return true;
 }
 
@@ -403,6 +442,7 @@ void TDialog::moveFocus(int step)
         const int i = ((FFocus + step * k) % n + n) % n;
         if (FWidgets[std::size_t(i)]->Focusable()) {
             FFocus = i;
+            FWidgets[std::size_t(i)]->GotKeyboardFocus();
             return;
         }
     }
@@ -428,11 +468,18 @@ void TDialog::Handle(const TInputEvent& e)
         return;
     }
     if (e.Kind == K::MouseDown || e.Kind == K::MouseWheel) {
-        for (std::size_t i = 0; i < FWidgets.size(); ++i) {
+        // Topmost first: a control added later is drawn over the frames and labels before it.
+        for (std::size_t i = FWidgets.size(); i-- > 0;) {
             TWidget& w = *FWidgets[i];
             if (!w.Visible || !w.Enabled || !w.Rect.Contains(e.X, e.Y))
                 continue;
-            if (w.Focusable() && e.Kind == K::MouseDown)
+            // A group's frame lies under the controls it holds: the click goes through it.
+            if (!w.Focusable()) {
+                if (w.Mouse(e))
+                    return;
+                continue;
+            }
+            if (e.Kind == K::MouseDown)
                 FFocus = int(i);
             w.Mouse(e);
             return;

@@ -39,6 +39,8 @@ public:
     // True when the control used the event.
     virtual bool Key(const TInputEvent&) { return false; }
     virtual bool Mouse(const TInputEvent&) { return false; }
+    // The focus came by the keyboard (Tab).
+    virtual void GotKeyboardFocus() {}
 };
 
 class TLabel : public TWidget {
@@ -95,16 +97,24 @@ public:
     void Draw(TCanvas& canvas, bool focused) const override;
     bool Key(const TInputEvent& e) override;
     bool Mouse(const TInputEvent& e) override;
+    // As in any text box reached by Tab, the whole text is selected: typing replaces it.
+    void GotKeyboardFocus() override { SelectAll(); }
 
     const std::string& Text() const { return FText; }
-    // Replaces the text; the cursor goes to its end.
+    // Replaces the text; the cursor goes to its end, nothing selected.
     void SetText(const std::string& text);
     // Byte offset of the cursor, always on a character boundary.
     std::size_t Cursor() const { return FCursor; }
+    // The whole text selected (Ctrl+A): typing, Backspace or Delete replace it.
+    void SelectAll();
+    bool AllSelected() const { return FAllSelected && !FText.empty(); }
 
 private:
+    // Drops the selected text; true when there was any.
+    bool eraseSelection();
     std::string FText;
     std::size_t FCursor = 0;
+    bool FAllSelected = false;
 };
 
 // A list of lines with one current line: Up, Down, Home, End, PageUp, PageDown move it; Enter

@@ -82,6 +82,9 @@ TKey keyOf(KeySym k)
     case XK_Shift_L:
     case XK_Shift_R:
         return TKey::Shift;
+    case XK_a:
+    case XK_A:
+        return TKey::A;
     case XK_x:
     case XK_X:
         return TKey::X;
@@ -182,6 +185,12 @@ bool TPlayerWindow::Open(const std::string& title, int width, int height, bool f
     XSelectInput(dpy, s->Win,
                  ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                      ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask);
+    // A window manager gives the keyboard only to a window that says it takes input.
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(dpy, s->Win, &hints);
     s->DeleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(dpy, s->Win, &s->DeleteWindow, 1);
     if (fullScreen) {
@@ -310,8 +319,9 @@ bool TPlayerWindow::Poll(TInputEvent& e)
                     in.Key = keyOf(sym);
                     in.Repeat = true;
                     in.Shift = (next.xkey.state & ShiftMask) != 0;
+                    in.Control = (next.xkey.state & ControlMask) != 0;
                     s->Queue.push_back(in);
-                    if (s->Typing && n > 0) {
+                    if (s->Typing && n > 0 && !(next.xkey.state & ControlMask)) {
                         TInputEvent t;
                         t.Kind = K::Text;
                         t.Text = latin1ToUtf8(text, n);
@@ -324,6 +334,7 @@ bool TPlayerWindow::Poll(TInputEvent& e)
             in.Kind = ev.type == KeyPress ? K::KeyDown : K::KeyUp;
             in.Key = keyOf(sym);
             in.Shift = (ev.xkey.state & ShiftMask) != 0;
+            in.Control = (ev.xkey.state & ControlMask) != 0;
             s->Queue.push_back(in);
             if (ev.type == KeyPress && s->Typing && n > 0 && !(ev.xkey.state & ControlMask)) {
                 TInputEvent t;
@@ -350,6 +361,9 @@ bool TPlayerWindow::Poll(TInputEvent& e)
                 break;
             } else if (ev.xbutton.button == Button1) {
                 in.Kind = ev.type == ButtonPress ? K::MouseDown : K::MouseUp;
+                // Without a window manager nobody else hands the keyboard to a clicked window.
+                if (ev.type == ButtonPress)
+                    XSetInputFocus(s->Dpy, s->Win, RevertToParent, ev.xbutton.time);
                 wx = ev.xbutton.x, wy = ev.xbutton.y;
             } else {
                 break;

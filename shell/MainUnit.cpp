@@ -4,6 +4,7 @@
 
 #include "AboutBox.h"
 #include "AudioCoordinator.h"
+#include "ChoiceButtons.h"
 #include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
@@ -211,6 +212,7 @@ void installBattleTest(QAction* fullScreen)
 TFormVudMain::TFormVudMain(QWidget* parent, bool reopenLast) : QMainWindow(parent)
 {
     initResources();
+    InstallChoiceButtonAccessibility();
     SetMaterialResolver(resolveMaterial);
     setObjectName(QLatin1String(kPlacementName));
     setWindowTitle(ApplicationTitle());
@@ -606,6 +608,8 @@ void TFormVudMain::createToolBars(QWidget* leftPanel)
     FToolBar2->addSeparator();
     FToolBar2->addActions(FToolGroup->actions());
     static_cast<QVBoxLayout*>(leftPanel->layout())->insertWidget(0, FToolBar2);
+    RefreshChoiceButtons(FToolBar1);
+    RefreshChoiceButtons(FToolBar2);
 }
 
 void TFormVudMain::createStatusBar()

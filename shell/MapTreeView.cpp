@@ -142,6 +142,7 @@ TMapClip decodeMapClip(const QByteArray& block)
 TMapTreeWidget::TMapTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName("TreeView1");
+    setAccessibleName(QStringLiteral("Mapas"));
     setHeaderHidden(true);
     setColumnCount(1);
     setIconSize(QSize(16, 16));

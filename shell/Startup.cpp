@@ -170,6 +170,25 @@ TStartupProbes SystemStartupProbes()
     return p;
 }
 
+void AnnounceRunningEditor(SingleInstance& instance, int timeoutMs)
+{
+    if (!instance.NotifyRunning(timeoutMs))
+        Messages().Information(QStringLiteral("Taleforge ya se está ejecutando."));
+}
+
+void BringEditorForward(QWidget* window)
+{
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = window;
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
 std::optional<int> AnswerCommandLine(int argc, char** argv)
 {
     if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
@@ -200,10 +219,13 @@ int RunEditor(int argc, char** argv)
 
     SingleInstance instance(QStringLiteral("VudMutex"));
     if (!instance.Acquire()) {
-        // Another editor runs: it comes to the front, this one ends.
-        instance.NotifyRunning();
+        AnnounceRunningEditor(instance);
         return 0;
     }
+    // Asked before the main window exists, a start-up message is what comes forward.
+    QPointer<QWidget> mainWindow;
+    QObject::connect(&instance, &SingleInstance::ActivationRequested, &instance,
+                     [&mainWindow] { BringEditorForward(mainWindow); });
     if (RunStartupChecks(SystemStartupProbes()) != TStartupCheck::Passed)
         return 1;
 
@@ -218,12 +240,7 @@ int RunEditor(int argc, char** argv)
 #ifdef TF_HAVE_EVENTS
     InstallEventDialogHooks(window);
 #endif
-    QObject::connect(&instance, &SingleInstance::ActivationRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    mainWindow = &window;
     window.show();
     // A placement saved on a larger screen must not leave the window partly out of reach.
     if (!window.isMaximized() && window.screen()) {

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 
+class SingleInstance;
+class QWidget;
+
 struct TStartupProbes {
     std::function<QSize()> ScreenSize;
     std::function<int()> ColorDepth; // bits per pixel
@@ -28,6 +31,12 @@ QString StartupMessage(TStartupCheck check);
 bool LoadArchiverLibrary();
 // True when the run-time package folder exists and holds anything.
 bool RuntimePackageInstalled();
+
+// A later start while an editor runs: the running one is asked to come to the front, and when it
+// does not answer that it has, a message says it runs. Never a silent end.
+void AnnounceRunningEditor(SingleInstance& instance, int timeoutMs = 3000);
+// Brings the running editor forward: a modal box it shows first, else `window` when given.
+void BringEditorForward(QWidget* window);
 
 // What the command line asks before any window: --help and --version print and end (0), and
 // without a display one line says so (1). Nothing when the editor should start.

@@ -133,6 +133,7 @@ TSoundPickerParts BuildSoundPicker(QDialog* dialog, const QStringList& names,
     TSoundPickerParts parts{};
     parts.List = new QListWidget;
     parts.List->setObjectName(listName);
+    parts.List->setAccessibleName(QStringLiteral("Archivos"));
     parts.List->setMinimumSize(200, minListHeight);
     parts.List->addItem(kNoSound);
     parts.List->addItems(names);

@@ -7,7 +7,7 @@
 #   player-machine.sh baseline ROOT                  print the sonames it has (player-baseline.txt)
 #   player-machine.sh play  ROOT DISK SHOTS [DISPLAY] install, play, walk, uninstall, take pictures
 # DISK is a folder made by "tfdata pack --rtp" (Setup.exe, UNLHA32.DLL, Setup.ini, the archive).
-# Setup installs the game in the machine into /root/Taleforge/Juegos/<name>; with
+# Setup installs the game in the machine into /root/Juegos/<name>; with
 # SETUP_KEYS=<build>/tests/setup_window_check its screens are answered with Enter from outside
 # (both options ticked) and saved as SHOTS/setup-N.png, and so is the uninstaller's question
 # (uninstall-1.png); otherwise a person answers them on the display. The game is then shown at
@@ -62,7 +62,7 @@ play)
   in_root ldd /root/disk/Setup.exe | grep "not found" && exit 1
   echo "== Setup"
   # A machine that never saw Setup: its remembered options go too.
-  rm -rf "$root/root/Taleforge/Juegos" "$root/root/.local/share/applications/Taleforge Studio" \
+  rm -rf "$root/root/Juegos" "$root/root/.local/share/applications/Taleforge Studio" \
     "$root/root/.config/Taleforge"
   if [ -n "${SETUP_KEYS:-}" ]; then
     DISPLAY="$display" "$SETUP_KEYS" --answer "$shots" &
@@ -70,7 +70,7 @@ play)
   fi
   run sh -c 'cd /root/disk && timeout 300 ./Setup.exe' || echo "Setup ended with $?"
   [ -n "${SETUP_KEYS:-}" ] && { wait "$keys" || echo "the answers to Setup did not finish"; }
-  game=$(ls -d "$root"/root/Taleforge/Juegos/*/ 2>/dev/null | head -n1 || true)
+  game=$(ls -d "$root"/root/Juegos/*/ 2>/dev/null | head -n1 || true)
   echo "== game folder: ${game:-none}"
   [ -n "$game" ] || exit 1
   g=${game#"$root"}
@@ -111,7 +111,7 @@ play)
   fi
   run sh -c "timeout 120 $exec_line" || echo "the uninstaller ended with $?"
   [ -n "${SETUP_KEYS:-}" ] && { wait "$keys" || echo "the answer to the uninstaller did not finish"; }
-  for left in "${g%/}" "$menu_in" "${menu_in%/*}" /root/Taleforge/Juegos /root/.local/bin/sweeper.exe; do
+  for left in "${g%/}" "$menu_in" "${menu_in%/*}" /root/Juegos /root/.local/bin/sweeper.exe; do
     if [ -d "$root$left" ]; then echo "left: $left/ holding: $(ls -A "$root$left" | tr '\n' ' ')"
     elif [ -e "$root$left" ]; then echo "left: $left"; else echo "gone: $left"; fi
   done

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     DrawSetupBackground(background);
 
     TStartDialog start("La Cueva del Dragón", "LaCuevaDelDragon",
-                       {"/home/jugador/Taleforge/Juegos/", true, true}, w, h);
+                       {"/home/jugador/Juegos/", true, true}, w, h);
     TCanvas frame = background;
     start.Dialog().Draw(frame);
     bool ok = SaveCanvasPng(frame, out / "setup-start.png");
@@ -23,9 +23,9 @@ int main(int argc, char** argv)
     // The chooser opens on the games folder of a small sample home, made in the current folder
     // and removed at the end.
     const fs::path home = fs::current_path() / "sample-home" / "jugador";
-    for (const char* sub : {"Documentos", "Descargas", "Taleforge/Juegos/Otro juego", "Musica"})
+    for (const char* sub : {"Documentos", "Descargas", "Juegos/Otro juego", "Musica"})
         fs::create_directories(home / sub);
-    TFolderDialog chooser((home / "Taleforge" / "Juegos").string(), w, h);
+    TFolderDialog chooser((home / "Juegos").string(), w, h);
     TCanvas chooserFrame = frame;
     chooser.Dialog().Draw(chooserFrame);
     ok = SaveCanvasPng(chooserFrame, out / "setup-install-path.png") && ok;

@@ -1,7 +1,8 @@
-// The real Setup on a display, used from the keyboard alone as a player would: a two-floppy game
-// disk made here, Setup started on it, the start dialog, the folder chooser and its question, the
-// prompt for the second disk and the closing message answered by keys sent to its window, and the
-// game found installed afterwards. Each screen is saved as a picture when an output folder is
+// The real Setup on a display, used as a player would: a two-floppy game disk made here, Setup
+// started on it, the path box clicked while no window has the keyboard, a folder typed over the
+// offered one in the chooser (after Tab, and again after Ctrl+A) through the X server's test
+// extension, the chooser's question, the prompt for the second disk and the closing message
+// answered by keys sent to its window, and the game found installed in the typed folder. Each screen is saved as a picture when an output folder is
 // given; the copy progress too, drawn by Setup's own screen code. Run under Xvfb:
 //   setup_window_check <program folder> <work folder> [output folder]
 // For a Setup started by someone else on the same display (tools/player-machine.sh), Enter on
@@ -16,7 +17,9 @@
 #include "ScreenGrab.h"
 #include "SetupMain.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef None // a name of ours below
 
@@ -121,6 +124,47 @@ void key(Display* dpy, Window target, KeySym sym, bool shift = false)
     XSendEvent(dpy, target, False, KeyPressMask, &ev);
     XFlush(dpy);
     pause(250);
+}
+
+// Keys and clicks through the test extension: they reach whichever window the server gives the
+// keyboard or the pointer to, as a real device's do.
+void deviceKey(Display* dpy, KeySym sym, bool control = false)
+{
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    const bool shift = XkbKeycodeToKeysym(dpy, code, 0, 0) != sym;
+    const KeyCode ctrl = XKeysymToKeycode(dpy, XK_Control_L),
+                  shiftKey = XKeysymToKeycode(dpy, XK_Shift_L);
+    if (control)
+        XTestFakeKeyEvent(dpy, ctrl, True, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(dpy, shiftKey, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(dpy, shiftKey, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(dpy, ctrl, False, CurrentTime);
+    XSync(dpy, False);
+    pause(30);
+}
+
+// Printable ASCII: its keysyms are its codes.
+void typeText(Display* dpy, const std::string& text)
+{
+    for (char c : text)
+        deviceKey(dpy, c == ' ' ? XK_space : KeySym(static_cast<unsigned char>(c)));
+    pause(300);
+}
+
+void deviceClick(Display* dpy, int x, int y)
+{
+    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+    XSync(dpy, False);
+    pause(100);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XSync(dpy, False);
+    pause(300);
 }
 
 // Waits (10 s at most) until `file` exists.
@@ -310,17 +354,34 @@ int main(int argc, char** argv)
     }
     TShots shots{dpy, out};
     shots.Take("installer-setup-start.png");
-    // From "Iniciar la instalación" back to the path box, which opens the folder chooser.
-    for (int i = 0; i < 3; ++i)
-        key(dpy, setup, XK_ISO_Left_Tab, true);
-    key(dpy, setup, XK_Return);
+    // No window has the keyboard: a click on the path box must open the chooser and give Setup
+    // the keyboard, with no window manager to do it.
+    XSetInputFocus(dpy, 0, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+    const TStartDialog layout("La Cueva del Dragón", "Cueva", {"/", false, false},
+                              DisplayWidth(dpy, DefaultScreen(dpy)),
+                              DisplayHeight(dpy, DefaultScreen(dpy)));
+    const TPRect box = layout.PathBox->Rect;
+    deviceClick(dpy, box.X + box.W / 2, box.Y + box.H / 2);
     shots.Take("installer-install-path.png");
-    // The chooser offers the default games folder, which does not exist yet: OK asks to make it.
-    key(dpy, setup, XK_Tab);
-    key(dpy, setup, XK_Tab);
-    key(dpy, setup, XK_Return);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    bool typedOk = focus == setup;
+    if (!typedOk)
+        std::fprintf(stderr, "a click did not give Setup the keyboard\n");
+    // Tab from the folder list to the path: the offered text is selected and typing replaces
+    // it; Ctrl+A selects it all again for the folder that counts.
+    const fs::path typed = home / "Mis Juegos";
+    deviceKey(dpy, XK_Tab);
+    typeText(dpy, (home / "Otra carpeta").string() + "/");
+    deviceKey(dpy, XK_a, true);
+    typeText(dpy, typed.string() + "/");
+    shots.Take("installer-typed-path.png", 300);
+    // The folder does not exist yet: OK asks to make it.
+    deviceKey(dpy, XK_Return);
     shots.Take("installer-message.png");
-    key(dpy, setup, XK_Return); // "Sí"
+    deviceKey(dpy, XK_Return); // "Sí"
     // Both options on, with Space on each check box, then start.
     for (int i = 0; i < 2; ++i) {
         key(dpy, setup, XK_Tab);
@@ -348,7 +409,11 @@ int main(int argc, char** argv)
         return 1;
     }
     XCloseDisplay(dpy);
-    const fs::path game = home / "Taleforge" / "Juegos" / "Cueva";
+    const fs::path game = typed / "Cueva";
+    if (fs::exists(home / "Otra carpeta") || fs::exists(home / "Juegos")) {
+        std::fprintf(stderr, "a folder other than the typed one was made\n");
+        typedOk = false;
+    }
     const fs::path menu = home / ".local/share/applications/Taleforge Studio/Juegos";
     const bool installed = readFile(game / "Map0001.lmu") == std::string(60000, 'm') &&
                            (fs::status(game / "TFPLAY.exe").permissions() &
@@ -361,5 +426,6 @@ int main(int argc, char** argv)
         shots.Ok = progressShot(out) && shots.Ok;
     std::printf("Setup ended with %d; game %s\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                 installed ? "installed" : "missing");
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && installed && shots.Ok ? 0 : 1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && installed && typedOk && shots.Ok ? 0
+                                                                                           : 1;
 }

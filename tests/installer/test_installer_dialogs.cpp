@@ -16,13 +16,15 @@ TEST_F(test_installer_Dialogs, StartDialogShowsTheGameAndTheStoredOptions)
 {
     struct Case {
         TInstallOptions stored;
-        const char* applicationPath; // nullptr: none stored
-        std::string base;
+        const char* applicationPath; // the editor's program folder; nullptr: none stored
     };
+    // A fresh home gets the games folder in it, and so does a machine with the editor: its
+    // program folder is no place for a player's games.
+    const std::string base = S(Home()) + "/Juegos/";
     const Case cases[] = {
-        {{true, false}, nullptr, S(Home()) + "/Taleforge/Juegos/"},
-        {{false, true}, "/otros juegos", "/otros juegos/"},
-        {{false, false}, "/juegos/", "/juegos/"},
+        {{true, false}, nullptr},
+        {{false, true}, "/opt/Taleforge Studio"},
+        {{false, false}, "/usr/lib/taleforge/"},
     };
     for (const Case& c : cases) {
         WriteInstallOptions(c.stored);
@@ -39,12 +41,13 @@ TEST_F(test_installer_Dialogs, StartDialogShowsTheGameAndTheStoredOptions)
                                 return std::nullopt;
                             }));
         ASSERT_TRUE(offered.has_value());
-        EXPECT_EQ(offered->BasePath, c.base);
+        EXPECT_EQ(offered->BasePath, base);
         EXPECT_EQ(offered->RegisterProgram, c.stored.RegisterProgram);
         EXPECT_EQ(offered->PrepareUninstall, c.stored.PrepareUninstall);
         EXPECT_TRUE(messages.shown.empty());
     }
-    EXPECT_FALSE(QFileInfo::exists(Home() + "/Taleforge"));
+    // Offered, not made: the chooser asks before it makes it.
+    EXPECT_FALSE(QFileInfo::exists(Home() + "/Juegos"));
 }
 
 TEST_F(test_installer_Dialogs, FolderChooserEnablesOkOnlyForAbsolutePaths)

@@ -403,7 +403,7 @@ TEST_F(test_installer_Setup, UninstallEntryValuesReadBackInTheEditorToo)
     EXPECT_EQ(editor.ReadString("ApplicationPath"), "/juegos; mios/");
     EXPECT_TRUE(editor.ReadBool("RegisterProgramOption", false));
     EXPECT_FALSE(editor.ReadBool("PrepareUninstallOption", true));
-    EXPECT_EQ(DefaultInstallBasePath(), "/juegos; mios/");
+    EXPECT_EQ(DefaultInstallBasePath(), S(Home()) + "/Juegos/");
 }
 
 TEST_F(test_installer_Setup, BadProjectNamesAreRefusedBeforeAnythingIsWritten)

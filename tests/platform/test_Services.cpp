@@ -14,6 +14,9 @@
 #include <QTextBrowser>
 #include <stdexcept>
 
+#include <chrono>
+#include <future>
+
 namespace {
 using ServicesTest = SandboxTest;
 
@@ -108,11 +111,15 @@ TEST_F(ServicesTest, SecondInstanceWakesTheFirst)
     int activations = 0;
     QObject::connect(&first, &SingleInstance::ActivationRequested, [&] { ++activations; });
     EXPECT_FALSE(second.Acquire()) << "the lock is held";
-    EXPECT_TRUE(second.NotifyRunning());
+    // The second asks from a thread of its own: the first answers from its event loop.
+    std::future<bool> answered =
+        std::async(std::launch::async, [&] { return second.NotifyRunning(); });
     QElapsedTimer t;
     t.start();
-    while (activations == 0 && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (answered.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answered.get()) << "the first answered that it came forward";
     EXPECT_EQ(activations, 1);
     first.Release();
     EXPECT_TRUE(second.Acquire()) << "free again once the first has gone";

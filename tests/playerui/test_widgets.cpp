@@ -87,6 +87,30 @@ TEST_F(Widgets, TabWalksTheFocusableControlsAndEnterOrEscAnswerTheDialog)
                                         "botón: Nada (desactivado)", "botón: Iniciar"}));
 }
 
+TEST_F(Widgets, AClickReachesAControlInsideAGroupFrame)
+{
+    TDialog d;
+    d.Rect = {0, 0, 400, 200};
+    auto* start = d.Add<TButton>({10, 120, 90, 28});
+    d.Add<TGroupBox>({10, 10, 300, 100})->Text = "Opciones";
+    auto* box = d.Add<TCheckBox>({22, 30, 260, 20});
+    box->Text = "Crear acceso directo";
+    auto* path = d.Add<TButton>({22, 60, 260, 22});
+    int opened = 0;
+    path->OnClick = [&] { ++opened; };
+    ASSERT_EQ(d.Focused(), start);
+    d.Handle(click(30, TDialog::CaptionHeight + 40));
+    EXPECT_TRUE(box->Checked);
+    EXPECT_EQ(d.Focused(), box);
+    d.Handle(click(100, TDialog::CaptionHeight + 70));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(d.Focused(), path);
+    // On the frame itself, nothing happens.
+    d.Handle(click(300, TDialog::CaptionHeight + 90));
+    EXPECT_EQ(d.Focused(), path);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(Widgets, TheTextFieldEditsWholeCharacters)
 {
     TTextField f;
@@ -113,6 +137,55 @@ TEST_F(Widgets, TheTextFieldEditsWholeCharacters)
     EXPECT_EQ(changes, 4);
     f.SetText("C:\\");
     EXPECT_EQ(f.Cursor(), 3u);
+}
+
+TEST_F(Widgets, ATextFieldReachedByTabOrCtrlAIsReplacedByWhatIsTyped)
+{
+    TDialog d;
+    d.Rect = {0, 0, 400, 200};
+    d.Add<TButton>({10, 10, 90, 28}); // has the focus first
+    auto* field = d.Add<TTextField>({10, 40, 300, 24});
+    field->SetText("/opt/juegos/");
+    d.Handle(key(TKey::Tab));
+    ASSERT_EQ(d.Focused(), field);
+    EXPECT_TRUE(field->AllSelected());
+    d.Handle(key(TKey::Other)); // the key press before its text, as the window hands them out
+    d.Handle(typed("/home/yo/"));
+    EXPECT_EQ(field->Text(), "/home/yo/") << "typing replaces the text Tab selected";
+
+    TInputEvent ctrlA = key(TKey::A);
+    ctrlA.Control = true;
+    const struct {
+        const char* what;
+        std::vector<TInputEvent> events;
+        std::string text;
+    } cases[] = {
+        {"Ctrl+A, typing", {ctrlA, key(TKey::Other), typed("/srv/")}, "/srv/"},
+        {"Ctrl+A, Backspace", {ctrlA, key(TKey::Backspace)}, ""},
+        {"Ctrl+A, Delete", {ctrlA, key(TKey::Delete)}, ""},
+        {"Ctrl+A, Home, typing", {ctrlA, key(TKey::Home), typed("x")}, "x/home/yo/"},
+        {"Ctrl+A, End, Backspace", {ctrlA, key(TKey::End), key(TKey::Backspace)}, "/home/yo"},
+        {"Ctrl+A, click, typing", {ctrlA, click(100, 40 + TDialog::CaptionHeight + 5), typed("x")},
+         "/home/yo/x"},
+        {"a without Ctrl is not taken", {key(TKey::A)}, "/home/yo/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->SetText("/home/yo/");
+        d.SetFocus(field);
+        EXPECT_FALSE(field->AllSelected()) << "new text is not selected";
+        for (const TInputEvent& e : c.events)
+            d.Handle(e);
+        EXPECT_EQ(field->Text(), c.text);
+    }
+    // The selection shows: the text is drawn light on the accent colour.
+    field->SetText("/home/yo/");
+    field->SelectAll();
+    TCanvas plain(400, 200), selected(400, 200);
+    field->Draw(selected, true);
+    field->SetText("/home/yo/");
+    field->Draw(plain, true);
+    EXPECT_FALSE(plain == selected);
 }
 
 TEST_F(Widgets, ListsMoveByLineAndPageAndKeepTheCurrentLineInView)

@@ -9,6 +9,7 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -119,4 +120,41 @@ TEST_F(EditorStartupMessagesTest, RecoveringUnsavedWorkAnsweredNo)
     EXPECT_TRUE(map.Wrong.empty()) << map.Describe();
     CloseEditor();
     EXPECT_EQ(lowerCell(project / "Map0001.lmu", 2, 2), kTile);
+}
+
+TEST_F(EditorStartupMessagesTest, ASecondStartBringsTheRunningEditorForwardOrSaysItRuns)
+{
+    Start();
+    // Another program's window lies over the editor.
+    display.Cover(0, 0, 1400, 940);
+    ASSERT_NE(display.TopWindow(), mainWindow.Id);
+    QProcess second;
+    editor->StartAnother(second);
+    if (!second.waitForFinished(15000)) {
+        SaveScreen("second-start.png");
+        second.kill();
+        second.waitForFinished();
+        FAIL() << "the second start did not end: " << second.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(display.Windows(TWindowKind::Dialog).empty()) << "a message for a running editor";
+    for (int i = 0; i < 30 && display.TopWindow() != mainWindow.Id; ++i)
+        Pause(100);
+    EXPECT_EQ(display.TopWindow(), mainWindow.Id) << "the running editor did not come forward";
+
+    // A running editor that does not answer: the later start says so and ends when read.
+    ASSERT_EQ(kill(pid_t(editor->ProcessId()), SIGSTOP), 0);
+    QProcess third;
+    editor->StartAnother(third);
+    const TFoundWindow message = display.WaitWindow(TWindowKind::Dialog, 15000);
+    EXPECT_TRUE(message) << "the later start ended without a word";
+    if (message) {
+        EXPECT_EQ(third.state(), QProcess::Running);
+        display.Focus(message);
+        display.Key(XK_Return);
+    }
+    EXPECT_TRUE(third.waitForFinished(10000));
+    EXPECT_EQ(third.exitCode(), 0);
+    kill(pid_t(editor->ProcessId()), SIGCONT);
+    CloseEditor();
 }

@@ -215,6 +215,35 @@ void TDisplay::RequestClose(const TFoundWindow& window)
     sync();
 }
 
+unsigned long TDisplay::Cover(int x, int y, int w, int h)
+{
+    const Window w0 = XCreateSimpleWindow(FDpy, DefaultRootWindow(FDpy), x, y, unsigned(w),
+                                          unsigned(h), 0, 0, WhitePixel(FDpy, DefaultScreen(FDpy)));
+    XMapRaised(FDpy, w0);
+    sync();
+    Pause(200);
+    return w0;
+}
+
+unsigned long TDisplay::TopWindow()
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    unsigned long top = 0;
+    if (!XQueryTree(FDpy, DefaultRootWindow(FDpy), &root, &parent, &children, &count))
+        return 0;
+    // Bottom to top.
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(FDpy, children[i], &a) && a.map_state == IsViewable)
+            top = children[i];
+    }
+    if (children)
+        XFree(children);
+    return top;
+}
+
 // --- Programs ------------------------------------------------------------------------------------
 
 fs::path ProgramFolder()
@@ -285,6 +314,15 @@ void TEditorRun::Start()
     FProcess.setWorkingDirectory(QString::fromStdString(FSandbox.string()));
     FProcess.start(QString::fromStdString((ProgramFolder() / "Taleforge").string()), {});
     FProcess.waitForStarted(10000);
+}
+
+void TEditorRun::StartAnother(QProcess& process)
+{
+    enterSandbox();
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process.setWorkingDirectory(QString::fromStdString(FSandbox.string()));
+    process.start(QString::fromStdString((ProgramFolder() / "Taleforge").string()), {});
+    process.waitForStarted(10000);
 }
 
 bool TEditorRun::Running() const

@@ -47,6 +47,10 @@ public:
     void MoveResize(const TFoundWindow& window, int x, int y, int w, int h);
     // Asks the window to close, as a window manager's close button would.
     void RequestClose(const TFoundWindow& window);
+    // Another program's plain window over that area, mapped on top of all; 0 when none was made.
+    unsigned long Cover(int x, int y, int w, int h);
+    // The mapped top-level window stacked highest.
+    unsigned long TopWindow();
 
 private:
     void sync();
@@ -74,6 +78,9 @@ public:
     void SetLastProject(const std::filesystem::path& folder);
 
     void Start();
+    // Another editor started as `Start` starts one, in the same home (the first keeps running).
+    void StartAnother(QProcess& process);
+    qint64 ProcessId() const { return FProcess.processId(); }
     bool Running() const;
     // The exit status, -1 while it still runs after `ms`, -2 after a crash.
     int WaitExit(int ms);

@@ -29,7 +29,8 @@ if(TF_XVFB_RUN AND TARGET X11::Xtst)
       EditorStartupMessagesTest.TheFailedReopen
       EditorStartupMessagesTest.TheBattleTestRestore
       EditorStartupMessagesTest.RecoveringUnsavedWorkAnsweredYes
-      EditorStartupMessagesTest.RecoveringUnsavedWorkAnsweredNo)
+      EditorStartupMessagesTest.RecoveringUnsavedWorkAnsweredNo
+      EditorStartupMessagesTest.ASecondStartBringsTheRunningEditorForwardOrSaysItRuns)
     # A server number of its own: parallel runs must not race for the same display.
     add_test(NAME test_editor_window.${case}
       COMMAND ${TF_XVFB_RUN} -a -n ${server} -s "-screen 0 1600x1000x24"

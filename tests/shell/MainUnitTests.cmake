@@ -16,6 +16,20 @@ tf_add_gtest(test_mainunit
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectCheck_test.cpp>
     $<$<TARGET_EXISTS:events>:${CMAKE_CURRENT_SOURCE_DIR}/ProjectFind_test.cpp>
   LIBS shellmain Qt6::Test)
+
+# Every window's accessibility tree, walked for unnamed fields.
+if(TARGET events)
+  tf_add_gtest(test_accessible_names
+    SOURCES
+      ${CMAKE_SOURCE_DIR}/tests/platform/TestSandbox.cpp
+      ShellFixture.cpp
+      MainUnitFixture.cpp
+      AccessibleNames_test.cpp
+    LIBS shellmain events Qt6::Test)
+  target_include_directories(test_accessible_names PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform
+                             ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(test_accessible_names PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
+endif()
 target_include_directories(test_mainunit PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(test_mainunit PRIVATE TF_SANDBOX_DIR="${TF_SANDBOX}")
 # The second-instance test starts the real program; the database test reads back with tfdata.

@@ -204,4 +204,24 @@ TEST_F(StartupTest, ASecondEditorRaisesTheFirstAndEnds)
     EXPECT_EQ(raised, 1);
     first.Release();
 }
+
+TEST_F(StartupTest, ASecondStartThatIsNotAnsweredSaysTheEditorRuns)
+{
+    SingleInstance first(QStringLiteral("VudMutex"));
+    ASSERT_TRUE(first.Acquire());
+    // The first instance is busy: it accepts the connection but its loop never gets to answer.
+    SingleInstance second(QStringLiteral("VudMutex"));
+    ASSERT_FALSE(second.Acquire());
+    {
+        ScopedMessageService boxes;
+        QElapsedTimer clock;
+        clock.start();
+        AnnounceRunningEditor(second, 600);
+        EXPECT_LT(clock.elapsed(), 3000);
+        ASSERT_EQ(boxes.fake.shown.size(), 1);
+        EXPECT_EQ(boxes.fake.shown[0].text, QStringLiteral("Taleforge ya se está ejecutando."));
+        EXPECT_EQ(boxes.fake.shown[0].icon, MessageIcon::Information);
+    }
+    first.Release();
+}
 } // namespace
