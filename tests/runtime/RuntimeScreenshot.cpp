@@ -221,6 +221,19 @@ int main(int argc, char** argv)
                    run->Shown() <= lines.size() &&
                    !levelUp.empty() && lines[run->Shown() - 1].find(levelUp) != std::string::npos;
         };
+        // On the way: the map half dissolved as the battle starts.
+        for (int ticks = 0; ticks < 60; ++ticks) {
+            fight.Tick();
+            const TScreenTransition& t = fight.Session()->Transition();
+            if (t.Active() && t.Erasing && t.Left * 2 == t.Total)
+                break;
+        }
+        const TScreenTransition& t = fight.Session()->Transition();
+        const QString midway = out + "/runtime-battle-transition.png";
+        const bool erasing = t.Active() && t.Erasing &&
+                             SaveCanvasPng(fight.Frame().Scaled(2), midway.toStdString());
+        std::printf("%s %s\n", erasing ? "wrote" : "FAILED", qPrintable(midway));
+        all &= erasing;
         const TBattleRun* run = nullptr;
         bool found = false;
         for (int ticks = 0; ticks < 20000 && !found; ++ticks) {
