@@ -191,13 +191,12 @@ const TVudAnimationItem* TBattleView::playingAnimation(const TBattleRun& run)
     return FPlaying == a ? record : nullptr;
 }
 
-void TBattleView::flashTarget(TVireoSheet& sheet, const TBattleRun& run, int member,
-                              bool& flashed)
+void TBattleView::flashTarget(TVireoSheet& sheet, const TBattleRun& run, int member, bool& flashed)
 {
     const TBattleAnimation* a = run.Animation();
     const bool target = a && !a->OnHeroes && FPlaying == a &&
-                        (a->Targets.empty() ||
-                         std::find(a->Targets.begin(), a->Targets.end(), member) != a->Targets.end());
+                        (a->Targets.empty() || std::find(a->Targets.begin(), a->Targets.end(),
+                                                         member) != a->Targets.end());
     if (!target) {
         sheet.ColorControl1.Reset(true);
         return;

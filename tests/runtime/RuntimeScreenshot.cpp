@@ -207,7 +207,8 @@ int main(int argc, char** argv)
     {
         const TVudMonGroupItem* troop = game.DataBase->MonGroups().Find(1);
         for (int i = 0; troop && i < troop->Members.Count(); ++i)
-            if (TVudMonsterItem* m = game.DataBase->Monsters().Find(troop->Members.At(i)->MonsterID))
+            if (TVudMonsterItem* m =
+                    game.DataBase->Monsters().Find(troop->Members.At(i)->MonsterID))
                 m->Exp = 400;
         TGameWindow fight(game, play);
         fight.Start();
@@ -218,8 +219,8 @@ int main(int argc, char** argv)
         auto levelShown = [&levelUp](const TBattleRun* run) {
             const auto& lines = run->Fight().Messages();
             return run->Phase() == TBattleRun::TPhase::Messages && run->Shown() > 0 &&
-                   run->Shown() <= lines.size() &&
-                   !levelUp.empty() && lines[run->Shown() - 1].find(levelUp) != std::string::npos;
+                   run->Shown() <= lines.size() && !levelUp.empty() &&
+                   lines[run->Shown() - 1].find(levelUp) != std::string::npos;
         };
         // On the way: the map half dissolved as the battle starts.
         for (int ticks = 0; ticks < 60; ++ticks) {
@@ -230,8 +231,8 @@ int main(int argc, char** argv)
         }
         const TScreenTransition& t = fight.Session()->Transition();
         const QString midway = out + "/runtime-battle-transition.png";
-        const bool erasing = t.Active() && t.Erasing &&
-                             SaveCanvasPng(fight.Frame().Scaled(2), midway.toStdString());
+        const bool erasing =
+            t.Active() && t.Erasing && SaveCanvasPng(fight.Frame().Scaled(2), midway.toStdString());
         std::printf("%s %s\n", erasing ? "wrote" : "FAILED", qPrintable(midway));
         all &= erasing;
         const TBattleRun* run = nullptr;
