@@ -68,9 +68,9 @@ void TBattleView::missing(const char* folder, const std::string& name)
     std::fprintf(stderr, "%s\n", MissingMaterialLine(ref).c_str());
 }
 
-std::shared_ptr<TVireoSheet> TBattleView::enemySheet(int monsterID)
+std::shared_ptr<TVireoSheet> TBattleView::enemySheet(int member, int monsterID)
 {
-    std::shared_ptr<TVireoSheet>& sheet = FSheets[monsterID];
+    std::shared_ptr<TVireoSheet>& sheet = FSheets[{member, monsterID}];
     if (sheet)
         return sheet;
     sheet = std::make_shared<TVireoSheet>();
@@ -118,10 +118,11 @@ void TBattleView::drawField(TCanvas& frame, const TBattleRun& run, int tick)
     const TBattle& b = run.Fight();
     const TVudMonGroupItem* troop = FDb.MonGroups().Find(b.Setup().TroopID);
     follow(run, tick);
+    playingAnimation(run);
     std::vector<TFieldEnemy> field;
     for (size_t i = 0; i < b.Enemies().size(); ++i) {
         const TBattler& e = b.Enemies()[i];
-        const TEnemyLook& look = FLooks[i];
+        TEnemyLook& look = FLooks[i];
         const bool shown = b.Present(e) && (look.LastHp > 0 || look.Fade > 0);
         if (!shown || !troop || int(i) >= troop->Members.Count())
             continue;
@@ -135,7 +136,8 @@ void TBattleView::drawField(TCanvas& frame, const TBattleRun& run, int tick)
             f.Opacity = f.Opacity * look.Fade / kFadeFrames;
         else if (look.Blink > 0 && look.Blink / 3 % 2 == 1)
             f.Opacity /= 4;
-        f.Sheet = enemySheet(e.ID);
+        f.Sheet = enemySheet(int(i), e.ID);
+        flashTarget(*f.Sheet, run, int(i), look.Flashed);
         field.push_back(f);
     }
     DrawBattleEnemies(board, field);
@@ -161,28 +163,58 @@ void TBattleView::follow(const TBattleRun& run, int tick)
         if (run.Animation() && look.LastHp >= 0)
             continue; // the blow lands when its animation ends
         const int hp = b.HpOf(b.Enemies()[i]);
-        if (look.LastHp > 0 && hp < look.LastHp)
-            (hp == 0 ? look.Fade : look.Blink) = hp == 0 ? kFadeFrames : kBlinkFrames;
+        if (look.LastHp > 0 && hp == 0)
+            look.Fade = kFadeFrames;
+        else if (look.LastHp > 0 && hp < look.LastHp && !look.Flashed)
+            look.Blink = kBlinkFrames;
         look.LastHp = hp;
+        look.Flashed = false;
     }
+}
+
+const TVudAnimationItem* TBattleView::playingAnimation(const TBattleRun& run)
+{
+    const TBattleAnimation* a = run.Animation();
+    const TVudAnimationItem* record = a ? FDb.Animations().Find(a->ID) : nullptr;
+    if (!record)
+        return nullptr;
+    if (FPlaying != a || run.AnimationFrame() == 0) {
+        FPlaying = nullptr;
+        try {
+            FGraphic.SetAnimation(record, false);
+        } catch (const std::exception&) {
+            return nullptr; // a graphic that cannot be read shows nothing
+        }
+        FGraphic.BuildFlashTables(false);
+        FPlaying = a;
+    }
+    return FPlaying == a ? record : nullptr;
+}
+
+void TBattleView::flashTarget(TVireoSheet& sheet, const TBattleRun& run, int member, bool& flashed)
+{
+    const TBattleAnimation* a = run.Animation();
+    const bool target = a && !a->OnHeroes && FPlaying == a &&
+                        (a->Targets.empty() || std::find(a->Targets.begin(), a->Targets.end(),
+                                                         member) != a->Targets.end());
+    if (!target) {
+        sheet.ColorControl1.Reset(true);
+        return;
+    }
+    const int frame = run.AnimationFrame();
+    FGraphic.ApplyTargetFlash(sheet, frame);
+    const auto& table = FGraphic.TargetFlashes();
+    if (frame >= 0 && size_t(frame) < table.size() && table[size_t(frame)].Level > 0)
+        flashed = true;
 }
 
 void TBattleView::drawAnimation(TVireoBoard& board, const TBattleRun& run,
                                 const std::vector<TFieldEnemy>& field)
 {
     const TBattleAnimation* a = run.Animation();
-    const TVudAnimationItem* record = a ? FDb.Animations().Find(a->ID) : nullptr;
+    const TVudAnimationItem* record = playingAnimation(run);
     if (!record)
         return;
-    if (FPlaying != a || run.AnimationFrame() == 0) {
-        try {
-            FGraphic.SetAnimation(record, false);
-        } catch (const std::exception&) {
-            return; // a graphic that cannot be read shows nothing
-        }
-        FGraphic.BuildFlashTables(false);
-        FPlaying = a;
-    }
     const int frame = run.AnimationFrame();
     // The party stands outside the picture: what strikes it plays over the whole field.
     if (record->Scope != 0 || a->OnHeroes) {

@@ -16,6 +16,7 @@
 class TBattleRun;
 struct TBattleAnimation;
 class TVudDataBase;
+class TVudAnimationItem;
 
 class TBattleView {
 public:
@@ -27,7 +28,11 @@ public:
 
 private:
     void missing(const char* folder, const std::string& name);
-    std::shared_ptr<TVireoSheet> enemySheet(int monsterID);
+    // Each troop member has its own picture: the target flash tints one and not its twin.
+    std::shared_ptr<TVireoSheet> enemySheet(int member, int monsterID);
+    // Sets the graphic up for the animation playing now; null when none is shown.
+    const TVudAnimationItem* playingAnimation(const TBattleRun& run);
+    void flashTarget(TVireoSheet& sheet, const TBattleRun& run, int member, bool& flashed);
     void drawField(TCanvas& frame, const TBattleRun& run, int tick);
     void drawAnimation(TVireoBoard& board, const TBattleRun& run,
                        const std::vector<TFieldEnemy>& field);
@@ -40,12 +45,14 @@ private:
     TVireoSheet FBackdrop;
     std::string FBackdropName;
     bool FBackdropLoaded = false;
-    std::map<int, std::shared_ptr<TVireoSheet>> FSheets;
+    std::map<std::pair<int, int>, std::shared_ptr<TVireoSheet>> FSheets;
     std::vector<TGameMaterialRef> FMissing;
-    // A hit enemy blinks, a fallen one fades; both once its blow's animation is over.
+    // A hit enemy flashes as its blow's animation says; one hit by a blow whose animation had
+    // no flash for it blinks once the blow lands. A fallen one fades.
     struct TEnemyLook {
         int LastHp = -1;
         int Blink = 0, Fade = 0; // frames left
+        bool Flashed = false;    // by the animation of the blow about to land
     };
     void follow(const TBattleRun& run, int tick);
     std::vector<TEnemyLook> FLooks;

@@ -337,6 +337,7 @@ void TGameWindow::ShowBattleTest()
     setup.TroopID = FArgs.TroopID;
     setup.Backdrop = FProject.DataBase->System().BattleTestBackdrop;
     setup.DefeatBranch = true; // a lost test ends the test, not the game
+    setup.FromBlack = true;
     FSession->StartBattle(setup);
     FBattleTest = true;
     setScene(std::make_unique<TMapScene>(FProject, *FSession));

@@ -2,6 +2,7 @@
 
 #include "BattleFlow.h"
 #include "BattleView.h"
+#include "ScreenTransition.h"
 
 #include "Cp1252.h"
 #include "EventMap.h"
@@ -254,7 +255,8 @@ int TMapScene::screenY(int mapY) const
 void TMapScene::render()
 {
     // A battle takes the whole screen until it ends.
-    if (const TBattleRun* run = FSession->Battle()) {
+    const TBattleRun* run = FSession->Battle();
+    if (run && FSession->BattleShown()) {
         if (!FBattleView || FBattleViewOf != FSession->Battles().size()) {
             FBattleView = std::make_unique<TBattleView>(FSession->DataBase(), *run);
             FBattleViewOf = FSession->Battles().size();
@@ -263,9 +265,11 @@ void TMapScene::render()
         if (Talking())
             drawMessage();
         drawFade();
+        DrawScreenTransition(FFrame, FSession->Transition());
         return;
     }
-    FBattleView.reset();
+    if (!run)
+        FBattleView.reset();
     const TVudMap& map = this->map();
     if (FSession->MapGeneration() != FMapGeneration)
         loadMapGraphics();
@@ -297,6 +301,7 @@ void TMapScene::render()
     if (Talking())
         drawMessage();
     drawFade();
+    DrawScreenTransition(FFrame, FSession->Transition());
     if (FOverlay)
         drawOverlay();
 }

@@ -26,6 +26,7 @@ struct TBattleSetup {
     int EscapeMode = 1;   // 0 impossible, 1 possible, 2 possible with its own branch
     bool DefeatBranch = false;
     bool FirstStrike = false;
+    bool FromBlack = false; // no map to erase first (the battle test): the battle just shows
 };
 
 enum class TBattleResult { None, Victory, Defeat, Escape, Aborted };

@@ -10,6 +10,7 @@
 #include "LD_System.h"
 
 #include <algorithm>
+#include <utility>
 
 void TGameSession::SetMapTree(const TVudMapTree* tree)
 {
@@ -49,6 +50,54 @@ void TGameSession::StartBattle(const TBattleSetup& setup)
     FBattleResult = TBattleResult::None;
     FVictoryPlayed = false;
     FBattle = std::make_unique<TBattleRun>(*this, setup);
+    FBattleShown = false;
+    if (setup.FromBlack) {
+        // Nothing to erase: straight on to showing the battle.
+        FBattleShown = true;
+        beginTransition(false, FDb.System().BattleStartShow, TAfterTransition::Nothing);
+        return;
+    }
+    beginTransition(true, FDb.System().BattleStartErase, TAfterTransition::ShowBattle);
+}
+
+namespace {
+constexpr int kTransitionFrames = 30;
+constexpr int kEraseImmediate = 19, kEraseNone = 20, kShowImmediate = 19;
+} // namespace
+
+void TGameSession::beginTransition(bool erasing, int style, TAfterTransition then)
+{
+    FTransition.Erasing = erasing;
+    FTransition.Style = style;
+    FAfterTransition = then;
+    const bool immediate = erasing ? style >= kEraseImmediate : style >= kShowImmediate;
+    FTransition.Total = immediate ? 0 : kTransitionFrames;
+    FTransition.Left = FTransition.Total;
+    FTransition.Black = false;
+    if (FTransition.Left == 0)
+        transitionDone();
+}
+
+void TGameSession::transitionDone()
+{
+    // An erase leaves the screen black, except the one that erases nothing.
+    if (FTransition.Erasing && FTransition.Style != kEraseNone)
+        FTransition.Black = true;
+    const TAfterTransition then = std::exchange(FAfterTransition, TAfterTransition::Nothing);
+    switch (then) {
+    case TAfterTransition::ShowBattle:
+        FBattleShown = true;
+        beginTransition(false, FDb.System().BattleStartShow, TAfterTransition::Nothing);
+        break;
+    case TAfterTransition::LeaveBattle:
+        endBattle();
+        // A lost game goes to its own screen: nothing to show here.
+        if (!FGameOver)
+            beginTransition(false, FDb.System().BattleEndShow, TAfterTransition::Nothing);
+        break;
+    case TAfterTransition::Nothing:
+        break;
+    }
 }
 
 void TGameSession::battleFrame(const TFrameInput& in)
@@ -70,10 +119,13 @@ void TGameSession::battleFrame(const TFrameInput& in)
         PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
         FVictoryPlayed = true;
     }
-    if (FBattle->Done() || !FError.empty())
-        endBattle();
     FState.TickTimer();
     tickScreen();
+    // A broken script ends the battle at once; a finished one erases the battle screen first.
+    if (!FError.empty())
+        endBattle();
+    else if (FBattle->Done())
+        beginTransition(true, FDb.System().BattleEndErase, TAfterTransition::LeaveBattle);
 }
 
 void TGameSession::endBattle()

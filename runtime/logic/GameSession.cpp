@@ -150,6 +150,11 @@ void TGameSession::Frame(const TFrameInput& in)
         return;
     ++FFrames;
     FInput = in;
+    if (FTransition.Active()) {
+        if (--FTransition.Left == 0)
+            transitionDone();
+        return;
+    }
     if (FBattle) {
         battleFrame(in);
         return;

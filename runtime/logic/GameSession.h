@@ -67,6 +67,24 @@ struct TFade {
     }
 };
 
+// The screen going to black (erasing) or coming back (showing) between the map and a battle, in
+// one of the system record's styles.
+struct TScreenTransition {
+    bool Erasing = false;
+    int Style = 0; // index into the erase or show list
+    int Left = 0, Total = 0;
+    bool Black = false; // erased and not yet shown again
+    bool Active() const { return Left > 0; }
+    // How much of the picture is gone: 0 all shown .. 1 all black.
+    double Covered() const
+    {
+        if (Left <= 0 || Total <= 0)
+            return Black ? 1.0 : 0.0;
+        const double done = double(Total - Left) / Total;
+        return Erasing ? done : 1.0 - done;
+    }
+};
+
 struct TPicture {
     bool Shown = false;
     std::string Name;
@@ -177,6 +195,10 @@ public:
     // A battle in place of the map until it ends; the battle scene draws Battle().
     void StartBattle(const TBattleSetup& setup);
     bool InBattle() const { return FBattle != nullptr; }
+    // The battle is on screen (the map stays there while the battle start erases it).
+    bool BattleShown() const { return FBattle && FBattleShown; }
+    // The transition under way (or the black it left); nothing else moves while one plays.
+    const TScreenTransition& Transition() const { return FTransition; }
     TBattleRun* Battle() { return FBattle.get(); }
     const TBattleRun* Battle() const { return FBattle.get(); }
     // The result of the battle that ended last, once (None after it was taken).
@@ -246,6 +268,9 @@ private:
     void tickScreen();
     void battleFrame(const TFrameInput& in);
     void endBattle();
+    enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle };
+    void beginTransition(bool erasing, int style, TAfterTransition then);
+    void transitionDone();
     void encounterStep();
     std::vector<int> encounterTroops(int terrain) const;
 
@@ -281,6 +306,9 @@ private:
     std::vector<std::string> FBattleMessages;
     TMusic FMusicBeforeBattle;
     bool FVictoryPlayed = false;
+    bool FBattleShown = false;
+    TScreenTransition FTransition;
+    TAfterTransition FAfterTransition = TAfterTransition::Nothing;
     TMusic FMusic, FMemorizedMusic;
     std::vector<std::string> FShownMessages;
     std::vector<int> FChosen;

@@ -11,6 +11,9 @@
 #include "GameProject.h"
 #include "GameSession.h"
 #include "GameWindow.h"
+#include "LD_MonGroup.h"
+#include "LD_Monster.h"
+#include "LD_Vocabulary.h"
 #include "MapScene.h"
 #include "PlainIni.h"
 #include "RegistryStore.h"
@@ -196,6 +199,64 @@ int main(int argc, char** argv)
         const QString end = out + "/runtime-battle-end.png";
         written = run && SaveCanvasPng(fight.Frame().Scaled(2), end.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(end));
+        all &= written;
+    }
+
+    // A won battle worth a level: the troop's enemies give plenty of experience, and the
+    // picture is the level-up line.
+    {
+        const TVudMonGroupItem* troop = game.DataBase->MonGroups().Find(1);
+        for (int i = 0; troop && i < troop->Members.Count(); ++i)
+            if (TVudMonsterItem* m =
+                    game.DataBase->Monsters().Find(troop->Members.At(i)->MonsterID))
+                m->Exp = 400;
+        TGameWindow fight(game, play);
+        fight.Start();
+        TVudEventScriptList script;
+        script.Lines = {{ccBattle, 0, "", {0, 1, 0, 1, 1, 0}}, {ccEnd, 0}};
+        fight.Session()->StartScript(script);
+        const std::string levelUp = game.DataBase->Vocabulary().LevelUp;
+        auto levelShown = [&levelUp](const TBattleRun* run) {
+            const auto& lines = run->Fight().Messages();
+            return run->Phase() == TBattleRun::TPhase::Messages && run->Shown() > 0 &&
+                   run->Shown() <= lines.size() && !levelUp.empty() &&
+                   lines[run->Shown() - 1].find(levelUp) != std::string::npos;
+        };
+        // On the way: the map half dissolved as the battle starts.
+        for (int ticks = 0; ticks < 60; ++ticks) {
+            fight.Tick();
+            const TScreenTransition& t = fight.Session()->Transition();
+            if (t.Active() && t.Erasing && t.Left * 2 == t.Total)
+                break;
+        }
+        const TScreenTransition& t = fight.Session()->Transition();
+        const QString midway = out + "/runtime-battle-transition.png";
+        const bool erasing =
+            t.Active() && t.Erasing && SaveCanvasPng(fight.Frame().Scaled(2), midway.toStdString());
+        std::printf("%s %s\n", erasing ? "wrote" : "FAILED", qPrintable(midway));
+        all &= erasing;
+        const TBattleRun* run = nullptr;
+        bool found = false;
+        for (int ticks = 0; ticks < 20000 && !found; ++ticks) {
+            run = fight.Session()->Battle();
+            if (ticks > 10 && !run)
+                break;
+            if (run && run->Phase() != TBattleRun::TPhase::Messages && ticks % 4 == 0) {
+                TInputEvent e;
+                e.Kind = TInputEvent::TKind::KeyDown;
+                e.Key = TKey::Enter;
+                fight.Handle(e);
+                e.Kind = TInputEvent::TKind::KeyUp;
+                fight.Handle(e);
+            }
+            fight.Tick();
+            fight.Frame(); // drawn every frame, as on screen
+            run = fight.Session()->Battle();
+            found = run && fight.Session()->BattleShown() && levelShown(run);
+        }
+        const QString file = out + "/runtime-battle-level-up.png";
+        const bool written = found && SaveCanvasPng(fight.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
         all &= written;
     }
 

@@ -244,6 +244,73 @@ TEST(BattlePlay, AutomatedPlayWritesTheBattlesTheirMessagesAndTheSameBytesEachTi
     EXPECT_NE(lost.find("\"gameOver\": true"), std::string::npos);
 }
 
+// The system record's transitions: the map is erased and the battle shown at the start, the
+// battle erased and the map shown at the end, each taking its frames while nothing else moves.
+TEST(BattlePlay, TransitionsTakeTheirFramesAndTheMapComesBackShown)
+{
+    struct TCase {
+        int StartErase, StartShow, EndErase, EndShow;
+        int Frames; // transition frames in all
+    };
+    const TCase cases[] = {{0, 0, 0, 0, 120},    // dissolving everywhere
+                           {1, 9, 12, 4, 120},   // blocks, scrolls, blinds
+                           {19, 19, 19, 19, 0},  // all immediate
+                           {20, 19, 20, 0, 30}}; // erasing nothing; one show that takes time
+    std::vector<long> totals;
+    for (const TCase& c : cases) {
+        TBattleGame g;
+        TVudSystem& system = g.Db.System();
+        system.BattleStartErase = uint8_t(c.StartErase);
+        system.BattleStartShow = uint8_t(c.StartShow);
+        system.BattleEndErase = uint8_t(c.EndErase);
+        system.BattleEndShow = uint8_t(c.EndShow);
+        TGameSession& s = g.Start();
+        const TVudEventScriptList script = Script({BattleLine(3), L(ccSwitch, 0, {0, 1, 1, 0})});
+        s.StartScript(script);
+        const long first = s.Frames();
+        for (int f = 0; f < 5 && !s.InBattle(); ++f)
+            s.Frame({});
+        ASSERT_TRUE(s.InBattle());
+        const TBattleRun& run = *s.Battle();
+        if (c.StartErase < 19) {
+            // The map is still there, going; the battle waits.
+            EXPECT_FALSE(s.BattleShown());
+            EXPECT_TRUE(s.Transition().Erasing);
+            for (int f = 0; f < 29; ++f)
+                s.Frame(Press(TGameKey::Decision));
+            EXPECT_FALSE(s.BattleShown());
+            EXPECT_GT(s.Transition().Covered(), 0.9);
+            EXPECT_EQ(run.Shown(), 0u) << "no battle line before the battle shows";
+            s.Frame({});
+        }
+        EXPECT_TRUE(s.BattleShown());
+        // Decision in every command window: the fight takes the same frames whatever came first.
+        for (int f = 0; f < 40000 && s.InBattle(); ++f) {
+            const TBattleRun* r = s.Battle();
+            const bool commands = r && r->Phase() != TBattleRun::TPhase::Messages;
+            s.Frame(commands ? Press(TGameKey::Decision) : TFrameInput{});
+        }
+        ASSERT_FALSE(s.InBattle());
+        ASSERT_EQ(s.Battles().size(), 1u);
+        EXPECT_EQ(s.Battles()[0].Result, TBattleResult::Victory);
+        if (c.EndShow < 19) {
+            EXPECT_TRUE(s.Transition().Active());
+            EXPECT_FALSE(s.Transition().Erasing);
+            EXPECT_GT(s.Transition().Covered(), 0.9);
+            EXPECT_FALSE(s.State().Switch(1)) << "the script waits for the map to show";
+        }
+        for (int f = 0; f < 100 && !s.State().Switch(1); ++f)
+            s.Frame({});
+        EXPECT_TRUE(s.State().Switch(1));
+        EXPECT_FALSE(s.Transition().Active());
+        EXPECT_EQ(s.Transition().Covered(), 0.0) << "the map is shown, not left black";
+        totals.push_back(s.Frames() - first);
+    }
+    // The same fight each time: what differs is the transitions' frames.
+    for (size_t i = 0; i < totals.size(); ++i)
+        EXPECT_EQ(totals[i] - totals[2], cases[i].Frames) << "case " << i;
+}
+
 // Battle-only commands on a page at turn 1: enemy HP and conditions, the battle conditional
 // branch, a message shown over the battle; outside a battle they do nothing.
 TEST(BattlePlay, BattleEventCommandsChangeTheEnemiesAndBranch)
