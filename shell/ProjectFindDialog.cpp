@@ -163,7 +163,7 @@ TFormProjectFind::TFormProjectFind(const TProjectSources& project, QWidget* owne
         list("ResultList", QStringLiteral("Resultados"),
              {QStringLiteral("Lugar"), QStringLiteral("Línea"), QStringLiteral("Texto")}, this);
     FResults->setItemDelegateForColumn(2, new TMatchDelegate(FResults));
-    connect(FResults, &QTreeWidget::itemActivated, this, &TFormProjectFind::open);
+    connect(FResults, &QTreeWidget::itemActivated, this, &TFormProjectFind::openRow);
     layout->addWidget(FResults, 3);
     FPreview = list("PreviewList", QStringLiteral("Vista previa del reemplazo"),
                     {QStringLiteral("Lugar"), QStringLiteral("Línea"), QStringLiteral("Antes"),
@@ -258,7 +258,7 @@ bool TFormProjectFind::Find()
     return true;
 }
 
-void TFormProjectFind::open(QTreeWidgetItem* row)
+void TFormProjectFind::openRow(QTreeWidgetItem* row)
 {
     const int i = row->data(0, Qt::UserRole).toInt();
     if (OnOpen && i >= 0 && size_t(i) < FHits.size())

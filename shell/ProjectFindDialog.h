@@ -43,7 +43,7 @@ public:
     static constexpr int kSpansRole = Qt::UserRole + 1;
 
 private:
-    void open(QTreeWidgetItem* row);
+    void openRow(QTreeWidgetItem* row);
     std::vector<TFindHit> search(const TFindOptions& options);
 
     TProjectSources FProject;
