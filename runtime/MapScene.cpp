@@ -2,6 +2,7 @@
 
 #include "BattleFlow.h"
 #include "BattleView.h"
+#include "MenuView.h"
 #include "ScreenTransition.h"
 
 #include "Cp1252.h"
@@ -300,6 +301,8 @@ void TMapScene::render()
     drawScreenEffects();
     if (Talking())
         drawMessage();
+    if (const TGameMenu* menu = FSession->TopMenu())
+        DrawGameMenu(FFrame, *menu, {*FSession, FCounter});
     drawFade();
     DrawScreenTransition(FFrame, FSession->Transition());
     if (FOverlay)

@@ -136,7 +136,28 @@ void TGameSession::refreshPages()
 
 bool TGameSession::PlayerFree() const
 {
-    return !FMain.Running() && !FWindow.Open && !FTeleport.Pending && !FGameOver && !FToTitle;
+    return !FMain.Running() && !FWindow.Open && !FTeleport.Pending && !FGameOver && !FToTitle &&
+           FMenus.empty();
+}
+
+void TGameSession::OpenMenu(std::unique_ptr<TGameMenu> menu)
+{
+    if (menu)
+        FMenus.push_back(std::move(menu));
+}
+
+void TGameSession::menuFrame(const TFrameInput& in)
+{
+    TGameMenu* top = FMenus.back().get();
+    if (top->Frame(in))
+        return;
+    // The menu may have opened another over itself before closing.
+    for (auto it = FMenus.begin(); it != FMenus.end(); ++it)
+        if (it->get() == top) {
+            FMenuResult = top->Result();
+            FMenus.erase(it);
+            break;
+        }
 }
 
 int TGameSession::TalkingTo() const
@@ -157,6 +178,10 @@ void TGameSession::Frame(const TFrameInput& in)
     }
     if (FBattle) {
         battleFrame(in);
+        return;
+    }
+    if (!FMenus.empty()) {
+        menuFrame(in);
         return;
     }
     FWorld->SetHeroThrough(in.Through);

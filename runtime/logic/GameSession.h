@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "GameMenu.h"
 #include "GameState.h"
 #include "GameWorld.h"
 #include "Interpreter.h"
@@ -210,6 +211,14 @@ public:
     // terrain's under the party), Windows-1252.
     std::string BattleBackdrop() const;
 
+    // Menus over the map, the newest on top; a menu may open another over itself.
+    void OpenMenu(std::unique_ptr<TGameMenu> menu);
+    bool MenuOpen() const { return !FMenus.empty(); }
+    TGameMenu* TopMenu() { return FMenus.empty() ? nullptr : FMenus.back().get(); }
+    const TGameMenu* TopMenu() const { return FMenus.empty() ? nullptr : FMenus.back().get(); }
+    // The result of the menu that closed last, once (-1 after it was taken).
+    int TakeMenuResult() { return std::exchange(FMenuResult, -1); }
+
     // ---- for the interpreter ----
     void OpenWindow(TMessageWindow window);
     bool WindowOpen() const { return FWindow.Open; }
@@ -267,6 +276,7 @@ private:
     void doTeleport();
     void tickScreen();
     void battleFrame(const TFrameInput& in);
+    void menuFrame(const TFrameInput& in);
     void endBattle();
     enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle };
     void beginTransition(bool erasing, int style, TAfterTransition then);
@@ -308,6 +318,8 @@ private:
     bool FVictoryPlayed = false;
     bool FBattleShown = false;
     TScreenTransition FTransition;
+    std::vector<std::unique_ptr<TGameMenu>> FMenus;
+    int FMenuResult = -1;
     TAfterTransition FAfterTransition = TAfterTransition::Nothing;
     TMusic FMusic, FMemorizedMusic;
     std::vector<std::string> FShownMessages;

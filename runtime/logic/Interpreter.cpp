@@ -82,6 +82,12 @@ bool TInterpreter::waiting()
         FWait = TWait::None;
         afterBattle();
         return false;
+    case TWait::Menu:
+        if (FSession.MenuOpen())
+            return true;
+        FWait = TWait::None;
+        afterMenu();
+        return false;
     }
     FWait = TWait::None;
     return false;

@@ -8,6 +8,7 @@
 
 #include "LD_Event.h"
 
+class TGameMenu;
 class TGameSession;
 class TGameState;
 
@@ -43,7 +44,7 @@ private:
         TOrigin Origin;
         int Pc = 0;
     };
-    enum class TWait { None, Window, Frames, Routes, Key, Teleport, Battle };
+    enum class TWait { None, Window, Frames, Routes, Key, Teleport, Battle, Menu };
 
     TFrame& top() { return FStack.back(); }
     const TVudEventScriptLine& line(int i) const;
@@ -77,6 +78,10 @@ private:
     bool startBattle(const TVudEventScriptLine& l);
     void afterBattle();
     void jumpToLabel(int header, int labelCode, int endCode);
+    // Opens a menu over the map and waits for it to close; then afterMenu() follows the
+    // branch of the command that opened it by the menu's result.
+    bool waitForMenu(std::unique_ptr<TGameMenu> menu);
+    void afterMenu(); // InterpMenus.cpp
 
     TGameSession& FSession;
     bool FMain;
@@ -89,4 +94,5 @@ private:
     bool FByDecisionKey = false;
     int FCommands = 0;    // executed this frame
     int FBattleLine = -1; // the battle command waiting for its battle to end
+    int FMenuLine = -1;   // the command waiting for its menu to close
 };
