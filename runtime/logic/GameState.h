@@ -40,6 +40,11 @@ struct TGameHero {
     std::set<int> Conditions;
 };
 
+// What the scripts allow the player, all allowed on a new game.
+struct TPermissions {
+    bool Save = true, Menu = true, Escape = true, Teleport = true;
+};
+
 class TGameState {
 public:
     // The heroes and the starting party come from the database, which must outlive the state.
@@ -90,6 +95,9 @@ public:
     void StartTimer(bool run) { FTimerRunning = run; }
     void TickTimer();
 
+    TPermissions& Permissions() { return FPermissions; }
+    const TPermissions& Permissions() const { return FPermissions; }
+
     // Uniform in lo..hi (either order).
     int32_t Random(int32_t lo, int32_t hi);
     std::mt19937& Generator() { return FRandom; }
@@ -111,6 +119,7 @@ private:
     std::map<int, TGameHero> FHeroes;
     int FTimerFrames = 0;
     bool FTimerRunning = false;
+    TPermissions FPermissions;
     std::mt19937 FRandom;
     uint64_t FGeneration = 0;
 };

@@ -1,5 +1,8 @@
 #include "Interpreter.h"
 
+#include "MainMenu.h"
+#include "SaveMenu.h"
+
 #include "CommandCodes.h"
 #include "CommandTable.h"
 #include "GameSession.h"
@@ -161,8 +164,6 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccShop:
     case ccInn:
     case ccEnterName:
-    case ccCallSave:
-    case ccCallMenu:
     case ccBoard:
     case ccVehiclePlace:
     case ccVehicleGraphic:
@@ -175,12 +176,24 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccSystemGraphic:
     case ccTransition:
     case ccTeleportPlace:
-    case ccTeleportAllowed:
     case ccEscapePlace:
-    case ccEscapeAllowed:
-    case ccSaveAllowed:
-    case ccMenuAllowed:
     case ccMovie:
+        return true;
+    case ccCallSave:
+        return waitForMenu(MakeSaveMenu(FSession));
+    case ccCallMenu:
+        return waitForMenu(MakeMainMenu(FSession));
+    case ccTeleportAllowed:
+        FSession.State().Permissions().Teleport = l.Param(0) != 0;
+        return true;
+    case ccEscapeAllowed:
+        FSession.State().Permissions().Escape = l.Param(0) != 0;
+        return true;
+    case ccSaveAllowed:
+        FSession.State().Permissions().Save = l.Param(0) != 0;
+        return true;
+    case ccMenuAllowed:
+        FSession.State().Permissions().Menu = l.Param(0) != 0;
         return true;
     default:
         break;
