@@ -16,6 +16,7 @@
 #include "ScenePainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kCell = TGameWorld::CellPixels;
@@ -288,7 +289,16 @@ void TMapScene::render()
         if (actor.Page)
             sprites.push_back(
                 {actor.PixelX(), actor.PixelY(), std::min<int>(actor.Page->Priority, 2), &actor});
-    sprites.push_back({World().HeroPixelX(), World().HeroPixelY(), 1, nullptr});
+    // The hero, or the vehicle he rides; the airship flies above everything.
+    const int boarded = FSession->Boarded();
+    sprites.push_back({World().HeroPixelX(), World().HeroPixelY(),
+                       boarded == kVehicleAirship ? 2 : 1, nullptr, boarded});
+    const TVehicleState& vehicles = FSession->Vehicles();
+    for (int k = 0; k < kVehicleCount; ++k) {
+        const TGameVehicle& v = vehicles.List[size_t(k)];
+        if (k != boarded && v.MapID == FSession->MapID())
+            sprites.push_back({v.X * kCell, v.Y * kCell, 1, nullptr, k});
+    }
     // Characters further down stand in front.
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const TSprite& a, const TSprite& b) { return a.Y < b.Y; });
@@ -397,7 +407,9 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
     if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell ||
         y >= ScreenHeight + kCharHeight)
         return;
-    if (!s.Actor) {
+    if (s.Vehicle >= 0) {
+        drawVehicle(s.Vehicle, x, y);
+    } else if (!s.Actor) {
         const TGameState& state = FSession->State();
         const TGameHero* hero = state.Party().empty() ? nullptr : state.Hero(state.Party().front());
         if (hero && !hero->CharSet.empty() && !FSession->Screen().HeroTransparent)
@@ -422,6 +434,42 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
             dir = (dir + FCounter / 16) % 4;
         drawCharacter(x, y, actor.Look.CharSet, actor.Look.CharIndex, dir, pattern,
                       actor.Look.Transparency > 0, groundCover(actor.Cell));
+    }
+}
+
+void TMapScene::drawVehicle(int kind, int x, int y)
+{
+    const TGameVehicle& v = FSession->Vehicles().List[size_t(kind)];
+    if (v.CharSet.empty())
+        return;
+    const bool ridden = kind == FSession->Boarded();
+    const int dir = ridden ? int(World().Facing()) : v.Facing & 3;
+    // Vehicles rock or turn their propellers all the time, faster while they move.
+    const int pattern = kStepCycle[FCounter / (ridden && World().Moving() ? 6 : 12) % 4];
+    int lift = 0;
+    if (kind == kVehicleAirship && ridden) {
+        drawShadow(x, y);
+        lift = kCell;
+    }
+    drawCharacter(x, y - lift, v.CharSet, v.CharIndex, dir, pattern, false, 0);
+}
+
+// A dark oval on the ground under the airship in flight.
+void TMapScene::drawShadow(int x, int y)
+{
+    constexpr int w = 14, h = 6;
+    const int cx = x + kCell / 2, cy = y + kCell - 3;
+    for (int dy = -h / 2; dy < h / 2; ++dy) {
+        const int row = cy + dy;
+        if (row < 0 || row >= FBoard.Height())
+            continue;
+        const double fy = (dy + 0.5) / (h / 2.0);
+        const int half = int(w / 2.0 * std::sqrt(std::max(0.0, 1 - fy * fy)));
+        uint16_t* line = FBoard.ScanLine(row);
+        for (int px = std::max(0, cx - half); px < std::min(FBoard.Width(), cx + half); ++px) {
+            const uint16_t c = line[px]; // RGB 5-6-5 at half brightness
+            line[px] = uint16_t(((c >> 1) & 0x7BEF));
+        }
     }
 }
 

@@ -69,7 +69,8 @@ private:
     struct TSprite {
         int X = 0, Y = 0;              // top-left of its cell on the map, in pixels
         int Layer = 1;                 // 0 below the hero, 1 with the hero, 2 above
-        const TActor* Actor = nullptr; // null: the hero
+        const TActor* Actor = nullptr; // null: the hero or a vehicle
+        int Vehicle = -1;              // a vehicle waiting, or the one ridden in the hero's place
     };
 
     const TVudMap& map() const { return FSession->Map(); }
@@ -79,6 +80,8 @@ private:
     void drawTiles(bool starTiles);
     void drawSprites(std::vector<TSprite>& sprites, int layer);
     void drawSprite(const TSprite& sprite, int screenX, int screenY);
+    void drawVehicle(int kind, int x, int y);
+    void drawShadow(int x, int y);
     void drawCharacter(int screenX, int screenY, const std::string& name, int index, int dir,
                        int pattern, bool seeThrough, int cover);
     // How much of a character standing on the cell its ground hides (0 none .. 3 all).

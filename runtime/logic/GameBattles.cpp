@@ -15,6 +15,7 @@
 void TGameSession::SetMapTree(const TVudMapTree* tree)
 {
     FTree = tree;
+    placeVehicles();
     const TVudMapTreeItem* node = FTree && FWorld ? FTree->Find(FMapID) : nullptr;
     FEncounterRate = node ? std::max(0, node->EncounterSteps) : 0;
     FEncounterThreshold = -1;
@@ -43,9 +44,9 @@ void TGameSession::StartBattle(const TBattleSetup& setup)
     if (FBattle)
         return;
     FMusicBeforeBattle = FMusic;
-    const TVudSound& start = FDb.System().BattleStartSound;
+    const TGameSound& start = FState.System().Sounds[TSystemSettings::soBattleStart];
     PlaySound(start.Name, start.Volume, start.Tempo, start.Balance);
-    const TVudMusic& m = FDb.System().BattleMusic;
+    const TGameMusic& m = FState.System().Music[TSystemSettings::muBattle];
     PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
     FBattleResult = TBattleResult::None;
     FVictoryPlayed = false;
@@ -54,10 +55,10 @@ void TGameSession::StartBattle(const TBattleSetup& setup)
     if (setup.FromBlack) {
         // Nothing to erase: straight on to showing the battle.
         FBattleShown = true;
-        beginTransition(false, FDb.System().BattleStartShow, TAfterTransition::Nothing);
+        beginTransition(false, FState.System().Transitions[TSystemSettings::trBattleStartShow], TAfterTransition::Nothing);
         return;
     }
-    beginTransition(true, FDb.System().BattleStartErase, TAfterTransition::ShowBattle);
+    beginTransition(true, FState.System().Transitions[TSystemSettings::trBattleStartErase], TAfterTransition::ShowBattle);
 }
 
 namespace {
@@ -87,13 +88,13 @@ void TGameSession::transitionDone()
     switch (then) {
     case TAfterTransition::ShowBattle:
         FBattleShown = true;
-        beginTransition(false, FDb.System().BattleStartShow, TAfterTransition::Nothing);
+        beginTransition(false, FState.System().Transitions[TSystemSettings::trBattleStartShow], TAfterTransition::Nothing);
         break;
     case TAfterTransition::LeaveBattle:
         endBattle();
         // A lost game goes to its own screen: nothing to show here.
         if (!FGameOver)
-            beginTransition(false, FDb.System().BattleEndShow, TAfterTransition::Nothing);
+            beginTransition(false, FState.System().Transitions[TSystemSettings::trBattleEndShow], TAfterTransition::Nothing);
         break;
     case TAfterTransition::Nothing:
         break;
@@ -115,7 +116,7 @@ void TGameSession::battleFrame(const TFrameInput& in)
     if (!FError.empty())
         FBattle->Fight().End(TBattleResult::Aborted, false);
     if (FBattle->Fight().Result() == TBattleResult::Victory && !FVictoryPlayed) {
-        const TVudMusic& m = FDb.System().VictoryMusic;
+        const TGameMusic& m = FState.System().Music[TSystemSettings::muVictory];
         PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
         FVictoryPlayed = true;
     }
@@ -125,7 +126,7 @@ void TGameSession::battleFrame(const TFrameInput& in)
     if (!FError.empty())
         endBattle();
     else if (FBattle->Done())
-        beginTransition(true, FDb.System().BattleEndErase, TAfterTransition::LeaveBattle);
+        beginTransition(true, FState.System().Transitions[TSystemSettings::trBattleEndErase], TAfterTransition::LeaveBattle);
 }
 
 void TGameSession::endBattle()

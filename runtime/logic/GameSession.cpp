@@ -9,6 +9,7 @@
 #include "LD_ChipSet.h"
 #include "LD_CmnEvent.h"
 #include "LD_Map.h"
+#include "MainMenu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +87,7 @@ bool TGameSession::enterMap(int mapID, int x, int y, TDir facing)
     const TVudMapTreeItem* node = FTree ? FTree->Find(mapID) : nullptr;
     FEncounterRate = node ? std::max(0, node->EncounterSteps) : 0;
     FEncounterThreshold = -1;
+    applyVehicleRule();
     refreshPages();
     return true;
 }
@@ -192,7 +194,9 @@ void TGameSession::Frame(const TFrameInput& in)
 
     const bool wasMoving = FWorld->Moving();
     FWorld->Tick();
-    if (wasMoving && !FWorld->Moving() && PlayerFree()) {
+    followParty();
+    const bool flying = Boarded() == kVehicleAirship;
+    if (wasMoving && !FWorld->Moving() && PlayerFree() && !flying) {
         if (const TVudEventItem* e = FWorld->TouchTarget(false))
             startEvent(e->ID, false);
         else
@@ -200,7 +204,7 @@ void TGameSession::Frame(const TFrameInput& in)
     }
     FWorld->TickActors(FWindow.Open && !FLook.EventsMove);
     for (int id : FWorld->TakeEventTouches())
-        if (PlayerFree())
+        if (PlayerFree() && !flying)
             startEvent(id, false);
     refreshPages();
     runParallels();
@@ -216,9 +220,21 @@ void TGameSession::playerInput(const TFrameInput& in)
 {
     if (FWorld->Moving())
         return;
+    const int boarded = Boarded();
     if (in.pressed(TGameKey::Decision)) {
+        // Aboard, the key lands or goes ashore first; from the airship nobody is spoken to.
+        if (boarded != kVehicleNone && (leaveVehicle() || boarded == kVehicleAirship))
+            return;
         if (const TVudEventItem* e = FWorld->TalkTarget()) {
             startEvent(e->ID, true);
+            return;
+        }
+        if (boarded == kVehicleNone && boardVehicle())
+            return;
+    }
+    if (in.pressed(TGameKey::Cancel) && FState.Permissions().Menu) {
+        if (auto menu = MakeMainMenu(*this)) {
+            OpenMenu(std::move(menu));
             return;
         }
     }
@@ -229,7 +245,7 @@ void TGameSession::playerInput(const TFrameInput& in)
             dirOfKey(k, d);
             if (pass == 0 ? !in.pressed(k) : !in.held(k))
                 continue;
-            if (!FWorld->TryStep(d))
+            if (!FWorld->TryStep(d) && boarded != kVehicleAirship)
                 if (const TVudEventItem* e = FWorld->TouchTarget(true))
                     if (pass == 0)
                         startEvent(e->ID, false);
@@ -436,7 +452,13 @@ int TGameSession::EventValue(int eventID, int what) const
 {
     TCellPos cell;
     TDir facing;
-    if (eventID == kEventHero) {
+    if (eventID >= kEventBoat && eventID <= kEventAirship) {
+        const TGameVehicle& v = FState.Vehicles().List[size_t(eventID - kEventBoat)];
+        if (what == 0)
+            return v.MapID;
+        cell = {v.X, v.Y};
+        facing = TDir(v.Facing & 3);
+    } else if (eventID == kEventHero) {
         cell = FWorld->Hero();
         facing = FWorld->Facing();
     } else {
@@ -528,6 +550,12 @@ void TGameSession::PlaySound(const std::string& name, int volume, int tempo, int
 {
     if (OnSound)
         OnSound(name, volume, tempo, balance);
+}
+
+void TGameSession::NoteMovie(const std::string& name)
+{
+    if (FMoviesNamed.insert(name).second)
+        Log("TFPLAY: movie not shown: " + Cp1252ToUtf8(name));
 }
 
 void TGameSession::FadeMusic(int ms)

@@ -211,6 +211,18 @@ public:
     // terrain's under the party), Windows-1252.
     std::string BattleBackdrop() const;
 
+    // The boat, the ship and the airship. The one ridden moves with the hero.
+    const TVehicleState& Vehicles() const { return FState.Vehicles(); }
+    int Boarded() const { return FState.Vehicles().Boarded; }
+    // The vehicle waiting on a cell of this map, kVehicleNone when none.
+    int VehicleAt(TCellPos cell) const;
+    // Boards the vehicle in front of the hero (the airship: the one under him), or leaves the
+    // one ridden where its rules allow; false when nothing happened.
+    bool BoardOrLeave();
+    // Moves a waiting vehicle (the one ridden stays with the party).
+    void PlaceVehicle(int kind, int mapID, int x, int y);
+    void SetVehicleLook(int kind, const std::string& charSet, int index);
+
     // Menus over the map, the newest on top; a menu may open another over itself.
     void OpenMenu(std::unique_ptr<TGameMenu> menu);
     bool MenuOpen() const { return !FMenus.empty(); }
@@ -252,6 +264,8 @@ public:
     void MemorizeMusic() { FMemorizedMusic = FMusic; }
     void PlayMemorizedMusic();
     void PlaySound(const std::string& name, int volume, int tempo, int balance);
+    // Movies are not shown: each one is named once in the log.
+    void NoteMovie(const std::string& name);
     void FadeMusic(int ms);
     std::shared_ptr<const TVudMap> MapKeep() const { return FMap; }
 
@@ -282,6 +296,12 @@ private:
     void beginTransition(bool erasing, int style, TAfterTransition then);
     void transitionDone();
     void encounterStep();
+    void placeVehicles();
+    bool vehicleMayEnter(int kind, TCellPos cell) const;
+    void applyVehicleRule();
+    void followParty();
+    bool boardVehicle();
+    bool leaveVehicle();
     std::vector<int> encounterTroops(int terrain) const;
 
     const TVudDataBase& FDb;
@@ -295,6 +315,7 @@ private:
     int FArrivals = 0;
     uint64_t FPagesGeneration = ~uint64_t(0);
     std::set<int> FErased;
+    std::set<std::string> FMoviesNamed;
     TInterpreter FMain;
     std::vector<TParallel> FParallels;
     TMessageWindow FWindow;
@@ -314,7 +335,7 @@ private:
     TBattleResult FBattleResult = TBattleResult::None;
     std::vector<TBattleRecord> FBattles;
     std::vector<std::string> FBattleMessages;
-    TMusic FMusicBeforeBattle;
+    TMusic FMusicBeforeBattle, FMusicBeforeVehicle;
     bool FVictoryPlayed = false;
     bool FBattleShown = false;
     TScreenTransition FTransition;

@@ -13,6 +13,35 @@ int32_t clampTo(int64_t v, int64_t lo, int64_t hi)
 {
     return int32_t(std::clamp(v, lo, hi));
 }
+TGameMusic musicOf(const TVudMusic& m)
+{
+    return {m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance};
+}
+
+TGameSound soundOf(const TVudSound& m)
+{
+    return {m.Name, m.Volume, m.Tempo, m.Balance};
+}
+
+TSystemSettings systemOf(const TVudSystem& sys)
+{
+    TSystemSettings s;
+    s.Music = {musicOf(sys.BattleMusic), musicOf(sys.VictoryMusic),  musicOf(sys.InnMusic),
+               musicOf(sys.BoatMusic),   musicOf(sys.ShipMusic),     musicOf(sys.AirshipMusic),
+               musicOf(sys.GameOverMusic)};
+    s.Sounds = {soundOf(sys.CursorSound),      soundOf(sys.DecisionSound),
+                soundOf(sys.CancelSound),      soundOf(sys.BuzzerSound),
+                soundOf(sys.BattleStartSound), soundOf(sys.EscapeSound),
+                soundOf(sys.EnemyAttackSound), soundOf(sys.EnemyDamageSound),
+                soundOf(sys.HeroDamageSound),  soundOf(sys.EvasionSound),
+                soundOf(sys.EnemyDeathSound),  soundOf(sys.ItemSound)};
+    s.Transitions = {sys.TeleportErase,    sys.TeleportShow,   sys.BattleStartErase,
+                     sys.BattleStartShow,  sys.BattleEndErase, sys.BattleEndShow};
+    s.SystemGraphic = sys.SystemName;
+    s.Wallpaper = sys.Wallpaper;
+    s.Font = sys.Font;
+    return s;
+}
 } // namespace
 
 TGameState::TGameState(const TVudDataBase& db, uint32_t seed)
@@ -40,6 +69,14 @@ TGameState::TGameState(const TVudDataBase& db, uint32_t seed)
     const TVudSystem& sys = db.System();
     for (int i = 0; i < sys.PartySize(); ++i)
         AddToParty(sys.PartyMember(i));
+    FSystem = systemOf(sys);
+    const std::array<std::pair<std::string, int>, kVehicleCount> looks = {
+        std::pair{sys.BoatCharSet, sys.BoatCharIndex}, std::pair{sys.ShipCharSet, sys.ShipCharIndex},
+        std::pair{sys.AirshipCharSet, sys.AirshipCharIndex}};
+    for (int k = 0; k < kVehicleCount; ++k) {
+        FVehicles.List[size_t(k)].CharSet = looks[size_t(k)].first;
+        FVehicles.List[size_t(k)].CharIndex = looks[size_t(k)].second;
+    }
 }
 
 bool TGameState::Switch(int id) const

@@ -40,6 +40,52 @@ struct TGameHero {
     std::set<int> Conditions;
 };
 
+struct TGameMusic {
+    std::string Name; // Windows-1252
+    int FadeIn = 0, Volume = 100, Tempo = 100, Balance = 50;
+    friend bool operator==(const TGameMusic&, const TGameMusic&) = default;
+};
+struct TGameSound {
+    std::string Name;
+    int Volume = 100, Tempo = 100, Balance = 50;
+    friend bool operator==(const TGameSound&, const TGameSound&) = default;
+};
+
+// The system record's music, sounds, graphic and transitions as scripts have changed them.
+struct TSystemSettings {
+    enum TMusicKind { muBattle, muVictory, muInn, muBoat, muShip, muAirship, muGameOver, MusicCount };
+    enum TSoundKind {
+        soCursor, soDecision, soCancel, soBuzzer, soBattleStart, soEscape, soEnemyAttack,
+        soEnemyDamage, soHeroDamage, soEvasion, soEnemyDeath, soItem, SoundCount
+    };
+    enum TTransitionKind {
+        trTeleportErase, trTeleportShow, trBattleStartErase, trBattleStartShow, trBattleEndErase,
+        trBattleEndShow, TransitionCount
+    };
+    std::array<TGameMusic, MusicCount> Music;
+    std::array<TGameSound, SoundCount> Sounds;
+    std::array<int, TransitionCount> Transitions{};
+    std::string SystemGraphic;
+    int Wallpaper = 0, Font = 0;
+};
+
+// The boat, the ship and the airship: where each waits, how it looks, and which one the party
+// rides (kVehicleNone: on foot). Map 0 means the vehicle is nowhere.
+enum TVehicleKind : int { kVehicleNone = -1, kVehicleBoat = 0, kVehicleShip = 1, kVehicleAirship = 2 };
+inline constexpr int kVehicleCount = 3;
+
+struct TGameVehicle {
+    int MapID = 0, X = 0, Y = 0;
+    int Facing = 3; // as TDir: up, right, down, left
+    std::string CharSet; // Windows-1252
+    int CharIndex = 0;
+};
+
+struct TVehicleState {
+    std::array<TGameVehicle, kVehicleCount> List;
+    int Boarded = kVehicleNone;
+};
+
 // What the scripts allow the player, all allowed on a new game.
 struct TPermissions {
     bool Save = true, Menu = true, Escape = true, Teleport = true;
@@ -95,6 +141,10 @@ public:
     void StartTimer(bool run) { FTimerRunning = run; }
     void TickTimer();
 
+    TSystemSettings& System() { return FSystem; }
+    const TSystemSettings& System() const { return FSystem; }
+    TVehicleState& Vehicles() { return FVehicles; }
+    const TVehicleState& Vehicles() const { return FVehicles; }
     TPermissions& Permissions() { return FPermissions; }
     const TPermissions& Permissions() const { return FPermissions; }
 
@@ -120,6 +170,8 @@ private:
     int FTimerFrames = 0;
     bool FTimerRunning = false;
     TPermissions FPermissions;
+    TVehicleState FVehicles;
+    TSystemSettings FSystem;
     std::mt19937 FRandom;
     uint64_t FGeneration = 0;
 };

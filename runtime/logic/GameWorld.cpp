@@ -372,7 +372,7 @@ bool TGameWorld::heroStep(TDir d)
     if (!FHeroLook.FixedDirection)
         FFacing = d;
     TCellPos to{FHero.X + DirDX(d), FHero.Y + DirDY(d)};
-    if (!Normalise(to) || (!FHeroLook.Through && !CanStep(FHero, d)))
+    if (!Normalise(to) || (!FHeroLook.Through && !heroMayStep(d, to)))
         return false;
     FHero = to;
     FStepLeft = StepTicks;
@@ -547,6 +547,11 @@ bool TGameWorld::CanStep(TCellPos from, TDir d) const
            (CellFlags(to.X, to.Y) & DirFlag(Opposite(d))) && !EventBlocks(to.X, to.Y);
 }
 
+bool TGameWorld::heroMayStep(TDir d, TCellPos to) const
+{
+    return HeroStepRule ? HeroStepRule(to) : CanStep(FHero, d);
+}
+
 void TGameWorld::PlaceHero(TCellPos cell, TDir facing)
 {
     Normalise(cell);
@@ -562,7 +567,7 @@ bool TGameWorld::TryStep(TDir d)
     FFacing = d;
     TCellPos to{FHero.X + DirDX(d), FHero.Y + DirDY(d)};
     const bool through = FHeroLook.Through || FHeroThroughKey;
-    if (!Normalise(to) || (!through && !CanStep(FHero, d)))
+    if (!Normalise(to) || (!through && !heroMayStep(d, to)))
         return false;
     FHero = to;
     FStepLeft = StepTicks;

@@ -135,6 +135,10 @@ public:
     // the shared edge through and no event stands on the target.
     bool CanStep(TCellPos from, TDir d) const;
 
+    // While the party rides a vehicle its rules replace the tile set's for the hero's steps:
+    // whether it may move into `to` (already wrapped).
+    std::function<bool(TCellPos to)> HeroStepRule;
+
     TCellPos Hero() const { return FHero; }
     TDir Facing() const { return FFacing; }
     void PlaceHero(TCellPos cell, TDir facing = TDir::Down);
@@ -173,6 +177,7 @@ private:
     void tickRoute(TActor* actor, TRouteRun& route);
     TDir towardHero(const TActor& actor, bool away);
     bool heroStep(TDir d);
+    bool heroMayStep(TDir d, TCellPos to) const;
 
     std::vector<TActor> FActors;
     std::vector<uint8_t> FBlocked; // per cell: how many events stand in the way

@@ -164,6 +164,8 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
               }) +
          ",\n";
     j += "  \"battleMessages\": " + list(session.BattleMessages(), text) + ",\n";
+    static const char* const vehicles[] = {"none", "boat", "ship", "airship"};
+    j += "  \"vehicle\": \"" + std::string(vehicles[session.Boarded() + 1]) + "\",\n";
     j += "  \"gameOver\": " + std::string(session.GameOver() ? "true" : "false");
     if (!result.Error.empty())
         j += ",\n  \"error\": " + quoted(result.Error);

@@ -75,10 +75,12 @@ bool TInterpreter::condition(const TVudEventScriptLine& l) const
         const int id = l.Param(1) == kEventThis ? thisEvent() : l.Param(1);
         return FSession.EventValue(id, 3) == l.Param(2);
     }
+    case 7:
+        return FSession.Boarded() == l.Param(1);
     case 8:
         return FByDecisionKey;
     default:
-        return false; // vehicles and the music's end come with those features
+        return false; // the music's end comes with that feature
     }
 }
 

@@ -160,24 +160,24 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccBattleIf:
     case ccEndBattle:
         return battleCommand(l);
-    // What a later version brings: shops, inns, name entry, saving, vehicles, the menu.
+    // What a later version brings: shops, inns, name entry.
     case ccShop:
     case ccInn:
     case ccEnterName:
+        skip(l.Code, true);
+        return true;
     case ccBoard:
     case ccVehiclePlace:
     case ccVehicleGraphic:
-        skip(l.Code, true);
-        return true;
-    // Settings the map never reads: system music, sounds and graphics, transitions, teleport and
-    // escape places, permissions and movies.
     case ccSystemMusic:
     case ccSystemSound:
     case ccSystemGraphic:
     case ccTransition:
+    case ccMovie:
+        return systemCommand(l);
+    // Settings the map never reads: teleport and escape places and movies.
     case ccTeleportPlace:
     case ccEscapePlace:
-    case ccMovie:
         return true;
     case ccCallSave:
         return waitForMenu(MakeSaveMenu(FSession));

@@ -71,6 +71,7 @@ private:
     std::vector<int> targetHeroes(const TVudEventScriptLine& l) const;
     bool mapCommand(const TVudEventScriptLine& l);    // InterpMap.cpp
     bool screenCommand(const TVudEventScriptLine& l); // InterpScreen.cpp
+    bool systemCommand(const TVudEventScriptLine& l); // InterpSystem.cpp
     bool flowCommand(const TVudEventScriptLine& l);   // InterpFlow.cpp
     bool condition(const TVudEventScriptLine& l) const;
     bool callEvent(const TVudEventScriptLine& l);
