@@ -9,6 +9,7 @@
 #include "LD_ChipSet.h"
 #include "LD_CmnEvent.h"
 #include "LD_Map.h"
+#include "MainMenu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +223,11 @@ void TGameSession::playerInput(const TFrameInput& in)
             return;
         }
     }
+    if (in.pressed(TGameKey::Cancel))
+        if (auto menu = MakeMainMenu(*this)) {
+            OpenMenu(std::move(menu));
+            return;
+        }
     // The latest direction pressed wins, then any held one.
     for (int pass = 0; pass < 2; ++pass)
         for (TGameKey k : {TGameKey::Up, TGameKey::Down, TGameKey::Left, TGameKey::Right}) {

@@ -169,15 +169,23 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccVehicleGraphic:
         skip(l.Code, true);
         return true;
-    // Settings the map never reads: system music, sounds and graphics, transitions, teleport and
-    // escape places, permissions and movies.
+    // Settings the map never reads: system music, sounds and graphics, transitions and movies.
     case ccSystemMusic:
     case ccSystemSound:
     case ccSystemGraphic:
     case ccTransition:
-    case ccTeleportPlace:
-    case ccEscapePlace:
     case ccMovie:
+        return true;
+    case ccTeleportPlace:
+        if (l.Param(0) == 0)
+            FSession.State().AddTeleportPlace(
+                {l.Param(1), l.Param(2), l.Param(3), l.Param(4) != 0 ? l.Param(5) : 0});
+        else
+            FSession.State().RemoveTeleportPlace(l.Param(1));
+        return true;
+    case ccEscapePlace:
+        FSession.State().SetEscapePlace(
+            {l.Param(0), l.Param(1), l.Param(2), l.Param(3) != 0 ? l.Param(4) : 0});
         return true;
     case ccCallSave:
         return waitForMenu(MakeSaveMenu(FSession));
