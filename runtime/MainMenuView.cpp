@@ -11,6 +11,7 @@
 #include "LD_Vocabulary.h"
 #include "MainMenu.h"
 #include "MenuRules.h"
+#include "PartyEffects.h"
 #include "ScenePainter.h"
 
 #include <algorithm>
@@ -221,7 +222,7 @@ void TPainter::heroRow(const TPRect& row, int heroID)
     const int32_t next = st.ExpToNextLevel(*h);
     text({x + 90, y + line, 40, line}, kLeft, orWord(V.ExpShort, "Ex"), kLabel);
     text({x + 90, y + line, w - 90, line}, kRight, std::to_string(h->Exp));
-    text({x + 90, y + 2 * line, 40, line}, kLeft, "→", kLabel);
+    text({x + 90, y + 2 * line, 40, line}, kLeft, "»", kLabel);
     text({x + 90, y + 2 * line, w - 90, line}, kRight,
          next < 0 ? std::string("-------") : std::to_string(next));
 }
@@ -370,7 +371,7 @@ void TPainter::equipment()
             continue;
         const int d = then[size_t(i)] - now[size_t(i)];
         const TArgb c = d > 0 ? Argb(120, 255, 140) : d < 0 ? Argb(255, 130, 130) : kWhite;
-        text({sIn.X + 76, y, 12, kLine}, kLeft, "→", kLabel);
+        text({sIn.X + 76, y, 12, kLine}, kLeft, "»", kLabel);
         text({sIn.X + 84, y, 24, kLine}, kRight, std::to_string(then[size_t(i)]), c);
     }
     // The slots with what the hero wears.
@@ -412,7 +413,7 @@ void TPainter::quit()
     const TPRect window{60, 84, 200, 3 * kLine + 20};
     DrawGameWindow(F, window);
     const TPRect in = window.Adjusted(8, 6, -8, -6);
-    text({in.X, in.Y, in.W, kLine}, kLeft, utf8(V.ConfirmQuit));
+    text({in.X, in.Y, in.W, kLine}, kLeft, orWord(V.ConfirmQuit, "¿Salir del juego?"));
     const std::string answers[] = {orWord(V.Yes, "Sí"), orWord(V.No, "No")};
     for (int i = 0; i < 2; ++i) {
         const TPRect line{in.X, in.Y + (i + 1) * kLine + 4, in.W, kLine};
