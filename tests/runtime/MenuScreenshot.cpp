@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         window.Tick();
     press(TKey::X);
     bool all = window.Session()->MenuOpen() && shoot("runtime-main-menu.png");
-    for (TKey key : {TKey::Down, TKey::Down, TKey::Enter, TKey::Enter, TKey::Enter})
+    for (TKey key : {TKey::Down, TKey::Down, TKey::Enter, TKey::Enter, TKey::Enter, TKey::Right})
         press(key);
     all &= shoot("runtime-equipment.png");
     return all ? 0 : 1;
