@@ -1,6 +1,6 @@
 // Pictures of the main menu for docs/screenshots, at the window's size (twice the frame): the
 // sample project's party, wounded and carrying a few things, with the menu opened by the cancel
-// key; then the equipment screen choosing a weapon, parameters before and after. Usage:
+// key, its item list; then the equipment screen choosing a weapon, parameters before and after. Usage:
 //   menu_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 #include "GameProject.h"
 #include "GameSession.h"
@@ -76,6 +76,9 @@ int main(int argc, char** argv)
         window.Tick();
     press(TKey::X);
     bool all = window.Session()->MenuOpen() && shoot("runtime-main-menu.png");
+    press(TKey::Enter);
+    all &= shoot("runtime-menu-items.png");
+    press(TKey::X);
     for (TKey key : {TKey::Down, TKey::Down, TKey::Enter, TKey::Enter, TKey::Enter, TKey::Right})
         press(key);
     all &= shoot("runtime-equipment.png");
