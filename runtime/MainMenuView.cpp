@@ -6,6 +6,7 @@
 #include "GameSession.h"
 #include "LD_Item.h"
 #include "LD_MapTree.h"
+#include "LD_Player.h"
 #include "LD_Skill.h"
 #include "LD_Status.h"
 #include "LD_Vocabulary.h"
@@ -15,6 +16,7 @@
 #include "ScenePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -62,11 +64,13 @@ private:
     void heroRow(const TPRect& row, int heroID);
     void face(int x, int y, const TGameHero& hero);
     void help(const std::string& cp1252);
-    void list(const TPRect& window, int cursor);
+    void list(const TPRect& window, const std::vector<int>& ids, int cursor);
     void listEntry(const TPRect& cell, int id);
     void chosen();
     void places();
     void equipment();
+    void equipStats(const TGameHero& h, bool choosing, int shown);
+    void equipSlots(const TGameHero& h, bool choosing);
     void quit();
     std::string condition(const TGameHero& hero) const;
     void text(const TPRect& r, int align, const std::string& s, TArgb colour = kWhite)
@@ -114,7 +118,7 @@ void TPainter::Draw()
             }
         }
         const int top = skills ? 56 : 28;
-        list({0, top, kWidth, kHeight - top}, M.ListCursor());
+        list({0, top, kWidth, kHeight - top}, M.List(), M.ListCursor());
         break;
     }
     case TPage::ItemTarget:
@@ -261,6 +265,7 @@ void TPainter::listEntry(const TPRect& cell, int id)
         }
         usable = SkillUsableOnMap(S, M.HeroID(), id);
         break;
+    case TPage::Slots:
     case TPage::Gear:
         if (const TVudItemItem* it = Db.Items().Find(id)) {
             name = utf8(it->Name);
@@ -280,23 +285,21 @@ void TPainter::listEntry(const TPRect& cell, int id)
     text(cell.Adjusted(0, 0, -4, 0), kRight, amount.empty() ? "" : ":" + amount, colour);
 }
 
-void TPainter::list(const TPRect& window, int cursor)
+// `cursor` -1: the list is only shown, not chosen from.
+void TPainter::list(const TPRect& window, const std::vector<int>& ids, int cursor)
 {
     DrawGameWindow(F, window);
     const TPRect inner = window.Adjusted(6, 6, -6, -6);
     const int columns = TMainMenu::kListColumns, columnWidth = inner.W / columns;
     const int rows = std::max(1, inner.H / kLine);
     const int first = std::max(0, cursor / columns - rows + 1) * columns;
-    const bool active = M.Page() == TPage::Items || M.Page() == TPage::Skills ||
-                        M.Page() == TPage::Gear;
-    for (int i = first; i < int(M.List().size()) && i < first + rows * columns; ++i) {
+    for (int i = first; i < int(ids.size()) && i < first + rows * columns; ++i) {
         const TPRect cell{inner.X + (i % columns) * columnWidth,
                           inner.Y + (i - first) / columns * kLine, columnWidth, kLine};
-        if (i == cursor && active)
+        if (i == cursor)
             DrawChoiceCursor(F, cell, glow(Tick));
-        const int id = M.List()[size_t(i)];
-        if (id != 0 || M.Page() != TPage::Gear)
-            listEntry(cell, id);
+        if (ids[size_t(i)] != 0)
+            listEntry(cell, ids[size_t(i)]);
     }
 }
 
@@ -345,8 +348,7 @@ void TPainter::places()
 
 void TPainter::equipment()
 {
-    const TGameState& st = S.State();
-    const TGameHero* h = st.Hero(M.HeroID());
+    const TGameHero* h = S.State().Hero(M.HeroID());
     if (!h)
         return;
     const bool choosing = M.Page() == TPage::Gear;
@@ -354,57 +356,65 @@ void TPainter::equipment()
                                : h->Equipment[size_t(M.Slot())];
     const TVudItemItem* shownItem = Db.Items().Find(shown);
     help(shownItem ? shownItem->Description : std::string());
-    // Parameters now and with the item under the cursor.
+    equipStats(*h, choosing, shown);
+    equipSlots(*h, choosing);
+    if (EquipmentFixed(Db, h->ID))
+        return;
+    // The bag's choices for the slot, shown before one is chosen.
+    const TPRect bag{0, 124, kWidth, kHeight - 124};
+    if (choosing)
+        list(bag, M.List(), M.ListCursor());
+    else
+        list(bag, EquipChoices(S.State(), h->ID, M.Slot()), -1);
+}
+
+// Parameters now and, while choosing, with the item under the cursor.
+void TPainter::equipStats(const TGameHero& h, bool choosing, int shown)
+{
     const TPRect stats{0, 28, 124, 96};
     DrawGameWindow(F, stats);
-    const TPRect sIn = stats.Adjusted(8, 6, -8, -6);
-    text({sIn.X, sIn.Y, sIn.W, kLine}, kLeft, utf8(h->Name));
-    const TFourStats now = HeroStats(st, h->ID);
-    const TFourStats then = choosing ? StatsWith(st, h->ID, M.Slot(), shown) : now;
+    const TPRect in = stats.Adjusted(8, 6, -8, -6);
+    text({in.X, in.Y, in.W, kLine}, kLeft, utf8(h.Name));
+    const TFourStats now = HeroStats(S.State(), h.ID);
+    const TFourStats then = choosing ? StatsWith(S.State(), h.ID, M.Slot(), shown) : now;
     const std::string* names[] = {&V.AttackPower, &V.DefencePower, &V.Spirit, &V.Agility};
     const char* fallback[] = {"Ataque", "Defensa", "Espíritu", "Agilidad"};
     for (int i = 0; i < 4; ++i) {
-        const int y = sIn.Y + kLine * (i + 1);
-        text({sIn.X, y, 54, kLine}, kLeft, orWord(*names[i], fallback[i]), kLabel);
-        text({sIn.X + 50, y, 24, kLine}, kRight, std::to_string(now[size_t(i)]));
+        const int y = in.Y + kLine * (i + 1);
+        text({in.X, y, 54, kLine}, kLeft, orWord(*names[i], fallback[i]), kLabel);
+        text({in.X + 50, y, 24, kLine}, kRight, std::to_string(now[size_t(i)]));
         if (!choosing)
             continue;
         const int d = then[size_t(i)] - now[size_t(i)];
         const TArgb c = d > 0 ? Argb(120, 255, 140) : d < 0 ? Argb(255, 130, 130) : kWhite;
-        text({sIn.X + 76, y, 12, kLine}, kLeft, "»", kLabel);
-        text({sIn.X + 84, y, 24, kLine}, kRight, std::to_string(then[size_t(i)]), c);
+        text({in.X + 76, y, 12, kLine}, kLeft, "»", kLabel);
+        text({in.X + 84, y, 24, kLine}, kRight, std::to_string(then[size_t(i)]), c);
     }
-    // The slots with what the hero wears.
+}
+
+// The slots with what the hero wears.
+void TPainter::equipSlots(const TGameHero& h, bool choosing)
+{
     const TPRect slots{124, 28, kWidth - 124, 96};
     DrawGameWindow(F, slots);
     const TPRect in = slots.Adjusted(6, 6, -6, -6);
-    const std::string* slotNames[] = {&V.Weapon, &V.Shield, &V.Armour, &V.Helmet, &V.Accessory};
-    const char* slotFallback[] = {"Arma", "Escudo", "Armadura", "Casco", "Otros"};
+    std::array<const std::string*, kEquipSlots> names = {&V.Weapon, &V.Shield, &V.Armour,
+                                                         &V.Helmet, &V.Accessory};
+    std::array<const char*, kEquipSlots> fallback = {"Arma", "Escudo", "Armadura", "Casco",
+                                                     "Otros"};
+    // A hero with two weapons carries the second one in the shield's place.
+    if (const TVudPlayerItem* p = Db.Players().Find(h.ID); p && p->TwoWeapons) {
+        names[1] = names[0];
+        fallback[1] = fallback[0];
+    }
     for (int i = 0; i < kEquipSlots; ++i) {
         const TPRect line{in.X, in.Y + i * kLine, in.W, kLine};
         if (i == M.Slot())
             DrawChoiceCursor(F, line, choosing ? 20 : glow(Tick));
-        text({line.X + 4, line.Y, 60, kLine}, kLeft, orWord(*slotNames[i], slotFallback[i]),
-             kLabel);
-        const TVudItemItem* worn = Db.Items().Find(h->Equipment[size_t(i)]);
+        text({line.X + 4, line.Y, 60, kLine}, kLeft,
+             orWord(*names[size_t(i)], fallback[size_t(i)]), kLabel);
+        const TVudItemItem* worn = Db.Items().Find(h.Equipment[size_t(i)]);
         text({line.X + 66, line.Y, line.W - 70, kLine}, kLeft, worn ? utf8(worn->Name) : "");
-    }
-    if (EquipmentFixed(Db, h->ID))
-        return;
-    if (choosing) {
-        list({0, 124, kWidth, kHeight - 124}, M.ListCursor());
-        return;
-    }
-    // What the bag holds for the slot under the cursor, before it is chosen.
-    DrawGameWindow(F, {0, 124, kWidth, kHeight - 124});
-    const std::vector<int> fit = EquipChoices(st, h->ID, M.Slot());
-    const TPRect bag = TPRect{0, 124, kWidth, kHeight - 124}.Adjusted(6, 6, -6, -6);
-    const int columnWidth = bag.W / TMainMenu::kListColumns;
-    for (int i = 0; i < int(fit.size()) && i < 2 * (bag.H / kLine); ++i) {
-        const TVudItemItem* it = Db.Items().Find(fit[size_t(i)]);
-        const TPRect cell{bag.X + i % 2 * columnWidth, bag.Y + i / 2 * kLine, columnWidth, kLine};
-        text(cell.Adjusted(4, 0, -30, 0), kLeft, it ? utf8(it->Name) : "");
-        text(cell.Adjusted(0, 0, -4, 0), kRight, ":" + std::to_string(st.ItemCount(fit[size_t(i)])));
     }
 }
 
