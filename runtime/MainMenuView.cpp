@@ -190,16 +190,16 @@ void TPainter::face(int x, int y, const TGameHero& hero)
         return;
     auto it = sheets.find(hero.Face);
     if (it == sheets.end())
-        it = sheets
-                 .emplace(hero.Face,
-                          LoadGameMaterialImage("FaceSet", Cp1252ToUtf8(hero.Face), true))
-                 .first;
+        it =
+            sheets
+                .emplace(hero.Face, LoadGameMaterialImage("FaceSet", Cp1252ToUtf8(hero.Face), true))
+                .first;
     if (it->second.Null())
         return;
     const int index = std::clamp(hero.FaceIndex, 0, 15);
-    F.DrawCanvas(x, y,
-                 it->second.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize,
-                                  kFaceSize}));
+    F.DrawCanvas(
+        x, y,
+        it->second.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize, kFaceSize}));
 }
 
 void TPainter::heroRow(const TPRect& row, int heroID)
@@ -398,8 +398,8 @@ void TPainter::equipSlots(const TGameHero& h, bool choosing)
     const TPRect slots{124, 28, kWidth - 124, 96};
     DrawGameWindow(F, slots);
     const TPRect in = slots.Adjusted(6, 6, -6, -6);
-    std::array<const std::string*, kEquipSlots> names = {&V.Weapon, &V.Shield, &V.Armour,
-                                                         &V.Helmet, &V.Accessory};
+    std::array<const std::string*, kEquipSlots> names = {&V.Weapon, &V.Shield, &V.Armour, &V.Helmet,
+                                                         &V.Accessory};
     std::array<const char*, kEquipSlots> fallback = {"Arma", "Escudo", "Armadura", "Casco",
                                                      "Otros"};
     // A hero with two weapons carries the second one in the shield's place.
@@ -411,8 +411,8 @@ void TPainter::equipSlots(const TGameHero& h, bool choosing)
         const TPRect line{in.X, in.Y + i * kLine, in.W, kLine};
         if (i == M.Slot())
             DrawChoiceCursor(F, line, choosing ? 20 : glow(Tick));
-        text({line.X + 4, line.Y, 60, kLine}, kLeft,
-             orWord(*names[size_t(i)], fallback[size_t(i)]), kLabel);
+        text({line.X + 4, line.Y, 60, kLine}, kLeft, orWord(*names[size_t(i)], fallback[size_t(i)]),
+             kLabel);
         const TVudItemItem* worn = Db.Items().Find(h.Equipment[size_t(i)]);
         text({line.X + 66, line.Y, line.W - 70, kLine}, kLeft, worn ? utf8(worn->Name) : "");
     }

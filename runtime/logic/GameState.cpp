@@ -252,7 +252,8 @@ int32_t TGameState::ExpToNextLevel(const TGameHero& hero) const
     const TVudPlayerItem* p = record(hero);
     if (!p || hero.Level >= std::clamp<int>(p->MaxLevel, 1, 50))
         return -1;
-    const int32_t next = ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, hero.Level + 1);
+    const int32_t next =
+        ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, hero.Level + 1);
     if (next >= kExperienceUnreachable || next > kExpLimit)
         return -1;
     return std::max(0, next - hero.Exp);

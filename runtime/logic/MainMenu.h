@@ -13,9 +13,9 @@ class TMainMenu final : public TGameMenu {
 public:
     enum class TPage {
         Commands,
-        Party,       // choosing the hero whose skills or equipment to see
+        Party, // choosing the hero whose skills or equipment to see
         Items,
-        ItemTarget,  // the hero (or the whole party) an item is used on
+        ItemTarget, // the hero (or the whole party) an item is used on
         Skills,
         SkillTarget, // the hero (or the whole party) a skill is used on
         Places,      // a teleport destination

@@ -155,7 +155,7 @@ TAim aimOf(const TVudSkillItem& skill)
     case kSkillTeleport:
         return TAim::Places;
     case kSkillNormal:
-        return skill.Scope == kScopeParty ? TAim::Party
+        return skill.Scope == kScopeParty  ? TAim::Party
                : skill.Scope == kScopeSelf ? TAim::Self
                                            : TAim::One;
     default:

@@ -1,6 +1,7 @@
 // Pictures of the main menu for docs/screenshots, at the window's size (twice the frame): the
 // sample project's party, wounded and carrying a few things, with the menu opened by the cancel
-// key, its item list; then the equipment screen choosing a weapon, parameters before and after. Usage:
+// key, its item list; then the equipment screen choosing a weapon, parameters before and after.
+// Usage:
 //   menu_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 #include "GameProject.h"
 #include "GameSession.h"

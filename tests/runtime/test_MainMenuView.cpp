@@ -29,8 +29,8 @@ TEST(MainMenuView, EveryPageDraws)
     for (int id : {1, 2})
         db.Players().Obtain(id)->Name = id == 1 ? "Ana" : "Bruno";
     db.Players().Find(2)->FaceName = "NoExiste";
-    db.Items().Obtain(1)->ItemType = 6; // a medicine
-    db.Items().Obtain(2)->ItemType = 1; // a weapon
+    db.Items().Obtain(1)->ItemType = 6;   // a medicine
+    db.Items().Obtain(2)->ItemType = 1;   // a weapon
     db.Skills().Obtain(1)->SkillType = 1; // teleport
     db.System().SetPartySize(2);
     db.System().SetPartyMember(0, 1);
@@ -38,7 +38,8 @@ TEST(MainMenuView, EveryPageDraws)
     auto map = std::make_shared<TVudMap>();
     map->SetWidth(5);
     map->SetHeight(5);
-    TGameSession session(db, [&](int, int, int, std::string&) { return map; }, 1);
+    TGameSession session(
+        db, [&](int, int, int, std::string&) { return map; }, 1);
     ASSERT_TRUE(session.Start(1, 1, 1));
     TGameState& s = session.State();
     s.Hero(1)->Skills.insert(1);

@@ -164,10 +164,8 @@ TEST(MainMenu, TeleportAndEscapeSkillsGoToThePlacesTheScriptsSet)
     EXPECT_FALSE(SkillUsableOnMap(*g.Session, 1, 5)) << "no destination yet";
     EXPECT_FALSE(SkillUsableOnMap(*g.Session, 1, 6)) << "no escape place yet";
     g.Run(Script({L(ccTeleportPlace, 0, {0, 2, 3, 4, 1, 9}),
-                  L(ccTeleportPlace, 0, {0, 1, 8, 6, 0, 0}),
-                  L(ccTeleportPlace, 0, {1, 1}),
-                  L(ccEscapePlace, 0, {2, 6, 7, 0, 0}),
-                  L(ccEscapeAllowed, 0, {0})}));
+                  L(ccTeleportPlace, 0, {0, 1, 8, 6, 0, 0}), L(ccTeleportPlace, 0, {1, 1}),
+                  L(ccEscapePlace, 0, {2, 6, 7, 0, 0}), L(ccEscapeAllowed, 0, {0})}));
     EXPECT_EQ(g.State().TeleportPlaces(), (std::vector<TPlace>{{2, 3, 4, 9}}));
     EXPECT_EQ(g.State().EscapePlace(), (TPlace{2, 6, 7, 0}));
     EXPECT_FALSE(SkillUsableOnMap(*g.Session, 1, 6)) << "escape forbidden";
