@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "GameMenu.h"
+#include "MainMenuView.h"
 
 void DrawGameMenu(TCanvas& frame, const TGameMenu& menu, const TMenuDrawContext& context)
 {
     const char* kind = menu.Kind();
-    (void)frame;
-    (void)context;
-    (void)kind;
+    if (std::strcmp(kind, "menu") == 0)
+        DrawMainMenu(frame, menu, context);
 }

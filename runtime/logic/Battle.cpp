@@ -11,14 +11,13 @@
 #include "LD_Skill.h"
 #include "LD_Status.h"
 #include "LD_Vocabulary.h"
+#include "PartyEffects.h"
 #include "PlayerGrowth.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-constexpr int kSkillEscape = 2, kSkillTeleport = 1, kSkillSwitch = 3;
-constexpr int kItemMedicine = 6, kItemMaterial = 8, kItemUnique = 9, kItemSwitch = 10;
 constexpr int kConditionBattleOnly = 0;
 } // namespace
 
@@ -296,12 +295,7 @@ bool TBattle::SkillUsable(const TBattler& user, int skillID) const
         if (const TVudStatusItem* c = FDb.Statuses().Find(id))
             if (c->LimitSkill && s->MpCost > c->LimitSkillValue)
                 return false;
-    int cost = std::max(0, s->MpCost);
-    if (const TGameHero* h = HeroOf(user))
-        for (int item : h->Equipment)
-            if (const TVudItemItem* it = FDb.Items().Find(item); it && it->HalfMp)
-                cost /= 2;
-    return MpOf(user) >= cost;
+    return MpOf(user) >= SkillMpCost(FDb, HeroOf(user), *s);
 }
 
 std::vector<int> TBattle::BattleItems(const TBattler& hero) const

@@ -11,13 +11,11 @@
 #include "LD_Skill.h"
 #include "LD_Status.h"
 #include "LD_Vocabulary.h"
+#include "PartyEffects.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kItemWeapon = 1, kItemMedicine = 6, kItemMaterial = 8, kItemUnique = 9,
-              kItemSwitch = 10;
-constexpr int kSkillEscape = 2, kSkillSwitch = 3;
 constexpr int kUnarmedHitRate = 90, kEnemyHitRate = 90, kOftenMissHitRate = 70;
 } // namespace
 
@@ -303,10 +301,7 @@ void TBattleActions::skillOn(const TVudSkillItem& s, TBattler& target, bool offe
 void TBattleActions::skill(const TVudSkillItem& s, const TBattleAction& a, bool payMp)
 {
     if (payMp) {
-        int cost = std::max(0, s.MpCost);
-        for (const TVudItemItem* g : gear(U))
-            if (g->HalfMp)
-                cost /= 2;
+        const int cost = SkillMpCost(Db, B.HeroOf(U), s);
         if (B.MpOf(U) < cost)
             return;
         B.SetMp(U, B.MpOf(U) - cost);
@@ -344,10 +339,7 @@ void TBattleActions::medicine(const TVudItemItem& it, TBattler& target)
     const bool down = B.HpOf(target) == 0;
     if (bool(it.DeadOnly) != down)
         return;
-    const int hp = B.MaxHpOf(target) * std::clamp<int>(it.HpRecoveryRate, 0, 100) / 100 +
-                   std::clamp<int>(it.HpRecovery, 0, kDamageLimit);
-    const int mp = B.MaxMpOf(target) * std::clamp<int>(it.MpRecoveryRate, 0, 100) / 100 +
-                   std::clamp<int>(it.MpRecovery, 0, kDamageLimit);
+    const auto [hp, mp] = MedicineRecovery(it, B.MaxHpOf(target), B.MaxMpOf(target));
     if (hp > 0 || down) {
         B.SetHp(target, B.HpOf(target) + std::max(1, hp));
         B.Say(B.NameOf(target) + V.HPRestored + " " + std::to_string(std::max(1, hp)) + " " + V.HP);
@@ -370,8 +362,7 @@ void TBattleActions::item(const TBattleAction& a)
     if (s.ItemCount(it->ID) <= 0)
         return;
     B.Say(B.NameOf(U) + " " + it->Name + V.ItemUsed);
-    if (it->Uses != 0)
-        s.SetItemCount(it->ID, s.ItemCount(it->ID) - 1);
+    s.UseUpItem(it->ID);
     TBattleAction onParty = a;
     onParty.TargetHeroes = true;
     onParty.Target = it->Scope == 1 ? -1 : a.Target;
@@ -382,12 +373,8 @@ void TBattleActions::item(const TBattleAction& a)
         break;
     case kItemMaterial:
         for (TBattler* t : targets(onParty))
-            if (TGameHero* h = B.HeroOf(*t)) {
-                const int32_t gains[] = {it->MaxHpGain,   it->MaxMpGain,  it->AttackGain,
-                                         it->DefenseGain, it->SpiritGain, it->AgilityGain};
-                for (size_t g = 0; g < 6; ++g)
-                    h->Bonus[g] = std::clamp(h->Bonus[g] + gains[g], -999, 999);
-            }
+            if (TGameHero* h = B.HeroOf(*t))
+                ApplyGains(*h, *it);
         break;
     case kItemUnique:
         if (const TVudSkillItem* sk = Db.Skills().Find(it->SkillID))

@@ -232,6 +232,7 @@ void TGameSession::playerInput(const TFrameInput& in)
         if (boarded == kVehicleNone && boardVehicle())
             return;
     }
+    // A forbidden menu only keeps the key from opening it: a script may still call it.
     if (in.pressed(TGameKey::Cancel) && FState.Permissions().Menu) {
         if (auto menu = MakeMainMenu(*this)) {
             OpenMenu(std::move(menu));

@@ -190,6 +190,7 @@ public:
     // The map tree gives each map its random encounters and battle background; without one
     // (tests) there are none.
     void SetMapTree(const TVudMapTree* tree);
+    const TVudMapTree* MapTree() const { return FTree; }
     // The editor's battle test: the party becomes the system record's test party, at its levels
     // and in its equipment, fully recovered.
     void UseBattleTestParty();

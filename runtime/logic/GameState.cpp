@@ -146,6 +146,21 @@ void TGameState::SetItemCount(int id, int64_t count)
     Touch();
 }
 
+bool TGameState::UseUpItem(int id)
+{
+    const TVudItemItem* item = FDb.Items().Find(id);
+    if (!item || ItemCount(id) <= 0)
+        return false;
+    if (item->Uses <= 0)
+        return true;
+    int& spent = FItemUsesSpent[id];
+    if (++spent >= item->Uses) {
+        FItemUsesSpent.erase(id);
+        SetItemCount(id, ItemCount(id) - 1);
+    }
+    return true;
+}
+
 int TGameState::EquippedCount(int id) const
 {
     int n = 0;
@@ -267,6 +282,33 @@ void TGameState::FullRecovery(TGameHero& hero)
     hero.Conditions.clear();
     hero.Hp = MaxHp(hero);
     hero.Mp = MaxMp(hero);
+}
+
+int32_t TGameState::ExpToNextLevel(const TGameHero& hero) const
+{
+    const TVudPlayerItem* p = record(hero);
+    if (!p || hero.Level >= std::clamp<int>(p->MaxLevel, 1, 50))
+        return -1;
+    const int32_t next =
+        ExperienceForLevel(p->ExpBase, p->ExpExtra, p->ExpCorrection, hero.Level + 1);
+    if (next >= kExperienceUnreachable || next > kExpLimit)
+        return -1;
+    return std::max(0, next - hero.Exp);
+}
+
+void TGameState::AddTeleportPlace(const TPlace& place)
+{
+    for (TPlace& p : FTeleportPlaces)
+        if (p.MapID == place.MapID) {
+            p = place;
+            return;
+        }
+    FTeleportPlaces.push_back(place);
+}
+
+void TGameState::RemoveTeleportPlace(int mapID)
+{
+    std::erase_if(FTeleportPlaces, [&](const TPlace& p) { return p.MapID == mapID; });
 }
 
 void TGameState::SetTimer(int seconds)

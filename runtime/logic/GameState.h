@@ -91,6 +91,12 @@ struct TPermissions {
     bool Save = true, Menu = true, Escape = true, Teleport = true;
 };
 
+// Where a teleport or escape skill takes the party, and the switch it turns on there (0: none).
+struct TPlace {
+    int MapID = 0, X = 0, Y = 0, SwitchID = 0;
+    bool operator==(const TPlace&) const = default;
+};
+
 class TGameState {
 public:
     // The heroes and the starting party come from the database, which must outlive the state.
@@ -108,6 +114,9 @@ public:
     void SetItemCount(int id, int64_t count);
     // Items a party member wears, counted per item.
     int EquippedCount(int id) const;
+    // One use of an item: an item of several uses goes from the bag once they are all spent, one
+    // of unlimited uses never. False when the party has none.
+    bool UseUpItem(int id);
     const std::map<int, int>& Items() const { return FItems; }
     const std::map<int, int32_t>& Variables() const { return FVariables; }
     std::vector<int> SwitchesOn() const;
@@ -133,6 +142,8 @@ public:
     void SetHp(TGameHero& hero, int64_t hp, bool mayKnockOut = true);
     void SetMp(TGameHero& hero, int64_t mp);
     void FullRecovery(TGameHero& hero);
+    // Experience still missing for the next level; -1 at the last level or when out of reach.
+    int32_t ExpToNextLevel(const TGameHero& hero) const;
 
     // The timer, counted in frames; it runs down while started.
     int TimerSeconds() const { return (FTimerFrames + 59) / 60; }
@@ -147,6 +158,14 @@ public:
     const TVehicleState& Vehicles() const { return FVehicles; }
     TPermissions& Permissions() { return FPermissions; }
     const TPermissions& Permissions() const { return FPermissions; }
+
+    // Teleport destinations, one per map, in the order they were added.
+    const std::vector<TPlace>& TeleportPlaces() const { return FTeleportPlaces; }
+    void AddTeleportPlace(const TPlace& place);
+    void RemoveTeleportPlace(int mapID);
+    // The escape place; MapID 0 while none is set.
+    const TPlace& EscapePlace() const { return FEscapePlace; }
+    void SetEscapePlace(const TPlace& place) { FEscapePlace = place; }
 
     // Uniform in lo..hi (either order).
     int32_t Random(int32_t lo, int32_t hi);
@@ -172,6 +191,9 @@ private:
     TPermissions FPermissions;
     TVehicleState FVehicles;
     TSystemSettings FSystem;
+    std::map<int, int> FItemUsesSpent; // item -> uses spent of the one in hand
+    std::vector<TPlace> FTeleportPlaces;
+    TPlace FEscapePlace;
     std::mt19937 FRandom;
     uint64_t FGeneration = 0;
 };

@@ -149,7 +149,9 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
          object(s.Heroes(),
                 [&](const TGameHero& h) {
                     return "{\"level\": " + num(h.Level) + ", \"hp\": " + num(h.Hp) +
-                           ", \"mp\": " + num(h.Mp) + ", \"exp\": " + num(h.Exp) + "}";
+                           ", \"mp\": " + num(h.Mp) + ", \"exp\": " + num(h.Exp) +
+                           ", \"attack\": " + num(s.Stat(h, TGameHero::stAttack)) +
+                           ", \"equipment\": " + list(h.Equipment, num) + "}";
                 }) +
          ",\n";
     j += "  \"messages\": " + list(session.ShownMessages(), text) + ",\n";

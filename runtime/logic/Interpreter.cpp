@@ -175,9 +175,16 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccTransition:
     case ccMovie:
         return systemCommand(l);
-    // Settings the map never reads: teleport and escape places and movies.
     case ccTeleportPlace:
+        if (l.Param(0) == 0)
+            FSession.State().AddTeleportPlace(
+                {l.Param(1), l.Param(2), l.Param(3), l.Param(4) != 0 ? l.Param(5) : 0});
+        else
+            FSession.State().RemoveTeleportPlace(l.Param(1));
+        return true;
     case ccEscapePlace:
+        FSession.State().SetEscapePlace(
+            {l.Param(0), l.Param(1), l.Param(2), l.Param(3) != 0 ? l.Param(4) : 0});
         return true;
     case ccCallSave:
         return waitForMenu(MakeSaveMenu(FSession));
