@@ -3,11 +3,19 @@
 #include <cstring>
 
 #include "GameMenu.h"
+#include "InnMenu.h"
+#include "NameEntryMenu.h"
+#include "NameEntryView.h"
+#include "ShopMenu.h"
+#include "ShopView.h"
 
 void DrawGameMenu(TCanvas& frame, const TGameMenu& menu, const TMenuDrawContext& context)
 {
     const char* kind = menu.Kind();
-    (void)frame;
-    (void)context;
-    (void)kind;
+    if (!std::strcmp(kind, "shop"))
+        DrawShopMenu(frame, static_cast<const TShopMenu&>(menu), context);
+    else if (!std::strcmp(kind, "inn"))
+        DrawInnMenu(frame, static_cast<const TInnMenu&>(menu), context);
+    else if (!std::strcmp(kind, "name"))
+        DrawNameEntryMenu(frame, static_cast<const TNameEntryMenu&>(menu), context);
 }

@@ -160,10 +160,11 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccBattleIf:
     case ccEndBattle:
         return battleCommand(l);
-    // What a later version brings: shops, inns, name entry, saving, vehicles, the menu.
     case ccShop:
     case ccInn:
     case ccEnterName:
+        return menuCommand(l);
+    // What a later version brings: vehicles.
     case ccBoard:
     case ccVehiclePlace:
     case ccVehicleGraphic:
