@@ -15,6 +15,14 @@ namespace {
 using K = TGameKey;
 constexpr int kPotion = 1, kSword = 2, kKey = 3;
 
+// The database stores its texts in Windows-1252.
+std::string cp(const char* utf8)
+{
+    std::string out;
+    Utf8ToCp1252(utf8, out);
+    return out;
+}
+
 // Potions at 30, swords at 200 (hero 2 cannot wear one), a key of no price; heroes 1 and 2 in
 // the party with 100 in money.
 void stock(TTestGame& g)
@@ -28,12 +36,12 @@ void stock(TTestGame& g)
     g.Db.Items().Obtain(kKey)->Name = "Llave";
     TVudVocabulary& v = g.Db.Vocabulary();
     v.Shops[0].Greeting = "Bienvenido.";
-    v.Shops[0].BuyWhat = "¿Qué compras?";
+    v.Shops[0].BuyWhat = cp("¿Qué compras?");
     v.Shops[0].BuyDone = "Gracias.";
     v.Inns[1].GreetingBefore = "Son ";
     v.Currency = "G";
     v.Inns[1].GreetingAfter = " la noche.";
-    v.Inns[1].Question = "¿Te quedas?";
+    v.Inns[1].Question = cp("¿Te quedas?");
     g.Start();
     g.State().AddToParty(2);
     g.State().SetMoney(100);
