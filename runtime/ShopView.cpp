@@ -54,10 +54,14 @@ void commands(TCanvas& frame, const TPRect& r, const TShopMenu& shop, int tick)
     DrawGameWindow(frame, r);
     const std::vector<std::string> items = shop.Commands();
     const int width = (r.W - 12) / int(items.size());
+    // Behind a list the command it came from stays marked, dimly.
+    const bool choosing = shop.Phase() == TPhase::Command;
+    const bool buying = shop.Phase() == TPhase::BuyList || shop.Phase() == TPhase::BuyQuantity;
+    const int chosen = choosing ? shop.Cursor() : buying ? 0 : 1;
     for (size_t i = 0; i < items.size(); ++i) {
         const TPRect cell{r.X + 6 + int(i) * width, r.Y + (r.H - kLine) / 2, width, kLine};
-        if (shop.Phase() == TPhase::Command && int(i) == shop.Cursor())
-            DrawChoiceCursor(frame, cell, glow(tick));
+        if (int(i) == chosen)
+            DrawChoiceCursor(frame, cell, choosing ? glow(tick) : 10);
         text(frame, cell, utf8(items[i]), taHCenter);
     }
 }

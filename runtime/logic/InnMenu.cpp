@@ -26,7 +26,9 @@ const TVudVocabularyInn& TInnMenu::Texts() const
 std::vector<std::string> TInnMenu::Greeting() const
 {
     const TVudVocabularyInn& t = Texts();
-    return {t.GreetingBefore + std::to_string(FPrice) + FSession.DataBase().Vocabulary().Currency +
+    // The amount and the currency apart, as the battle's money line has them.
+    return {t.GreetingBefore + std::to_string(FPrice) + " " +
+                FSession.DataBase().Vocabulary().Currency +
                 t.GreetingAfter,
             t.Question};
 }

@@ -308,14 +308,14 @@ int main(int argc, char** argv)
                     {{ccMoney, 0, "", {0, 0, 350}},
                      {ccItems, 0, "", {0, 0, 1, 0, 3}},
                      {ccShop, 0, "", {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}}},
-                    {TKey::Enter, TKey::Down});
+                    {TKey::Enter, TKey::Down, TKey::Down, TKey::Down, TKey::Down, TKey::Down});
     all &= menuShot("runtime-shop-quantity.png",
                     {{ccMoney, 0, "", {0, 0, 350}}, {ccShop, 0, "", {1, 1, 0, 0, 1, 2, 3, 4}}},
                     {TKey::Enter, TKey::Up, TKey::Up});
     all &= menuShot("runtime-inn.png", {{ccMoney, 0, "", {0, 0, 350}}, {ccInn, 0, "", {0, 25, 0}}},
                     {});
     all &= menuShot("runtime-name-entry.png", {{ccEnterName, 0, "", {1, 0, 1}}},
-                    {TKey::Escape, TKey::Down, TKey::Down, TKey::Right, TKey::Right, TKey::Right,
+                    {TKey::X, TKey::Down, TKey::Down, TKey::Right, TKey::Right, TKey::Right,
                      TKey::Right, TKey::Enter, TKey::Down});
 
     // No package on this machine: the stand-ins and the message over the game.

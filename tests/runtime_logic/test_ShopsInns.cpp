@@ -290,7 +290,7 @@ TEST(Inn, TheGreetingCarriesThePriceAndThePartyHealsInTheDark)
     TInnMenu inn(*g.Session, L(ccInn, 0, {1, 30, 0}));
     const std::vector<std::string> greeting = inn.Greeting();
     ASSERT_EQ(greeting.size(), 2u);
-    EXPECT_EQ(Cp1252ToUtf8(greeting[0]), "Son 30G la noche.");
+    EXPECT_EQ(Cp1252ToUtf8(greeting[0]), "Son 30 G la noche.");
     EXPECT_EQ(Cp1252ToUtf8(greeting[1]), "¿Te quedas?");
     g.State().SetHp(*g.State().Hero(1), 5);
     inn.Frame(Press(K::Decision));
