@@ -13,7 +13,8 @@ constexpr int kShopBranches = 2, kInnBranches = 2;
 
 bool TInterpreter::waitForMenu(std::unique_ptr<TGameMenu> menu)
 {
-    if (!menu)
+    // Menus open over the map only: a battle event asking for one would wait for ever.
+    if (!menu || FSession.InBattle())
         return true;
     FMenuLine = top().Pc - 1;
     FWait = TWait::Menu;

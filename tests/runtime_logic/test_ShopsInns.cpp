@@ -1,10 +1,12 @@
 // Shops, inns and name entry opened by scripts, played with the game's keys.
+#include "BattleFixture.h"
 #include "CommandCodes.h"
 #include "Cp1252.h"
 #include "GameFixture.h"
 #include "HeadlessPlay.h"
 #include "InnMenu.h"
 #include "LD_Item.h"
+#include "LD_MonGroup.h"
 #include "LD_Vocabulary.h"
 #include "NameEntryMenu.h"
 #include "ShopMenu.h"
@@ -224,6 +226,22 @@ TEST(Shop, TheGoodsShowWhoCanWearThemAndTheStyleTexts)
     shop.Frame(Press(K::Decision));
     shop.Frame(Press(K::Decision));
     EXPECT_EQ(Cp1252ToUtf8(shop.Message()), "Gracias.");
+}
+
+TEST(Shop, AShopAnInnOrANameEntryInABattleEventIsPassedOver)
+{
+    TBattleGame g;
+    TVudBattleEventPageItem& page = *g.Db.MonGroups().Find(3)->Pages.At(0);
+    page.Trigger.Flags = TVudBattleEventTrigger::tfTurn;
+    page.Trigger.TurnA = 0;
+    page.Trigger.TurnB = 1;
+    page.Script = Script({L(ccShop, 0, {0, 0, 0, 0, kPotion}), L(ccInn, 0, {0, 0, 0}),
+                          L(ccEnterName, 0, {1, 0, 0}), L(ccSwitch, 0, {0, 5, 5, 0})});
+    g.Play(Script({BattleLine(3)}));
+    EXPECT_TRUE(g.State().Switch(5));
+    EXPECT_FALSE(g.Session->MenuOpen());
+    ASSERT_EQ(g.Session->Battles().size(), 1u);
+    EXPECT_EQ(g.Session->Battles()[0].Result, TBattleResult::Victory);
 }
 
 // An inn with stay branches: V1 = 1 after a stay, 2 without.
