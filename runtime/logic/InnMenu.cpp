@@ -5,6 +5,7 @@
 #include "DataBase.h"
 #include "GameSession.h"
 #include "LD_Event.h"
+#include "LD_System.h"
 #include "LD_Vocabulary.h"
 #include "MenuKit.h"
 
@@ -75,8 +76,11 @@ bool TInnMenu::Frame(const TFrameInput& in)
         }
         break;
     case TPhase::Waking:
-        if (FFrames >= FadeFrames)
+        if (FFrames >= FadeFrames) {
+            const TGameSession::TMusic& m = FMusicBefore;
+            FSession.PlayMusic(m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance);
             FClosed = true;
+        }
         break;
     }
     return !FClosed;
@@ -105,6 +109,10 @@ void TInnMenu::ask(const TFrameInput& in)
     PlayMenuSound(FSession, TMenuSound::Decision);
     FPhase = TPhase::Darkening;
     FFrames = 0;
+    // The inn's tune plays through the night; the one before comes back in the morning.
+    FMusicBefore = FSession.Music();
+    const TVudMusic& inn = FSession.DataBase().System().InnMusic;
+    FSession.PlayMusic(inn.Name, inn.FadeIn, inn.Volume, inn.Tempo, inn.Balance);
 }
 
 // The party heals while the screen is black, so the player never sees it happen.

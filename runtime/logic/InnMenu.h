@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameMenu.h"
+#include "GameSession.h"
 
 class TVudEventScriptLine;
 class TVudVocabularyInn;
@@ -45,6 +46,7 @@ private:
     TPhase FPhase = TPhase::Ask;
     int FFrames = 0; // into the phase
     bool FStayed = false, FClosed = false;
+    TGameSession::TMusic FMusicBefore; // playing before the night
 };
 
 std::unique_ptr<TGameMenu> MakeInnMenu(TGameSession& session, const TVudEventScriptLine& line);

@@ -7,6 +7,7 @@
 #include "InnMenu.h"
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
+#include "LD_System.h"
 #include "LD_Vocabulary.h"
 #include "NameEntryMenu.h"
 #include "ShopMenu.h"
@@ -265,8 +266,15 @@ TEST(Inn, AStayHealsThePartyForThePrice)
     ana.Conditions.insert(2);
     s.SetHp(bruno, 0);
     bruno.Conditions.insert(1);
+    g.Db.System().InnMusic.Name = "Posada";
+    g.Session->PlayMusic("Campo", 0, 100, 100, 50);
+    std::vector<std::string> music;
+    g.Session->OnMusic = [&](const std::string& name, int, int, int, int) {
+        music.push_back(name);
+    };
     const TVudEventScriptList script = Script(innWithBranches(30));
     play(g, script, {K::Decision});
+    EXPECT_EQ(music, (std::vector<std::string>{"Posada", "Campo"})) << "the inn's tune, then back";
     EXPECT_EQ(s.Money(), 70);
     for (const TGameHero* h : {&ana, &bruno}) {
         EXPECT_EQ(h->Hp, s.MaxHp(*h));
