@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 using K = TGameKey;
 constexpr int kPotion = 1, kSword = 2, kKey = 3;
@@ -334,26 +336,26 @@ TEST(Inn, TheGreetingCarriesThePriceAndThePartyHealsInTheDark)
     EXPECT_EQ(inn.Darkness(), 0.0);
 }
 
-// Moves the cursor with the keys to the cell that holds `c` (changing pages through the last
-// row) and presses decision; '\b' presses cancel instead.
-void type(TNameEntryMenu& menu, char32_t c)
+// Presses the keys that move the cursor to the cell holding `c` (changing pages through the last
+// row) and decision; '\b' presses cancel, '\n' finishes. `press` sends one key to the menu.
+void type(const TNameEntryMenu& menu, char32_t c, const std::function<void(TGameKey)>& press)
 {
     using M = TNameEntryMenu;
     if (c == U'\b') {
-        menu.Frame(Press(K::Cancel));
+        press(K::Cancel);
         return;
     }
     auto goTo = [&](int row, int column) {
         for (int i = 0; i < 20 && menu.Row() != row; ++i)
-            menu.Frame(Press(K::Down));
+            press(K::Down);
         for (int i = 0; i < 20 && menu.Column() != column; ++i)
-            menu.Frame(Press(K::Right));
+            press(K::Right);
         ASSERT_EQ(menu.Row(), row);
         ASSERT_EQ(menu.Column(), column);
     };
-    if (c == U'\n') { // finish
+    if (c == U'\n') {
         goTo(M::LetterRows, M::Finish);
-        menu.Frame(Press(K::Decision));
+        press(K::Decision);
         return;
     }
     for (int page = 0; page < M::PageCount; ++page)
@@ -362,13 +364,18 @@ void type(TNameEntryMenu& menu, char32_t c)
                 if (M::Letter(page, row, column) == c) {
                     if (menu.Page() != page) {
                         goTo(M::LetterRows, page);
-                        menu.Frame(Press(K::Decision));
+                        press(K::Decision);
                     }
                     goTo(row, column);
-                    menu.Frame(Press(K::Decision));
+                    press(K::Decision);
                     return;
                 }
     FAIL() << "no cell holds U+" << std::hex << unsigned(c);
+}
+
+void type(TNameEntryMenu& menu, char32_t c)
+{
+    type(menu, c, [&](TGameKey k) { menu.Frame(Press(k)); });
 }
 
 TEST(NameEntry, TheLetterGridTypesSpanishNamesIntoTheHero)
@@ -438,5 +445,50 @@ TEST(NameEntry, HeadlessPlayRenamesThroughTheScriptAndAHeroThatDoesNotExistIsPas
     RunHeadless(*g.Session, run);
     EXPECT_EQ(g.State().Hero(1)->Name, "Z");
     EXPECT_TRUE(g.State().Switch(1));
+}
+// Automated play over a little town: an input file buys two potions from the shopkeeper below
+// the hero and stays at the inn to the right; then the hero is renamed "Ñandú" at the desk to
+// the left. The state file shows each step exactly.
+TEST(NameEntry, AutomatedPlayBuysRestsAndRenamesTheHero)
+{
+    TTestGame g;
+    AddEvent(*g.Maps[0], 1, 1, 2, 0, {L(ccShop, 0, {0, 0, 0, 0, kPotion, kSword})});
+    AddEvent(*g.Maps[0], 2, 2, 1, 0, {L(ccInn, 0, {0, 25, 0})});
+    AddEvent(*g.Maps[0], 3, 0, 1, 0, {L(ccEnterName, 0, {1, 0, 0})});
+    stock(g); // starts at (1, 1) facing down, 100 in money
+    TGameState& s = g.State();
+    s.SetHp(*s.Hero(1), 3);
+    THeadlessRun run;
+    std::string error;
+    ASSERT_TRUE(ParseKeyPresses("# the shop: buy, a potion, one more, confirm, back, leave\n"
+                                "5 decision\n10 decision\n12 decision\n14 up\n16 decision\n"
+                                "18 cancel\n20 cancel\n"
+                                "# the inn: turn right, speak, stay\n"
+                                "30 right\n40 decision\n45 decision\n",
+                                run.Presses, error))
+        << error;
+    run.FrameLimit = 300;
+    RunHeadless(*g.Session, run);
+    std::string json = GameStateJson(*g.Session, {});
+    EXPECT_NE(json.find("\"money\": 15,"), std::string::npos) << json; // 100 - 2 x 30 - 25
+    EXPECT_NE(json.find("\"items\": {\"1\": 2},"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"1\": {\"name\": \"Ana\", \"level\": 1, \"hp\": 40, \"mp\": 40"),
+              std::string::npos)
+        << json;
+    // The desk to the left: turn, speak, type.
+    TGameSession& session = *g.Session;
+    auto press = [&](TGameKey k) {
+        session.Frame(Press(k));
+        session.Frame({});
+    };
+    press(K::Left);
+    press(K::Decision);
+    ASSERT_TRUE(session.MenuOpen());
+    const auto& menu = static_cast<const TNameEntryMenu&>(*session.TopMenu());
+    for (char32_t c : std::u32string(U"Ñandú\n"))
+        type(menu, c, press);
+    EXPECT_FALSE(session.MenuOpen());
+    json = GameStateJson(session, {});
+    EXPECT_NE(json.find("\"1\": {\"name\": \"Ñandú\","), std::string::npos) << json;
 }
 } // namespace
