@@ -43,9 +43,8 @@ void drawFace(TCanvas& frame, int x, int y, const TGameHero& hero)
     if (sheet.Null() || sheet.Width() < 4 * kFaceSize || sheet.Height() < 4 * kFaceSize)
         return;
     const int index = std::clamp(hero.FaceIndex, 0, 15);
-    frame.DrawCanvas(x, y,
-                     sheet.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize,
-                                 kFaceSize}));
+    frame.DrawCanvas(
+        x, y, sheet.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize, kFaceSize}));
 }
 
 void nameBox(TCanvas& frame, const TPRect& r, const M& menu, const TGameSession& session)

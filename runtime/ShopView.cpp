@@ -66,7 +66,8 @@ void commands(TCanvas& frame, const TPRect& r, const TShopMenu& shop, int tick)
     }
 }
 
-void goods(TCanvas& frame, const TPRect& r, const TShopMenu& shop, const TGameSession& session, int tick)
+void goods(TCanvas& frame, const TPRect& r, const TShopMenu& shop, const TGameSession& session,
+           int tick)
 {
     DrawGameWindow(frame, r);
     const TPRect inner = r.Adjusted(6, 6, -6, -6);
@@ -121,7 +122,8 @@ void details(TCanvas& frame, const TPRect& r, const TShopMenu& shop, const TGame
     }
 }
 
-void quantity(TCanvas& frame, const TPRect& list, const TShopMenu& shop, const TGameSession& session)
+void quantity(TCanvas& frame, const TPRect& list, const TShopMenu& shop,
+              const TGameSession& session)
 {
     const TPRect r{list.X + 16, list.Y + list.H / 2 - 24, list.W - 32, 48};
     DrawGameWindow(frame, r);
@@ -130,8 +132,8 @@ void quantity(TCanvas& frame, const TPRect& list, const TShopMenu& shop, const T
     const TVudItemItem* item = session.DataBase().Items().Find(id);
     const bool buying = shop.Phase() == TPhase::BuyQuantity;
     const int each = buying ? shop.BuyPrice(id) : shop.SellPrice(id);
-    const TPRect top{inner.X, inner.Y, inner.W, kLine}, bottom{inner.X, inner.Y + kLine + 2,
-                                                               inner.W, kLine};
+    const TPRect top{inner.X, inner.Y, inner.W, kLine},
+        bottom{inner.X, inner.Y + kLine + 2, inner.W, kLine};
     text(frame, top.Adjusted(0, 0, -40, 0), item ? utf8(item->Name) : "?");
     DrawChoiceCursor(frame, {top.Right() - 36, top.Y, 36, kLine}, 40);
     text(frame, top.Adjusted(0, 0, -4, 0), "x " + std::to_string(shop.Quantity()), taRight);
@@ -148,8 +150,8 @@ void DrawShopMenu(TCanvas& frame, const TShopMenu& shop, const TMenuDrawContext&
         money{kWidth - 112, 32, 112, 32}, list{0, 64, 200, 144}, info{200, 64, 120, 144},
         about{0, 208, kWidth, 32};
     DrawGameWindow(frame, message);
-    text(frame, message.Adjusted(10, 0, -10, 0), utf8(shop.Message()), taLeft,
-         Argb(255, 255, 255), 12);
+    text(frame, message.Adjusted(10, 0, -10, 0), utf8(shop.Message()), taLeft, Argb(255, 255, 255),
+         12);
     commands(frame, bar, shop, context.Counter);
     moneyWindow(frame, money, context.Session);
     if (shop.Phase() == TPhase::Command)

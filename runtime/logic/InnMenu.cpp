@@ -29,8 +29,7 @@ std::vector<std::string> TInnMenu::Greeting() const
     const TVudVocabularyInn& t = Texts();
     // The amount and the currency apart, as the battle's money line has them.
     return {t.GreetingBefore + std::to_string(FPrice) + " " +
-                FSession.DataBase().Vocabulary().Currency +
-                t.GreetingAfter,
+                FSession.DataBase().Vocabulary().Currency + t.GreetingAfter,
             t.Question};
 }
 

@@ -37,15 +37,14 @@ bool TInterpreter::menuCommand(const TVudEventScriptLine& l)
     }
 }
 
-// A block's two branch labels are the two codes below its end label. Only a block whose
-// first label follows its header is entered: a header that asks for
-// branches its script lacks must not send the script past lines that are not its own.
-void TInterpreter::jumpToMenuBranch(int header, int branchCode, int endCode)
+// A block's second branch label follows its first. Only a block whose first label follows its
+// header is entered: a header that asks for branches its script lacks must not send the script
+// past lines that are not its own.
+void TInterpreter::jumpToMenuBranch(int header, int firstLabel, int branch, int endCode)
 {
     const TVudEventScriptLine& first = line(header + 1);
-    if (header + 1 < count() && first.Indent == line(header).Indent &&
-        first.Code >= endCode - 2 && first.Code < endCode)
-        jumpToLabel(header, branchCode, endCode);
+    if (header + 1 < count() && first.Indent == line(header).Indent && first.Code == firstLabel)
+        jumpToLabel(header, firstLabel + branch, endCode);
 }
 
 void TInterpreter::afterMenu()
@@ -58,11 +57,11 @@ void TInterpreter::afterMenu()
     switch (l.Code) {
     case ccShop:
         if (l.Param(kShopBranches) != 0)
-            jumpToMenuBranch(at, result == 0 ? ccShopTrade : ccShopNoTrade, ccShopEnd);
+            jumpToMenuBranch(at, ccShopTrade, result == 0 ? 0 : 1, ccShopEnd);
         break;
     case ccInn:
         if (l.Param(kInnBranches) != 0)
-            jumpToMenuBranch(at, result == 0 ? ccInnStay : ccInnNoStay, ccInnEnd);
+            jumpToMenuBranch(at, ccInnStay, result == 0 ? 0 : 1, ccInnEnd);
         break;
     default:
         break;

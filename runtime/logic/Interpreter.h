@@ -83,7 +83,7 @@ private:
     bool waitForMenu(std::unique_ptr<TGameMenu> menu);
     bool menuCommand(const TVudEventScriptLine& l); // InterpMenus.cpp
     void afterMenu();
-    void jumpToMenuBranch(int header, int branchCode, int endCode);
+    void jumpToMenuBranch(int header, int firstLabel, int branch, int endCode);
 
     TGameSession& FSession;
     bool FMain;

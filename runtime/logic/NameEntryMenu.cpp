@@ -19,7 +19,7 @@ static_assert(kPages[0].size() == TNameEntryMenu::Columns * TNameEntryMenu::Lett
               kPages[1].size() == kPages[0].size() && kPages[2].size() == kPages[0].size());
 
 constexpr const char* kControls[TNameEntryMenu::ControlCount] = {"ABC", "abc", "123", "Borrar",
-                                                                  "Fin"};
+                                                                 "Fin"};
 constexpr int kControlWidth = TNameEntryMenu::Columns / TNameEntryMenu::ControlCount;
 } // namespace
 
@@ -114,7 +114,8 @@ void TNameEntryMenu::choose()
     default: {
         TGameHero* hero = FSession.State().Hero(FHeroID);
         // A hero needs a name that shows: one of spaces only is refused like an empty one.
-        if (!hero || std::all_of(FName.begin(), FName.end(), [](char32_t c) { return c == U' '; })) {
+        if (!hero ||
+            std::all_of(FName.begin(), FName.end(), [](char32_t c) { return c == U' '; })) {
             PlayMenuSound(FSession, TMenuSound::Buzzer);
             return;
         }

@@ -15,8 +15,16 @@ namespace {
 constexpr int kFirstGood = 4;
 constexpr int kQuantityStep = 10;
 enum { cmdBuy, cmdSell, cmdLeave, CommandCount };
-enum { msGreeting, msGreetingAgain, msBuyWhat, msBuyHowMany, msBuyDone, msSellWhat, msSellHowMany,
-       msSellDone };
+enum {
+    msGreeting,
+    msGreetingAgain,
+    msBuyWhat,
+    msBuyHowMany,
+    msBuyDone,
+    msSellWhat,
+    msSellHowMany,
+    msSellDone
+};
 using TText = std::string TVudVocabularyShop::*;
 } // namespace
 

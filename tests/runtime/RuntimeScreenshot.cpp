@@ -299,8 +299,8 @@ int main(int argc, char** argv)
                 shot.Tick();
         }
         const QString file = out + "/" + name;
-        const bool written = shot.Session()->MenuOpen() &&
-                             SaveCanvasPng(shot.Frame().Scaled(2), file.toStdString());
+        const bool written =
+            shot.Session()->MenuOpen() && SaveCanvasPng(shot.Frame().Scaled(2), file.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
         return written;
     };

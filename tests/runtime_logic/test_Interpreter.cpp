@@ -312,7 +312,8 @@ TEST(Interpreter, UnsupportedAndUnknownLinesAreSkippedCountedAndLoggedOnce)
         L(ccVariable, 0, {0, 3, 0, 0, 0, 4}),
     }));
     EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{3, 4}}));
-    EXPECT_EQ(g.Session->Skipped(), (std::map<int, int>{{ccBoard, 2}, {ccVehiclePlace, 1}, {55555, 1}}));
+    EXPECT_EQ(g.Session->Skipped(),
+              (std::map<int, int>{{ccBoard, 2}, {ccVehiclePlace, 1}, {55555, 1}}));
     EXPECT_EQ(g.Log,
               (std::vector<std::string>{"10840: not supported yet", "10850: not supported yet",
                                         "55555: unknown command, skipped"}));

@@ -71,10 +71,14 @@ void play(TTestGame& g, const TVudEventScriptList& script, const std::vector<TGa
 // A shop with trade branches: V1 = 1 after a trade, 2 without; then V2 = 7 after the block.
 TLines shopWithBranches(std::vector<int32_t> params)
 {
-    return {L(ccShop, 0, std::move(params)),  L(ccShopTrade, 0),
-            L(ccVariable, 1, {0, 1, 0, 0, 0, 1}), L(ccBlockEnd, 1),
-            L(ccShopNoTrade, 0),                  L(ccVariable, 1, {0, 1, 0, 0, 0, 2}),
-            L(ccBlockEnd, 1),                     L(ccShopEnd, 0),
+    return {L(ccShop, 0, std::move(params)),
+            L(ccShopTrade, 0),
+            L(ccVariable, 1, {0, 1, 0, 0, 0, 1}),
+            L(ccBlockEnd, 1),
+            L(ccShopNoTrade, 0),
+            L(ccVariable, 1, {0, 1, 0, 0, 0, 2}),
+            L(ccBlockEnd, 1),
+            L(ccShopEnd, 0),
             L(ccVariable, 0, {0, 2, 0, 0, 0, 7})};
 }
 
@@ -105,12 +109,21 @@ TEST(Shop, TheBranchFollowsWhetherAnythingWasTraded)
     } cases[] = {
         {"left at once", {0, 0, 1, 0, kPotion}, {K::Down, K::Down, K::Decision}, 2, 1},
         {"looked and left", {0, 0, 1, 0, kPotion}, {K::Decision, K::Cancel, K::Cancel}, 2, 1},
-        {"a quantity cancelled", {0, 0, 1, 0, kPotion},
-         {K::Decision, K::Decision, K::Cancel, K::Cancel, K::Cancel}, 2, 1},
-        {"buy only opens on the goods", {1, 0, 1, 0, kPotion}, {K::Decision, K::Decision, K::Cancel},
-         1, 2},
-        {"sell only opens on the party's items", {2, 0, 1, 0, kPotion},
-         {K::Decision, K::Decision, K::Cancel}, 1, 0},
+        {"a quantity cancelled",
+         {0, 0, 1, 0, kPotion},
+         {K::Decision, K::Decision, K::Cancel, K::Cancel, K::Cancel},
+         2,
+         1},
+        {"buy only opens on the goods",
+         {1, 0, 1, 0, kPotion},
+         {K::Decision, K::Decision, K::Cancel},
+         1,
+         2},
+        {"sell only opens on the party's items",
+         {2, 0, 1, 0, kPotion},
+         {K::Decision, K::Decision, K::Cancel},
+         1,
+         0},
     };
     for (const Case& c : cases) {
         TTestGame g;
@@ -129,9 +142,9 @@ TEST(Shop, WithoutBranchesOrWithBranchesItsScriptLacksTheScriptGoesOn)
     for (int32_t branches : {0, 1}) {
         TTestGame g;
         stock(g);
-        const TVudEventScriptList script = Script({L(ccShop, 0, {0, 0, branches, 0, kPotion}),
-                                                   L(ccVariable, 0, {0, 2, 0, 0, 0, 7}),
-                                                   L(ccVariable, 0, {0, 3, 0, 0, 0, 8})});
+        const TVudEventScriptList script =
+            Script({L(ccShop, 0, {0, 0, branches, 0, kPotion}),
+                    L(ccVariable, 0, {0, 2, 0, 0, 0, 7}), L(ccVariable, 0, {0, 3, 0, 0, 0, 8})});
         play(g, script, {K::Cancel});
         EXPECT_EQ(g.State().Variable(2), 7) << branches;
         EXPECT_EQ(g.State().Variable(3), 8) << branches;
@@ -151,9 +164,14 @@ TEST(Shop, TheQuantityIsBoundByTheMoneyAndByNinetyNineCarried)
         {"money for three", 100, 0, 30, {K::Up, K::Up, K::Up, K::Up, K::Up}, 3, 3},
         {"tens stop at the money", 1000, 0, 30, {K::Right, K::Right, K::Right, K::Right}, 33, 33},
         {"room for four", 999999, 95, 1, {K::Right}, 4, 4},
-        {"free goods up to 99", 0, 0, 0, {K::Right, K::Right, K::Right, K::Right, K::Right,
-                                          K::Right, K::Right, K::Right, K::Right, K::Right},
-         99, 99},
+        {"free goods up to 99",
+         0,
+         0,
+         0,
+         {K::Right, K::Right, K::Right, K::Right, K::Right, K::Right, K::Right, K::Right, K::Right,
+          K::Right},
+         99,
+         99},
         {"down from the top", 1000, 0, 30, {K::Right, K::Right, K::Left, K::Down}, 33, 10},
         {"not below one", 100, 0, 30, {K::Down, K::Left}, 3, 1},
         {"99 carried", 999999, 99, 1, {}, 0, 0},
@@ -250,10 +268,9 @@ TEST(Shop, AShopAnInnOrANameEntryInABattleEventIsPassedOver)
 // An inn with stay branches: V1 = 1 after a stay, 2 without.
 TLines innWithBranches(int32_t price)
 {
-    return {L(ccInn, 0, {1, price, 1}),           L(ccInnStay, 0),
-            L(ccVariable, 1, {0, 1, 0, 0, 0, 1}), L(ccBlockEnd, 1),
-            L(ccInnNoStay, 0),                    L(ccVariable, 1, {0, 1, 0, 0, 0, 2}),
-            L(ccBlockEnd, 1),                     L(ccInnEnd, 0)};
+    return {L(ccInn, 0, {1, price, 1}), L(ccInnStay, 0),   L(ccVariable, 1, {0, 1, 0, 0, 0, 1}),
+            L(ccBlockEnd, 1),           L(ccInnNoStay, 0), L(ccVariable, 1, {0, 1, 0, 0, 0, 2}),
+            L(ccBlockEnd, 1),           L(ccInnEnd, 0)};
 }
 
 TEST(Inn, AStayHealsThePartyForThePrice)
