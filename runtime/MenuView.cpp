@@ -4,10 +4,21 @@
 
 #include "GameMenu.h"
 #include "MainMenuView.h"
+#include "InnMenu.h"
+#include "NameEntryMenu.h"
+#include "NameEntryView.h"
+#include "ShopMenu.h"
+#include "ShopView.h"
 
 void DrawGameMenu(TCanvas& frame, const TGameMenu& menu, const TMenuDrawContext& context)
 {
     const char* kind = menu.Kind();
-    if (std::strcmp(kind, "menu") == 0)
+    if (!std::strcmp(kind, "menu"))
         DrawMainMenu(frame, menu, context);
+    else if (!std::strcmp(kind, "shop"))
+        DrawShopMenu(frame, static_cast<const TShopMenu&>(menu), context);
+    else if (!std::strcmp(kind, "inn"))
+        DrawInnMenu(frame, static_cast<const TInnMenu&>(menu), context);
+    else if (!std::strcmp(kind, "name"))
+        DrawNameEntryMenu(frame, static_cast<const TNameEntryMenu&>(menu), context);
 }

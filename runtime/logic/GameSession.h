@@ -262,6 +262,12 @@ public:
         FEncounterThreshold = -1;
     }
     void PlayMusic(const std::string& name, int fadeIn, int volume, int tempo, int balance);
+    struct TMusic {
+        std::string Name;
+        int FadeIn = 0, Volume = 100, Tempo = 100, Balance = 50;
+    };
+    // What plays now (an inn puts it back after the night).
+    const TMusic& Music() const { return FMusic; }
     void MemorizeMusic() { FMemorizedMusic = FMusic; }
     void PlayMemorizedMusic();
     void PlaySound(const std::string& name, int volume, int tempo, int balance);
@@ -275,10 +281,6 @@ private:
         std::unique_ptr<TInterpreter> Run;
         int EventID = 0, CommonID = 0;
         const void* Page = nullptr;
-    };
-    struct TMusic {
-        std::string Name;
-        int FadeIn = 0, Volume = 100, Tempo = 100, Balance = 50;
     };
 
     bool enterMap(int mapID, int x, int y, TDir facing);

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "Cp1252.h"
 #include "JsonText.h"
 
 namespace {
@@ -148,7 +149,8 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
     j += "  \"heroes\": " +
          object(s.Heroes(),
                 [&](const TGameHero& h) {
-                    return "{\"level\": " + num(h.Level) + ", \"hp\": " + num(h.Hp) +
+                    return "{\"name\": " + quoted(Cp1252ToUtf8(h.Name)) +
+                           ", \"level\": " + num(h.Level) + ", \"hp\": " + num(h.Hp) +
                            ", \"mp\": " + num(h.Mp) + ", \"exp\": " + num(h.Exp) +
                            ", \"attack\": " + num(s.Stat(h, TGameHero::stAttack)) +
                            ", \"equipment\": " + list(h.Equipment, num) + "}";

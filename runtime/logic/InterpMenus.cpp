@@ -1,10 +1,20 @@
-// Commands that open a menu over the map and the branches that follow its result.
+// Commands that open a menu over the map (shops, inns, name entry) and the branches that follow
+// its result.
+#include "CommandCodes.h"
 #include "GameSession.h"
+#include "InnMenu.h"
 #include "Interpreter.h"
+#include "NameEntryMenu.h"
+#include "ShopMenu.h"
+
+namespace {
+constexpr int kShopBranches = 2, kInnBranches = 2;
+}
 
 bool TInterpreter::waitForMenu(std::unique_ptr<TGameMenu> menu)
 {
-    if (!menu)
+    // Menus open over the map only: a battle event asking for one would wait for ever.
+    if (!menu || FSession.InBattle())
         return true;
     FMenuLine = top().Pc - 1;
     FWait = TWait::Menu;
@@ -13,15 +23,47 @@ bool TInterpreter::waitForMenu(std::unique_ptr<TGameMenu> menu)
     return false;
 }
 
+bool TInterpreter::menuCommand(const TVudEventScriptLine& l)
+{
+    switch (l.Code) {
+    case ccShop:
+        return waitForMenu(MakeShopMenu(FSession, l));
+    case ccInn:
+        return waitForMenu(MakeInnMenu(FSession, l));
+    case ccEnterName:
+        return waitForMenu(MakeNameEntryMenu(FSession, l));
+    default:
+        return true;
+    }
+}
+
+// A block's second branch label follows its first. Only a block whose first label follows its
+// header is entered: a header that asks for branches its script lacks must not send the script
+// past lines that are not its own.
+void TInterpreter::jumpToMenuBranch(int header, int firstLabel, int branch, int endCode)
+{
+    const TVudEventScriptLine& first = line(header + 1);
+    if (header + 1 < count() && first.Indent == line(header).Indent && first.Code == firstLabel)
+        jumpToLabel(header, firstLabel + branch, endCode);
+}
+
 void TInterpreter::afterMenu()
 {
     const int result = FSession.TakeMenuResult();
     const int at = std::exchange(FMenuLine, -1);
     if (FStack.empty() || at < 0 || at >= count())
         return;
-    switch (line(at).Code) {
+    const TVudEventScriptLine& l = line(at);
+    switch (l.Code) {
+    case ccShop:
+        if (l.Param(kShopBranches) != 0)
+            jumpToMenuBranch(at, ccShopTrade, result == 0 ? 0 : 1, ccShopEnd);
+        break;
+    case ccInn:
+        if (l.Param(kInnBranches) != 0)
+            jumpToMenuBranch(at, ccInnStay, result == 0 ? 0 : 1, ccInnEnd);
+        break;
     default:
-        (void)result;
         break;
     }
 }

@@ -160,12 +160,10 @@ bool TInterpreter::execute(const TVudEventScriptLine& l)
     case ccBattleIf:
     case ccEndBattle:
         return battleCommand(l);
-    // What a later version brings: shops, inns, name entry.
     case ccShop:
     case ccInn:
     case ccEnterName:
-        skip(l.Code, true);
-        return true;
+        return menuCommand(l);
     case ccBoard:
     case ccVehiclePlace:
     case ccVehicleGraphic:

@@ -82,7 +82,9 @@ private:
     // Opens a menu over the map and waits for it to close; then afterMenu() follows the
     // branch of the command that opened it by the menu's result.
     bool waitForMenu(std::unique_ptr<TGameMenu> menu);
-    void afterMenu(); // InterpMenus.cpp
+    bool menuCommand(const TVudEventScriptLine& l); // InterpMenus.cpp
+    void afterMenu();
+    void jumpToMenuBranch(int header, int firstLabel, int branch, int endCode);
 
     TGameSession& FSession;
     bool FMain;

@@ -276,6 +276,48 @@ int main(int argc, char** argv)
         all &= written;
     }
 
+    // Menus a script opens over the map, pictured after a few keys: a shop's goods, an inn's
+    // greeting, the name entry grid.
+    auto menuShot = [&](const char* name, std::vector<TVudEventScriptLine> lines,
+                        std::vector<TKey> keys) {
+        lines.push_back({ccEnd, 0});
+        TVudEventScriptList script;
+        script.Lines = std::move(lines);
+        TGameWindow shot(game, play);
+        shot.Start();
+        shot.Session()->StartScript(script);
+        for (int i = 0; i < 5; ++i)
+            shot.Tick();
+        for (TKey key : keys) {
+            TInputEvent e;
+            e.Kind = TInputEvent::TKind::KeyDown;
+            e.Key = key;
+            shot.Handle(e);
+            e.Kind = TInputEvent::TKind::KeyUp;
+            shot.Handle(e);
+            for (int i = 0; i < 4; ++i)
+                shot.Tick();
+        }
+        const QString file = out + "/" + name;
+        const bool written =
+            shot.Session()->MenuOpen() && SaveCanvasPng(shot.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        return written;
+    };
+    all &= menuShot("runtime-shop.png",
+                    {{ccMoney, 0, "", {0, 0, 350}},
+                     {ccItems, 0, "", {0, 0, 1, 0, 3}},
+                     {ccShop, 0, "", {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}}},
+                    {TKey::Enter, TKey::Down, TKey::Down, TKey::Down, TKey::Down, TKey::Down});
+    all &= menuShot("runtime-shop-quantity.png",
+                    {{ccMoney, 0, "", {0, 0, 350}}, {ccShop, 0, "", {1, 1, 0, 0, 1, 2, 3, 4}}},
+                    {TKey::Enter, TKey::Up, TKey::Up});
+    all &= menuShot("runtime-inn.png", {{ccMoney, 0, "", {0, 0, 350}}, {ccInn, 0, "", {0, 25, 0}}},
+                    {});
+    all &= menuShot("runtime-name-entry.png", {{ccEnterName, 0, "", {1, 0, 1}}},
+                    {TKey::X, TKey::Down, TKey::Down, TKey::Right, TKey::Right, TKey::Right,
+                     TKey::Right, TKey::Enter, TKey::Down});
+
     // No package on this machine: the stand-ins and the message over the game.
     QDir().mkpath(tmp.path() + "/no-rtp");
     WriteRuntimePackagePathValue(tmp.path() + "/no-rtp");

@@ -299,29 +299,19 @@ TEST(Interpreter, ALoopWithoutAWaitIsStoppedAndReportedAWaitedOneRuns)
     EXPECT_TRUE(g.Log.empty());
 }
 
-TEST(Interpreter, UnsupportedAndUnknownLinesAreSkippedCountedAndLoggedOnce)
+TEST(Interpreter, UnknownAndShortLinesAreSkippedCountedAndLoggedOnce)
 {
     TTestGame g;
     g.Run(Script({
-        L(ccShop, 0, {0, 0, 1}),
-        L(ccShopTrade, 0),
-        L(ccVariable, 1, {0, 1, 0, 0, 0, 9}), // a branch of the skipped shop
-        L(ccBlockEnd, 1),
-        L(ccShopNoTrade, 0),
-        L(ccBlockEnd, 1),
-        L(ccShopEnd, 0),
-        L(ccInn, 0, {0, 0, 0, 0, 1}),
-        L(ccShop, 0),
         L(55555, 0, {1, 2}),
+        L(55555, 1),
         L(ccVariable, 0, {0, 2}), // too short: V2 = 0
         L(ccSwitch, 0, {}),       // nothing at all: switch 0 does not exist
         L(ccVariable, 0, {0, 3, 0, 0, 0, 4}),
     }));
     EXPECT_EQ(g.State().Variables(), (std::map<int, int32_t>{{3, 4}}));
-    EXPECT_EQ(g.Session->Skipped(), (std::map<int, int>{{ccShop, 2}, {ccInn, 1}, {55555, 1}}));
-    EXPECT_EQ(g.Log,
-              (std::vector<std::string>{"10720: not supported yet", "10730: not supported yet",
-                                        "55555: unknown command, skipped"}));
+    EXPECT_EQ(g.Session->Skipped(), (std::map<int, int>{{55555, 2}}));
+    EXPECT_EQ(g.Log, (std::vector<std::string>{"55555: unknown command, skipped"}));
 }
 
 TEST(Interpreter, WaitsTimerAndTeleportsTakeTheirTime)

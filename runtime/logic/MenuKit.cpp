@@ -1,0 +1,37 @@
+#include "MenuKit.h"
+
+#include "DataBase.h"
+#include "GameSession.h"
+#include "LD_System.h"
+
+void PlayMenuSound(TGameSession& session, TMenuSound which)
+{
+    const TVudSystem& sys = session.DataBase().System();
+    const TVudSound& s = which == TMenuSound::Cursor     ? sys.CursorSound
+                         : which == TMenuSound::Decision ? sys.DecisionSound
+                         : which == TMenuSound::Cancel   ? sys.CancelSound
+                                                         : sys.BuzzerSound;
+    if (!s.Name.empty() && s.Name != "(OFF)")
+        session.PlaySound(s.Name, s.Volume, s.Tempo, s.Balance);
+}
+
+bool MoveListCursor(TGameSession& session, const TFrameInput& in, int& cursor, int count, bool wrap)
+{
+    if (count <= 0)
+        return false;
+    int step = 0;
+    if (in.pressed(TGameKey::Up))
+        step = -1;
+    else if (in.pressed(TGameKey::Down))
+        step = 1;
+    if (step == 0)
+        return false;
+    int next = cursor + step;
+    if (wrap)
+        next = (next + count) % count;
+    else if (next < 0 || next >= count)
+        return false;
+    cursor = next;
+    PlayMenuSound(session, TMenuSound::Cursor);
+    return true;
+}
