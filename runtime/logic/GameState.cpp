@@ -26,17 +26,16 @@ TGameSound soundOf(const TVudSound& m)
 TSystemSettings systemOf(const TVudSystem& sys)
 {
     TSystemSettings s;
-    s.Music = {musicOf(sys.BattleMusic), musicOf(sys.VictoryMusic),  musicOf(sys.InnMusic),
-               musicOf(sys.BoatMusic),   musicOf(sys.ShipMusic),     musicOf(sys.AirshipMusic),
+    s.Music = {musicOf(sys.BattleMusic),  musicOf(sys.VictoryMusic), musicOf(sys.InnMusic),
+               musicOf(sys.BoatMusic),    musicOf(sys.ShipMusic),    musicOf(sys.AirshipMusic),
                musicOf(sys.GameOverMusic)};
-    s.Sounds = {soundOf(sys.CursorSound),      soundOf(sys.DecisionSound),
-                soundOf(sys.CancelSound),      soundOf(sys.BuzzerSound),
-                soundOf(sys.BattleStartSound), soundOf(sys.EscapeSound),
-                soundOf(sys.EnemyAttackSound), soundOf(sys.EnemyDamageSound),
-                soundOf(sys.HeroDamageSound),  soundOf(sys.EvasionSound),
-                soundOf(sys.EnemyDeathSound),  soundOf(sys.ItemSound)};
-    s.Transitions = {sys.TeleportErase,    sys.TeleportShow,   sys.BattleStartErase,
-                     sys.BattleStartShow,  sys.BattleEndErase, sys.BattleEndShow};
+    s.Sounds = {
+        soundOf(sys.CursorSound),      soundOf(sys.DecisionSound),    soundOf(sys.CancelSound),
+        soundOf(sys.BuzzerSound),      soundOf(sys.BattleStartSound), soundOf(sys.EscapeSound),
+        soundOf(sys.EnemyAttackSound), soundOf(sys.EnemyDamageSound), soundOf(sys.HeroDamageSound),
+        soundOf(sys.EvasionSound),     soundOf(sys.EnemyDeathSound),  soundOf(sys.ItemSound)};
+    s.Transitions = {sys.TeleportErase,   sys.TeleportShow,   sys.BattleStartErase,
+                     sys.BattleStartShow, sys.BattleEndErase, sys.BattleEndShow};
     s.SystemGraphic = sys.SystemName;
     s.Wallpaper = sys.Wallpaper;
     s.Font = sys.Font;
@@ -71,7 +70,8 @@ TGameState::TGameState(const TVudDataBase& db, uint32_t seed)
         AddToParty(sys.PartyMember(i));
     FSystem = systemOf(sys);
     const std::array<std::pair<std::string, int>, kVehicleCount> looks = {
-        std::pair{sys.BoatCharSet, sys.BoatCharIndex}, std::pair{sys.ShipCharSet, sys.ShipCharIndex},
+        std::pair{sys.BoatCharSet, sys.BoatCharIndex},
+        std::pair{sys.ShipCharSet, sys.ShipCharIndex},
         std::pair{sys.AirshipCharSet, sys.AirshipCharIndex}};
     for (int k = 0; k < kVehicleCount; ++k) {
         FVehicles.List[size_t(k)].CharSet = looks[size_t(k)].first;

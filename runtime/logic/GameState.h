@@ -53,14 +53,39 @@ struct TGameSound {
 
 // The system record's music, sounds, graphic and transitions as scripts have changed them.
 struct TSystemSettings {
-    enum TMusicKind { muBattle, muVictory, muInn, muBoat, muShip, muAirship, muGameOver, MusicCount };
+    enum TMusicKind {
+        muBattle,
+        muVictory,
+        muInn,
+        muBoat,
+        muShip,
+        muAirship,
+        muGameOver,
+        MusicCount
+    };
     enum TSoundKind {
-        soCursor, soDecision, soCancel, soBuzzer, soBattleStart, soEscape, soEnemyAttack,
-        soEnemyDamage, soHeroDamage, soEvasion, soEnemyDeath, soItem, SoundCount
+        soCursor,
+        soDecision,
+        soCancel,
+        soBuzzer,
+        soBattleStart,
+        soEscape,
+        soEnemyAttack,
+        soEnemyDamage,
+        soHeroDamage,
+        soEvasion,
+        soEnemyDeath,
+        soItem,
+        SoundCount
     };
     enum TTransitionKind {
-        trTeleportErase, trTeleportShow, trBattleStartErase, trBattleStartShow, trBattleEndErase,
-        trBattleEndShow, TransitionCount
+        trTeleportErase,
+        trTeleportShow,
+        trBattleStartErase,
+        trBattleStartShow,
+        trBattleEndErase,
+        trBattleEndShow,
+        TransitionCount
     };
     std::array<TGameMusic, MusicCount> Music;
     std::array<TGameSound, SoundCount> Sounds;
@@ -71,12 +96,17 @@ struct TSystemSettings {
 
 // The boat, the ship and the airship: where each waits, how it looks, and which one the party
 // rides (kVehicleNone: on foot). Map 0 means the vehicle is nowhere.
-enum TVehicleKind : int { kVehicleNone = -1, kVehicleBoat = 0, kVehicleShip = 1, kVehicleAirship = 2 };
+enum TVehicleKind : int {
+    kVehicleNone = -1,
+    kVehicleBoat = 0,
+    kVehicleShip = 1,
+    kVehicleAirship = 2
+};
 inline constexpr int kVehicleCount = 3;
 
 struct TGameVehicle {
     int MapID = 0, X = 0, Y = 0;
-    int Facing = 3; // as TDir: up, right, down, left
+    int Facing = 3;      // as TDir: up, right, down, left
     std::string CharSet; // Windows-1252
     int CharIndex = 0;
 };

@@ -104,8 +104,9 @@ bool TGameSession::leaveVehicle()
     TCellPos to = here;
     if (k == kVehicleAirship) {
         // Down only on ground the terrain allows, that can be walked and where nothing stands.
-        const bool eventThere = std::any_of(FWorld->Actors().begin(), FWorld->Actors().end(),
-                                            [&](const TActor& a) { return a.Page && a.Cell == here; });
+        const bool eventThere =
+            std::any_of(FWorld->Actors().begin(), FWorld->Actors().end(),
+                        [&](const TActor& a) { return a.Page && a.Cell == here; });
         if (!groundOrDefault(FDb, FWorld->TerrainAt(here)).AirshipLand ||
             FWorld->CellFlags(here.X, here.Y) == 0 || eventThere)
             return false;

@@ -26,7 +26,8 @@ bool TInterpreter::systemCommand(const TVudEventScriptLine& l)
         break;
     case ccSystemMusic:
         if (l.Param(0) >= 0 && l.Param(0) < TSystemSettings::MusicCount)
-            sys.Music[size_t(l.Param(0))] = {l.Text, l.Param(1), l.Param(2), l.Param(3), l.Param(4)};
+            sys.Music[size_t(l.Param(0))] = {l.Text, l.Param(1), l.Param(2), l.Param(3),
+                                             l.Param(4)};
         break;
     case ccSystemSound:
         if (l.Param(0) >= 0 && l.Param(0) < TSystemSettings::SoundCount)

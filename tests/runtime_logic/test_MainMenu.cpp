@@ -293,7 +293,8 @@ TEST(MainMenu, AutomatedPlayUsesAPotionAndEquipsASword)
         << error;
     run.FrameLimit = 60;
     const std::string json = GameStateJson(*g.Session, RunHeadless(*g.Session, run));
-    EXPECT_NE(json.find("\"1\": {\"level\": 1, \"hp\": 30, \"mp\": 40, \"exp\": 0, \"attack\": 30, "
+    EXPECT_NE(json.find("\"1\": {\"name\": \"Ana\", \"level\": 1, \"hp\": 30, \"mp\": 40, \"exp\": "
+                        "0, \"attack\": 30, "
                         "\"equipment\": [4, 0, 0, 0, 0]}"),
               std::string::npos)
         << json;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandCodes.h"
-#include "GameFixture.h"
 #include "GR_ChipSet.h"
+#include "GameFixture.h"
 #include "LD_ChipSet.h"
 #include "LD_Ground.h"
 #include "LD_MapTree.h"
@@ -15,7 +15,10 @@ enum TGround { Land, Shallows, Sea, Peak, Meadow, GroundCount };
 constexpr const char* kRow = "LSSDDSLPMS"; // the sea row, x = 0..9
 constexpr int kRowY = 2;
 
-int tileOf(TGround g) { return LowerTileBaseID(20 + int(g)); }
+int tileOf(TGround g)
+{
+    return LowerTileBaseID(20 + int(g));
+}
 
 TGround groundOf(char c)
 {
@@ -71,7 +74,9 @@ struct TCoast : TTestGame {
     TGameSession& Begin(int kind, int x, int hx)
     {
         TVudMapStartPosition& s = Tree.StartPosition;
-        (kind == kVehicleBoat ? s.BoatMapID : kind == kVehicleShip ? s.ShipMapID : s.AirshipMapID) = 1;
+        (kind == kVehicleBoat   ? s.BoatMapID
+         : kind == kVehicleShip ? s.ShipMapID
+                                : s.AirshipMapID) = 1;
         (kind == kVehicleBoat ? s.BoatX : kind == kVehicleShip ? s.ShipX : s.AirshipX) = x;
         (kind == kVehicleBoat ? s.BoatY : kind == kVehicleShip ? s.ShipY : s.AirshipY) = kRowY;
         Start(hx, kRowY);
