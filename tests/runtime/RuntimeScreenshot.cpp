@@ -146,6 +146,28 @@ int main(int argc, char** argv)
         all &= written;
     }
 
+    // The airship in flight over the map with its shadow below, the boat waiting beside it.
+    {
+        TGameWindow flight(game, play);
+        flight.Start();
+        TGameSession& session = *flight.Session();
+        const TCellPos hero = session.World().Hero();
+        session.PlaceVehicle(kVehicleAirship, session.MapID(), hero.X, hero.Y);
+        session.PlaceVehicle(kVehicleBoat, session.MapID(), hero.X + 2, hero.Y + 2);
+        session.BoardOrLeave();
+        TInputEvent e;
+        e.Kind = TInputEvent::TKind::KeyDown;
+        e.Key = TKey::Left;
+        flight.Handle(e);
+        for (int i = 0; i < 10; ++i)
+            flight.Tick();
+        const QString file = out + "/runtime-airship.png";
+        const bool written = session.Boarded() == kVehicleAirship &&
+                             SaveCanvasPng(flight.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+    }
+
     // A battle against the first troop: the party's command window after the opening lines, then
     // pressing the decision key whenever a command window waits, the screen as the fight ends.
     {
