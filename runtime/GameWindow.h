@@ -11,6 +11,7 @@
 #include "GameWorld.h"
 #include "MissingMaterials.h"
 #include "PlayArgs.h"
+#include "SaveSlots.h"
 #include "Scene.h"
 
 struct TGameProject;
@@ -56,13 +57,16 @@ public:
     std::function<void()> OnToggleFullScreen;
     // The seed of the game's random numbers (the clock unless the command line gives one).
     void SetSeed(uint32_t seed) { FSeed = seed; }
+    // Where the game's saves live (none: nothing can be saved).
+    void SetSaveSlots(TSaveSlots slots) { FSaveSlots = std::move(slots); }
     TGameSession* Session() const { return FSession.get(); }
 
 private:
     void setScene(std::unique_ptr<TScene> scene);
     void post(std::function<void()> action);
     void runPosted();
-    void newGame();
+    // The game's session, made once: the title, a new game and a loaded one all play in it.
+    bool makeSession();
     // After each frame: a teleport shows the new map, game over and the title end the play.
     void followSession();
     void playMusic(const TVudMusic* music);
@@ -79,6 +83,9 @@ private:
     std::string FMusicFile; // what plays now, empty for silence
     std::unique_ptr<TGameSession> FSession;
     uint32_t FSeed = 1;
+    TSaveSlots FSaveSlots;
+    int FStartMap = 0, FStartX = 0, FStartY = 0; // where a new game starts
+    int FRestoresShown = 0;
     int FArrivalsShown = 0;
     bool FBattleTest = false; // the window closes when the battle ends
     bool FArrivalFade = false;

@@ -1,0 +1,598 @@
+#include "SaveFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include "AtomicFile.h"
+
+namespace {
+constexpr char kMagic[8] = {'T', 'F', 'S', 'A', 'V', 'E', 0x1A, 0};
+constexpr size_t kHeaderSize = 8 + 2 + 4 + 4;
+// A save of a whole game is a few kilobytes; anything far larger is not one of ours.
+constexpr uint64_t kSaveSizeLimit = 16u << 20;
+
+enum TTag : uint16_t {
+    tgPlace = 1,
+    tgMoney = 2,
+    tgSwitches = 3,
+    tgVariables = 4,
+    tgItems = 5,
+    tgHeroes = 6,
+    tgTimer = 7,
+    tgMapEvents = 8,
+    tgScreen = 9,
+    tgMusic = 10,
+    tgHistory = 11,
+};
+// The tags each version writes; all of them must be there.
+constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney,     tgSwitches, tgVariables,
+                                     tgItems,  tgHeroes,    tgTimer,    tgMapEvents,
+                                     tgScreen, tgMusic,     tgHistory};
+
+uint32_t crc32(const uint8_t* data, size_t size)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+class TWriter {
+public:
+    std::vector<uint8_t> Bytes;
+    void U8(int v) { Bytes.push_back(uint8_t(v)); }
+    void U16(uint32_t v) { put(v, 2); }
+    void U32(uint32_t v) { put(v, 4); }
+    void I32(int64_t v) { put(uint64_t(int32_t(v)), 4); }
+    void I64(int64_t v) { put(uint64_t(v), 8); }
+    void Bool(bool v) { U8(v ? 1 : 0); }
+    void Real(double v)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        put(bits, 8);
+    }
+    void Text(const std::string& s)
+    {
+        U32(uint32_t(s.size()));
+        Bytes.insert(Bytes.end(), s.begin(), s.end());
+    }
+    template <class C> void Ints(const C& values)
+    {
+        U32(uint32_t(values.size()));
+        for (int v : values)
+            I32(v);
+    }
+    template <class M> void IntMap(const M& values)
+    {
+        U32(uint32_t(values.size()));
+        for (const auto& [k, v] : values) {
+            I32(k);
+            I32(v);
+        }
+    }
+    void Texts(const std::vector<std::string>& values)
+    {
+        U32(uint32_t(values.size()));
+        for (const std::string& v : values)
+            Text(v);
+    }
+    void Section(uint16_t tag, const TWriter& body)
+    {
+        U16(tag);
+        U32(uint32_t(body.Bytes.size()));
+        Bytes.insert(Bytes.end(), body.Bytes.begin(), body.Bytes.end());
+    }
+
+private:
+    void put(uint64_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            Bytes.push_back(uint8_t(v >> (8 * i)));
+    }
+};
+
+// Reads within a range; any read past its end, or a count the remaining bytes cannot hold,
+// throws and the whole file is refused.
+class TReader {
+public:
+    TReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    size_t Left() const { return FSize - FPos; }
+    bool AtEnd() const { return FPos == FSize; }
+    int U8() { return int(get(1)); }
+    uint32_t U16() { return uint32_t(get(2)); }
+    uint32_t U32() { return uint32_t(get(4)); }
+    int32_t I32() { return int32_t(uint32_t(get(4))); }
+    int64_t I64() { return int64_t(get(8)); }
+    bool Bool() { return U8() != 0; }
+    double Real()
+    {
+        const uint64_t bits = get(8);
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    // A count of elements at least `each` bytes long each.
+    size_t Count(size_t each)
+    {
+        const uint32_t n = U32();
+        if (each > 0 && n > Left() / each)
+            throw std::runtime_error("count");
+        return n;
+    }
+    std::string Text()
+    {
+        const size_t n = Count(1);
+        std::string s(reinterpret_cast<const char*>(FData + FPos), n);
+        FPos += n;
+        return s;
+    }
+    std::vector<int> Ints()
+    {
+        std::vector<int> v(Count(4));
+        for (int& x : v)
+            x = I32();
+        return v;
+    }
+    template <class M> void IntMap(M& m)
+    {
+        const size_t n = Count(8);
+        for (size_t i = 0; i < n; ++i) {
+            const int k = I32();
+            m[k] = I32();
+        }
+    }
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> v(Count(4));
+        for (std::string& s : v)
+            s = Text();
+        return v;
+    }
+    TReader Sub(size_t size)
+    {
+        if (size > Left())
+            throw std::runtime_error("section");
+        TReader r(FData + FPos, size);
+        FPos += size;
+        return r;
+    }
+
+private:
+    uint64_t get(int bytes)
+    {
+        if (size_t(bytes) > Left())
+            throw std::runtime_error("cut");
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(FData[FPos + size_t(i)]) << (8 * i);
+        FPos += size_t(bytes);
+        return v;
+    }
+    const uint8_t* FData;
+    size_t FSize;
+    size_t FPos = 0;
+};
+
+void writeLook(TWriter& w, const TCharacterLook& l)
+{
+    w.Text(l.CharSet);
+    w.I32(l.CharIndex);
+    w.Bool(l.FixedDirection);
+    w.Bool(l.Through);
+    w.Bool(l.AnimationStopped);
+    w.I32(l.Transparency);
+}
+
+TCharacterLook readLook(TReader& r)
+{
+    TCharacterLook l;
+    l.CharSet = r.Text();
+    l.CharIndex = r.I32();
+    l.FixedDirection = r.Bool();
+    l.Through = r.Bool();
+    l.AnimationStopped = r.Bool();
+    l.Transparency = std::clamp(r.I32(), 0, 7);
+    return l;
+}
+
+void writeMusic(TWriter& w, const TSavedMusic& m)
+{
+    w.Text(m.Name);
+    for (int v : {m.FadeIn, m.Volume, m.Tempo, m.Balance})
+        w.I32(v);
+}
+
+TSavedMusic readMusic(TReader& r)
+{
+    TSavedMusic m;
+    m.Name = r.Text();
+    m.FadeIn = r.I32();
+    m.Volume = r.I32();
+    m.Tempo = r.I32();
+    m.Balance = r.I32();
+    return m;
+}
+
+void writeHero(TWriter& w, const TGameHero& h)
+{
+    w.I32(h.ID);
+    for (const std::string* s : {&h.Name, &h.Title, &h.CharSet, &h.Face})
+        w.Text(*s);
+    w.I32(h.CharIndex);
+    w.I32(h.FaceIndex);
+    w.Bool(h.Transparent);
+    w.I32(h.Level);
+    w.I32(h.Exp);
+    w.I32(h.Hp);
+    w.I32(h.Mp);
+    for (int b : h.Bonus)
+        w.I32(b);
+    for (int e : h.Equipment)
+        w.I32(e);
+    w.Ints(h.Skills);
+    w.Ints(h.Conditions);
+}
+
+TGameHero readHero(TReader& r)
+{
+    TGameHero h;
+    h.ID = r.I32();
+    for (std::string* s : {&h.Name, &h.Title, &h.CharSet, &h.Face})
+        *s = r.Text();
+    h.CharIndex = r.I32();
+    h.FaceIndex = r.I32();
+    h.Transparent = r.Bool();
+    h.Level = r.I32();
+    h.Exp = r.I32();
+    h.Hp = r.I32();
+    h.Mp = r.I32();
+    for (int& b : h.Bonus)
+        b = r.I32();
+    for (int& e : h.Equipment)
+        e = r.I32();
+    for (int s : r.Ints())
+        h.Skills.insert(s);
+    for (int c : r.Ints())
+        h.Conditions.insert(c);
+    return h;
+}
+
+void writePicture(TWriter& w, const TPicture& p)
+{
+    w.Bool(p.Shown);
+    w.Text(p.Name);
+    for (double v : {p.X, p.Y, p.Zoom, p.Transparency, p.TargetX, p.TargetY, p.TargetZoom,
+                     p.TargetTransparency})
+        w.Real(v);
+    w.I32(p.FramesLeft);
+    w.Bool(p.ScrollsWithMap);
+    w.Bool(p.TransparentColour);
+    for (int v : {p.Red, p.Green, p.Blue, p.Chroma, p.Effect, p.EffectStrength})
+        w.I32(v);
+}
+
+TPicture readPicture(TReader& r)
+{
+    TPicture p;
+    p.Shown = r.Bool();
+    p.Name = r.Text();
+    for (double* v : {&p.X, &p.Y, &p.Zoom, &p.Transparency, &p.TargetX, &p.TargetY, &p.TargetZoom,
+                      &p.TargetTransparency})
+        *v = r.Real();
+    p.FramesLeft = std::max(0, r.I32());
+    p.ScrollsWithMap = r.Bool();
+    p.TransparentColour = r.Bool();
+    for (int* v : {&p.Red, &p.Green, &p.Blue, &p.Chroma, &p.Effect, &p.EffectStrength})
+        *v = r.I32();
+    return p;
+}
+
+TWriter section(uint16_t tag, const TSaveGame& s)
+{
+    TWriter w;
+    switch (tag) {
+    case tgPlace:
+        for (int v : {s.MapID, s.X, s.Y, s.Facing})
+            w.I32(v);
+        w.I64(s.PlayTime);
+        break;
+    case tgMoney:
+        w.I32(s.Money);
+        w.Ints(s.Party);
+        break;
+    case tgSwitches:
+        w.Ints(s.SwitchesOn);
+        break;
+    case tgVariables:
+        w.IntMap(s.Variables);
+        break;
+    case tgItems:
+        w.IntMap(s.Items);
+        break;
+    case tgHeroes:
+        w.U32(uint32_t(s.Heroes.size()));
+        for (const TGameHero& h : s.Heroes)
+            writeHero(w, h);
+        break;
+    case tgTimer:
+        w.I32(s.TimerFrames);
+        w.Bool(s.TimerRunning);
+        for (bool p : {s.Permissions.Save, s.Permissions.Menu, s.Permissions.Escape,
+                       s.Permissions.Teleport})
+            w.Bool(p);
+        w.I32(s.EncounterRate);
+        break;
+    case tgMapEvents:
+        w.I32(s.ChipSetID);
+        writeLook(w, s.HeroLook);
+        w.U32(uint32_t(s.Actors.size()));
+        for (const TSavedActor& a : s.Actors) {
+            for (int v : {a.ID, a.X, a.Y, a.Facing})
+                w.I32(v);
+            writeLook(w, a.Look);
+        }
+        w.Ints(s.Erased);
+        break;
+    case tgScreen:
+        for (double t : s.Tone)
+            w.Real(t);
+        w.I32(s.Weather);
+        w.I32(s.WeatherStrength);
+        w.Bool(s.TimerShown);
+        w.Bool(s.HeroTransparent);
+        w.U32(uint32_t(s.Pictures.size()));
+        for (const TPicture& p : s.Pictures)
+            writePicture(w, p);
+        w.Text(s.Look.Face);
+        w.I32(s.Look.FaceIndex);
+        w.Bool(s.Look.FaceRight);
+        w.Bool(s.Look.FaceMirrored);
+        w.I32(s.Look.Window);
+        w.I32(s.Look.Position);
+        w.Bool(s.Look.EventsMove);
+        break;
+    case tgMusic:
+        writeMusic(w, s.Music);
+        writeMusic(w, s.MemorizedMusic);
+        break;
+    case tgHistory:
+        w.Texts(s.Messages);
+        w.Ints(s.Choices);
+        w.IntMap(s.Skipped);
+        w.U32(uint32_t(s.Battles.size()));
+        for (const TBattleRecord& b : s.Battles) {
+            w.I32(b.Troop);
+            w.I32(int(b.Result));
+            w.I32(b.Turns);
+        }
+        w.Texts(s.BattleMessages);
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+void readSection(uint16_t tag, TReader& r, TSaveGame& s)
+{
+    switch (tag) {
+    case tgPlace:
+        s.MapID = r.I32();
+        s.X = r.I32();
+        s.Y = r.I32();
+        s.Facing = r.I32() & 3;
+        s.PlayTime = std::max<int64_t>(0, r.I64());
+        break;
+    case tgMoney:
+        s.Money = r.I32();
+        s.Party = r.Ints();
+        break;
+    case tgSwitches:
+        s.SwitchesOn = r.Ints();
+        break;
+    case tgVariables:
+        r.IntMap(s.Variables);
+        break;
+    case tgItems:
+        r.IntMap(s.Items);
+        break;
+    case tgHeroes: {
+        // A hero takes at least its fixed part: 17 numbers, 4 lengths, 2 counts and a flag.
+        const size_t n = r.Count(17 * 4 + 4 * 4 + 2 * 4 + 1);
+        for (size_t i = 0; i < n; ++i)
+            s.Heroes.push_back(readHero(r));
+        break;
+    }
+    case tgTimer:
+        s.TimerFrames = r.I32();
+        s.TimerRunning = r.Bool();
+        for (bool* p : {&s.Permissions.Save, &s.Permissions.Menu, &s.Permissions.Escape,
+                        &s.Permissions.Teleport})
+            *p = r.Bool();
+        s.EncounterRate = r.I32();
+        break;
+    case tgMapEvents: {
+        s.ChipSetID = r.I32();
+        s.HeroLook = readLook(r);
+        const size_t n = r.Count(4 * 4 + 4 + 4 + 3 + 4);
+        for (size_t i = 0; i < n; ++i) {
+            TSavedActor a;
+            a.ID = r.I32();
+            a.X = r.I32();
+            a.Y = r.I32();
+            a.Facing = r.I32() & 3;
+            a.Look = readLook(r);
+            s.Actors.push_back(a);
+        }
+        s.Erased = r.Ints();
+        break;
+    }
+    case tgScreen: {
+        for (double& t : s.Tone)
+            t = r.Real();
+        s.Weather = r.I32();
+        s.WeatherStrength = r.I32();
+        s.TimerShown = r.Bool();
+        s.HeroTransparent = r.Bool();
+        if (r.U32() != s.Pictures.size())
+            throw std::runtime_error("pictures");
+        for (TPicture& p : s.Pictures)
+            p = readPicture(r);
+        s.Look.Face = r.Text();
+        s.Look.FaceIndex = r.I32();
+        s.Look.FaceRight = r.Bool();
+        s.Look.FaceMirrored = r.Bool();
+        s.Look.Window = r.I32();
+        s.Look.Position = r.I32();
+        s.Look.EventsMove = r.Bool();
+        break;
+    }
+    case tgMusic:
+        s.Music = readMusic(r);
+        s.MemorizedMusic = readMusic(r);
+        break;
+    case tgHistory: {
+        s.Messages = r.Texts();
+        s.Choices = r.Ints();
+        r.IntMap(s.Skipped);
+        const size_t n = r.Count(12);
+        for (size_t i = 0; i < n; ++i) {
+            TBattleRecord b;
+            b.Troop = r.I32();
+            b.Result = TBattleResult(std::clamp(r.I32(), 0, int(TBattleResult::Aborted)));
+            b.Turns = r.I32();
+            s.Battles.push_back(b);
+        }
+        s.BattleMessages = r.Texts();
+        break;
+    }
+    default:
+        throw std::runtime_error("tag");
+    }
+    if (!r.AtEnd())
+        throw std::runtime_error("section size");
+}
+
+void putU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+uint32_t getU32(const std::vector<uint8_t>& in, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(in[at + size_t(i)]) << (8 * i);
+    return v;
+}
+} // namespace
+
+std::vector<uint8_t> EncodeSaveGame(const TSaveGame& save)
+{
+    TWriter payload;
+    payload.Text(save.GameID);
+    for (uint16_t tag : kVersionTags)
+        payload.Section(tag, section(tag, save));
+    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    out.push_back(uint8_t(kSaveFormatVersion & 0xFF));
+    out.push_back(uint8_t(kSaveFormatVersion >> 8));
+    out.resize(kHeaderSize);
+    putU32(out, 10, uint32_t(payload.Bytes.size()));
+    putU32(out, 14, crc32(payload.Bytes.data(), payload.Bytes.size()));
+    out.insert(out.end(), payload.Bytes.begin(), payload.Bytes.end());
+    return out;
+}
+
+bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID, TSaveGame& save,
+                    std::string& error)
+{
+    if (bytes.size() < sizeof kMagic || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
+        error = "no es una partida guardada";
+        return false;
+    }
+    if (bytes.size() < kHeaderSize) {
+        error = "la partida está cortada";
+        return false;
+    }
+    const unsigned version = bytes[8] | unsigned(bytes[9]) << 8;
+    if (version > kSaveFormatVersion) {
+        error = "la partida es de una versión más nueva del juego";
+        return false;
+    }
+    if (version == 0) {
+        error = "no es una partida guardada";
+        return false;
+    }
+    const uint64_t size = getU32(bytes, 10);
+    if (bytes.size() - kHeaderSize < size) {
+        error = "la partida está cortada";
+        return false;
+    }
+    if (bytes.size() - kHeaderSize > size ||
+        crc32(bytes.data() + kHeaderSize, size_t(size)) != getU32(bytes, 14)) {
+        error = "la partida está dañada";
+        return false;
+    }
+    TSaveGame s;
+    try {
+        TReader r(bytes.data() + kHeaderSize, size_t(size));
+        s.GameID = r.Text();
+        if (s.GameID != gameID) {
+            error = "la partida es de otro juego (\"" + s.GameID + "\")";
+            return false;
+        }
+        std::set<uint16_t> seen;
+        while (!r.AtEnd()) {
+            const uint16_t tag = uint16_t(r.U16());
+            const size_t length = r.U32();
+            TReader body = r.Sub(length);
+            if (!seen.insert(tag).second)
+                throw std::runtime_error("twice");
+            readSection(tag, body, s);
+        }
+        for (uint16_t tag : kVersionTags)
+            if (!seen.count(tag))
+                throw std::runtime_error("missing");
+    } catch (const std::exception&) {
+        error = "la partida está dañada";
+        return false;
+    }
+    save = std::move(s);
+    return true;
+}
+
+void WriteSaveFile(const std::filesystem::path& file, const TSaveGame& save)
+{
+    const std::vector<uint8_t> bytes = EncodeSaveGame(save);
+    SaveFileAtomic(file, std::span<const uint8_t>(bytes.data(), bytes.size()));
+}
+
+bool ReadSaveFile(const std::filesystem::path& file, const std::string& gameID, TSaveGame& save,
+                  std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(file, kSaveSizeLimit);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    if (DecodeSaveGame(bytes, gameID, save, error))
+        return true;
+    error = file.filename().string() + ": " + error;
+    return false;
+}
