@@ -1,4 +1,5 @@
 // Saving and loading a game being played, the title and a new game.
+#include "BattleFlow.h"
 #include "DataBase.h"
 #include "GameSession.h"
 #include "LD_Map.h"

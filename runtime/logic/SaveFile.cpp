@@ -49,7 +49,7 @@ uint32_t crc32(const uint8_t* data, size_t size)
     return c ^ 0xFFFFFFFFu;
 }
 
-class TWriter {
+class TSaveWriter {
 public:
     std::vector<uint8_t> Bytes;
     void U8(int v) { Bytes.push_back(uint8_t(v)); }
@@ -89,7 +89,7 @@ public:
         for (const std::string& v : values)
             Text(v);
     }
-    void Section(uint16_t tag, const TWriter& body)
+    void Section(uint16_t tag, const TSaveWriter& body)
     {
         U16(tag);
         U32(uint32_t(body.Bytes.size()));
@@ -106,9 +106,9 @@ private:
 
 // Reads within a range; any read past its end, or a count the remaining bytes cannot hold,
 // throws and the whole file is refused.
-class TReader {
+class TSaveReader {
 public:
-    TReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    TSaveReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
     size_t Left() const { return FSize - FPos; }
     bool AtEnd() const { return FPos == FSize; }
     int U8() { return int(get(1)); }
@@ -161,11 +161,11 @@ public:
             s = Text();
         return v;
     }
-    TReader Sub(size_t size)
+    TSaveReader Sub(size_t size)
     {
         if (size > Left())
             throw std::runtime_error("section");
-        TReader r(FData + FPos, size);
+        TSaveReader r(FData + FPos, size);
         FPos += size;
         return r;
     }
@@ -186,7 +186,7 @@ private:
     size_t FPos = 0;
 };
 
-void writeLook(TWriter& w, const TCharacterLook& l)
+void writeLook(TSaveWriter& w, const TCharacterLook& l)
 {
     w.Text(l.CharSet);
     w.I32(l.CharIndex);
@@ -196,7 +196,7 @@ void writeLook(TWriter& w, const TCharacterLook& l)
     w.I32(l.Transparency);
 }
 
-TCharacterLook readLook(TReader& r)
+TCharacterLook readLook(TSaveReader& r)
 {
     TCharacterLook l;
     l.CharSet = r.Text();
@@ -208,14 +208,14 @@ TCharacterLook readLook(TReader& r)
     return l;
 }
 
-void writeMusic(TWriter& w, const TSavedMusic& m)
+void writeMusic(TSaveWriter& w, const TSavedMusic& m)
 {
     w.Text(m.Name);
     for (int v : {m.FadeIn, m.Volume, m.Tempo, m.Balance})
         w.I32(v);
 }
 
-TSavedMusic readMusic(TReader& r)
+TSavedMusic readMusic(TSaveReader& r)
 {
     TSavedMusic m;
     m.Name = r.Text();
@@ -226,7 +226,7 @@ TSavedMusic readMusic(TReader& r)
     return m;
 }
 
-void writeHero(TWriter& w, const TGameHero& h)
+void writeHero(TSaveWriter& w, const TGameHero& h)
 {
     w.I32(h.ID);
     for (const std::string* s : {&h.Name, &h.Title, &h.CharSet, &h.Face})
@@ -246,7 +246,7 @@ void writeHero(TWriter& w, const TGameHero& h)
     w.Ints(h.Conditions);
 }
 
-TGameHero readHero(TReader& r)
+TGameHero readHero(TSaveReader& r)
 {
     TGameHero h;
     h.ID = r.I32();
@@ -270,7 +270,7 @@ TGameHero readHero(TReader& r)
     return h;
 }
 
-void writePicture(TWriter& w, const TPicture& p)
+void writePicture(TSaveWriter& w, const TPicture& p)
 {
     w.Bool(p.Shown);
     w.Text(p.Name);
@@ -284,7 +284,7 @@ void writePicture(TWriter& w, const TPicture& p)
         w.I32(v);
 }
 
-TPicture readPicture(TReader& r)
+TPicture readPicture(TSaveReader& r)
 {
     TPicture p;
     p.Shown = r.Bool();
@@ -300,9 +300,9 @@ TPicture readPicture(TReader& r)
     return p;
 }
 
-TWriter section(uint16_t tag, const TSaveGame& s)
+TSaveWriter section(uint16_t tag, const TSaveGame& s)
 {
-    TWriter w;
+    TSaveWriter w;
     switch (tag) {
     case tgPlace:
         for (int v : {s.MapID, s.X, s.Y, s.Facing})
@@ -386,7 +386,7 @@ TWriter section(uint16_t tag, const TSaveGame& s)
     return w;
 }
 
-void readSection(uint16_t tag, TReader& r, TSaveGame& s)
+void readSection(uint16_t tag, TSaveReader& r, TSaveGame& s)
 {
     switch (tag) {
     case tgPlace:
@@ -503,7 +503,7 @@ uint32_t getU32(const std::vector<uint8_t>& in, size_t at)
 
 std::vector<uint8_t> EncodeSaveGame(const TSaveGame& save)
 {
-    TWriter payload;
+    TSaveWriter payload;
     payload.Text(save.GameID);
     for (uint16_t tag : kVersionTags)
         payload.Section(tag, section(tag, save));
@@ -549,7 +549,7 @@ bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID
     }
     TSaveGame s;
     try {
-        TReader r(bytes.data() + kHeaderSize, size_t(size));
+        TSaveReader r(bytes.data() + kHeaderSize, size_t(size));
         s.GameID = r.Text();
         if (s.GameID != gameID) {
             error = "la partida es de otro juego (\"" + s.GameID + "\")";
@@ -559,7 +559,7 @@ bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID
         while (!r.AtEnd()) {
             const uint16_t tag = uint16_t(r.U16());
             const size_t length = r.U32();
-            TReader body = r.Sub(length);
+            TSaveReader body = r.Sub(length);
             if (!seen.insert(tag).second)
                 throw std::runtime_error("twice");
             readSection(tag, body, s);

@@ -16,6 +16,7 @@
 #include "LD_Vocabulary.h"
 #include "MapScene.h"
 #include "PlainIni.h"
+#include "SaveSlots.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
@@ -272,6 +273,52 @@ int main(int argc, char** argv)
         const QString file = out + "/runtime-game-over.png";
         const bool written = std::string(lost.Scene()->Name()) == "GameOverScene" &&
                              SaveCanvasPng(lost.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+    }
+
+    {
+        // Two saves, then the save list over the map and the title with "load game" open to it.
+        TPlayArgs titled = play;
+        titled.ShowTitle = true;
+        const TSaveSlots slots{(tmp.path() + "/saves").toStdString(), "La Pradera"};
+        TGameWindow saving(game, play);
+        saving.SetSaveSlots(slots);
+        saving.Start();
+        std::string error;
+        saving.Session()->SaveToSlot(1, error);
+        saving.Session()->State().SetLevel(*saving.Session()->State().Hero(1), 7);
+        for (int i = 0; i < 600; ++i)
+            saving.Tick();
+        saving.Session()->SaveToSlot(3, error);
+        TVudEventScriptList script;
+        script.Lines = {{ccCallSave, 0}, {ccEnd, 0}};
+        saving.Session()->StartScript(script);
+        for (int i = 0; i < 5; ++i)
+            saving.Tick();
+        for (int i = 0; i < 2; ++i) {
+            TInputEvent e;
+            e.Kind = TInputEvent::TKind::KeyDown;
+            e.Key = TKey::Down;
+            saving.Handle(e);
+            saving.Tick();
+        }
+        const QString list = out + "/runtime-save-menu.png";
+        bool written = SaveCanvasPng(saving.Frame().Scaled(2), list.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(list));
+        all &= written;
+        TGameWindow title(game, titled);
+        title.SetSaveSlots(slots);
+        title.Start();
+        TInputEvent e;
+        e.Kind = TInputEvent::TKind::KeyDown;
+        e.Key = TKey::Down;
+        title.Handle(e);
+        for (int i = 0; i < 10; ++i)
+            title.Tick();
+        const QString file = out + "/runtime-title-menu.png";
+        written = std::string(title.Scene()->Name()) == "TitleScene" &&
+                  SaveCanvasPng(title.Frame().Scaled(2), file.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
         all &= written;
     }

@@ -758,9 +758,13 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     press(window, TKey::Escape);
     EXPECT_TRUE(window.Closed());
 
-    // "Salir" on the title ends the game as well, and so does closing the window.
+    // "End game" on the title ends the game as well (the greyed "load game" before it does
+    // nothing), and so does closing the window.
     TGameWindow again(game, args);
     again.Start();
+    press(again, TKey::Down);
+    press(again, TKey::Enter);
+    EXPECT_FALSE(again.Closed());
     press(again, TKey::Down);
     press(again, TKey::Enter);
     EXPECT_TRUE(again.Closed());

@@ -140,10 +140,10 @@ TEST(Saving, LoadRestoresTheGameAsItWasSaved)
 {
     TPlayedGame g;
     TGameSession& s = *g.Session;
-    const std::string atSaving = stateOf(s);
     const std::vector<uint8_t> saved = EncodeSaveGame(s.Snapshot());
     std::string error;
     ASSERT_TRUE(s.SaveToSlot(3, error)) << error;
+    const std::string atSaving = stateOf(s);
 
     // Play on: another map, other values, the picture gone.
     s.State().SetVariable(3, 5);
@@ -327,10 +327,12 @@ TEST(Saving, TheSaveMenuSavesUnlessForbidden)
 {
     TPlayedGame g;
     TGameSession& s = *g.Session;
+    const TVudEventScriptList script =
+        Script({L(kCallSave), L(kSetVariable, 0, {0, 9, 9, 0, 0, 1})});
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed);
         s.State().Permissions().Save = allowed;
-        s.StartScript(Script({L(kCallSave), L(kSetVariable, 0, {0, 9, 9, 0, 0, 1})}));
+        s.StartScript(script);
         s.Frame({});
         ASSERT_TRUE(s.MenuOpen());
         const auto& menu = static_cast<const TSlotMenu&>(*s.TopMenu());
