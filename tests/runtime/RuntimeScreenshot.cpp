@@ -281,9 +281,9 @@ int main(int argc, char** argv)
         // Two saves, then the save list over the map and the title with "load game" open to it.
         TPlayArgs titled = play;
         titled.ShowTitle = true;
-        const TSaveSlots slots{(tmp.path() + "/saves").toStdString(), "La Pradera"};
+        const TSaveSlots saveSlots{(tmp.path() + "/saves").toStdString(), "La Pradera"};
         TGameWindow saving(game, play);
-        saving.SetSaveSlots(slots);
+        saving.SetSaveSlots(saveSlots);
         saving.Start();
         std::string error;
         saving.Session()->SaveToSlot(1, error);
@@ -296,7 +296,8 @@ int main(int argc, char** argv)
         saving.Session()->StartScript(script);
         for (int i = 0; i < 5; ++i)
             saving.Tick();
-        for (int i = 0; i < 2; ++i) {
+        {
+            // The cursor on slot 2, between the two saves.
             TInputEvent e;
             e.Kind = TInputEvent::TKind::KeyDown;
             e.Key = TKey::Down;
@@ -308,7 +309,7 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(list));
         all &= written;
         TGameWindow title(game, titled);
-        title.SetSaveSlots(slots);
+        title.SetSaveSlots(saveSlots);
         title.Start();
         TInputEvent e;
         e.Kind = TInputEvent::TKind::KeyDown;
