@@ -116,14 +116,25 @@ bool TGameSession::LoadFromSlot(int slot, std::string& error)
     const std::filesystem::path file = FSaveSlots.SlotFile(slot);
     if (!ReadSaveFile(file, FSaveSlots.GameID, *save, error))
         return false;
-    std::string mapError;
-    if (!FLoader || !FLoader(save->MapID, save->X, save->Y, mapError)) {
-        error = file.filename().string() + ": no se puede entrar en el mapa " +
-                std::to_string(save->MapID) + (mapError.empty() ? "" : " (" + mapError + ")");
+    if (!canEnter(*save, error)) {
+        error = file.filename().string() + ": " + error;
         return false;
     }
     FPendingLoad = std::move(save);
     return true;
+}
+
+bool TGameSession::canEnter(const TSaveGame& s, std::string& error) const
+{
+    std::string why;
+    const std::shared_ptr<TVudMap> map = FLoader ? FLoader(s.MapID, s.X, s.Y, why) : nullptr;
+    if (map && (s.X < 0 || s.Y < 0 || s.X >= map->Width || s.Y >= map->Height))
+        why = "(" + std::to_string(s.X) + "," + std::to_string(s.Y) + ") queda fuera del mapa";
+    else if (map)
+        return true;
+    error = "no se puede entrar en el mapa " + std::to_string(s.MapID) +
+            (why.empty() ? "" : " (" + why + ")");
+    return false;
 }
 
 void TGameSession::stopEverything()
@@ -147,12 +158,8 @@ void TGameSession::stopEverything()
 
 bool TGameSession::Restore(const TSaveGame& s, std::string& error)
 {
-    std::string mapError;
-    if (!FLoader || !FLoader(s.MapID, s.X, s.Y, mapError)) {
-        error = "no se puede entrar en el mapa " + std::to_string(s.MapID) +
-                (mapError.empty() ? "" : " (" + mapError + ")");
+    if (!canEnter(s, error))
         return false;
-    }
     stopEverything();
     FState.LoadFrom(s);
     FScreen = {};

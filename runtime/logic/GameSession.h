@@ -298,6 +298,8 @@ private:
 
     bool enterMap(int mapID, int x, int y, TDir facing);
     bool newGame();
+    // Whether a save's map can be read and its place lies on it.
+    bool canEnter(const TSaveGame& save, std::string& error) const;
     // Ends whatever runs: scripts, menus, a battle, the window, a teleport.
     void stopEverything();
     void applyPending();

@@ -1,6 +1,7 @@
 #include "SaveFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -186,6 +187,13 @@ private:
     size_t FPos = 0;
 };
 
+// Numbers a damaged or made-up file may hold are brought within what the game ever sets, so
+// nothing drawn from them can reach outside a picture.
+double within(double v, double lo, double hi)
+{
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
+
 void writeLook(TSaveWriter& w, const TCharacterLook& l)
 {
     w.Text(l.CharSet);
@@ -200,7 +208,7 @@ TCharacterLook readLook(TSaveReader& r)
 {
     TCharacterLook l;
     l.CharSet = r.Text();
-    l.CharIndex = r.I32();
+    l.CharIndex = std::clamp(r.I32(), 0, 7);
     l.FixedDirection = r.Bool();
     l.Through = r.Bool();
     l.AnimationStopped = r.Bool();
@@ -252,8 +260,8 @@ TGameHero readHero(TSaveReader& r)
     h.ID = r.I32();
     for (std::string* s : {&h.Name, &h.Title, &h.CharSet, &h.Face})
         *s = r.Text();
-    h.CharIndex = r.I32();
-    h.FaceIndex = r.I32();
+    h.CharIndex = std::clamp(r.I32(), 0, 7);
+    h.FaceIndex = std::clamp(r.I32(), 0, 15);
     h.Transparent = r.Bool();
     h.Level = r.I32();
     h.Exp = r.I32();
@@ -289,14 +297,25 @@ TPicture readPicture(TSaveReader& r)
     TPicture p;
     p.Shown = r.Bool();
     p.Name = r.Text();
-    for (double* v : {&p.X, &p.Y, &p.Zoom, &p.Transparency, &p.TargetX, &p.TargetY, &p.TargetZoom,
-                      &p.TargetTransparency})
-        *v = r.Real();
+    constexpr double kFar = 1e8;
+    double v[8];
+    for (double& x : v)
+        x = r.Real();
+    p.X = within(v[0], -kFar, kFar);
+    p.Y = within(v[1], -kFar, kFar);
+    p.Zoom = within(v[2], 0, 2000);
+    p.Transparency = within(v[3], 0, 100);
+    p.TargetX = within(v[4], -kFar, kFar);
+    p.TargetY = within(v[5], -kFar, kFar);
+    p.TargetZoom = within(v[6], 0, 2000);
+    p.TargetTransparency = within(v[7], 0, 100);
     p.FramesLeft = std::max(0, r.I32());
     p.ScrollsWithMap = r.Bool();
     p.TransparentColour = r.Bool();
-    for (int* v : {&p.Red, &p.Green, &p.Blue, &p.Chroma, &p.Effect, &p.EffectStrength})
-        *v = r.I32();
+    for (int* v : {&p.Red, &p.Green, &p.Blue, &p.Chroma})
+        *v = std::clamp(r.I32(), 0, 200);
+    p.Effect = r.I32();
+    p.EffectStrength = r.I32();
     return p;
 }
 
@@ -442,9 +461,9 @@ void readSection(uint16_t tag, TSaveReader& r, TSaveGame& s)
     }
     case tgScreen: {
         for (double& t : s.Tone)
-            t = r.Real();
-        s.Weather = r.I32();
-        s.WeatherStrength = r.I32();
+            t = within(r.Real(), 0, 200);
+        s.Weather = std::clamp(r.I32(), 0, 2);
+        s.WeatherStrength = std::clamp(r.I32(), 0, 2);
         s.TimerShown = r.Bool();
         s.HeroTransparent = r.Bool();
         if (r.U32() != s.Pictures.size())
@@ -452,11 +471,11 @@ void readSection(uint16_t tag, TSaveReader& r, TSaveGame& s)
         for (TPicture& p : s.Pictures)
             p = readPicture(r);
         s.Look.Face = r.Text();
-        s.Look.FaceIndex = r.I32();
+        s.Look.FaceIndex = std::clamp(r.I32(), 0, 15);
         s.Look.FaceRight = r.Bool();
         s.Look.FaceMirrored = r.Bool();
         s.Look.Window = r.I32();
-        s.Look.Position = r.I32();
+        s.Look.Position = std::clamp(r.I32(), 0, 2);
         s.Look.EventsMove = r.Bool();
         break;
     }
@@ -552,7 +571,7 @@ bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID
         TSaveReader r(bytes.data() + kHeaderSize, size_t(size));
         s.GameID = r.Text();
         if (s.GameID != gameID) {
-            error = "la partida es de otro juego (\"" + s.GameID + "\")";
+            error = "la partida es de otro juego (\"" + s.GameID.substr(0, 60) + "\")";
             return false;
         }
         std::set<uint16_t> seen;

@@ -16,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
+#include "SaveSlots.h"
 #include "Settings.h"
 #include "TestSandbox.h"
 #include "VudError.h"
@@ -775,6 +776,40 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     close.Kind = TInputEvent::TKind::Close;
     closing.Handle(close);
     EXPECT_TRUE(closing.Closed());
+}
+
+// A game saved in the window comes back through the title: "load game", then the slot.
+TEST_F(MapSceneTest, TheTitleLoadsASavedGameIntoTheMap)
+{
+    const TSaveSlots saveSlots{Path("saves").toStdString(), "La Pradera"};
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    {
+        TGameWindow first(game, args);
+        first.SetSaveSlots(saveSlots);
+        first.Start();
+        press(first, TKey::Down);
+        ASSERT_TRUE(tickUntil(first, [&] { return !first.MapScene()->World().Moving(); }));
+        first.Session()->State().SetVariable(1, 42);
+        std::string error;
+        ASSERT_TRUE(first.Session()->SaveToSlot(2, error)) << error;
+    }
+    args.ShowTitle = true;
+    TGameWindow window(game, args);
+    window.SetSaveSlots(saveSlots);
+    window.Start();
+    EXPECT_STREQ(window.Scene()->Name(), "TitleScene");
+    press(window, TKey::Down);
+    press(window, TKey::Enter);
+    ASSERT_TRUE(window.Session()->MenuOpen());
+    EXPECT_STREQ(window.Session()->TopMenu()->Kind(), "load");
+    press(window, TKey::Down);
+    press(window, TKey::Enter);
+    tickFor(window, 2);
+    ASSERT_NE(window.MapScene(), nullptr);
+    EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 12}));
+    EXPECT_EQ(window.Session()->State().Variable(1), 42);
 }
 
 TEST(MapMusic, AMapPlaysItsOwnMusicOrItsParentsUpTheTree)

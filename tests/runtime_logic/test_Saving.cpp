@@ -246,6 +246,11 @@ TEST(Saving, DamagedOrForeignSavesAreNamedAndRefused)
     WriteSaveFile(s.SaveSlots().SlotFile(5), lost);
     EXPECT_FALSE(s.LoadFromSlot(5, error));
     EXPECT_NE(error.find("mapa 9"), std::string::npos) << error;
+    lost.MapID = 1;
+    lost.X = 10; // the map is 10 cells wide
+    WriteSaveFile(s.SaveSlots().SlotFile(5), lost);
+    EXPECT_FALSE(s.LoadFromSlot(5, error));
+    EXPECT_NE(error.find("fuera del mapa"), std::string::npos) << error;
 }
 
 // A save killed while it writes leaves the slot with the save it had before, or the whole new
