@@ -16,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
+#include "SaveFile.h"
 #include "SaveSlots.h"
 #include "Settings.h"
 #include "TestSandbox.h"
@@ -316,6 +317,40 @@ TEST_F(TfplayTest, ACommandLineItDoesNotUnderstandEndsWithStatusTwo)
 }
 
 // Automated play: the program without a window, keys from a file, the state as JSON.
+// Headless play from the title: "load game" takes slot 2 of --saves, "new game" the start.
+TEST_F(TfplayTest, HeadlessPlayStartsOnTheTitleAndLoadsASave)
+{
+    TSaveGame save;
+    save.GameID = "La Pradera";
+    save.MapID = 1;
+    save.X = 9;
+    save.Y = 10;
+    save.Party = {1};
+    save.Variables = {{3, 77}};
+    save.PlayTime = 5000;
+    ASSERT_TRUE(QDir().mkpath(Path("saves")));
+    WriteSaveFile(Path("saves/Save02.tfsave").toStdString(), save);
+    auto play = [&](const char* keys) {
+        QFile input(Path("keys.txt"));
+        EXPECT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write(keys);
+        input.close();
+        const TRun r = run({"TestPlay", "ShowTitle", "Window", "--headless", "--input",
+                            Path("keys.txt"), "--state", Path("s.json"), "--saves", Path("saves")},
+                           "60000", false);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        QFile f(Path("s.json"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    };
+    const std::string loaded = play("5 down\n10 decision\n20 down\n30 decision\n");
+    for (const char* part : {"\"map\": 1,\n  \"x\": 9,\n  \"y\": 10,", "\"variables\": {\"3\": 77}",
+                             "\"saves\": [2]", "\"playTime\": 5600"})
+        EXPECT_NE(loaded.find(part), std::string::npos) << part << "\n" << loaded;
+    const std::string fresh = play("5 decision\n");
+    for (const char* part : {"\"variables\": {}", "\"playTime\": 600"})
+        EXPECT_NE(fresh.find(part), std::string::npos) << part << "\n" << fresh;
+}
+
 TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
 {
     // Up one cell, right until the villager at (10, 10) stands in front, then read both messages.
