@@ -82,6 +82,10 @@ TSaveGame TGameSession::Snapshot() const
     s.Music = {FMusic.Name, FMusic.FadeIn, FMusic.Volume, FMusic.Tempo, FMusic.Balance};
     s.MemorizedMusic = {FMemorizedMusic.Name, FMemorizedMusic.FadeIn, FMemorizedMusic.Volume,
                         FMemorizedMusic.Tempo, FMemorizedMusic.Balance};
+    for (const TInterpreter::TPlace& p : FMain.MenuWaitPlaces())
+        s.MainScript.push_back({p.Origin.EventID, p.Origin.PageID, p.Origin.CommonID, p.Pc});
+    s.MainByDecisionKey = FMain.ByDecisionKey();
+    s.TalkingTo = FMain.Running() ? FTalkingTo : 0;
     s.Messages = FShownMessages;
     s.Choices = FChosen;
     s.Skipped = FSkipped;
@@ -187,6 +191,13 @@ bool TGameSession::Restore(const TSaveGame& s, std::string& error)
     refreshPages();
     for (const TSavedActor& a : s.Actors)
         FWorld->RestoreActor(FWorld->ActorIndex(a.ID), {a.X, a.Y}, TDir(a.Facing & 3), a.Look);
+    // The script that called the save menu goes on after it.
+    std::vector<TInterpreter::TPlace> places;
+    for (const TSavedScriptFrame& f : s.MainScript)
+        places.push_back({{f.EventID, f.PageID, f.CommonID}, f.Pc});
+    FTalkingTo = s.TalkingTo;
+    if (!places.empty() && !FMain.Resume(places, s.MainByDecisionKey))
+        Log("TFPLAY: the script that saved the game is no longer in it; the game goes on without");
     FEncounterRate = std::max(0, s.EncounterRate);
     FEncounterThreshold = -1;
     FShownMessages = s.Messages;

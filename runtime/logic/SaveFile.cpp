@@ -26,11 +26,14 @@ enum TTag : uint16_t {
     tgScreen = 9,
     tgMusic = 10,
     tgHistory = 11,
+    tgMainScript = 12,
 };
 // The tags each version writes; all of them must be there.
-constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney,     tgSwitches, tgVariables,
-                                     tgItems,  tgHeroes,    tgTimer,    tgMapEvents,
-                                     tgScreen, tgMusic,     tgHistory};
+constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney, tgSwitches, tgVariables,
+                                     tgItems,  tgHeroes, tgTimer,   tgMapEvents,
+                                     tgScreen, tgMusic, tgHistory,  tgMainScript};
+// Deeper than any script can call.
+constexpr size_t kScriptDepthLimit = 128;
 
 uint32_t crc32(const uint8_t* data, size_t size)
 {
@@ -399,6 +402,14 @@ TSaveWriter section(uint16_t tag, const TSaveGame& s)
         }
         w.Texts(s.BattleMessages);
         break;
+    case tgMainScript:
+        w.Bool(s.MainByDecisionKey);
+        w.I32(s.TalkingTo);
+        w.U32(uint32_t(s.MainScript.size()));
+        for (const TSavedScriptFrame& f : s.MainScript)
+            for (int v : {f.EventID, f.PageID, f.CommonID, f.Pc})
+                w.I32(v);
+        break;
     default:
         break;
     }
@@ -496,6 +507,22 @@ void readSection(uint16_t tag, TSaveReader& r, TSaveGame& s)
             s.Battles.push_back(b);
         }
         s.BattleMessages = r.Texts();
+        break;
+    }
+    case tgMainScript: {
+        s.MainByDecisionKey = r.Bool();
+        s.TalkingTo = r.I32();
+        const size_t n = r.Count(16);
+        if (n > kScriptDepthLimit)
+            throw std::runtime_error("depth");
+        for (size_t i = 0; i < n; ++i) {
+            TSavedScriptFrame f;
+            f.EventID = r.I32();
+            f.PageID = r.I32();
+            f.CommonID = r.I32();
+            f.Pc = r.I32();
+            s.MainScript.push_back(f);
+        }
         break;
     }
     default:

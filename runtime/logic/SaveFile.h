@@ -30,6 +30,13 @@ struct TSavedMusic {
     int FadeIn = 0, Volume = 100, Tempo = 100, Balance = 50;
 };
 
+// One frame of the script that called the save menu: its event and page, or common event, and
+// the line it goes on from.
+struct TSavedScriptFrame {
+    int EventID = 0, PageID = 0, CommonID = 0;
+    int Pc = 0;
+};
+
 struct TSaveGame {
     std::string GameID; // whose save it is (the game's title)
     // Where the party stands.
@@ -58,6 +65,10 @@ struct TSaveGame {
     std::array<TPicture, 50> Pictures;
     TMessageLook Look;
     TSavedMusic Music, MemorizedMusic;
+    // The script that called the save menu, from its first frame (empty: none).
+    std::vector<TSavedScriptFrame> MainScript;
+    bool MainByDecisionKey = false;
+    int TalkingTo = 0; // the event it speaks for, turned to the hero
     // What automated play reports of the game so far.
     std::vector<std::string> Messages;
     std::vector<int> Choices;

@@ -253,6 +253,33 @@ TEST(Saving, DamagedOrForeignSavesAreNamedAndRefused)
     EXPECT_NE(error.find("fuera del mapa"), std::string::npos) << error;
 }
 
+// Saves changed at random but with a right checksum (what a made-up file can hold) are refused
+// or loaded and played on; none makes the game fail.
+TEST(Saving, MadeUpSavesLoadOrAreRefusedButNeverBreakTheGame)
+{
+    TPlayedGame g;
+    TGameSession& s = *g.Session;
+    std::vector<uint8_t> good = EncodeSaveGame(s.Snapshot());
+    const std::vector<uint8_t> payload(good.begin() + 18, good.end());
+    std::mt19937 random(21);
+    int loaded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> changed = payload;
+        for (int k = 0; k < 1 + round % 4; ++k)
+            changed[random() % changed.size()] = uint8_t(random());
+        TSaveGame save;
+        std::string error;
+        if (!DecodeSaveGame(withHeader(changed), "Juego", save, error))
+            continue;
+        if (!s.Restore(save, error))
+            continue;
+        ++loaded;
+        frames(s, 3, Press(TGameKey(random() % 6)));
+        (void)GameStateJson(s, THeadlessResult{});
+    }
+    EXPECT_GT(loaded, 100) << "most changes hit values, which load";
+}
+
 // A save killed while it writes leaves the slot with the save it had before, or the whole new
 // one; never a file that cannot be read.
 TEST(Saving, ASaveKilledMidWriteLeavesTheSlotReadable)
@@ -363,6 +390,48 @@ TEST(Saving, TheSaveMenuSavesUnlessForbidden)
     EXPECT_EQ(slot.Hp, 3);
     EXPECT_EQ(PlayTimeText(slot.PlayTime), PlayTimeText(s.PlayTime()));
     EXPECT_EQ(PlayTimeText(60 * 3725), "01:02:05");
+}
+
+// A save point's script goes on after its save call once the game is loaded; when the event is
+// gone from the map, the game loads without it.
+TEST(Saving, TheScriptThatSavedGoesOnAfterLoading)
+{
+    TTempFolder folder;
+    TTestGame g;
+    AddEvent(*g.Maps[0], 1, 1, 2, 0, {L(kCallSave), L(kSetVariable, 0, {0, 9, 9, 0, 0, 1})});
+    g.Start(1, 1);
+    TGameSession& s = *g.Session;
+    s.SetSaveSlots({folder.Path, "Juego"});
+    s.Frame(Press(TGameKey::Decision)); // the hero faces the event below
+    ASSERT_TRUE(s.MenuOpen());
+    s.Frame(Press(TGameKey::Decision));
+    frames(s, 2);
+    ASSERT_EQ(s.State().Variable(9), 1);
+    const TSaveGame saved = s.Snapshot(); // no script waits now
+    EXPECT_TRUE(saved.MainScript.empty());
+    TSaveGame fromSlot;
+    std::string error;
+    ASSERT_TRUE(ReadSaveFile(s.SaveSlots().SlotFile(1), "Juego", fromSlot, error)) << error;
+    ASSERT_EQ(fromSlot.MainScript.size(), 1u);
+    EXPECT_EQ(fromSlot.MainScript[0].EventID, 1);
+    EXPECT_EQ(fromSlot.MainScript[0].Pc, 1);
+
+    s.State().SetVariable(9, 0);
+    s.GoToTitle();
+    for (TGameKey k : {TGameKey::Down, TGameKey::Decision, TGameKey::Decision})
+        s.Frame(Press(k));
+    ASSERT_FALSE(s.AtTitle());
+    frames(s, 2);
+    EXPECT_EQ(s.State().Variable(9), 1) << "the line after the save call ran";
+
+    s.State().SetVariable(9, 0);
+    fromSlot.MainScript[0].EventID = 99;
+    ASSERT_TRUE(s.Restore(fromSlot, error)) << error;
+    frames(s, 2);
+    EXPECT_EQ(s.State().Variable(9), 0);
+    EXPECT_FALSE(s.MainRunning());
+    ASSERT_FALSE(g.Log.empty());
+    EXPECT_NE(g.Log.back().find("no longer"), std::string::npos) << g.Log.back();
 }
 
 // The title: "load game" greyed without saves; new game, load and end game.
