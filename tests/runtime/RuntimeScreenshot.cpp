@@ -20,6 +20,7 @@
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "Settings.h"
+#include "TitleScreen.h"
 #include "VudError.h"
 
 #include <QCoreApplication>
@@ -317,10 +318,16 @@ int main(int argc, char** argv)
         title.Handle(e);
         for (int i = 0; i < 10; ++i)
             title.Tick();
-        const QString file = out + "/runtime-title-menu.png";
+        const QString file = out + "/runtime-title.png";
         written = std::string(title.Scene()->Name()) == "TitleScene" &&
                   SaveCanvasPng(title.Frame().Scaled(2), file.toStdString());
         std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+        // A game without a title picture: its name over a plain screen.
+        TTitleScreen plain(*title.Session(), TCanvas(), "La Leyenda del Valle");
+        const QString plainFile = out + "/runtime-title-plain.png";
+        written = SaveCanvasPng(plain.Frame().Scaled(2), plainFile.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(plainFile));
         all &= written;
     }
 

@@ -20,6 +20,7 @@
 #include "SaveSlots.h"
 #include "Settings.h"
 #include "TestSandbox.h"
+#include "TitleScreen.h"
 #include "VudError.h"
 #include "Widgets.h"
 
@@ -811,6 +812,25 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     close.Kind = TInputEvent::TKind::Close;
     closing.Handle(close);
     EXPECT_TRUE(closing.Closed());
+}
+
+// The title picture fills the frame under the menu; without one, the game's name shows on a
+// plain screen.
+TEST_F(MapSceneTest, TheTitleShowsItsPictureOrTheGamesNameUnderTheMenu)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.FullScreen = false;
+    TGameWindow window(game, args);
+    window.Start();
+    TGameSession& session = *window.Session();
+    TTitleScreen withPicture(session, TCanvas(320, 240, Argb(200, 40, 40)), "Mi Juego");
+    EXPECT_EQ(withPicture.Frame().Pixel(10, 10), Argb(200, 40, 40));
+    EXPECT_NE(withPicture.Frame().Pixel(160, 200), Argb(200, 40, 40)) << "the menu over it";
+    TTitleScreen plain(session, TCanvas(), "Mi Juego");
+    TTitleScreen other(session, TCanvas(), "Otro");
+    EXPECT_NE(plain.Frame().Pixel(2, 2), Argb(200, 40, 40));
+    EXPECT_NE(plain.Frame(), other.Frame()) << "the name is drawn";
 }
 
 // A game saved in the window comes back through the title: "load game", then the slot.
