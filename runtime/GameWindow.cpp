@@ -161,9 +161,15 @@ void TGameWindow::followSession()
             post([this] { Close(); });
         return;
     }
-    // A new game begun or a save loaded on the title.
-    if (FSession && FSession->HasMap() && dynamic_cast<TTitleScreen*>(FScene.get())) {
-        post([this] { ShowMap(); });
+    // A new game begun or a save loaded on the title; a start map that cannot be read (said on
+    // the error output) ends the game.
+    if (FSession && dynamic_cast<TTitleScreen*>(FScene.get())) {
+        post([this] {
+            if (FSession->HasMap())
+                ShowMap();
+            else
+                Close();
+        });
         return;
     }
     TMapScene* scene = MapScene();
@@ -225,10 +231,8 @@ void TGameWindow::playMusic(const TVudMusic* music)
 
 void TGameWindow::ShowTitle()
 {
-    if (!FSession && !makeSession()) {
-        Close();
-        return;
-    }
+    if (!FSession)
+        makeSession();
     // The map scene goes first: it draws the session's map, which the title leaves behind.
     setScene(nullptr);
     FSession->GoToTitle();
@@ -248,7 +252,6 @@ void TGameWindow::ShowGameOver()
     playMusic(&system.GameOverMusic);
     ready("game over");
 }
-
 
 void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
 {
@@ -271,7 +274,7 @@ void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
                                  });
 }
 
-bool TGameWindow::makeSession()
+void TGameWindow::makeSession()
 {
     // Every map the party enters is read when it gets there; the project follows along, so its
     // map is the one being played.
@@ -308,7 +311,6 @@ bool TGameWindow::makeSession()
         if (!file.empty())
             PlaySoundEffect(file, volume, tempo, balance);
     };
-    return true;
 }
 
 void TGameWindow::ShowMap()

@@ -30,6 +30,7 @@ public:
 
     // Shows the first scene the command line asks for.
     void Start();
+    // The title over the game's session: new game, load game, end game.
     void ShowTitle();
     void ShowMap();
     void ShowBattleTest();
@@ -66,8 +67,9 @@ private:
     void post(std::function<void()> action);
     void runPosted();
     // The game's session, made once: the title, a new game and a loaded one all play in it.
-    bool makeSession();
-    // After each frame: a teleport shows the new map, game over and the title end the play.
+    void makeSession();
+    // After each frame: a teleport shows the new map, game over and the title their screens, a
+    // game begun or loaded on the title its map, "end game" closes.
     void followSession();
     void playMusic(const TVudMusic* music);
     std::string projectLabel() const;
