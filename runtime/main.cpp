@@ -206,7 +206,7 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
 void printHero(const TGameWindow& game)
 {
     const TGameSession* session = game.Session();
-    if (!session) {
+    if (!session || !session->HasMap()) {
         printLine(stdout, "TFPLAY: keys played, no map shown");
         return;
     }

@@ -429,6 +429,12 @@ TEST_F(TfplayTest, InTestPlayAKeyFileWalksTheWindowedGame)
          ""},
         {{"TestPlay", "HideTitle", "Window"}, Path("bad.txt"), 1, "", "line 1:"},
         {{"TestPlay", "HideTitle", "Window"}, Path("none.txt"), 1, "", "none.txt"},
+        // Still on the title when the time is up: no new game was begun.
+        {{"TestPlay", "ShowTitle", "Window"},
+         Path("walk.txt"),
+         0,
+         "TFPLAY: keys played, no map shown",
+         ""},
         // Only test play takes keys from a file.
         {{"BattleTest", "HideTitle", "Window", "1"}, Path("bad.txt"), 0, "battle test", ""},
     };
