@@ -100,8 +100,13 @@ bool TGameSession::SaveToSlot(int slot, std::string& error)
         error = "no hay dónde guardar la partida";
         return false;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(FSaveSlots.Folder, ec);
+    if (ec) {
+        error = "No se pudo crear la carpeta de partidas " + FSaveSlots.Folder.string() + ".";
+        return false;
+    }
     try {
-        std::filesystem::create_directories(FSaveSlots.Folder);
         WriteSaveFile(FSaveSlots.SlotFile(slot), Snapshot());
         return true;
     } catch (const std::exception& e) {

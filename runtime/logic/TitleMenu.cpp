@@ -21,22 +21,21 @@ std::string TTitleMenu::Text(int entry) const
     return text[entry]->empty() ? plain[entry] : *text[entry];
 }
 
-void TTitleMenu::sound(bool refused) const
+void TTitleMenu::sound(const TVudSound& s) const
 {
-    const TVudSystem& sys = FSession.DataBase().System();
-    const TVudSound& s = refused ? sys.BuzzerSound : sys.DecisionSound;
     FSession.PlaySound(s.Name, s.Volume, s.Tempo, s.Balance);
 }
 
 bool TTitleMenu::Frame(const TFrameInput& in)
 {
-    if (in.pressed(TGameKey::Up))
-        FCursor = (FCursor + EntryCount - 1) % EntryCount;
-    if (in.pressed(TGameKey::Down))
-        FCursor = (FCursor + 1) % EntryCount;
+    const TVudSystem& sys = FSession.DataBase().System();
+    if (in.pressed(TGameKey::Up) || in.pressed(TGameKey::Down)) {
+        FCursor = (FCursor + (in.pressed(TGameKey::Up) ? EntryCount - 1 : 1)) % EntryCount;
+        sound(sys.CursorSound);
+    }
     if (!in.pressed(TGameKey::Decision))
         return true;
-    sound(!Enabled(FCursor));
+    sound(Enabled(FCursor) ? sys.DecisionSound : sys.BuzzerSound);
     switch (FCursor) {
     case enNewGame:
         FSession.RequestNewGame();

@@ -7,6 +7,8 @@
 
 #include "GameMenu.h"
 
+class TVudSound;
+
 class TTitleMenu : public TGameMenu {
 public:
     enum TEntry { enNewGame, enLoadGame, enEndGame, EntryCount };
@@ -21,7 +23,7 @@ public:
     std::string Text(int entry) const;
 
 private:
-    void sound(bool refused) const;
+    void sound(const TVudSound& s) const;
     int FCursor = 0;
     bool FLoadable = false;
 };

@@ -390,6 +390,17 @@ TEST(Saving, TheSaveMenuSavesUnlessForbidden)
     EXPECT_EQ(slot.Hp, 3);
     EXPECT_EQ(PlayTimeText(slot.PlayTime), PlayTimeText(s.PlayTime()));
     EXPECT_EQ(PlayTimeText(60 * 3725), "01:02:05");
+
+    // A folder that cannot be made: the list says why and stays open.
+    writeBytes(g.Folder.Path / "archivo", {1});
+    s.SetSaveSlots({g.Folder.Path / "archivo" / "partidas", "Juego"});
+    s.StartScript(script);
+    s.Frame({});
+    s.Frame(Press(TGameKey::Decision));
+    ASSERT_TRUE(s.MenuOpen());
+    const auto& failed = static_cast<const TSlotMenu&>(*s.TopMenu());
+    EXPECT_NE(failed.Problem().find("No se pudo crear la carpeta de partidas"), std::string::npos)
+        << failed.Problem();
 }
 
 // A save point's script goes on after its save call once the game is loaded; when the event is
