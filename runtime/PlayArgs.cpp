@@ -82,9 +82,8 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         const std::string& w = words[i];
         bool* seen = nullptr;
         // Options with a value take the next word.
-        const bool valued =
-            w == "--input" || w == "--state" || w == "--seed" || w == "--frames" || w == "--start" ||
-            w == "--saves";
+        const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" ||
+                            w == "--start" || w == "--saves";
         if (valued && i + 1 >= words.size())
             return refuse("\"" + w + "\" necesita un valor");
         const std::string value = valued ? words[++i] : std::string();

@@ -52,8 +52,8 @@ void drawFace(TCanvas& frame, int x, int y, const TSlotSummary& slot)
         return;
     }
     const int index = std::clamp(slot.FaceIndex, 0, 15);
-    frame.DrawCanvas(x, y,
-                     sheet.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize, kFaceSize}));
+    frame.DrawCanvas(
+        x, y, sheet.Copy({index % 4 * kFaceSize, index / 4 * kFaceSize, kFaceSize, kFaceSize}));
 }
 
 void drawSlot(TCanvas& frame, const TPRect& window, const TSlotSummary& slot, bool enabled,
@@ -93,9 +93,8 @@ void DrawSlotMenu(TCanvas& frame, const TSlotMenu& menu, const TMenuDrawContext&
     const TPRect header{0, 0, frame.Width(), kHeader};
     DrawGameWindow(frame, header);
     const TFontSpec font = SceneFont(11);
-    const std::string question =
-        saving ? orWord(words.SaveWhichFile, "¿Dónde guardar la partida?")
-               : orWord(words.LoadWhichFile, "¿Qué partida cargar?");
+    const std::string question = saving ? orWord(words.SaveWhichFile, "¿Dónde guardar la partida?")
+                                        : orWord(words.LoadWhichFile, "¿Qué partida cargar?");
     const bool problem = !menu.Problem().empty();
     DrawShadowText(frame, header.Adjusted(10, 0, -10, 0), taLeft | taVCenter, font,
                    FitText(font, problem ? menu.Problem() : question, header.W - 20),
@@ -108,16 +107,15 @@ void DrawSlotMenu(TCanvas& frame, const TSlotMenu& menu, const TMenuDrawContext&
         DrawGameWindow(frame, window);
         if (index == menu.Cursor())
             DrawChoiceCursor(frame, window.Adjusted(4, 4, -4, -4), glow(context.Counter));
-        drawSlot(frame, window, menu.Slots()[size_t(index)],
-                 !saving || !menu.Forbidden(), words);
+        drawSlot(frame, window, menu.Slots()[size_t(index)], !saving || !menu.Forbidden(), words);
     }
 }
 
 void DrawTitleMenu(TCanvas& frame, const TTitleMenu& menu, const TMenuDrawContext& context)
 {
     constexpr int kLine = 18, kWidth = 120;
-    const TPRect window{(frame.Width() - kWidth) / 2, 168,
-                        kWidth, TTitleMenu::EntryCount * kLine + 12};
+    const TPRect window{(frame.Width() - kWidth) / 2, 168, kWidth,
+                        TTitleMenu::EntryCount * kLine + 12};
     DrawGameWindow(frame, window);
     const TFontSpec font = SceneFont(11);
     for (int i = 0; i < TTitleMenu::EntryCount; ++i) {

@@ -100,9 +100,7 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
     std::mt19937 keys(run.Seed ^ 0x9E3779B9u);
     std::vector<long> holdUntil(size_t(TGameKey::Count), -1);
     // Back at the title, play goes on while keys remain to be pressed.
-    auto keysAfter = [&](long frame) {
-        return !run.RandomInput && last > frame;
-    };
+    auto keysAfter = [&](long frame) { return !run.RandomInput && last > frame; };
     size_t next = 0;
     THeadlessResult result;
     session.StopOnError = true;

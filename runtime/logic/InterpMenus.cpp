@@ -59,8 +59,7 @@ bool TInterpreter::Resume(const std::vector<TPlace>& places, bool byDecisionKey)
             Clear();
             return false;
         }
-        FStack.push_back({script, std::move(keep), p.Origin,
-                          std::clamp(p.Pc, 0, script->Count())});
+        FStack.push_back({script, std::move(keep), p.Origin, std::clamp(p.Pc, 0, script->Count())});
     }
     FByDecisionKey = byDecisionKey;
     return !FStack.empty();

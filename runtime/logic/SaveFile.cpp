@@ -29,9 +29,9 @@ enum TTag : uint16_t {
     tgMainScript = 12,
 };
 // The tags each version writes; all of them must be there.
-constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney, tgSwitches, tgVariables,
-                                     tgItems,  tgHeroes, tgTimer,   tgMapEvents,
-                                     tgScreen, tgMusic, tgHistory,  tgMainScript};
+constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney,  tgSwitches, tgVariables,
+                                     tgItems,  tgHeroes, tgTimer,    tgMapEvents,
+                                     tgScreen, tgMusic,  tgHistory,  tgMainScript};
 // Deeper than any script can call.
 constexpr size_t kScriptDepthLimit = 128;
 
@@ -352,8 +352,8 @@ TSaveWriter section(uint16_t tag, const TSaveGame& s)
     case tgTimer:
         w.I32(s.TimerFrames);
         w.Bool(s.TimerRunning);
-        for (bool p : {s.Permissions.Save, s.Permissions.Menu, s.Permissions.Escape,
-                       s.Permissions.Teleport})
+        for (bool p :
+             {s.Permissions.Save, s.Permissions.Menu, s.Permissions.Escape, s.Permissions.Teleport})
             w.Bool(p);
         w.I32(s.EncounterRate);
         break;
@@ -566,7 +566,8 @@ std::vector<uint8_t> EncodeSaveGame(const TSaveGame& save)
 bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID, TSaveGame& save,
                     std::string& error)
 {
-    if (bytes.size() < sizeof kMagic || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
+    if (bytes.size() < sizeof kMagic ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
         error = "no es una partida guardada";
         return false;
     }

@@ -19,8 +19,9 @@ struct TSaveFolderInputs {
 
 // The folder the game saves into: the one asked for; else the game's own folder when it is
 // writable, else one per game under the user's data folder; test play in a subfolder of that.
-std::filesystem::path ChooseSaveFolder(
-    const TSaveFolderInputs& in, const std::function<bool(const std::filesystem::path&)>& writable);
+std::filesystem::path
+ChooseSaveFolder(const TSaveFolderInputs& in,
+                 const std::function<bool(const std::filesystem::path&)>& writable);
 // Whether a file can be created in the folder (by trying).
 bool FolderWritable(const std::filesystem::path& folder);
 
@@ -37,13 +38,13 @@ struct TSaveSlots {
 // What a slot shows in the save and load lists.
 struct TSlotSummary {
     int Slot = 0;
-    bool Filled = false;     // a readable save of this game
-    std::string Error;       // a file is there but refused (the reason, naming the file)
-    std::string Face;        // the leader's face, Windows-1252
+    bool Filled = false; // a readable save of this game
+    std::string Error;   // a file is there but refused (the reason, naming the file)
+    std::string Face;    // the leader's face, Windows-1252
     int FaceIndex = 0;
-    std::string Name;        // the leader's name
+    std::string Name; // the leader's name
     int Level = 0, Hp = 0;
-    int64_t PlayTime = 0;    // frames
+    int64_t PlayTime = 0; // frames
 };
 
 std::vector<TSlotSummary> ReadSlotSummaries(const TSaveSlots& slots);

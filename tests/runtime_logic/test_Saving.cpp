@@ -47,11 +47,10 @@ void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// The state as automated play reports it, without the frames of the run.
+// The state as automated play reports it.
 std::string stateOf(const TGameSession& s)
 {
-    std::string json = GameStateJson(s, THeadlessResult{});
-    return json;
+    return GameStateJson(s, THeadlessResult{});
 }
 
 void frames(TGameSession& s, int n, TFrameInput in = {})
@@ -196,8 +195,8 @@ TEST(Saving, DamagedOrForeignSavesAreNamedAndRefused)
     flipped[good.size() / 2] ^= 0x40;
     longer.push_back(0);
     // A section whose count claims four thousand million switches in four bytes.
-    std::vector<uint8_t> hugeCount = {5, 0, 0, 0, 'J', 'u', 'e', 'g', 'o', 3, 0, 4, 0, 0, 0,
-                                      0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<uint8_t> hugeCount = {5, 0, 0, 0, 'J', 'u',  'e',  'g',  'o', 3,
+                                      0, 4, 0, 0, 0,   0xFF, 0xFF, 0xFF, 0xFF};
     // A tag this version does not know.
     std::vector<uint8_t> unknownTag = {5, 0, 0, 0, 'J', 'u', 'e', 'g', 'o', 99, 0, 0, 0, 0, 0};
     const struct {
@@ -505,8 +504,7 @@ TEST(Saving, AutomatedPlayLoadsFromTheTitleAndFindsTheStateSaved)
     auto play = [&](const std::vector<TKeyPress>& presses, long limit) {
         TTestGame g;
         AddEvent(*g.Maps[0], 1, 1, 2, 0, {L(kCallSave)});
-        AddEvent(*g.Maps[0], 2, 3, 2, 0,
-                 {L(kSetVariable, 0, {0, 5, 5, 0, 0, 99}), L(kToTitle)});
+        AddEvent(*g.Maps[0], 2, 3, 2, 0, {L(kSetVariable, 0, {0, 5, 5, 0, 0, 99}), L(kToTitle)});
         g.Start(1, 1);
         g.Session->SetSaveSlots({folder.Path, "Juego"});
         THeadlessRun run;
@@ -515,9 +513,8 @@ TEST(Saving, AutomatedPlayLoadsFromTheTitleAndFindsTheStateSaved)
         const THeadlessResult result = RunHeadless(*g.Session, run);
         EXPECT_EQ(result.Frames, limit);
         std::string json = GameStateJson(*g.Session, result);
-        return json.replace(json.find("\"frames\""), json.find('\n', json.find("\"frames\"")) -
-                                                        json.find("\"frames\""),
-                            "");
+        const size_t at = json.find("\"frames\"");
+        return json.erase(at, json.find('\n', at) - at);
     };
     using K = TGameKey;
     std::vector<TKeyPress> presses = {
