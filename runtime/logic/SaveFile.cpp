@@ -13,25 +13,6 @@ constexpr char kMagic[8] = {'T', 'F', 'S', 'A', 'V', 'E', 0x1A, 0};
 constexpr size_t kHeaderSize = 8 + 2 + 4 + 4;
 // A save of a whole game is a few kilobytes; anything far larger is not one of ours.
 constexpr uint64_t kSaveSizeLimit = 16u << 20;
-
-enum TTag : uint16_t {
-    tgPlace = 1,
-    tgMoney = 2,
-    tgSwitches = 3,
-    tgVariables = 4,
-    tgItems = 5,
-    tgHeroes = 6,
-    tgTimer = 7,
-    tgMapEvents = 8,
-    tgScreen = 9,
-    tgMusic = 10,
-    tgHistory = 11,
-    tgMainScript = 12,
-};
-// The tags each version writes; all of them must be there.
-constexpr uint16_t kVersionTags[] = {tgPlace,  tgMoney,  tgSwitches, tgVariables,
-                                     tgItems,  tgHeroes, tgTimer,    tgMapEvents,
-                                     tgScreen, tgMusic,  tgHistory,  tgMainScript};
 // Deeper than any script can call.
 constexpr size_t kScriptDepthLimit = 128;
 
@@ -322,214 +303,266 @@ TPicture readPicture(TSaveReader& r)
     return p;
 }
 
-TSaveWriter section(uint16_t tag, const TSaveGame& s)
+// Each section: where the party stands and the play time; money and the party; switches;
+// variables; items; the heroes; timer, permissions and encounters; the map's events; the screen
+// and the message look; the music; what automated play reports; the script waiting on the save.
+void writePlace(TSaveWriter& w, const TSaveGame& s)
 {
-    TSaveWriter w;
-    switch (tag) {
-    case tgPlace:
-        for (int v : {s.MapID, s.X, s.Y, s.Facing})
-            w.I32(v);
-        w.I64(s.PlayTime);
-        break;
-    case tgMoney:
-        w.I32(s.Money);
-        w.Ints(s.Party);
-        break;
-    case tgSwitches:
-        w.Ints(s.SwitchesOn);
-        break;
-    case tgVariables:
-        w.IntMap(s.Variables);
-        break;
-    case tgItems:
-        w.IntMap(s.Items);
-        break;
-    case tgHeroes:
-        w.U32(uint32_t(s.Heroes.size()));
-        for (const TGameHero& h : s.Heroes)
-            writeHero(w, h);
-        break;
-    case tgTimer:
-        w.I32(s.TimerFrames);
-        w.Bool(s.TimerRunning);
-        for (bool p :
-             {s.Permissions.Save, s.Permissions.Menu, s.Permissions.Escape, s.Permissions.Teleport})
-            w.Bool(p);
-        w.I32(s.EncounterRate);
-        break;
-    case tgMapEvents:
-        w.I32(s.ChipSetID);
-        writeLook(w, s.HeroLook);
-        w.U32(uint32_t(s.Actors.size()));
-        for (const TSavedActor& a : s.Actors) {
-            for (int v : {a.ID, a.X, a.Y, a.Facing})
-                w.I32(v);
-            writeLook(w, a.Look);
-        }
-        w.Ints(s.Erased);
-        break;
-    case tgScreen:
-        for (double t : s.Tone)
-            w.Real(t);
-        w.I32(s.Weather);
-        w.I32(s.WeatherStrength);
-        w.Bool(s.TimerShown);
-        w.Bool(s.HeroTransparent);
-        w.U32(uint32_t(s.Pictures.size()));
-        for (const TPicture& p : s.Pictures)
-            writePicture(w, p);
-        w.Text(s.Look.Face);
-        w.I32(s.Look.FaceIndex);
-        w.Bool(s.Look.FaceRight);
-        w.Bool(s.Look.FaceMirrored);
-        w.I32(s.Look.Window);
-        w.I32(s.Look.Position);
-        w.Bool(s.Look.EventsMove);
-        break;
-    case tgMusic:
-        writeMusic(w, s.Music);
-        writeMusic(w, s.MemorizedMusic);
-        break;
-    case tgHistory:
-        w.Texts(s.Messages);
-        w.Ints(s.Choices);
-        w.IntMap(s.Skipped);
-        w.U32(uint32_t(s.Battles.size()));
-        for (const TBattleRecord& b : s.Battles) {
-            w.I32(b.Troop);
-            w.I32(int(b.Result));
-            w.I32(b.Turns);
-        }
-        w.Texts(s.BattleMessages);
-        break;
-    case tgMainScript:
-        w.Bool(s.MainByDecisionKey);
-        w.I32(s.TalkingTo);
-        w.U32(uint32_t(s.MainScript.size()));
-        for (const TSavedScriptFrame& f : s.MainScript)
-            for (int v : {f.EventID, f.PageID, f.CommonID, f.Pc})
-                w.I32(v);
-        break;
-    default:
-        break;
-    }
-    return w;
+    for (int v : {s.MapID, s.X, s.Y, s.Facing})
+        w.I32(v);
+    w.I64(s.PlayTime);
 }
 
-void readSection(uint16_t tag, TSaveReader& r, TSaveGame& s)
+void readPlace(TSaveReader& r, TSaveGame& s)
 {
-    switch (tag) {
-    case tgPlace:
-        s.MapID = r.I32();
-        s.X = r.I32();
-        s.Y = r.I32();
-        s.Facing = r.I32() & 3;
-        s.PlayTime = std::max<int64_t>(0, r.I64());
-        break;
-    case tgMoney:
-        s.Money = r.I32();
-        s.Party = r.Ints();
-        break;
-    case tgSwitches:
-        s.SwitchesOn = r.Ints();
-        break;
-    case tgVariables:
-        r.IntMap(s.Variables);
-        break;
-    case tgItems:
-        r.IntMap(s.Items);
-        break;
-    case tgHeroes: {
-        // A hero takes at least its fixed part: 17 numbers, 4 lengths, 2 counts and a flag.
-        const size_t n = r.Count(17 * 4 + 4 * 4 + 2 * 4 + 1);
-        for (size_t i = 0; i < n; ++i)
-            s.Heroes.push_back(readHero(r));
-        break;
+    s.MapID = r.I32();
+    s.X = r.I32();
+    s.Y = r.I32();
+    s.Facing = r.I32() & 3;
+    s.PlayTime = std::max<int64_t>(0, r.I64());
+}
+
+void writeMoney(TSaveWriter& w, const TSaveGame& s)
+{
+    w.I32(s.Money);
+    w.Ints(s.Party);
+}
+
+void readMoney(TSaveReader& r, TSaveGame& s)
+{
+    s.Money = r.I32();
+    s.Party = r.Ints();
+}
+
+void writeSwitches(TSaveWriter& w, const TSaveGame& s)
+{
+    w.Ints(s.SwitchesOn);
+}
+
+void readSwitches(TSaveReader& r, TSaveGame& s)
+{
+    s.SwitchesOn = r.Ints();
+}
+
+void writeVariables(TSaveWriter& w, const TSaveGame& s)
+{
+    w.IntMap(s.Variables);
+}
+
+void readVariables(TSaveReader& r, TSaveGame& s)
+{
+    r.IntMap(s.Variables);
+}
+
+void writeItems(TSaveWriter& w, const TSaveGame& s)
+{
+    w.IntMap(s.Items);
+}
+
+void readItems(TSaveReader& r, TSaveGame& s)
+{
+    r.IntMap(s.Items);
+}
+
+void writeHeroes(TSaveWriter& w, const TSaveGame& s)
+{
+    w.U32(uint32_t(s.Heroes.size()));
+    for (const TGameHero& h : s.Heroes)
+        writeHero(w, h);
+}
+
+void readHeroes(TSaveReader& r, TSaveGame& s)
+{
+    // A hero takes at least its fixed part: 17 numbers, 4 lengths, 2 counts and a flag.
+    const size_t n = r.Count(17 * 4 + 4 * 4 + 2 * 4 + 1);
+    for (size_t i = 0; i < n; ++i)
+        s.Heroes.push_back(readHero(r));
+}
+
+void writeTimer(TSaveWriter& w, const TSaveGame& s)
+{
+    w.I32(s.TimerFrames);
+    w.Bool(s.TimerRunning);
+    for (bool p :
+         {s.Permissions.Save, s.Permissions.Menu, s.Permissions.Escape, s.Permissions.Teleport})
+        w.Bool(p);
+    w.I32(s.EncounterRate);
+}
+
+void readTimer(TSaveReader& r, TSaveGame& s)
+{
+    s.TimerFrames = r.I32();
+    s.TimerRunning = r.Bool();
+    for (bool* p :
+         {&s.Permissions.Save, &s.Permissions.Menu, &s.Permissions.Escape, &s.Permissions.Teleport})
+        *p = r.Bool();
+    s.EncounterRate = r.I32();
+}
+
+void writeMapEvents(TSaveWriter& w, const TSaveGame& s)
+{
+    w.I32(s.ChipSetID);
+    writeLook(w, s.HeroLook);
+    w.U32(uint32_t(s.Actors.size()));
+    for (const TSavedActor& a : s.Actors) {
+        for (int v : {a.ID, a.X, a.Y, a.Facing})
+            w.I32(v);
+        writeLook(w, a.Look);
     }
-    case tgTimer:
-        s.TimerFrames = r.I32();
-        s.TimerRunning = r.Bool();
-        for (bool* p : {&s.Permissions.Save, &s.Permissions.Menu, &s.Permissions.Escape,
-                        &s.Permissions.Teleport})
-            *p = r.Bool();
-        s.EncounterRate = r.I32();
-        break;
-    case tgMapEvents: {
-        s.ChipSetID = r.I32();
-        s.HeroLook = readLook(r);
-        const size_t n = r.Count(4 * 4 + 4 + 4 + 3 + 4);
-        for (size_t i = 0; i < n; ++i) {
-            TSavedActor a;
-            a.ID = r.I32();
-            a.X = r.I32();
-            a.Y = r.I32();
-            a.Facing = r.I32() & 3;
-            a.Look = readLook(r);
-            s.Actors.push_back(a);
-        }
-        s.Erased = r.Ints();
-        break;
+    w.Ints(s.Erased);
+}
+
+void readMapEvents(TSaveReader& r, TSaveGame& s)
+{
+    s.ChipSetID = r.I32();
+    s.HeroLook = readLook(r);
+    const size_t n = r.Count(4 * 4 + 4 + 4 + 3 + 4);
+    for (size_t i = 0; i < n; ++i) {
+        TSavedActor a;
+        a.ID = r.I32();
+        a.X = r.I32();
+        a.Y = r.I32();
+        a.Facing = r.I32() & 3;
+        a.Look = readLook(r);
+        s.Actors.push_back(a);
     }
-    case tgScreen: {
-        for (double& t : s.Tone)
-            t = within(r.Real(), 0, 200);
-        s.Weather = std::clamp(r.I32(), 0, 2);
-        s.WeatherStrength = std::clamp(r.I32(), 0, 2);
-        s.TimerShown = r.Bool();
-        s.HeroTransparent = r.Bool();
-        if (r.U32() != s.Pictures.size())
-            throw std::runtime_error("pictures");
-        for (TPicture& p : s.Pictures)
-            p = readPicture(r);
-        s.Look.Face = r.Text();
-        s.Look.FaceIndex = std::clamp(r.I32(), 0, 15);
-        s.Look.FaceRight = r.Bool();
-        s.Look.FaceMirrored = r.Bool();
-        s.Look.Window = r.I32();
-        s.Look.Position = std::clamp(r.I32(), 0, 2);
-        s.Look.EventsMove = r.Bool();
-        break;
+    s.Erased = r.Ints();
+}
+
+void writeScreen(TSaveWriter& w, const TSaveGame& s)
+{
+    for (double t : s.Tone)
+        w.Real(t);
+    w.I32(s.Weather);
+    w.I32(s.WeatherStrength);
+    w.Bool(s.TimerShown);
+    w.Bool(s.HeroTransparent);
+    w.U32(uint32_t(s.Pictures.size()));
+    for (const TPicture& p : s.Pictures)
+        writePicture(w, p);
+    w.Text(s.Look.Face);
+    w.I32(s.Look.FaceIndex);
+    w.Bool(s.Look.FaceRight);
+    w.Bool(s.Look.FaceMirrored);
+    w.I32(s.Look.Window);
+    w.I32(s.Look.Position);
+    w.Bool(s.Look.EventsMove);
+}
+
+void readScreen(TSaveReader& r, TSaveGame& s)
+{
+    for (double& t : s.Tone)
+        t = within(r.Real(), 0, 200);
+    s.Weather = std::clamp(r.I32(), 0, 2);
+    s.WeatherStrength = std::clamp(r.I32(), 0, 2);
+    s.TimerShown = r.Bool();
+    s.HeroTransparent = r.Bool();
+    if (r.U32() != s.Pictures.size())
+        throw std::runtime_error("pictures");
+    for (TPicture& p : s.Pictures)
+        p = readPicture(r);
+    s.Look.Face = r.Text();
+    s.Look.FaceIndex = std::clamp(r.I32(), 0, 15);
+    s.Look.FaceRight = r.Bool();
+    s.Look.FaceMirrored = r.Bool();
+    s.Look.Window = r.I32();
+    s.Look.Position = std::clamp(r.I32(), 0, 2);
+    s.Look.EventsMove = r.Bool();
+}
+
+void writeMusics(TSaveWriter& w, const TSaveGame& s)
+{
+    writeMusic(w, s.Music);
+    writeMusic(w, s.MemorizedMusic);
+}
+
+void readMusics(TSaveReader& r, TSaveGame& s)
+{
+    s.Music = readMusic(r);
+    s.MemorizedMusic = readMusic(r);
+}
+
+void writeHistory(TSaveWriter& w, const TSaveGame& s)
+{
+    w.Texts(s.Messages);
+    w.Ints(s.Choices);
+    w.IntMap(s.Skipped);
+    w.U32(uint32_t(s.Battles.size()));
+    for (const TBattleRecord& b : s.Battles) {
+        w.I32(b.Troop);
+        w.I32(int(b.Result));
+        w.I32(b.Turns);
     }
-    case tgMusic:
-        s.Music = readMusic(r);
-        s.MemorizedMusic = readMusic(r);
-        break;
-    case tgHistory: {
-        s.Messages = r.Texts();
-        s.Choices = r.Ints();
-        r.IntMap(s.Skipped);
-        const size_t n = r.Count(12);
-        for (size_t i = 0; i < n; ++i) {
-            TBattleRecord b;
-            b.Troop = r.I32();
-            b.Result = TBattleResult(std::clamp(r.I32(), 0, int(TBattleResult::Aborted)));
-            b.Turns = r.I32();
-            s.Battles.push_back(b);
-        }
-        s.BattleMessages = r.Texts();
-        break;
+    w.Texts(s.BattleMessages);
+}
+
+void readHistory(TSaveReader& r, TSaveGame& s)
+{
+    s.Messages = r.Texts();
+    s.Choices = r.Ints();
+    r.IntMap(s.Skipped);
+    const size_t n = r.Count(12);
+    for (size_t i = 0; i < n; ++i) {
+        TBattleRecord b;
+        b.Troop = r.I32();
+        b.Result = TBattleResult(std::clamp(r.I32(), 0, int(TBattleResult::Aborted)));
+        b.Turns = r.I32();
+        s.Battles.push_back(b);
     }
-    case tgMainScript: {
-        s.MainByDecisionKey = r.Bool();
-        s.TalkingTo = r.I32();
-        const size_t n = r.Count(16);
-        if (n > kScriptDepthLimit)
-            throw std::runtime_error("depth");
-        for (size_t i = 0; i < n; ++i) {
-            TSavedScriptFrame f;
-            f.EventID = r.I32();
-            f.PageID = r.I32();
-            f.CommonID = r.I32();
-            f.Pc = r.I32();
-            s.MainScript.push_back(f);
-        }
-        break;
+    s.BattleMessages = r.Texts();
+}
+
+void writeMainScript(TSaveWriter& w, const TSaveGame& s)
+{
+    w.Bool(s.MainByDecisionKey);
+    w.I32(s.TalkingTo);
+    w.U32(uint32_t(s.MainScript.size()));
+    for (const TSavedScriptFrame& f : s.MainScript)
+        for (int v : {f.EventID, f.PageID, f.CommonID, f.Pc})
+            w.I32(v);
+}
+
+void readMainScript(TSaveReader& r, TSaveGame& s)
+{
+    s.MainByDecisionKey = r.Bool();
+    s.TalkingTo = r.I32();
+    const size_t n = r.Count(16);
+    if (n > kScriptDepthLimit)
+        throw std::runtime_error("depth");
+    for (size_t i = 0; i < n; ++i) {
+        TSavedScriptFrame f;
+        f.EventID = r.I32();
+        f.PageID = r.I32();
+        f.CommonID = r.I32();
+        f.Pc = r.I32();
+        s.MainScript.push_back(f);
     }
-    default:
-        throw std::runtime_error("tag");
-    }
-    if (!r.AtEnd())
-        throw std::runtime_error("section size");
+}
+
+// The sections by tag. A later version adds its own at the end, with the version it came in:
+// a file of an earlier version lacks them and keeps their defaults; a tag not listed here for the
+// file's version is refused.
+struct TSection {
+    uint16_t Tag;
+    uint16_t Since; // the format version that brought it
+    void (*Write)(TSaveWriter&, const TSaveGame&);
+    void (*Read)(TSaveReader&, TSaveGame&);
+};
+constexpr TSection kSections[] = {
+    {1, 1, writePlace, readPlace},       {2, 1, writeMoney, readMoney},
+    {3, 1, writeSwitches, readSwitches}, {4, 1, writeVariables, readVariables},
+    {5, 1, writeItems, readItems},       {6, 1, writeHeroes, readHeroes},
+    {7, 1, writeTimer, readTimer},       {8, 1, writeMapEvents, readMapEvents},
+    {9, 1, writeScreen, readScreen},     {10, 1, writeMusics, readMusics},
+    {11, 1, writeHistory, readHistory},  {12, 1, writeMainScript, readMainScript},
+};
+
+const TSection* sectionOf(uint16_t tag, unsigned version)
+{
+    for (const TSection& s : kSections)
+        if (s.Tag == tag && s.Since <= version)
+            return &s;
+    return nullptr;
 }
 
 void putU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
@@ -551,8 +584,11 @@ std::vector<uint8_t> EncodeSaveGame(const TSaveGame& save)
 {
     TSaveWriter payload;
     payload.Text(save.GameID);
-    for (uint16_t tag : kVersionTags)
-        payload.Section(tag, section(tag, save));
+    for (const TSection& section : kSections) {
+        TSaveWriter body;
+        section.Write(body, save);
+        payload.Section(section.Tag, body);
+    }
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
     out.push_back(uint8_t(kSaveFormatVersion & 0xFF));
     out.push_back(uint8_t(kSaveFormatVersion >> 8));
@@ -607,12 +643,15 @@ bool DecodeSaveGame(const std::vector<uint8_t>& bytes, const std::string& gameID
             const uint16_t tag = uint16_t(r.U16());
             const size_t length = r.U32();
             TSaveReader body = r.Sub(length);
-            if (!seen.insert(tag).second)
-                throw std::runtime_error("twice");
-            readSection(tag, body, s);
+            const TSection* section = sectionOf(tag, version);
+            if (!section || !seen.insert(tag).second)
+                throw std::runtime_error("tag");
+            section->Read(body, s);
+            if (!body.AtEnd())
+                throw std::runtime_error("section size");
         }
-        for (uint16_t tag : kVersionTags)
-            if (!seen.count(tag))
+        for (const TSection& section : kSections)
+            if (section.Since <= version && !seen.count(section.Tag))
                 throw std::runtime_error("missing");
     } catch (const std::exception&) {
         error = "la partida está dañada";
