@@ -839,6 +839,35 @@ TEST_F(MapSceneTest, TheTitleShowsItsPictureOrTheGamesNameUnderTheMenu)
     EXPECT_NE(plain.Frame(), other.Frame()) << "the name is drawn";
 }
 
+// Game over shows its screen, then the title; "return to title" goes there at once; a new game
+// from it starts afresh at the start.
+TEST_F(MapSceneTest, GameOverAndReturnToTitleLeadToTheSameTitle)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    for (int code : {12420, 12510}) {
+        SCOPED_TRACE(code);
+        TGameWindow window(game, args);
+        window.Start();
+        window.Session()->State().SetVariable(1, 5);
+        TVudEventScriptList script;
+        script.Lines = {{code, 0}, {0, 0}};
+        window.Session()->StartScript(script);
+        tickFor(window, 2);
+        if (code == 12420) {
+            EXPECT_STREQ(window.Scene()->Name(), "GameOverScene");
+            press(window, TKey::Enter);
+        }
+        ASSERT_STREQ(window.Scene()->Name(), "TitleScene");
+        EXPECT_STREQ(window.Session()->TopMenu()->Kind(), "title");
+        press(window, TKey::Enter);
+        ASSERT_NE(window.MapScene(), nullptr);
+        EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 11}));
+        EXPECT_EQ(window.Session()->State().Variable(1), 0);
+    }
+}
+
 // A game saved in the window comes back through the title: "load game", then the slot.
 TEST_F(MapSceneTest, TheTitleLoadsASavedGameIntoTheMap)
 {
