@@ -7,7 +7,7 @@
 #include "GameProject.h"
 #include "MapScene.h"
 #include "PlainIni.h"
-#include "TitleScene.h"
+#include "TitleScreen.h"
 #include "Widgets.h"
 
 #include "GameSession.h"
@@ -26,7 +26,8 @@ std::string fourDigits(int id)
 } // namespace
 
 TGameWindow::TGameWindow(TGameProject& project, const TPlayArgs& args)
-    : FProject(project), FArgs(args), FTitle(PlainGameTitle(project.Folder))
+    : FProject(project), FArgs(args), FTitle(PlainGameTitle(project.Folder)),
+      FStartMap(project.MapID), FStartX(project.StartX), FStartY(project.StartY)
 {
 }
 
@@ -155,6 +156,22 @@ void TGameWindow::Tick()
 
 void TGameWindow::followSession()
 {
+    if (FSession && FSession->AtTitle()) {
+        if (FSession->QuitRequested())
+            post([this] { Close(); });
+        return;
+    }
+    // A new game begun or a save loaded on the title; a start map that cannot be read (said on
+    // the error output) ends the game.
+    if (FSession && dynamic_cast<TTitleScreen*>(FScene.get())) {
+        post([this] {
+            if (FSession->HasMap())
+                ShowMap();
+            else
+                Close();
+        });
+        return;
+    }
     TMapScene* scene = MapScene();
     if (!scene || !FSession)
         return;
@@ -214,14 +231,14 @@ void TGameWindow::playMusic(const TVudMusic* music)
 
 void TGameWindow::ShowTitle()
 {
+    if (!FSession)
+        makeSession();
+    // The map scene goes first: it draws the session's map, which the title leaves behind.
+    setScene(nullptr);
+    FSession->GoToTitle();
     const TVudSystem& system = FProject.DataBase->System();
-    auto scene = std::make_unique<TTitleScene>(
-        LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false));
-    scene->SetTitleText(FTitle);
-    scene->OnNewGame = [this] { post([this] { newGame(); }); };
-    scene->OnQuit = [this] { post([this] { Close(); }); };
-    setScene(std::move(scene));
-    playMusic(&system.TitleMusic);
+    setScene(std::make_unique<TTitleScreen>(
+        *FSession, LoadGameMaterialImage("Title", Cp1252ToUtf8(system.TitleName), false), FTitle));
     ready("title screen");
 }
 
@@ -234,12 +251,6 @@ void TGameWindow::ShowGameOver()
     setScene(std::move(scene));
     playMusic(&system.GameOverMusic);
     ready("game over");
-}
-
-void TGameWindow::newGame()
-{
-    FSession.reset();
-    ShowMap();
 }
 
 void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
@@ -263,48 +274,60 @@ void TGameWindow::reportMissing(const std::vector<TGameMaterialRef>& missing)
                                  });
 }
 
+void TGameWindow::makeSession()
+{
+    // Every map the party enters is read when it gets there; the project follows along, so its
+    // map is the one being played.
+    auto loader = [this](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+        try {
+            if (id != FProject.MapID)
+                LoadGameMap(FProject, id, x, y);
+            return GameMapCopy(FProject, id, x, y);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
+    FSession = std::make_unique<TGameSession>(*FProject.DataBase, loader, FSeed);
+    FSession->SetMapTree(&FProject.Tree);
+    FSession->SetSaveSlots(FSaveSlots);
+    FSession->SetNewGamePlace(FStartMap, FStartX, FStartY);
+    FSession->OnMusic = [this](const std::string& name, int fadeIn, int volume, int tempo,
+                               int balance) {
+        TVudMusic music;
+        music.Name = name;
+        music.FadeIn = fadeIn;
+        music.Volume = volume;
+        music.Tempo = tempo;
+        music.Balance = balance;
+        playMusic(&music);
+    };
+    FSession->OnFadeMusic = [this](int ms) {
+        FadeOutMusic(ms);
+        FMusicFile.clear();
+    };
+    FSession->OnSound = [](const std::string& name, int volume, int tempo, int balance) {
+        const std::string file = ResolveGameMaterial("Sound", Cp1252ToUtf8(name));
+        if (!file.empty())
+            PlaySoundEffect(file, volume, tempo, balance);
+    };
+}
+
 void TGameWindow::ShowMap()
 {
     if (!FSession) {
-        // Every map the party enters is read when it gets there; the project follows along, so
-        // its map is the one being played.
-        auto loader = [this](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
-            try {
-                if (id != FProject.MapID)
-                    LoadGameMap(FProject, id, x, y);
-                return GameMapCopy(FProject, id, x, y);
-            } catch (const std::exception& e) {
-                error = e.what();
-                return nullptr;
-            }
-        };
-        FSession = std::make_unique<TGameSession>(*FProject.DataBase, loader, FSeed);
-        FSession->SetMapTree(&FProject.Tree);
+        makeSession();
         if (!FSession->Start(FProject.MapID, FProject.StartX, FProject.StartY)) {
             std::fprintf(stderr, "TFPLAY: %s\n", FSession->Error().c_str());
             FSession.reset();
             Close();
             return;
         }
-        FSession->OnMusic = [this](const std::string& name, int fadeIn, int volume, int tempo,
-                                   int balance) {
-            TVudMusic music;
-            music.Name = name;
-            music.FadeIn = fadeIn;
-            music.Volume = volume;
-            music.Tempo = tempo;
-            music.Balance = balance;
-            playMusic(&music);
-        };
-        FSession->OnFadeMusic = [this](int ms) {
-            FadeOutMusic(ms);
-            FMusicFile.clear();
-        };
-        FSession->OnSound = [](const std::string& name, int volume, int tempo, int balance) {
-            const std::string file = ResolveGameMaterial("Sound", Cp1252ToUtf8(name));
-            if (!file.empty())
-                PlaySoundEffect(file, volume, tempo, balance);
-        };
+    }
+    if (!FSession->HasMap()) {
+        std::fprintf(stderr, "TFPLAY: %s\n", FSession->Error().c_str());
+        Close();
+        return;
     }
     FArrivalsShown = FSession->Arrivals();
     auto scene = std::make_unique<TMapScene>(FProject, *FSession, FArrivalFade);
@@ -316,7 +339,10 @@ void TGameWindow::ShowMap()
     const TVudMap& map = FSession->Map();
     setScene(std::move(scene));
     reportMissing(missing);
-    playMusic(MapMusic(FProject.Tree, FProject.MapID));
+    // A loaded game plays the music it was saved with.
+    if (FSession->Restores() == FRestoresShown)
+        playMusic(MapMusic(FProject.Tree, FProject.MapID));
+    FRestoresShown = FSession->Restores();
     ready("map " + fourDigits(FProject.MapID) + " (" + std::to_string(map.Width) + "x" +
           std::to_string(map.Height) + "), hero at (" + std::to_string(hero.X) + "," +
           std::to_string(hero.Y) + "), " + std::to_string(events) + " events");

@@ -11,6 +11,7 @@
 #include "GameWorld.h"
 #include "MissingMaterials.h"
 #include "PlayArgs.h"
+#include "SaveSlots.h"
 #include "Scene.h"
 
 struct TGameProject;
@@ -29,6 +30,7 @@ public:
 
     // Shows the first scene the command line asks for.
     void Start();
+    // The title over the game's session: new game, load game, end game.
     void ShowTitle();
     void ShowMap();
     void ShowBattleTest();
@@ -56,14 +58,18 @@ public:
     std::function<void()> OnToggleFullScreen;
     // The seed of the game's random numbers (the clock unless the command line gives one).
     void SetSeed(uint32_t seed) { FSeed = seed; }
+    // Where the game's saves live (none: nothing can be saved).
+    void SetSaveSlots(TSaveSlots slots) { FSaveSlots = std::move(slots); }
     TGameSession* Session() const { return FSession.get(); }
 
 private:
     void setScene(std::unique_ptr<TScene> scene);
     void post(std::function<void()> action);
     void runPosted();
-    void newGame();
-    // After each frame: a teleport shows the new map, game over and the title end the play.
+    // The game's session, made once: the title, a new game and a loaded one all play in it.
+    void makeSession();
+    // After each frame: a teleport shows the new map, game over and the title their screens, a
+    // game begun or loaded on the title its map, "end game" closes.
     void followSession();
     void playMusic(const TVudMusic* music);
     std::string projectLabel() const;
@@ -79,6 +85,9 @@ private:
     std::string FMusicFile; // what plays now, empty for silence
     std::unique_ptr<TGameSession> FSession;
     uint32_t FSeed = 1;
+    TSaveSlots FSaveSlots;
+    int FStartMap = 0, FStartX = 0, FStartY = 0; // where a new game starts
+    int FRestoresShown = 0;
     int FArrivalsShown = 0;
     bool FBattleTest = false; // the window closes when the battle ends
     bool FArrivalFade = false;

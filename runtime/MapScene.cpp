@@ -49,8 +49,9 @@ std::unique_ptr<TGameSession> sessionFor(const TGameProject& project)
     session->Start(project.MapID, project.StartX, project.StartY);
     return session;
 }
+} // namespace
 
-bool gameKeyOf(TKey key, TGameKey& k)
+bool GameKeyOf(TKey key, TGameKey& k)
 {
     switch (key) {
     case TKey::Up:
@@ -81,7 +82,6 @@ bool gameKeyOf(TKey key, TGameKey& k)
         return false;
     }
 }
-} // namespace
 
 TMapScene::TMapScene(const TGameProject& project, bool fadeIn)
     : FProject(project), FOwnSession(sessionFor(project)), FSession(FOwnSession.get())
@@ -212,7 +212,7 @@ void TMapScene::KeyDown(TKey key, bool repeat)
         return;
     }
     TGameKey k;
-    if (repeat || !gameKeyOf(key, k))
+    if (repeat || !GameKeyOf(key, k))
         return;
     FKeys.Pressed[size_t(k)] = true;
     FKeys.Held[size_t(k)] = true;
@@ -223,7 +223,7 @@ void TMapScene::KeyUp(TKey key)
     if (key == TKey::Control)
         FCtrl = false;
     TGameKey k;
-    if (gameKeyOf(key, k))
+    if (GameKeyOf(key, k))
         FKeys.Held[size_t(k)] = false;
 }
 

@@ -23,6 +23,9 @@ class TVudEventPageItem;
 class TVudEventItem;
 class TBattleView;
 
+// The game key a keyboard key stands for (arrows; Enter, Space, Z decide; X, Backspace cancel).
+bool GameKeyOf(TKey key, TGameKey& k);
+
 class TMapScene : public TScene {
 public:
     static constexpr int ScreenWidth = FrameWidth;

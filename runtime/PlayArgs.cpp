@@ -65,7 +65,7 @@ std::string PlayArgsUsage()
            "[ID de grupo de enemigos, sólo con BattleTest]\n"
            "     TFPLAY.exe TestPlay HideTitle Window --headless --input FILE|--random-input "
            "--state OUT.json "
-           "[--seed N] [--frames N] [--start MAPID,X,Y]";
+           "[--seed N] [--frames N] [--start MAPID,X,Y] [--saves DIR]";
 }
 
 TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
@@ -77,13 +77,13 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
     }
     bool haveMode = false, haveTitle = false, haveScreen = false, haveTroop = false;
     bool haveInput = false, haveState = false, haveSeed = false, haveFrames = false,
-         haveStart = false, haveHeadless = false, haveRandom = false;
+         haveStart = false, haveHeadless = false, haveRandom = false, haveSaves = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         bool* seen = nullptr;
         // Options with a value take the next word.
-        const bool valued =
-            w == "--input" || w == "--state" || w == "--seed" || w == "--frames" || w == "--start";
+        const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" ||
+                            w == "--start" || w == "--saves";
         if (valued && i + 1 >= words.size())
             return refuse("\"" + w + "\" necesita un valor");
         const std::string value = valued ? words[++i] : std::string();
@@ -111,6 +111,11 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
                 return refuse("--frames necesita un número de 0 a 100000000");
             seen = &haveFrames;
             r.Args.Frames = n;
+        } else if (w == "--saves") {
+            if (value.empty())
+                return refuse("--saves necesita una carpeta");
+            seen = &haveSaves;
+            r.Args.SavesFolder = value;
         } else if (w == "--start") {
             if (!startPlace(value, r.Args))
                 return refuse("--start necesita MAPA,X,Y (números, el mapa desde 1)");

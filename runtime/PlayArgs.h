@@ -21,6 +21,8 @@ struct TPlayArgs {
     bool HasSeed = false;
     uint32_t Seed = 0;
     long Frames = -1;
+    // --saves DIR: the save files go there instead of the game's own folder.
+    std::string SavesFolder;
     // --start MAPID,X,Y: the party starts there instead of at the start position.
     bool HasStart = false;
     int StartMap = 0, StartX = 0, StartY = 0;

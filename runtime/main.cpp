@@ -129,6 +129,25 @@ void openSound()
     }
 }
 
+// Saves go where the command line says, else beside the game when its folder is writable, else
+// under the player's data folder; test play keeps them in a folder of their own. The game's
+// title tells its saves from another game's.
+TSaveSlots saveSlots(const TPlayArgs& args)
+{
+    const std::string folder = gameFolder();
+    TSaveFolderInputs in;
+    in.Explicit = args.SavesFolder;
+    in.GameFolder = folder;
+    in.TestPlay = args.Mode != TPlayArgs::TMode::Play;
+    for (auto [name, to] : {std::pair{"XDG_DATA_HOME", &in.DataHome}, std::pair{"HOME", &in.Home}})
+        if (const char* v = std::getenv(name))
+            *to = v;
+    in.GameID = PlainGameTitle(folder);
+    if (in.GameID.empty())
+        in.GameID = fs::path(folder).filename().string();
+    return {ChooseSaveFolder(in, FolderWritable), in.GameID};
+}
+
 uint32_t seedOf(const TPlayArgs& args)
 {
     if (args.HasSeed)
@@ -163,7 +182,11 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
     };
     TGameSession session(*project.DataBase, loader, run.Seed);
     session.SetMapTree(&project.Tree);
-    if (!session.Start(project.MapID, project.StartX, project.StartY)) {
+    session.SetSaveSlots(saveSlots(args));
+    if (args.ShowTitle) {
+        session.SetNewGamePlace(project.MapID, project.StartX, project.StartY);
+        session.GoToTitle();
+    } else if (!session.Start(project.MapID, project.StartX, project.StartY)) {
         printLine(stderr, "TFPLAY: " + session.Error());
         return 1;
     }
@@ -183,7 +206,7 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
 void printHero(const TGameWindow& game)
 {
     const TGameSession* session = game.Session();
-    if (!session) {
+    if (!session || !session->HasMap()) {
         printLine(stdout, "TFPLAY: keys played, no map shown");
         return;
     }
@@ -199,6 +222,7 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
     std::string error;
     TGameWindow game(project, args);
     game.SetSeed(seedOf(args));
+    game.SetSaveSlots(saveSlots(args));
     game.OnToggleFullScreen = [&window] { window.ToggleFullScreen(); };
     if (!window.Open(game.Title(), TScene::FrameWidth * 2, TScene::FrameHeight * 2, args.FullScreen,
                      true, error)) {

@@ -10,6 +10,7 @@
 #include "LD_CmnEvent.h"
 #include "LD_Map.h"
 #include "MainMenu.h"
+#include "SaveFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +58,8 @@ void TGameSession::Log(const std::string& line)
 
 bool TGameSession::Start(int mapID, int x, int y, TDir facing)
 {
+    if (FNewGamePlace.MapID == 0)
+        FNewGamePlace = {mapID, x, y};
     return enterMap(mapID, x, y, facing);
 }
 
@@ -139,7 +142,7 @@ void TGameSession::refreshPages()
 bool TGameSession::PlayerFree() const
 {
     return !FMain.Running() && !FWindow.Open && !FTeleport.Pending && !FGameOver && !FToTitle &&
-           FMenus.empty();
+           !FAtTitle && FMenus.empty();
 }
 
 void TGameSession::OpenMenu(std::unique_ptr<TGameMenu> menu)
@@ -169,9 +172,17 @@ int TGameSession::TalkingTo() const
 
 void TGameSession::Frame(const TFrameInput& in)
 {
+    applyPending();
+    if (FAtTitle) {
+        if (!FMenus.empty())
+            menuFrame(in);
+        applyPending();
+        return;
+    }
     if (FGameOver || FToTitle || !FWorld)
         return;
     ++FFrames;
+    ++FPlayTime;
     FInput = in;
     if (FTransition.Active()) {
         if (--FTransition.Left == 0)
@@ -184,6 +195,7 @@ void TGameSession::Frame(const TFrameInput& in)
     }
     if (!FMenus.empty()) {
         menuFrame(in);
+        applyPending();
         return;
     }
     FWorld->SetHeroThrough(in.Through);

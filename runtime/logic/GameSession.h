@@ -17,6 +17,7 @@
 #include "GameState.h"
 #include "GameWorld.h"
 #include "Interpreter.h"
+#include "SaveSlots.h"
 
 class TVudDataBase;
 class TVudMap;
@@ -24,6 +25,7 @@ class TVudChipSetItem;
 class TVudCommonEventItem;
 class TVudMapTree;
 class TBattleRun;
+struct TSaveGame;
 
 enum class TGameKey { Up, Down, Left, Right, Decision, Cancel, Shift, Count };
 
@@ -142,6 +144,8 @@ public:
     TGameState& State() { return FState; }
     const TGameState& State() const { return FState; }
     const TVudDataBase& DataBase() const { return FDb; }
+    // False before the first map is entered (a game started at the title).
+    bool HasMap() const { return FWorld != nullptr; }
     TGameWorld& World() { return *FWorld; }
     const TGameWorld& World() const { return *FWorld; }
     const TVudMap& Map() const { return *FMap; }
@@ -232,6 +236,32 @@ public:
     // The result of the menu that closed last, once (-1 after it was taken).
     int TakeMenuResult() { return std::exchange(FMenuResult, -1); }
 
+    // Saving, loading and the title. Saves go to the slots' folder (none: saving is refused).
+    void SetSaveSlots(TSaveSlots slots) { FSaveSlots = std::move(slots); }
+    const TSaveSlots& SaveSlots() const { return FSaveSlots; }
+    // Logic frames played in this game, over every sitting (not at the title).
+    int64_t PlayTime() const { return FPlayTime; }
+    TSaveGame Snapshot() const;
+    // Writes slot 1..15; false with the reason (naming the file).
+    bool SaveToSlot(int slot, std::string& error);
+    // Reads slot 1..15; the game goes on from it once this frame is over. False with the reason
+    // (naming the file) when it cannot be read or its map entered; the game then stays as it is.
+    bool LoadFromSlot(int slot, std::string& error);
+    // Puts the game where a save left it, at once; false with the reason, changing nothing.
+    bool Restore(const TSaveGame& save, std::string& error);
+    // Counts the saves restored.
+    int Restores() const { return FRestores; }
+    // Where a new game starts (the start of Start() unless set).
+    void SetNewGamePlace(int mapID, int x, int y) { FNewGamePlace = {mapID, x, y}; }
+    // The title: everything of the game stops, the title menu opens with the title music.
+    void GoToTitle();
+    bool AtTitle() const { return FAtTitle; }
+    // A new game from the start place, once this frame is over.
+    void RequestNewGame() { FNewGameRequested = true; }
+    // "End game" on the title.
+    void RequestQuit() { FQuit = true; }
+    bool QuitRequested() const { return FQuit; }
+
     // ---- for the interpreter ----
     void OpenWindow(TMessageWindow window);
     bool WindowOpen() const { return FWindow.Open; }
@@ -284,6 +314,12 @@ private:
     };
 
     bool enterMap(int mapID, int x, int y, TDir facing);
+    bool newGame();
+    // Whether a save's map can be read and its place lies on it.
+    bool canEnter(const TSaveGame& save, std::string& error) const;
+    // Ends whatever runs: scripts, menus, a battle, the window, a teleport.
+    void stopEverything();
+    void applyPending();
     void refreshPages();
     void playerInput(const TFrameInput& in);
     void windowInput(const TFrameInput& in);
@@ -351,4 +387,12 @@ private:
     std::map<int, int> FSkipped;
     bool FGameOver = false, FToTitle = false;
     std::string FError;
+    TSaveSlots FSaveSlots;
+    int64_t FPlayTime = 0;
+    struct {
+        int MapID = 0, X = 0, Y = 0;
+    } FNewGamePlace;
+    bool FAtTitle = false, FNewGameRequested = false, FQuit = false;
+    int FRestores = 0;
+    std::unique_ptr<TSaveGame> FPendingLoad;
 };

@@ -46,6 +46,22 @@ TSystemSettings systemOf(const TVudSystem& sys)
 TGameState::TGameState(const TVudDataBase& db, uint32_t seed)
     : FDb(db), FSwitches(kStateIDLimit + 1, 0), FRandom(seed)
 {
+    NewGame();
+}
+
+void TGameState::NewGame()
+{
+    const TVudDataBase& db = FDb;
+    std::fill(FSwitches.begin(), FSwitches.end(), uint8_t(0));
+    FVariables.clear();
+    FMoney = 0;
+    FItems.clear();
+    FParty.clear();
+    FHeroes.clear();
+    FTimerFrames = 0;
+    FTimerRunning = false;
+    FPermissions = {};
+    Touch();
     for (int i = 0; i < db.Players().Count(); ++i) {
         const TVudPlayerItem& p = *db.Players().At(i);
         TGameHero h;

@@ -14,6 +14,7 @@
 
 class TVudDataBase;
 class TVudPlayerItem;
+struct TSaveGame;
 
 inline constexpr int32_t kVariableLimit = 9999999;
 inline constexpr int32_t kMoneyLimit = 999999;
@@ -133,6 +134,12 @@ public:
     explicit TGameState(const TVudDataBase& db, uint32_t seed = 1);
 
     const TVudDataBase& DataBase() const { return FDb; }
+    // Everything back to a new game's (the random numbers go on).
+    void NewGame();
+    // Into and out of a saved game; heroes the database lacks and their party places are
+    // dropped, and every value is held within the game's limits.
+    void SaveInto(TSaveGame& save) const;
+    void LoadFrom(const TSaveGame& save);
 
     bool Switch(int id) const;
     void SetSwitch(int id, bool on);

@@ -189,6 +189,21 @@ void TGameWorld::PlaceActor(int index, TCellPos cell)
         block(actor.Cell, 1);
 }
 
+void TGameWorld::RestoreActor(int index, TCellPos cell, TDir facing, const TCharacterLook& look)
+{
+    if (index < 0 || index >= int(FActors.size()) || !Normalise(cell))
+        return;
+    TActor& actor = FActors[size_t(index)];
+    if (actor.Blocks())
+        block(actor.Cell, -1);
+    actor.Cell = cell;
+    actor.StepLeft = 0;
+    actor.Facing = facing;
+    actor.Look = look;
+    if (actor.Blocks())
+        block(actor.Cell, 1);
+}
+
 std::vector<int> TGameWorld::TakeEventTouches()
 {
     return std::exchange(FEventTouches, {});

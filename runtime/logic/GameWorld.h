@@ -117,6 +117,8 @@ public:
     // follow the page.
     void SetPage(int index, const TVudEventPageItem* page);
     void PlaceActor(int index, TCellPos cell);
+    // An actor as a saved game left it: its cell, facing and look.
+    void RestoreActor(int index, TCellPos cell, TDir facing, const TCharacterLook& look);
     // Routes set by scripts: index -1 is the hero.
     void SetRoute(int index, const TRouteRun& route);
     bool RoutePending(int index) const;

@@ -100,6 +100,8 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
     // Random keys come from their own generator, so the game's draws stay as they are.
     std::mt19937 keys(run.Seed ^ 0x9E3779B9u);
     std::vector<long> holdUntil(size_t(TGameKey::Count), -1);
+    // Back at the title, play goes on while keys remain to be pressed.
+    auto keysAfter = [&](long frame) { return !run.RandomInput && last > frame; };
     size_t next = 0;
     THeadlessResult result;
     session.StopOnError = true;
@@ -123,7 +125,11 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
             result.Error = session.Error();
             break;
         }
-        if (session.GameOver() || session.ToTitle())
+        if (session.ToTitle() && keysAfter(frame)) {
+            session.GoToTitle();
+            continue;
+        }
+        if (session.GameOver() || session.ToTitle() || session.QuitRequested())
             break;
     }
     return result;
@@ -132,15 +138,16 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
 std::string GameStateJson(const TGameSession& session, const THeadlessResult& result)
 {
     const TGameState& s = session.State();
-    const TGameWorld& w = session.World();
+    const TCellPos hero = session.HasMap() ? session.World().Hero() : TCellPos{};
+    const TDir facing = session.HasMap() ? session.World().Facing() : TDir::Down;
     static const char* const kFacing[] = {"up", "right", "down", "left"};
     auto num = [](auto v) { return std::to_string(v); };
     auto text = [](const std::string& utf8) { return quoted(utf8); };
     std::string j = "{\n";
     j += "  \"map\": " + num(session.MapID()) + ",\n";
-    j += "  \"x\": " + num(w.Hero().X) + ",\n";
-    j += "  \"y\": " + num(w.Hero().Y) + ",\n";
-    j += "  \"facing\": \"" + std::string(kFacing[int(w.Facing()) & 3]) + "\",\n";
+    j += "  \"x\": " + num(hero.X) + ",\n";
+    j += "  \"y\": " + num(hero.Y) + ",\n";
+    j += "  \"facing\": \"" + std::string(kFacing[int(facing) & 3]) + "\",\n";
     j += "  \"switches\": " + list(s.SwitchesOn(), num) + ",\n";
     j += "  \"variables\": " + object(s.Variables(), num) + ",\n";
     j += "  \"money\": " + num(s.Money()) + ",\n";
@@ -168,6 +175,8 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
               }) +
          ",\n";
     j += "  \"battleMessages\": " + list(session.BattleMessages(), text) + ",\n";
+    j += "  \"saves\": " + list(FilledSlots(session.SaveSlots()), num) + ",\n";
+    j += "  \"playTime\": " + num(session.PlayTime()) + ",\n";
     static const char* const vehicles[] = {"none", "boat", "ship", "airship"};
     j += "  \"vehicle\": \"" + std::string(vehicles[session.Boarded() + 1]) + "\",\n";
     j += "  \"gameOver\": " + std::string(session.GameOver() ? "true" : "false");

@@ -30,7 +30,9 @@ struct THeadlessResult {
     std::string Error; // a script error ended the run
 };
 
-// Plays until the last press plus 600 frames, the frame limit, game over or the title.
+// Plays until the last press plus 600 frames, the frame limit, game over, "end game" on the
+// title, or a return to the title with no key left to press (with keys left, the title menu
+// opens and play goes on).
 THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run);
 // The state as JSON (UTF-8, keys in a fixed order), the same bytes for the same game.
 std::string GameStateJson(const TGameSession& session, const THeadlessResult& result);

@@ -1,11 +1,16 @@
-// Commands that open a menu over the map (shops, inns, name entry) and the branches that follow
-// its result.
+// Commands that open a menu over the map (shops, inns, name entry, saving) and the branches that
+// follow its result; a script saved while it waited for the save menu goes on after it once
+// loaded.
 #include "CommandCodes.h"
 #include "GameSession.h"
 #include "InnMenu.h"
 #include "Interpreter.h"
+#include "LD_CmnEvent.h"
+#include "LD_Map.h"
 #include "NameEntryMenu.h"
 #include "ShopMenu.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kShopBranches = 2, kInnBranches = 2;
@@ -66,4 +71,38 @@ void TInterpreter::afterMenu()
     default:
         break;
     }
+}
+
+std::vector<TInterpreter::TPlace> TInterpreter::MenuWaitPlaces() const
+{
+    std::vector<TPlace> places;
+    if (FWait == TWait::Menu)
+        for (const TFrame& f : FStack)
+            places.push_back({f.Origin, f.Pc});
+    return places;
+}
+
+bool TInterpreter::Resume(const std::vector<TPlace>& places, bool byDecisionKey)
+{
+    Clear();
+    for (const TPlace& p : places) {
+        const TVudEventScriptList* script = nullptr;
+        std::shared_ptr<const void> keep;
+        if (p.Origin.CommonID) {
+            if (const TVudCommonEventItem* c = FSession.CommonEvent(p.Origin.CommonID))
+                script = &c->Script;
+        } else if (const TVudEventItem* e = FSession.Map().Events.Find(p.Origin.EventID)) {
+            if (const TVudEventPageItem* page = e->Pages.Find(p.Origin.PageID)) {
+                script = &page->Script;
+                keep = FSession.MapKeep();
+            }
+        }
+        if (!script || int(FStack.size()) > CallDepthLimit) {
+            Clear();
+            return false;
+        }
+        FStack.push_back({script, std::move(keep), p.Origin, std::clamp(p.Pc, 0, script->Count())});
+    }
+    FByDecisionKey = byDecisionKey;
+    return !FStack.empty();
 }

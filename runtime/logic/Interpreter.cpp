@@ -28,6 +28,7 @@ void TInterpreter::Clear()
     FWaitFrames = 0;
     FWindowLine = -1;
     FBattleLine = -1;
+    FMenuLine = -1;
 }
 
 const TVudEventScriptLine& TInterpreter::line(int i) const

@@ -34,6 +34,17 @@ public:
     void Update();
     void Clear();
     bool IsMain() const { return FMain; }
+    // Where a script stands, frame by frame from the one first started, for a saved game.
+    struct TPlace {
+        TOrigin Origin;
+        int Pc = 0; // the next line
+    };
+    // Empty unless the script waits for a menu (a save called by the script).
+    std::vector<TPlace> MenuWaitPlaces() const;
+    bool ByDecisionKey() const { return FByDecisionKey; }
+    // Goes on from where a saved game's script stood; false, running nothing, when one of its
+    // scripts is not in the game any more.
+    bool Resume(const std::vector<TPlace>& places, bool byDecisionKey);
     // The map event that started the script (0: a common event or nothing).
     int EventID() const { return FStack.empty() ? 0 : FStack.front().Origin.EventID; }
 

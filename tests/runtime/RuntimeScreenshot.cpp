@@ -18,7 +18,9 @@
 #include "PlainIni.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
+#include "SaveSlots.h"
 #include "Settings.h"
+#include "TitleScreen.h"
 #include "VudError.h"
 
 #include <QCoreApplication>
@@ -339,6 +341,58 @@ int main(int argc, char** argv)
     all &= menuShot("runtime-name-entry.png", {{ccEnterName, 0, "", {1, 0, 1}}},
                     {TKey::X, TKey::Down, TKey::Down, TKey::Right, TKey::Right, TKey::Right,
                      TKey::Right, TKey::Enter, TKey::Down});
+    {
+        // Two saves, then the save list over the map and the title with "load game" open to it.
+        TPlayArgs titled = play;
+        titled.ShowTitle = true;
+        const TSaveSlots saveSlots{(tmp.path() + "/saves").toStdString(), "La Pradera"};
+        TGameWindow saving(game, play);
+        saving.SetSaveSlots(saveSlots);
+        saving.Start();
+        std::string error;
+        saving.Session()->SaveToSlot(1, error);
+        saving.Session()->State().SetLevel(*saving.Session()->State().Hero(1), 7);
+        for (int i = 0; i < 600; ++i)
+            saving.Tick();
+        saving.Session()->SaveToSlot(3, error);
+        TVudEventScriptList script;
+        script.Lines = {{ccCallSave, 0}, {ccEnd, 0}};
+        saving.Session()->StartScript(script);
+        for (int i = 0; i < 5; ++i)
+            saving.Tick();
+        {
+            // The cursor on slot 2, between the two saves.
+            TInputEvent e;
+            e.Kind = TInputEvent::TKind::KeyDown;
+            e.Key = TKey::Down;
+            saving.Handle(e);
+            saving.Tick();
+        }
+        const QString list = out + "/runtime-save-menu.png";
+        bool written = SaveCanvasPng(saving.Frame().Scaled(2), list.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(list));
+        all &= written;
+        TGameWindow title(game, titled);
+        title.SetSaveSlots(saveSlots);
+        title.Start();
+        TInputEvent e;
+        e.Kind = TInputEvent::TKind::KeyDown;
+        e.Key = TKey::Down;
+        title.Handle(e);
+        for (int i = 0; i < 10; ++i)
+            title.Tick();
+        const QString file = out + "/runtime-title.png";
+        written = std::string(title.Scene()->Name()) == "TitleScene" &&
+                  SaveCanvasPng(title.Frame().Scaled(2), file.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+        all &= written;
+        // A game without a title picture: its name over a plain screen.
+        TTitleScreen plain(*title.Session(), TCanvas(), "La Leyenda del Valle");
+        const QString plainFile = out + "/runtime-title-plain.png";
+        written = SaveCanvasPng(plain.Frame().Scaled(2), plainFile.toStdString());
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(plainFile));
+        all &= written;
+    }
 
     // No package on this machine: the stand-ins and the message over the game.
     QDir().mkpath(tmp.path() + "/no-rtp");

@@ -70,3 +70,16 @@ TEST(PlayArgs, RefusesLinesItDoesNotUnderstand)
         EXPECT_FALSE(r.Error.empty());
     }
 }
+
+TEST(PlayArgs, SavesNamesTheFolderOfTheSaveFilesOnce)
+{
+    const TPlayArgsResult r = ParsePlayArgs(words("TestPlay HideTitle Window --saves /tmp/mis"));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Args.SavesFolder, "/tmp/mis");
+    EXPECT_TRUE(ParsePlayArgs(words("TestPlay HideTitle Window")).Args.SavesFolder.empty());
+    for (const char* line : {"TestPlay HideTitle Window --saves", "TestPlay HideTitle Window "
+                                                                  "--saves a --saves b"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(ParsePlayArgs(words(line)).Ok);
+    }
+}

@@ -16,8 +16,11 @@
 #include "ProgramFolder.h"
 #include "RegistryStore.h"
 #include "SampleProject.h"
+#include "SaveFile.h"
+#include "SaveSlots.h"
 #include "Settings.h"
 #include "TestSandbox.h"
+#include "TitleScreen.h"
 #include "VudError.h"
 #include "Widgets.h"
 
@@ -315,6 +318,40 @@ TEST_F(TfplayTest, ACommandLineItDoesNotUnderstandEndsWithStatusTwo)
 }
 
 // Automated play: the program without a window, keys from a file, the state as JSON.
+// Headless play from the title: "load game" takes slot 2 of --saves, "new game" the start.
+TEST_F(TfplayTest, HeadlessPlayStartsOnTheTitleAndLoadsASave)
+{
+    TSaveGame save;
+    save.GameID = "La Pradera";
+    save.MapID = 1;
+    save.X = 9;
+    save.Y = 10;
+    save.Party = {1};
+    save.Variables = {{3, 77}};
+    save.PlayTime = 5000;
+    ASSERT_TRUE(QDir().mkpath(Path("saves")));
+    WriteSaveFile(Path("saves/Save02.tfsave").toStdString(), save);
+    auto play = [&](const char* keys) {
+        QFile input(Path("keys.txt"));
+        EXPECT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write(keys);
+        input.close();
+        const TRun r = run({"TestPlay", "ShowTitle", "Window", "--headless", "--input",
+                            Path("keys.txt"), "--state", Path("s.json"), "--saves", Path("saves")},
+                           "60000", false);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        QFile f(Path("s.json"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    };
+    const std::string loaded = play("5 down\n10 decision\n20 down\n30 decision\n");
+    for (const char* part : {"\"map\": 1,\n  \"x\": 9,\n  \"y\": 10,", "\"variables\": {\"3\": 77}",
+                             "\"saves\": [2]", "\"playTime\": 5600"})
+        EXPECT_NE(loaded.find(part), std::string::npos) << part << "\n" << loaded;
+    const std::string fresh = play("5 decision\n");
+    for (const char* part : {"\"variables\": {}", "\"playTime\": 600"})
+        EXPECT_NE(fresh.find(part), std::string::npos) << part << "\n" << fresh;
+}
+
 TEST_F(TfplayTest, HeadlessPlayFollowsTheInputFileAndWritesTheStateItEndsIn)
 {
     // Up one cell, right until the villager at (10, 10) stands in front, then read both messages.
@@ -392,6 +429,12 @@ TEST_F(TfplayTest, InTestPlayAKeyFileWalksTheWindowedGame)
          ""},
         {{"TestPlay", "HideTitle", "Window"}, Path("bad.txt"), 1, "", "line 1:"},
         {{"TestPlay", "HideTitle", "Window"}, Path("none.txt"), 1, "", "none.txt"},
+        // Still on the title when the time is up: no new game was begun.
+        {{"TestPlay", "ShowTitle", "Window"},
+         Path("walk.txt"),
+         0,
+         "TFPLAY: keys played, no map shown",
+         ""},
         // Only test play takes keys from a file.
         {{"BattleTest", "HideTitle", "Window", "1"}, Path("bad.txt"), 0, "battle test", ""},
     };
@@ -758,9 +801,13 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     press(window, TKey::Escape);
     EXPECT_TRUE(window.Closed());
 
-    // "Salir" on the title ends the game as well, and so does closing the window.
+    // "End game" on the title ends the game as well (the greyed "load game" before it does
+    // nothing), and so does closing the window.
     TGameWindow again(game, args);
     again.Start();
+    press(again, TKey::Down);
+    press(again, TKey::Enter);
+    EXPECT_FALSE(again.Closed());
     press(again, TKey::Down);
     press(again, TKey::Enter);
     EXPECT_TRUE(again.Closed());
@@ -771,6 +818,88 @@ TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)
     close.Kind = TInputEvent::TKind::Close;
     closing.Handle(close);
     EXPECT_TRUE(closing.Closed());
+}
+
+// The title picture fills the frame under the menu; without one, the game's name shows on a
+// plain screen.
+TEST_F(MapSceneTest, TheTitleShowsItsPictureOrTheGamesNameUnderTheMenu)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.FullScreen = false;
+    TGameWindow window(game, args);
+    window.Start();
+    TGameSession& session = *window.Session();
+    TTitleScreen withPicture(session, TCanvas(320, 240, Argb(200, 40, 40)), "Mi Juego");
+    EXPECT_EQ(withPicture.Frame().Pixel(10, 10), Argb(200, 40, 40));
+    EXPECT_NE(withPicture.Frame().Pixel(160, 200), Argb(200, 40, 40)) << "the menu over it";
+    TTitleScreen plain(session, TCanvas(), "Mi Juego");
+    TTitleScreen other(session, TCanvas(), "Otro");
+    EXPECT_NE(plain.Frame().Pixel(2, 2), Argb(200, 40, 40));
+    EXPECT_NE(plain.Frame(), other.Frame()) << "the name is drawn";
+}
+
+// Game over shows its screen, then the title; "return to title" goes there at once; a new game
+// from it starts afresh at the start.
+TEST_F(MapSceneTest, GameOverAndReturnToTitleLeadToTheSameTitle)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    for (int code : {12420, 12510}) {
+        SCOPED_TRACE(code);
+        TGameWindow window(game, args);
+        window.Start();
+        window.Session()->State().SetVariable(1, 5);
+        TVudEventScriptList script;
+        script.Lines = {{code, 0}, {0, 0}};
+        window.Session()->StartScript(script);
+        tickFor(window, 2);
+        if (code == 12420) {
+            EXPECT_STREQ(window.Scene()->Name(), "GameOverScene");
+            press(window, TKey::Enter);
+        }
+        ASSERT_STREQ(window.Scene()->Name(), "TitleScene");
+        EXPECT_STREQ(window.Session()->TopMenu()->Kind(), "title");
+        press(window, TKey::Enter);
+        ASSERT_NE(window.MapScene(), nullptr);
+        EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 11}));
+        EXPECT_EQ(window.Session()->State().Variable(1), 0);
+    }
+}
+
+// A game saved in the window comes back through the title: "load game", then the slot.
+TEST_F(MapSceneTest, TheTitleLoadsASavedGameIntoTheMap)
+{
+    const TSaveSlots saveSlots{Path("saves").toStdString(), "La Pradera"};
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    {
+        TGameWindow first(game, args);
+        first.SetSaveSlots(saveSlots);
+        first.Start();
+        press(first, TKey::Down);
+        ASSERT_TRUE(tickUntil(first, [&] { return !first.MapScene()->World().Moving(); }));
+        first.Session()->State().SetVariable(1, 42);
+        std::string error;
+        ASSERT_TRUE(first.Session()->SaveToSlot(2, error)) << error;
+    }
+    args.ShowTitle = true;
+    TGameWindow window(game, args);
+    window.SetSaveSlots(saveSlots);
+    window.Start();
+    EXPECT_STREQ(window.Scene()->Name(), "TitleScene");
+    press(window, TKey::Down);
+    press(window, TKey::Enter);
+    ASSERT_TRUE(window.Session()->MenuOpen());
+    EXPECT_STREQ(window.Session()->TopMenu()->Kind(), "load");
+    press(window, TKey::Down);
+    press(window, TKey::Enter);
+    tickFor(window, 2);
+    ASSERT_NE(window.MapScene(), nullptr);
+    EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 12}));
+    EXPECT_EQ(window.Session()->State().Variable(1), 42);
 }
 
 TEST(MapMusic, AMapPlaysItsOwnMusicOrItsParentsUpTheTree)

@@ -1,4 +1,4 @@
-// Screenshots of the title and battle test scenes with the generated run-time package and the
+// Screenshots of the battle test scene with the generated run-time package and the
 // default database of the program folder, at twice the frame's size as the game window shows them:
 //   runtime_scenes_screenshot [program folder] [output folder] [troop ID]
 #include <QCoreApplication>
@@ -8,10 +8,8 @@
 #include <cstdio>
 
 #include "BattleTestScene.h"
-#include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
-#include "TitleScene.h"
 #include "VudError.h"
 
 namespace {
@@ -52,14 +50,9 @@ int main(int argc, char** argv)
     TVudDataBase db;
     db.LoadFromFile(QFile::encodeName(program + QStringLiteral("/TFPLAY.ldb.dat")).toStdString());
 
-    TTitleScene title(LoadGameImage(resolve("Title", Cp1252ToUtf8(db.System().TitleName)), false));
-    TTitleScene plain{TCanvas()};
-    plain.SetTitleText("La Leyenda del Valle");
     TBattleTestScene battle(db, troop, resolve);
     TBattleTestScene unknown(db, 999, resolve);
-    bool ok = save(title, out + QStringLiteral("/runtime-title.png"));
-    ok = save(plain, out + QStringLiteral("/runtime-title-plain.png")) && ok;
-    ok = save(battle, out + QStringLiteral("/runtime-battle-test.png")) && ok;
+    bool ok = save(battle, out + QStringLiteral("/runtime-battle-test.png"));
     ok = save(unknown, out + QStringLiteral("/runtime-battle-unknown-troop.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// The title and battle test scenes, driven headless: keys and clicks on the title, and the battle
-// field read back from the scene's own frame.
+// The battle test scene, driven headless: the battle field read back from the scene's own frame,
+// and the frame's layout in the window.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include "BattleField.h"
 #include "BattleTestScene.h"
 #include "DataBase.h"
-#include "TitleScene.h"
 #include "VireoImageFile.h"
 
 namespace {
@@ -65,104 +64,6 @@ TEST(FrameLayout, ShowsTheFrameAtTheLargestWholeFactorCentred)
     int fx = 0, fy = 0;
     EXPECT_FALSE(LayOutFrame(1920, 1080, 320, 240).ToFrame(10, 10, fx, fy))
         << "the border is outside the frame";
-}
-
-// -------------------------------------------------------------------------------------------
-// Title
-
-struct TCounts {
-    int NewGame = 0, Quit = 0;
-    void Watch(TTitleScene& scene)
-    {
-        scene.OnNewGame = [this] { ++NewGame; };
-        scene.OnQuit = [this] { ++Quit; };
-    }
-};
-
-struct TKeyCase {
-    const char* Name;
-    std::vector<TKey> Keys;
-    bool NewGame; // else Quit
-};
-
-TEST(TitleScene, KeysMoveTheChoiceAndChooseIt)
-{
-    const TKeyCase cases[] = {
-        {"enter on the first line", {TKey::Enter}, true},
-        {"down then enter", {TKey::Down, TKey::Enter}, false},
-        {"down wraps back to the first", {TKey::Down, TKey::Down, TKey::Space}, true},
-        {"up wraps to the last", {TKey::Up, TKey::Enter}, false},
-        {"escape quits from the first line", {TKey::Escape}, false},
-    };
-    for (const TKeyCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TTitleScene scene{TCanvas()};
-        TCounts counts;
-        counts.Watch(scene);
-        for (TKey key : c.Keys)
-            scene.KeyDown(key, false);
-        EXPECT_EQ(counts.NewGame, c.NewGame ? 1 : 0);
-        EXPECT_EQ(counts.Quit, c.NewGame ? 0 : 1);
-    }
-    // A held key's repeats do not choose again.
-    TTitleScene scene{TCanvas()};
-    TCounts counts;
-    counts.Watch(scene);
-    scene.KeyDown(TKey::Enter, true);
-    EXPECT_EQ(counts.NewGame, 0);
-}
-
-TEST(TitleScene, ClickingALineChoosesIt)
-{
-    TTitleScene scene{TCanvas()};
-    TCounts counts;
-    counts.Watch(scene);
-    // A window of 700 x 500 shows the frame at factor 2 with borders; clicks arrive in frame
-    // pixels.
-    const TFrameLayout layout = LayOutFrame(700, 500, 320, 240);
-    ASSERT_EQ(layout.Scale, 2);
-    ASSERT_EQ(layout.Target.X, 30);
-    ASSERT_EQ(layout.Target.Y, 10);
-    auto click = [&](int wx, int wy) {
-        int fx = 0, fy = 0;
-        if (layout.ToFrame(wx, wy, fx, fy))
-            scene.MouseDown(fx, fy);
-    };
-    auto centre = [&](int option) {
-        const TPRect r = scene.OptionRect(option);
-        return std::pair{30 + (r.X + r.W / 2) * 2, 10 + (r.Y + r.H / 2) * 2};
-    };
-    click(centre(1).first, centre(1).second);
-    EXPECT_EQ(counts.Quit, 1);
-    EXPECT_EQ(scene.Choice(), TTitleScene::chQuit);
-    click(centre(0).first, centre(0).second);
-    EXPECT_EQ(counts.NewGame, 1);
-    // Outside the window, and in the black border, nothing happens.
-    click(30 + 20, 10 + 20);
-    click(5, 5);
-    EXPECT_EQ(counts.NewGame + counts.Quit, 2);
-    // Moving over a line chooses it without taking it.
-    const TPRect second = scene.OptionRect(1);
-    scene.MouseMove(second.X + 2, second.Y + 2);
-    EXPECT_EQ(scene.Choice(), TTitleScene::chQuit);
-    EXPECT_EQ(counts.NewGame + counts.Quit, 2);
-}
-
-TEST(TitleScene, ShowsThePictureOrThePlainScreenWithTheTitle)
-{
-    TCanvas picture(320, 240, Argb(200, 40, 40));
-    TTitleScene withPicture(picture);
-    EXPECT_EQ(pixelAt(withPicture, 10, 10), Argb(200, 40, 40));
-    // The choice window sits over the picture, and the cursor marks the first line.
-    const TPRect first = withPicture.OptionRect(0);
-    EXPECT_NE(pixelAt(withPicture, first.X + 2, first.Y + 2), Argb(200, 40, 40));
-
-    TTitleScene plain{TCanvas()};
-    const TCanvas before = plain.Frame();
-    plain.SetTitleText("Mi Juego");
-    EXPECT_EQ(plain.TitleText(), "Mi Juego");
-    EXPECT_NE(plain.Frame(), before) << "the title text is drawn";
-    EXPECT_NE(pixelAt(plain, 2, 2), Argb(200, 40, 40));
 }
 
 // -------------------------------------------------------------------------------------------
