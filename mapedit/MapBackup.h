@@ -18,6 +18,9 @@ public:
     void Reset();
     // The map as it is now.
     void Take();
+    // Stops keeping cells until the next Take: an edit of much of the map is cheaper to forget
+    // than to keep, when nothing reads the backup before the next stroke.
+    void Suspend() { FStale = true; }
     // As TVudMapLayer::Get of the layer when the backup was taken (-1 outside the map).
     int Get(int layer, int x, int y) const;
     // The backup's own value of a cell (a lifted selection leaves the vacating tile behind).

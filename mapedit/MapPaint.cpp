@@ -205,6 +205,38 @@ std::uint16_t TMapPaintEngine::patternTile(int x, int y) const
     return Brushes[std::size_t(Layer & 3)].At(x - FOriginX, y - FOriginY);
 }
 
+int TMapPaintEngine::shapedTile(int t, int k, const int (&idx)[8], const bool (&inside)[8],
+                                int filter) const
+{
+    const int old = gTables->MaskOf[t % 50];
+    int computed = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int f = idx[i];
+        const bool differs = (Ctrl && !inside[i]) ||
+                             (f >= 0 && f != k && (f >= 18 || FMergeTargets[std::size_t(f)] != k) &&
+                              !(k < 6 && f < 6));
+        if (differs)
+            computed |= kBit[i];
+    }
+    const int mask = gTables->Normalised[((computed & filter) | (old & ~filter)) & 0xFF];
+    t = LowerTileBaseID(k) + gTables->ShapeOf[mask];
+    if (k < 3)
+        t += 50 * deepCornerBits(k, idx, mask);
+    return t;
+}
+
+int TMapPaintEngine::surroundedTile(int t) const
+{
+    if (t < kPlainFirst && t % 50 == kShapeIcon)
+        t -= kShapeIcon;
+    const int k = lowerIndex(t);
+    int idx[8];
+    bool inside[8];
+    std::fill(std::begin(idx), std::end(idx), k);
+    std::fill(std::begin(inside), std::end(inside), true);
+    return shapedTile(t, k, idx, inside, 255);
+}
+
 void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
 {
     if (!wrapCell(x, y))
@@ -218,7 +250,6 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
     const int k = lowerIndex(t);
     // Plain tiles have no shapes: only water, animated tiles and autotiles look around.
     if (autoShape && !Shift && k >= 0 && k < 18) {
-        const int old = gTables->MaskOf[t % 50];
         const TVudMapLayer& lower = FMap.LowerLayer();
         const int w = lower.Width;
         int idx[8];
@@ -240,20 +271,7 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
                              : -1;
             }
         }
-        int computed = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int f = idx[i];
-            const bool differs =
-                (Ctrl && !inside[i]) ||
-                (f >= 0 && f != k && (f >= 18 || FMergeTargets[std::size_t(f)] != k) &&
-                 !(k < 6 && f < 6));
-            if (differs)
-                computed |= kBit[i];
-        }
-        const int mask = gTables->Normalised[((computed & filter) | (old & ~filter)) & 0xFF];
-        t = LowerTileBaseID(k) + gTables->ShapeOf[mask];
-        if (k < 3)
-            t += 50 * deepCornerBits(k, idx, mask);
+        t = shapedTile(t, k, idx, inside, filter);
     }
     FMap.SetCell(0, x, y, std::uint16_t(t));
 }
@@ -495,6 +513,10 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     const bool oneTile = brush.Width == 1 && brush.Height == 1;
     const int brushKind = oneTile ? lowerIndex(brush.At(0, 0)) : -1;
     const bool oneKind = Layer == emLower && !Shift && brushKind >= 0 && brushKind <= 17;
+    // Inner cells off the map's border end with their own kind all around: they take their
+    // final tile now, once, in runs (marked 3), and the passes below leave them alone.
+    if (oneKind && area.X >= 0 && area.Y >= 0 && right <= mw && bottom <= mh)
+        writeInnerRuns(area, std::uint16_t(surroundedTile(brush.At(0, 0))));
     // b. New kinds go down first, so that shaping sees them on every marked cell; a dragged
     // shape's previous cells come back from the backup.
     const std::uint16_t* lower = FMap.LowerLayer().Cells.data();
@@ -506,7 +528,7 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
         for (TAxis ax(area.X, mw); ax.Pos < right; ax.Next()) {
             const int x = ax.Cell;
             if (at(x, y)) {
-                if (Layer != emLower)
+                if (Layer != emLower || at(x, y) == 3)
                     continue;
                 const int kb = oneTile ? brushKind : lowerIndex(patternTile(ax.Pos, ay.Pos));
                 if (kb >= 0 && kb <= 17 && lowerIndex(lowerAt(x, y)) != kb)
@@ -536,6 +558,30 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
                 if (oneKind && x > 0 && y > 0 && x < mw - 1 && y < mh - 1)
                     innerTile = lowerAt(x, y);
             }
+        }
+    }
+}
+
+void TMapPaintEngine::writeInnerRuns(const TCellRect& area, std::uint16_t tile)
+{
+    const int mw = FMap.Width, mh = FMap.Height;
+    const int x0 = std::max(area.X, 1), x1 = std::min(area.X + area.W, mw - 1);
+    const int y0 = std::max(area.Y, 1), y1 = std::min(area.Y + area.H, mh - 1);
+    if (x1 <= x0)
+        return;
+    const std::vector<std::uint16_t> run(std::size_t(x1 - x0), tile);
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = FMask.data() + std::size_t(y) * std::size_t(mw);
+        for (int x = x0; x < x1;) {
+            if (row[x] != 2) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < x1 && row[end] == 2)
+                row[end++] = 3;
+            FMap.WriteCells(0, x, y, end - x, 1, run.data());
+            x = end;
         }
     }
 }
@@ -587,6 +633,8 @@ void TMapPaintEngine::Fill(int x, int y)
         }
     }
     const TCellRect area{left, top, right - left + 1, bottom - top + 1};
+    if (std::int64_t(area.W) * area.H > std::int64_t(mw) * mh / 8)
+        FBackup.Suspend();
     applyArea(area, false);
     for (int yy = area.Y; yy < area.Y + area.H; ++yy)
         std::fill_n(FMask.begin() + std::ptrdiff_t(yy) * mw + area.X, area.W, std::uint8_t(0));
