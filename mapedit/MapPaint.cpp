@@ -482,6 +482,16 @@ struct TAxis {
 void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
 {
     const int mw = FMap.Width, mh = FMap.Height;
+    {
+        const TVudCurrentChip& brush = Brushes[std::size_t(Layer & 3)];
+        const int kind =
+            brush.Width == 1 && brush.Height == 1 ? lowerIndex(brush.At(0, 0)) : -1;
+        if (Layer == emLower && !Shift && kind >= 0 && kind <= 17 && !restore && area.X >= 0 &&
+            area.Y >= 0 && area.X + area.W <= mw && area.Y + area.H <= mh) {
+            applyOneKind(area, brush.At(0, 0), kind);
+            return;
+        }
+    }
     auto at = [&](int x, int y) -> std::uint8_t& {
         return FMask[std::size_t(x) + std::size_t(y) * std::size_t(mw)];
     };
@@ -513,10 +523,6 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     const bool oneTile = brush.Width == 1 && brush.Height == 1;
     const int brushKind = oneTile ? lowerIndex(brush.At(0, 0)) : -1;
     const bool oneKind = Layer == emLower && !Shift && brushKind >= 0 && brushKind <= 17;
-    // Inner cells off the map's border end with their own kind all around: they take their
-    // final tile now, once, in runs (marked 3), and the passes below leave them alone.
-    if (oneKind && area.X >= 0 && area.Y >= 0 && right <= mw && bottom <= mh)
-        writeInnerRuns(area, std::uint16_t(surroundedTile(brush.At(0, 0))));
     // b. New kinds go down first, so that shaping sees them on every marked cell; a dragged
     // shape's previous cells come back from the backup.
     const std::uint16_t* lower = FMap.LowerLayer().Cells.data();
@@ -528,7 +534,7 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
         for (TAxis ax(area.X, mw); ax.Pos < right; ax.Next()) {
             const int x = ax.Cell;
             if (at(x, y)) {
-                if (Layer != emLower || at(x, y) == 3)
+                if (Layer != emLower)
                     continue;
                 const int kb = oneTile ? brushKind : lowerIndex(patternTile(ax.Pos, ay.Pos));
                 if (kb >= 0 && kb <= 17 && lowerIndex(lowerAt(x, y)) != kb)
@@ -562,27 +568,73 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     }
 }
 
-void TMapPaintEngine::writeInnerRuns(const TCellRect& area, std::uint16_t tile)
+// One water or autotile kind over an area inside the map (a fill, a shape's last step): the
+// mask holds 1 on the area's cells. Inner cells off the map's border end with their own kind all
+// around, so they take their final tile at once, a run per row; only the rest (the area's edge
+// and its cells on the map's border) go through the kind and shaping passes.
+void TMapPaintEngine::applyOneKind(const TCellRect& area, std::uint16_t tile, int kind)
 {
     const int mw = FMap.Width, mh = FMap.Height;
-    const int x0 = std::max(area.X, 1), x1 = std::min(area.X + area.W, mw - 1);
-    const int y0 = std::max(area.Y, 1), y1 = std::min(area.Y + area.H, mh - 1);
-    if (x1 <= x0)
-        return;
-    const std::vector<std::uint16_t> run(std::size_t(x1 - x0), tile);
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = FMask.data() + std::size_t(y) * std::size_t(mw);
+    const int right = area.X + area.W, bottom = area.Y + area.H;
+    const std::uint16_t inner = std::uint16_t(surroundedTile(tile));
+    const std::vector<std::uint16_t> run(std::size_t(area.W), inner);
+    struct TMarked {
+        int X, Y;
+        bool Edge;
+    };
+    std::vector<TMarked> rest;
+    auto row = [&](int y) { return FMask.data() + std::size_t(y) * std::size_t(mw); };
+    // Across the map's edges the neighbours wrap, as in the general passes.
+    auto allAround = [&](int x, int y) {
+        for (int i = 0; i < 8; ++i)
+            if (!row(FloorMod(y + kDY[i], mh))[FloorMod(x + kDX[i], mw)])
+                return false;
+        return true;
+    };
+    std::vector<std::uint8_t> full(std::size_t(mw), 0);
+    for (int y = area.Y; y < bottom; ++y) {
+        std::uint8_t* r = row(y);
+        const bool borderRow = y == 0 || y == mh - 1;
+        const int x0 = std::max(area.X, 1), x1 = std::min(right, mw - 1);
+        if (!borderRow) {
+            const std::uint8_t *u = row(y - 1), *d = row(y + 1);
+            for (int x = x0; x < x1; ++x)
+                full[std::size_t(x)] = bool(u[x - 1]) & bool(u[x]) & bool(u[x + 1]) &
+                                       bool(r[x - 1]) & bool(r[x]) & bool(r[x + 1]) &
+                                       bool(d[x - 1]) & bool(d[x]) & bool(d[x + 1]);
+        }
+        for (int x = area.X; x < right; ++x) {
+            if (!r[x])
+                continue;
+            if (borderRow || x == 0 || x == mw - 1)
+                rest.push_back({x, y, !allAround(x, y)});
+            else if (!full[std::size_t(x)])
+                rest.push_back({x, y, true});
+        }
+        if (borderRow)
+            continue;
         for (int x = x0; x < x1;) {
-            if (row[x] != 2) {
+            if (!full[std::size_t(x)]) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < x1 && row[end] == 2)
-                row[end++] = 3;
+            while (end < x1 && full[std::size_t(end)])
+                ++end;
             FMap.WriteCells(0, x, y, end - x, 1, run.data());
             x = end;
         }
+    }
+    // The other cells take the kind first, so that shaping sees it on every cell of the area.
+    const TVudMapLayer& lower = FMap.LowerLayer();
+    for (const TMarked& m : rest)
+        if (lowerIndex(lower.Get(m.X, m.Y)) != kind)
+            FMap.SetCell(0, m.X, m.Y, std::uint16_t(LowerTileBaseID(kind) + 48));
+    for (const TMarked& m : rest) {
+        if (m.Edge)
+            PaintBrushCell(m.X, m.Y, tile);
+        else
+            PaintCell(m.X, m.Y, tile, 255, true);
     }
 }
 

@@ -169,7 +169,7 @@ private:
     int shapedTile(int t, int k, const int (&idx)[8], const bool (&inside)[8], int filter) const;
     // The shape of a water or autotile tile with its own kind all around.
     int surroundedTile(int t) const;
-    void writeInnerRuns(const TCellRect& area, std::uint16_t tile);
+    void applyOneKind(const TCellRect& area, std::uint16_t tile, int kind);
     void shapeStep(const TCellRect& shape, bool ellipse);
     void setMask(int x, int y);
     void applyArea(const TCellRect& area, bool restore);
