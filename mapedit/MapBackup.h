@@ -28,6 +28,8 @@ public:
 
     void CellChanging(int layer, int x, int y, std::uint16_t oldValue,
                       std::uint16_t newValue) override;
+    void RowChanging(int layer, int x, int y, int n, const std::uint16_t* oldValues,
+                     const std::uint16_t* newValues) override;
     void Resizing(int, int, int, int) override { FStale = true; }
     void Shifted(int, int) override { FStale = true; }
 

@@ -3,6 +3,7 @@
 #include "GR_ChipSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -568,6 +569,31 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     }
 }
 
+namespace {
+std::uint64_t word(const std::uint8_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// full[x] = 1 where the cell and its eight neighbours are all set, for x0 <= x < x1 (0 < x0,
+// x1 < the row's width); the rows hold 0 or 1 per cell, so eight cells go at a time.
+void fullCells(const std::uint8_t* u, const std::uint8_t* r, const std::uint8_t* d, int x0,
+               int x1, std::uint8_t* full)
+{
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const std::uint64_t all = word(u + x - 1) & word(u + x) & word(u + x + 1) &
+                                  word(r + x - 1) & word(r + x) & word(r + x + 1) &
+                                  word(d + x - 1) & word(d + x) & word(d + x + 1);
+        std::memcpy(full + x, &all, sizeof all);
+    }
+    for (; x < x1; ++x)
+        full[x] = u[x - 1] & u[x] & u[x + 1] & r[x - 1] & r[x] & r[x + 1] & d[x - 1] & d[x] & d[x + 1];
+}
+} // namespace
+
 // One water or autotile kind over an area inside the map (a fill, a shape's last step): the
 // mask holds 1 on the area's cells. Inner cells off the map's border end with their own kind all
 // around, so they take their final tile at once, a run per row; only the rest (the area's edge
@@ -596,23 +622,26 @@ void TMapPaintEngine::applyOneKind(const TCellRect& area, std::uint16_t tile, in
         std::uint8_t* r = row(y);
         const bool borderRow = y == 0 || y == mh - 1;
         const int x0 = std::max(area.X, 1), x1 = std::min(right, mw - 1);
-        if (!borderRow) {
-            const std::uint8_t *u = row(y - 1), *d = row(y + 1);
-            for (int x = x0; x < x1; ++x)
-                full[std::size_t(x)] = bool(u[x - 1]) & bool(u[x]) & bool(u[x + 1]) &
-                                       bool(r[x - 1]) & bool(r[x]) & bool(r[x + 1]) &
-                                       bool(d[x - 1]) & bool(d[x]) & bool(d[x + 1]);
+        if (borderRow) {
+            for (int x = area.X; x < right; ++x)
+                if (r[x])
+                    rest.push_back({x, y, !allAround(x, y)});
+            continue;
         }
-        for (int x = area.X; x < right; ++x) {
-            if (!r[x])
+        fullCells(row(y - 1), r, row(y + 1), x0, x1, full.data());
+        if (area.X == 0 && r[0])
+            rest.push_back({0, y, !allAround(0, y)});
+        for (int x = x0; x < x1; ++x) {
+            // Eight cells at a time while none of them is an edge.
+            if (x + 8 <= x1 && !(word(r + x) & ~word(full.data() + x))) {
+                x += 7;
                 continue;
-            if (borderRow || x == 0 || x == mw - 1)
-                rest.push_back({x, y, !allAround(x, y)});
-            else if (!full[std::size_t(x)])
+            }
+            if (r[x] && !full[std::size_t(x)])
                 rest.push_back({x, y, true});
         }
-        if (borderRow)
-            continue;
+        if (right == mw && mw > 1 && r[mw - 1])
+            rest.push_back({mw - 1, y, !allAround(mw - 1, y)});
         for (int x = x0; x < x1;) {
             if (!full[std::size_t(x)]) {
                 ++x;
