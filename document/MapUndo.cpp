@@ -143,6 +143,30 @@ void TMapEdit::CellChanging(int layer, int x, int y, std::uint16_t oldValue, std
     *slot = std::uint32_t(FCells[layer].size());
 }
 
+void TMapEdit::RowChanging(int layer, int x, int y, int n, const std::uint16_t* oldValues,
+                           const std::uint16_t* newValues)
+{
+    layer = layer ? 1 : 0;
+    std::vector<std::uint32_t>& grid = FSlots[layer];
+    if (grid.empty() || x < 0 || y >= FGridH || x + n > FGridW) {
+        TMapCellJournal::RowChanging(layer, x, y, n, oldValues, newValues);
+        return;
+    }
+    // On the grid a run is one stretch of slots.
+    std::vector<TCell>& cells = FCells[layer];
+    std::uint32_t* slots = &grid[std::size_t(x) + std::size_t(y) * std::size_t(FGridW)];
+    for (int i = 0; i < n; ++i) {
+        if (oldValues[i] == newValues[i])
+            continue;
+        if (slots[i]) {
+            cells[slots[i] - 1].New = newValues[i];
+            continue;
+        }
+        cells.push_back({std::uint16_t(x + i), std::uint16_t(y), oldValues[i], newValues[i]});
+        slots[i] = std::uint32_t(cells.size());
+    }
+}
+
 void TMapEdit::Resizing(int oldW, int oldH, int newW, int newH)
 {
     if (!FResized)

@@ -40,6 +40,8 @@ public:
     void Track(int width, int height);
     void CellChanging(int layer, int x, int y, std::uint16_t oldValue,
                       std::uint16_t newValue) override;
+    void RowChanging(int layer, int x, int y, int n, const std::uint16_t* oldValues,
+                     const std::uint16_t* newValues) override;
     void Resizing(int oldW, int oldH, int newW, int newH) override;
     void Shifted(int dx, int dy) override { ShiftX += dx, ShiftY += dy; }
     // Recording is over: cells that came back to their old value are dropped, the index freed.

@@ -86,3 +86,11 @@ void TMapBackup::CellChanging(int layer, int x, int y, std::uint16_t oldValue, s
     if (!FStale && x < FWidth && y < FHeight)
         keep(layer, std::size_t(x) + std::size_t(y) * std::size_t(FWidth), oldValue, false);
 }
+
+void TMapBackup::RowChanging(int layer, int x, int y, int n, const std::uint16_t* oldValues,
+                             const std::uint16_t* newValues)
+{
+    if (FStale)
+        return;
+    TMapCellJournal::RowChanging(layer, x, y, n, oldValues, newValues);
+}

@@ -18,6 +18,9 @@ public:
     void Reset();
     // The map as it is now.
     void Take();
+    // Stops keeping cells until the next Take: an edit of much of the map is cheaper to forget
+    // than to keep, when nothing reads the backup before the next stroke.
+    void Suspend() { FStale = true; }
     // As TVudMapLayer::Get of the layer when the backup was taken (-1 outside the map).
     int Get(int layer, int x, int y) const;
     // The backup's own value of a cell (a lifted selection leaves the vacating tile behind).
@@ -25,6 +28,8 @@ public:
 
     void CellChanging(int layer, int x, int y, std::uint16_t oldValue,
                       std::uint16_t newValue) override;
+    void RowChanging(int layer, int x, int y, int n, const std::uint16_t* oldValues,
+                     const std::uint16_t* newValues) override;
     void Resizing(int, int, int, int) override { FStale = true; }
     void Shifted(int, int) override { FStale = true; }
 

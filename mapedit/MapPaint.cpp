@@ -3,6 +3,7 @@
 #include "GR_ChipSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -205,6 +206,38 @@ std::uint16_t TMapPaintEngine::patternTile(int x, int y) const
     return Brushes[std::size_t(Layer & 3)].At(x - FOriginX, y - FOriginY);
 }
 
+int TMapPaintEngine::shapedTile(int t, int k, const int (&idx)[8], const bool (&inside)[8],
+                                int filter) const
+{
+    const int old = gTables->MaskOf[t % 50];
+    int computed = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int f = idx[i];
+        const bool differs = (Ctrl && !inside[i]) ||
+                             (f >= 0 && f != k && (f >= 18 || FMergeTargets[std::size_t(f)] != k) &&
+                              !(k < 6 && f < 6));
+        if (differs)
+            computed |= kBit[i];
+    }
+    const int mask = gTables->Normalised[((computed & filter) | (old & ~filter)) & 0xFF];
+    t = LowerTileBaseID(k) + gTables->ShapeOf[mask];
+    if (k < 3)
+        t += 50 * deepCornerBits(k, idx, mask);
+    return t;
+}
+
+int TMapPaintEngine::surroundedTile(int t) const
+{
+    if (t < kPlainFirst && t % 50 == kShapeIcon)
+        t -= kShapeIcon;
+    const int k = lowerIndex(t);
+    int idx[8];
+    bool inside[8];
+    std::fill(std::begin(idx), std::end(idx), k);
+    std::fill(std::begin(inside), std::end(inside), true);
+    return shapedTile(t, k, idx, inside, 255);
+}
+
 void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
 {
     if (!wrapCell(x, y))
@@ -218,7 +251,6 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
     const int k = lowerIndex(t);
     // Plain tiles have no shapes: only water, animated tiles and autotiles look around.
     if (autoShape && !Shift && k >= 0 && k < 18) {
-        const int old = gTables->MaskOf[t % 50];
         const TVudMapLayer& lower = FMap.LowerLayer();
         const int w = lower.Width;
         int idx[8];
@@ -240,20 +272,7 @@ void TMapPaintEngine::PaintCell(int x, int y, int t, int filter, bool autoShape)
                              : -1;
             }
         }
-        int computed = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int f = idx[i];
-            const bool differs =
-                (Ctrl && !inside[i]) ||
-                (f >= 0 && f != k && (f >= 18 || FMergeTargets[std::size_t(f)] != k) &&
-                 !(k < 6 && f < 6));
-            if (differs)
-                computed |= kBit[i];
-        }
-        const int mask = gTables->Normalised[((computed & filter) | (old & ~filter)) & 0xFF];
-        t = LowerTileBaseID(k) + gTables->ShapeOf[mask];
-        if (k < 3)
-            t += 50 * deepCornerBits(k, idx, mask);
+        t = shapedTile(t, k, idx, inside, filter);
     }
     FMap.SetCell(0, x, y, std::uint16_t(t));
 }
@@ -464,6 +483,16 @@ struct TAxis {
 void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
 {
     const int mw = FMap.Width, mh = FMap.Height;
+    {
+        const TVudCurrentChip& brush = Brushes[std::size_t(Layer & 3)];
+        const int kind =
+            brush.Width == 1 && brush.Height == 1 ? lowerIndex(brush.At(0, 0)) : -1;
+        if (Layer == emLower && !Shift && kind >= 0 && kind <= 17 && !restore && area.X >= 0 &&
+            area.Y >= 0 && area.X + area.W <= mw && area.Y + area.H <= mh) {
+            applyOneKind(area, brush.At(0, 0), kind);
+            return;
+        }
+    }
     auto at = [&](int x, int y) -> std::uint8_t& {
         return FMask[std::size_t(x) + std::size_t(y) * std::size_t(mw)];
     };
@@ -540,6 +569,104 @@ void TMapPaintEngine::applyArea(const TCellRect& area, bool restore)
     }
 }
 
+namespace {
+std::uint64_t word(const std::uint8_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// full[x] = 1 where the cell and its eight neighbours are all set, for x0 <= x < x1 (0 < x0,
+// x1 < the row's width); the rows hold 0 or 1 per cell, so eight cells go at a time.
+void fullCells(const std::uint8_t* u, const std::uint8_t* r, const std::uint8_t* d, int x0,
+               int x1, std::uint8_t* full)
+{
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const std::uint64_t all = word(u + x - 1) & word(u + x) & word(u + x + 1) &
+                                  word(r + x - 1) & word(r + x) & word(r + x + 1) &
+                                  word(d + x - 1) & word(d + x) & word(d + x + 1);
+        std::memcpy(full + x, &all, sizeof all);
+    }
+    for (; x < x1; ++x)
+        full[x] = u[x - 1] & u[x] & u[x + 1] & r[x - 1] & r[x] & r[x + 1] & d[x - 1] & d[x] & d[x + 1];
+}
+} // namespace
+
+// One water or autotile kind over an area inside the map (a fill, a shape's last step): the
+// mask holds 1 on the area's cells. Inner cells off the map's border end with their own kind all
+// around, so they take their final tile at once, a run per row; only the rest (the area's edge
+// and its cells on the map's border) go through the kind and shaping passes.
+void TMapPaintEngine::applyOneKind(const TCellRect& area, std::uint16_t tile, int kind)
+{
+    const int mw = FMap.Width, mh = FMap.Height;
+    const int right = area.X + area.W, bottom = area.Y + area.H;
+    const std::uint16_t inner = std::uint16_t(surroundedTile(tile));
+    const std::vector<std::uint16_t> run(std::size_t(area.W), inner);
+    struct TMarked {
+        int X, Y;
+        bool Edge;
+    };
+    std::vector<TMarked> rest;
+    auto row = [&](int y) { return FMask.data() + std::size_t(y) * std::size_t(mw); };
+    // Across the map's edges the neighbours wrap, as in the general passes.
+    auto allAround = [&](int x, int y) {
+        for (int i = 0; i < 8; ++i)
+            if (!row(FloorMod(y + kDY[i], mh))[FloorMod(x + kDX[i], mw)])
+                return false;
+        return true;
+    };
+    std::vector<std::uint8_t> full(std::size_t(mw), 0);
+    for (int y = area.Y; y < bottom; ++y) {
+        std::uint8_t* r = row(y);
+        const bool borderRow = y == 0 || y == mh - 1;
+        const int x0 = std::max(area.X, 1), x1 = std::min(right, mw - 1);
+        if (borderRow) {
+            for (int x = area.X; x < right; ++x)
+                if (r[x])
+                    rest.push_back({x, y, !allAround(x, y)});
+            continue;
+        }
+        fullCells(row(y - 1), r, row(y + 1), x0, x1, full.data());
+        if (area.X == 0 && r[0])
+            rest.push_back({0, y, !allAround(0, y)});
+        for (int x = x0; x < x1; ++x) {
+            // Eight cells at a time while none of them is an edge.
+            if (x + 8 <= x1 && !(word(r + x) & ~word(full.data() + x))) {
+                x += 7;
+                continue;
+            }
+            if (r[x] && !full[std::size_t(x)])
+                rest.push_back({x, y, true});
+        }
+        if (right == mw && mw > 1 && r[mw - 1])
+            rest.push_back({mw - 1, y, !allAround(mw - 1, y)});
+        for (int x = x0; x < x1;) {
+            if (!full[std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < x1 && full[std::size_t(end)])
+                ++end;
+            FMap.WriteCells(0, x, y, end - x, 1, run.data());
+            x = end;
+        }
+    }
+    // The other cells take the kind first, so that shaping sees it on every cell of the area.
+    const TVudMapLayer& lower = FMap.LowerLayer();
+    for (const TMarked& m : rest)
+        if (lowerIndex(lower.Get(m.X, m.Y)) != kind)
+            FMap.SetCell(0, m.X, m.Y, std::uint16_t(LowerTileBaseID(kind) + 48));
+    for (const TMarked& m : rest) {
+        if (m.Edge)
+            PaintBrushCell(m.X, m.Y, tile);
+        else
+            PaintCell(m.X, m.Y, tile, 255, true);
+    }
+}
+
 void TMapPaintEngine::Fill(int x, int y)
 {
     if (!wrapCell(x, y))
@@ -587,6 +714,8 @@ void TMapPaintEngine::Fill(int x, int y)
         }
     }
     const TCellRect area{left, top, right - left + 1, bottom - top + 1};
+    if (std::int64_t(area.W) * area.H > std::int64_t(mw) * mh / 8)
+        FBackup.Suspend();
     applyArea(area, false);
     for (int yy = area.Y; yy < area.Y + area.H; ++yy)
         std::fill_n(FMask.begin() + std::ptrdiff_t(yy) * mw + area.X, area.W, std::uint8_t(0));

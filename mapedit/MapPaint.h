@@ -164,6 +164,12 @@ private:
     // Brings a cell into the map on looping axes; false when it lies outside.
     bool wrapCell(int& x, int& y) const;
     std::uint16_t patternTile(int x, int y) const;
+    // The shape of tile t of kind k among neighbours of kinds idx (inside: on the map), the
+    // filter choosing which neighbours may change it.
+    int shapedTile(int t, int k, const int (&idx)[8], const bool (&inside)[8], int filter) const;
+    // The shape of a water or autotile tile with its own kind all around.
+    int surroundedTile(int t) const;
+    void applyOneKind(const TCellRect& area, std::uint16_t tile, int kind);
     void shapeStep(const TCellRect& shape, bool ellipse);
     void setMask(int x, int y);
     void applyArea(const TCellRect& area, bool restore);

@@ -395,19 +395,20 @@ void TVudMap::WriteCells(int layer, int x, int y, int w, int h, const uint16_t* 
         return;
     TVudMapLayer& l = layer ? FUpper : FLower;
     bool changed = false;
-    for (int cy = y0; cy < y1; ++cy)
-        for (int cx = x0; cx < x1; ++cx) {
-            const uint16_t id = cells[size_t(cx - x) + size_t(cy - y) * size_t(w)];
-            uint16_t& cell = l.Cells[size_t(cx) + size_t(cy) * size_t(l.Width)];
-            if (cell == id)
-                continue;
-            if (Journal)
-                Journal->CellChanging(layer, cx, cy, cell, id);
-            if (Watcher)
-                Watcher->CellChanging(layer, cx, cy, cell, id);
-            cell = id;
-            changed = true;
-        }
+    const int n = x1 - x0;
+    // Row by row: the observers hear of a whole run at once.
+    for (int cy = y0; cy < y1; ++cy) {
+        const uint16_t* from = cells + size_t(x0 - x) + size_t(cy - y) * size_t(w);
+        uint16_t* to = &l.Cells[size_t(x0) + size_t(cy) * size_t(l.Width)];
+        if (std::equal(from, from + n, to))
+            continue;
+        if (Journal)
+            Journal->RowChanging(layer, x0, cy, n, to, from);
+        if (Watcher)
+            Watcher->RowChanging(layer, x0, cy, n, to, from);
+        std::copy_n(from, n, to);
+        changed = true;
+    }
     if (changed)
         CellsChanged(x0, y0, x1 - x0, y1 - y0);
 }

@@ -45,6 +45,15 @@ class TMapCellJournal {
 public:
     virtual ~TMapCellJournal() = default;
     virtual void CellChanging(int layer, int x, int y, uint16_t oldValue, uint16_t newValue) = 0;
+    // A run of n cells of one row from (x, y) about to change from oldValues to newValues (some
+    // may stay the same); by default cell by cell.
+    virtual void RowChanging(int layer, int x, int y, int n, const uint16_t* oldValues,
+                             const uint16_t* newValues)
+    {
+        for (int i = 0; i < n; ++i)
+            if (oldValues[i] != newValues[i])
+                CellChanging(layer, x + i, y, oldValues[i], newValues[i]);
+    }
     virtual void Resizing(int oldW, int oldH, int newW, int newH) = 0;
     virtual void Shifted(int /*dx*/, int /*dy*/) {}
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -292,6 +293,48 @@ TEST(MapPaint, FillOnTheLowerLayerFloodsOneKindWhateverItsShapes)
             EXPECT_EQ(lowerAt(big, x, y) % 50, shapes[y][x]) << x << "," << y;
     EXPECT_EQ(lowerAt(big, 4, 4), 4); // water A, south-east corner towards the autotile
     EXPECT_EQ(lowerAt(big, 5, 5) / 50, autotile(1) / 50);
+}
+
+// A one-tile brush writes the inner cells of a fill straight to their final shape; a 2 x 2
+// brush of the same tile takes the general way. Both must end in the same map, also where the
+// region meets the map's border, holes and other water kinds, with and without Ctrl.
+TEST(MapPaint, FillWithOneTileShapesAsTheGeneralWayDoes)
+{
+    const int brushes[] = {49, 1049, 2049, autotile(1, 49), autotile(5, 49)};
+    auto paint = [](TVudMap& map, int tile, bool general, bool ctrl) {
+        map.SetWidth(12);
+        map.SetHeight(9);
+        map.FillLayer(0, std::uint16_t(kGrass));
+        map.FillLayer(1, 10000);
+        // Holes and islands of other kinds, one touching the border.
+        for (const auto& [x, y, t] : {std::tuple{4, 4, autotile(2)}, std::tuple{5, 4, 1000},
+                                      std::tuple{0, 6, 5003}, std::tuple{9, 1, autotile(2)},
+                                      std::tuple{10, 7, 5003}})
+            map.SetCell(0, x, y, std::uint16_t(t));
+        TMapPaintEngine e(map);
+        e.Reload();
+        e.Ctrl = ctrl;
+        e.Brush().SetSingle(std::uint16_t(tile));
+        if (general) {
+            e.Brush().SetSize(2, 2);
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    e.Brush().Set(i, j, std::uint16_t(tile));
+        }
+        e.BeginStroke(mtFill, 2, 2, 2, 2);
+        e.EndStroke();
+    };
+    for (const int tile : brushes)
+        for (const bool ctrl : {false, true}) {
+            TVudMap fast, general;
+            paint(fast, tile, false, ctrl);
+            paint(general, tile, true, ctrl);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(lowerAt(fast, x, y), lowerAt(general, x, y))
+                        << "tile " << tile << (ctrl ? " with Ctrl" : "") << " at " << x << ","
+                        << y;
+        }
 }
 
 TEST(MapPaint, FillOnTheUpperLayerMatchesExactIDs)
