@@ -23,6 +23,11 @@ void TGameState::SaveInto(TSaveGame& s) const
     s.TimerFrames = FTimerFrames;
     s.TimerRunning = FTimerRunning;
     s.Permissions = FPermissions;
+    s.Vehicles = FVehicles;
+    s.System = FSystem;
+    s.TeleportPlaces = FTeleportPlaces;
+    s.EscapePlace = FEscapePlace;
+    s.ItemUsesSpent = FItemUsesSpent;
 }
 
 void TGameState::LoadFrom(const TSaveGame& s)
@@ -51,6 +56,14 @@ void TGameState::LoadFrom(const TSaveGame& s)
     FTimerFrames = std::clamp(s.TimerFrames, 0, 5999 * 60);
     FTimerRunning = s.TimerRunning;
     FPermissions = s.Permissions;
+    FVehicles = s.Vehicles;
+    FSystem = s.System;
+    for (const TPlace& p : s.TeleportPlaces)
+        AddTeleportPlace(p);
+    FEscapePlace = s.EscapePlace;
+    for (const auto& [id, spent] : s.ItemUsesSpent)
+        if (spent > 0 && ItemCount(id) > 0)
+            FItemUsesSpent[id] = std::min(spent, 99);
     Touch();
 }
 
@@ -80,6 +93,9 @@ TSaveGame TGameSession::Snapshot() const
     s.Pictures = FScreen.Pictures;
     s.Look = FLook;
     s.Music = {FMusic.Name, FMusic.FadeIn, FMusic.Volume, FMusic.Tempo, FMusic.Balance};
+    s.MusicBeforeVehicle = {FMusicBeforeVehicle.Name, FMusicBeforeVehicle.FadeIn,
+                            FMusicBeforeVehicle.Volume, FMusicBeforeVehicle.Tempo,
+                            FMusicBeforeVehicle.Balance};
     s.MemorizedMusic = {FMemorizedMusic.Name, FMemorizedMusic.FadeIn, FMemorizedMusic.Volume,
                         FMemorizedMusic.Tempo, FMemorizedMusic.Balance};
     for (const TInterpreter::TPlace& p : FMain.MenuWaitPlaces())
@@ -212,6 +228,9 @@ bool TGameSession::Restore(const TSaveGame& s, std::string& error)
     FBattleMessages = s.BattleMessages;
     FPlayTime = s.PlayTime;
     ++FRestores;
+    FMusicBeforeVehicle = {s.MusicBeforeVehicle.Name, s.MusicBeforeVehicle.FadeIn,
+                           s.MusicBeforeVehicle.Volume, s.MusicBeforeVehicle.Tempo,
+                           s.MusicBeforeVehicle.Balance};
     FMemorizedMusic = {s.MemorizedMusic.Name, s.MemorizedMusic.FadeIn, s.MemorizedMusic.Volume,
                        s.MemorizedMusic.Tempo, s.MemorizedMusic.Balance};
     PlayMusic(s.Music.Name, s.Music.FadeIn, s.Music.Volume, s.Music.Tempo, s.Music.Balance);
@@ -233,6 +252,8 @@ bool TGameSession::newGame()
 {
     stopEverything();
     FState.NewGame();
+    placeVehicles();
+    FMusicBeforeVehicle = {};
     FScreen = {};
     FLook = {};
     FMusic = FMemorizedMusic = {};

@@ -61,6 +61,10 @@ void TGameState::NewGame()
     FTimerFrames = 0;
     FTimerRunning = false;
     FPermissions = {};
+    FVehicles = {};
+    FTeleportPlaces.clear();
+    FEscapePlace = {};
+    FItemUsesSpent.clear();
     Touch();
     for (int i = 0; i < db.Players().Count(); ++i) {
         const TVudPlayerItem& p = *db.Players().At(i);

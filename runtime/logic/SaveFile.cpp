@@ -539,6 +539,98 @@ void readMainScript(TSaveReader& r, TSaveGame& s)
     }
 }
 
+void writeVehicles(TSaveWriter& w, const TSaveGame& s)
+{
+    w.I32(s.Vehicles.Boarded);
+    for (const TGameVehicle& v : s.Vehicles.List) {
+        for (int n : {v.MapID, v.X, v.Y, v.Facing, v.CharIndex})
+            w.I32(n);
+        w.Text(v.CharSet);
+    }
+    writeMusic(w, s.MusicBeforeVehicle);
+}
+
+void readVehicles(TSaveReader& r, TSaveGame& s)
+{
+    s.Vehicles.Boarded = std::clamp(r.I32(), int(kVehicleNone), kVehicleCount - 1);
+    for (TGameVehicle& v : s.Vehicles.List) {
+        v.MapID = std::max(0, r.I32());
+        v.X = r.I32();
+        v.Y = r.I32();
+        v.Facing = r.I32() & 3;
+        v.CharIndex = std::clamp(r.I32(), 0, 7);
+        v.CharSet = r.Text();
+    }
+    s.MusicBeforeVehicle = readMusic(r);
+}
+
+void writeSystem(TSaveWriter& w, const TSaveGame& s)
+{
+    for (const TGameMusic& m : s.System.Music)
+        writeMusic(w, {m.Name, m.FadeIn, m.Volume, m.Tempo, m.Balance});
+    for (const TGameSound& m : s.System.Sounds) {
+        w.Text(m.Name);
+        for (int n : {m.Volume, m.Tempo, m.Balance})
+            w.I32(n);
+    }
+    for (int t : s.System.Transitions)
+        w.I32(t);
+    w.Text(s.System.SystemGraphic);
+    w.I32(s.System.Wallpaper);
+    w.I32(s.System.Font);
+}
+
+void readSystem(TSaveReader& r, TSaveGame& s)
+{
+    for (TGameMusic& m : s.System.Music) {
+        const TSavedMusic saved = readMusic(r);
+        m = {saved.Name, saved.FadeIn, saved.Volume, saved.Tempo, saved.Balance};
+    }
+    for (TGameSound& m : s.System.Sounds) {
+        m.Name = r.Text();
+        m.Volume = std::clamp(r.I32(), 0, 100);
+        m.Tempo = std::clamp(r.I32(), 50, 150);
+        m.Balance = std::clamp(r.I32(), 0, 100);
+    }
+    for (int& t : s.System.Transitions)
+        t = std::clamp(r.I32(), 0, 20);
+    s.System.SystemGraphic = r.Text();
+    s.System.Wallpaper = r.I32() != 0;
+    s.System.Font = r.I32() != 0;
+}
+
+void writePlaces(TSaveWriter& w, const TSaveGame& s)
+{
+    w.U32(uint32_t(s.TeleportPlaces.size()));
+    for (const TPlace& p : s.TeleportPlaces)
+        for (int n : {p.MapID, p.X, p.Y, p.SwitchID})
+            w.I32(n);
+    for (int n : {s.EscapePlace.MapID, s.EscapePlace.X, s.EscapePlace.Y, s.EscapePlace.SwitchID})
+        w.I32(n);
+    w.IntMap(s.ItemUsesSpent);
+}
+
+void readPlaces(TSaveReader& r, TSaveGame& s)
+{
+    // One place per map at most.
+    const size_t n = r.Count(16);
+    if (n > 5000)
+        throw std::runtime_error("places");
+    for (size_t i = 0; i < n; ++i) {
+        TPlace p;
+        p.MapID = r.I32();
+        p.X = r.I32();
+        p.Y = r.I32();
+        p.SwitchID = r.I32();
+        s.TeleportPlaces.push_back(p);
+    }
+    s.EscapePlace.MapID = r.I32();
+    s.EscapePlace.X = r.I32();
+    s.EscapePlace.Y = r.I32();
+    s.EscapePlace.SwitchID = r.I32();
+    r.IntMap(s.ItemUsesSpent);
+}
+
 // The sections by tag. A later version adds its own at the end, with the version it came in:
 // a file of an earlier version lacks them and keeps their defaults; a tag not listed here for the
 // file's version is refused.
@@ -549,12 +641,14 @@ struct TSection {
     void (*Read)(TSaveReader&, TSaveGame&);
 };
 constexpr TSection kSections[] = {
-    {1, 1, writePlace, readPlace},       {2, 1, writeMoney, readMoney},
-    {3, 1, writeSwitches, readSwitches}, {4, 1, writeVariables, readVariables},
-    {5, 1, writeItems, readItems},       {6, 1, writeHeroes, readHeroes},
-    {7, 1, writeTimer, readTimer},       {8, 1, writeMapEvents, readMapEvents},
-    {9, 1, writeScreen, readScreen},     {10, 1, writeMusics, readMusics},
-    {11, 1, writeHistory, readHistory},  {12, 1, writeMainScript, readMainScript},
+    {1, 1, writePlace, readPlace},        {2, 1, writeMoney, readMoney},
+    {3, 1, writeSwitches, readSwitches},  {4, 1, writeVariables, readVariables},
+    {5, 1, writeItems, readItems},        {6, 1, writeHeroes, readHeroes},
+    {7, 1, writeTimer, readTimer},        {8, 1, writeMapEvents, readMapEvents},
+    {9, 1, writeScreen, readScreen},      {10, 1, writeMusics, readMusics},
+    {11, 1, writeHistory, readHistory},   {12, 1, writeMainScript, readMainScript},
+    {13, 1, writeVehicles, readVehicles}, {14, 1, writeSystem, readSystem},
+    {15, 1, writePlaces, readPlaces},
 };
 
 const TSection* sectionOf(uint16_t tag, unsigned version)

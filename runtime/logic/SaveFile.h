@@ -69,6 +69,15 @@ struct TSaveGame {
     std::vector<TSavedScriptFrame> MainScript;
     bool MainByDecisionKey = false;
     int TalkingTo = 0; // the event it speaks for, turned to the hero
+    // The vehicles, the system's settings as scripts changed them, and the music that plays
+    // again when the party leaves its vehicle.
+    TVehicleState Vehicles;
+    TSystemSettings System;
+    TSavedMusic MusicBeforeVehicle;
+    // Places the menu's skills take the party to, and uses spent of items in hand.
+    std::vector<TPlace> TeleportPlaces;
+    TPlace EscapePlace;
+    std::map<int, int> ItemUsesSpent;
     // What automated play reports of the game so far.
     std::vector<std::string> Messages;
     std::vector<int> Choices;

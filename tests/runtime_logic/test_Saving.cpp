@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandCodes.h"
 #include "GameFixture.h"
 #include "HeadlessPlay.h"
 #include "LD_Item.h"
@@ -101,7 +102,15 @@ struct TPlayedGame : TTestGame {
         Session->Screen().Tone = {80, 90, 100, 50};
         Session->PlayMusic("Campo", 0, 80, 100, 50);
         Session->MessageLook().Face = "Cara";
-        Run(Script({L(10110, 0, {}, "Un mensaje")}));
+        Run(Script({L(ccVehiclePlace, 0, {kVehicleShip, 0, 2, 3, 4}),
+                    L(ccVehicleGraphic, 0, {kVehicleAirship, 5}, "Globo"),
+                    L(ccSystemMusic, 0, {0, 0, 90, 110, 40}, "Lucha"),
+                    L(ccTeleportPlace, 0, {0, 2, 1, 1, 1, 9}), L(10110, 0, {}, "Un mensaje")}));
+        // Aboard the boat, which no ground here lets sail: the walk below goes nowhere.
+        const TCellPos hero = Session->World().Hero();
+        Session->World().PlaceHero(hero, TDir::Right);
+        Session->PlaceVehicle(kVehicleBoat, 1, hero.X + 1, hero.Y);
+        Session->BoardOrLeave();
         frames(*Session, 30, Press(TGameKey::Right));
     }
 };
@@ -165,6 +174,11 @@ TEST(Saving, LoadRestoresTheGameAsItWasSaved)
     EXPECT_EQ(s.State().Hero(1)->Name, "Ñandú");
     EXPECT_EQ(s.State().Party(), (std::vector<int>{1, 2}));
     EXPECT_FALSE(s.State().Permissions().Teleport);
+    EXPECT_EQ(s.Boarded(), kVehicleBoat);
+    EXPECT_EQ(s.Vehicles().List[kVehicleShip].MapID, 2);
+    EXPECT_EQ(s.Vehicles().List[kVehicleAirship].CharSet, "Globo");
+    EXPECT_EQ(s.State().System().Music[TSystemSettings::muBattle].Name, "Lucha");
+    EXPECT_EQ(s.State().TeleportPlaces().size(), 1u);
 
     TSaveGame direct;
     ASSERT_TRUE(DecodeSaveGame(saved, "Juego", direct, error)) << error;
