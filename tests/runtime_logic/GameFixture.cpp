@@ -1,6 +1,10 @@
 #include "GameFixture.h"
 
 #include "Cp1252.h"
+#include "NameEntryMenu.h"
+
+#include <gtest/gtest.h>
+
 #include "LD_CmnEvent.h"
 #include "LD_Item.h"
 #include "LD_Player.h"
@@ -9,6 +13,7 @@
 #include "LD_Switch.h"
 #include "LD_System.h"
 #include "LD_Variable.h"
+#include <cstdlib>
 
 TVudEventScriptLine L(int code, int indent, std::vector<int32_t> params, std::string text)
 {
@@ -125,4 +130,53 @@ void TTestGame::Run(const TVudEventScriptList& script, int frames)
         wasOpen = Session->WindowOpen() && !wasOpen;
         Session->Frame(in);
     }
+}
+
+// Presses the keys that move the cursor to the cell holding `c` (changing pages through the last
+// row) and decision; '\b' presses cancel, '\n' finishes. `press` sends one key to the menu.
+void TypeLetter(const TNameEntryMenu& menu, char32_t c, const std::function<void(TGameKey)>& press)
+{
+    using M = TNameEntryMenu;
+    if (c == U'\b') {
+        press(TGameKey::Cancel);
+        return;
+    }
+    auto goTo = [&](int row, int column) {
+        for (int i = 0; i < 20 && menu.Row() != row; ++i)
+            press(TGameKey::Down);
+        for (int i = 0; i < 20 && menu.Column() != column; ++i)
+            press(TGameKey::Right);
+        ASSERT_EQ(menu.Row(), row);
+        ASSERT_EQ(menu.Column(), column);
+    };
+    if (c == U'\n') {
+        goTo(M::LetterRows, M::Finish);
+        press(TGameKey::Decision);
+        return;
+    }
+    for (int page = 0; page < M::PageCount; ++page)
+        for (int row = 0; row < M::LetterRows; ++row)
+            for (int column = 0; column < M::Columns; ++column)
+                if (M::Letter(page, row, column) == c) {
+                    if (menu.Page() != page) {
+                        goTo(M::LetterRows, page);
+                        press(TGameKey::Decision);
+                    }
+                    goTo(row, column);
+                    press(TGameKey::Decision);
+                    return;
+                }
+    FAIL() << "no cell holds U+" << std::hex << unsigned(c);
+}
+
+TTempFolder::TTempFolder()
+{
+    char name[] = "/tmp/tfsaves-XXXXXX";
+    Path = mkdtemp(name);
+}
+
+TTempFolder::~TTempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
 }

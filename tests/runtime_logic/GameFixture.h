@@ -1,6 +1,8 @@
 // Games built in code for the rules' tests: a database with two heroes, items and common events,
 // maps without a tile set (every cell open), and script lines written as data.
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,3 +46,17 @@ struct TTestGame {
 };
 
 TFrameInput Press(TGameKey key);
+
+class TNameEntryMenu;
+// Presses the keys that move the name grid's cursor to the cell holding `c` (changing pages
+// through the last row) and decision; '\b' presses cancel, '\n' finishes. `press` sends one key.
+void TypeLetter(const TNameEntryMenu& menu, char32_t c, const std::function<void(TGameKey)>& press);
+
+// A folder of its own under /tmp, removed with everything in it.
+struct TTempFolder {
+    std::filesystem::path Path;
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+};

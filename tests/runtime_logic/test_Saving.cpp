@@ -22,20 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kCallSave = 11910, kToTitle = 12510, kSetVariable = 10220, kEnd = 0;
 
-struct TTempFolder {
-    fs::path Path;
-    TTempFolder()
-    {
-        char name[] = "/tmp/tfsaves-XXXXXX";
-        Path = mkdtemp(name);
-    }
-    ~TTempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
 std::vector<uint8_t> bytesOf(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -353,46 +353,9 @@ TEST(Inn, TheGreetingCarriesThePriceAndThePartyHealsInTheDark)
     EXPECT_EQ(inn.Darkness(), 0.0);
 }
 
-// Presses the keys that move the cursor to the cell holding `c` (changing pages through the last
-// row) and decision; '\b' presses cancel, '\n' finishes. `press` sends one key to the menu.
-void type(const TNameEntryMenu& menu, char32_t c, const std::function<void(TGameKey)>& press)
-{
-    using M = TNameEntryMenu;
-    if (c == U'\b') {
-        press(K::Cancel);
-        return;
-    }
-    auto goTo = [&](int row, int column) {
-        for (int i = 0; i < 20 && menu.Row() != row; ++i)
-            press(K::Down);
-        for (int i = 0; i < 20 && menu.Column() != column; ++i)
-            press(K::Right);
-        ASSERT_EQ(menu.Row(), row);
-        ASSERT_EQ(menu.Column(), column);
-    };
-    if (c == U'\n') {
-        goTo(M::LetterRows, M::Finish);
-        press(K::Decision);
-        return;
-    }
-    for (int page = 0; page < M::PageCount; ++page)
-        for (int row = 0; row < M::LetterRows; ++row)
-            for (int column = 0; column < M::Columns; ++column)
-                if (M::Letter(page, row, column) == c) {
-                    if (menu.Page() != page) {
-                        goTo(M::LetterRows, page);
-                        press(K::Decision);
-                    }
-                    goTo(row, column);
-                    press(K::Decision);
-                    return;
-                }
-    FAIL() << "no cell holds U+" << std::hex << unsigned(c);
-}
-
 void type(TNameEntryMenu& menu, char32_t c)
 {
-    type(menu, c, [&](TGameKey k) { menu.Frame(Press(k)); });
+    TypeLetter(menu, c, [&](TGameKey k) { menu.Frame(Press(k)); });
 }
 
 TEST(NameEntry, TheLetterGridTypesSpanishNamesIntoTheHero)
@@ -503,7 +466,7 @@ TEST(NameEntry, AutomatedPlayBuysRestsAndRenamesTheHero)
     ASSERT_TRUE(session.MenuOpen());
     const auto& menu = static_cast<const TNameEntryMenu&>(*session.TopMenu());
     for (char32_t c : std::u32string(U"Ñandú\n"))
-        type(menu, c, press);
+        TypeLetter(menu, c, press);
     EXPECT_FALSE(session.MenuOpen());
     json = GameStateJson(session, {});
     EXPECT_NE(json.find("\"1\": {\"name\": \"Ñandú\","), std::string::npos) << json;
