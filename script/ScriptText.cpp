@@ -132,6 +132,9 @@ void appendNames(std::string& out, const TCommandInfo& info, const TVudEventScri
         first = false;
         out += info.Params[size_t(i)].Name;
         out += ": ";
+        // A line break would end the comment and start a line of nonsense.
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         out += name;
     }
 }
