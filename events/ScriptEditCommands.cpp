@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "ScriptTextDialog.h"
+
 namespace {
 
 QString mimeType()
@@ -36,6 +38,8 @@ TScriptEditCommands::TScriptEditCommands(TScriptListBox* list, TScriptEditing* e
     FDelete = add("&Eliminar", Qt::Key_Delete, &TScriptEditCommands::runDelete);
     FSelectAll = add(common ? "Seleccionar &todo" : "&Seleccionar Todo",
                      QKeySequence(Qt::CTRL | Qt::Key_A), &TScriptEditCommands::runSelectAll);
+    FMenu.addSeparator();
+    FEditAsText = add("Editar como texto...", QKeySequence(), &TScriptEditCommands::runEditAsText);
     FMenu.addSeparator();
     FUndo = add("Des&hacer", QKeySequence(Qt::CTRL | Qt::Key_Z), &TScriptEditCommands::runUndo);
     FRedo = add("&Rehacer", QKeySequence(Qt::CTRL | Qt::Key_Y), &TScriptEditCommands::runRedo);
@@ -176,6 +180,15 @@ void TScriptEditCommands::runPaste()
 void TScriptEditCommands::runDelete()
 {
     done(FEditing->Delete());
+}
+
+// The whole script through the text editor; accepted, it is one step that undo takes back.
+void TScriptEditCommands::runEditAsText()
+{
+    TScriptTextDialog dialog(QString::fromStdString(FEditing->Text()), FList->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    done(FEditing->ReplaceAll(dialog.Script()));
 }
 
 void TScriptEditCommands::runSelectAll()

@@ -26,6 +26,7 @@ public:
     QAction* PasteAction() const { return FPaste; }
     QAction* DeleteAction() const { return FDelete; }
     QAction* SelectAllAction() const { return FSelectAll; }
+    QAction* EditAsTextAction() const { return FEditAsText; }
     QAction* UndoAction() const { return FUndo; }
     QAction* RedoAction() const { return FRedo; }
     const TScriptHistory& History() const { return FHistory; }
@@ -54,6 +55,7 @@ private:
     void runPaste();
     void runDelete();
     void runSelectAll();
+    void runEditAsText();
     void runUndo();
     void runRedo();
     void done(const std::optional<TScriptEdit>& edit);
@@ -67,5 +69,5 @@ private:
     bool FClipboardHasLines = false;
     QAction *FInsert = nullptr, *FEdit = nullptr, *FCut = nullptr, *FCopy = nullptr,
             *FPaste = nullptr, *FDelete = nullptr, *FSelectAll = nullptr, *FUndo = nullptr,
-            *FRedo = nullptr;
+            *FRedo = nullptr, *FEditAsText = nullptr;
 };

@@ -6,20 +6,23 @@
 
 namespace entries {
 
-inline constexpr TCommandInfo Command(int32_t code, std::span<const TParamDef> params,
-                                      TRenderFn render, TTextKind text = TTextKind::None)
+inline constexpr TCommandInfo Command(int32_t code, const char* name,
+                                      std::span<const TParamDef> params, TRenderFn render,
+                                      TTextKind text = TTextKind::None)
 {
     TCommandInfo c;
     c.Code = code;
+    c.Name = name;
     c.Params = params;
     c.Text = text;
     c.Render = render;
     return c;
 }
 
-inline constexpr TCommandInfo WithTail(TCommandInfo c, TParamKind tail)
+inline constexpr TCommandInfo WithTail(TCommandInfo c, TParamKind tail, const char* name)
 {
     c.Tail = tail;
+    c.TailName = name;
     return c;
 }
 
@@ -29,13 +32,14 @@ inline constexpr TCommandInfo Block(TCommandInfo c, const TBlockShape& shape)
     return c;
 }
 
-inline constexpr TCommandInfo Label(int32_t code, int32_t owner, TRenderFn render,
+inline constexpr TCommandInfo Label(int32_t code, const char* name, int32_t owner, TRenderFn render,
                                     TTextKind text = TTextKind::None,
                                     std::span<const TParamDef> params = {})
 {
     TCommandInfo c;
     c.Params = params;
     c.Code = code;
+    c.Name = name;
     c.Kind = TLineKind::Label;
     c.Owner = owner;
     c.Text = text;
@@ -43,10 +47,10 @@ inline constexpr TCommandInfo Label(int32_t code, int32_t owner, TRenderFn rende
     return c;
 }
 
-inline constexpr TCommandInfo Continuation(int32_t code, int32_t owner, TRenderFn render,
-                                           TTextKind text)
+inline constexpr TCommandInfo Continuation(int32_t code, const char* name, int32_t owner,
+                                           TRenderFn render, TTextKind text)
 {
-    TCommandInfo c = Label(code, owner, render, text);
+    TCommandInfo c = Label(code, name, owner, render, text);
     c.Kind = TLineKind::Continuation;
     return c;
 }

@@ -9,8 +9,9 @@
 namespace {
 
 struct TCatalogue {
-    std::vector<TCommandInfo> Entries; // ascending codes
-    std::vector<int16_t> ByCode;       // entry index per code, -1 for none
+    std::vector<TCommandInfo> Entries;                        // ascending codes
+    std::vector<int16_t> ByCode;                              // entry index per code, -1 for none
+    std::vector<std::pair<std::string_view, int16_t>> ByName; // sorted by word
 
     TCatalogue()
     {
@@ -27,7 +28,15 @@ struct TCatalogue {
                 throw std::logic_error("command code listed twice: " +
                                        std::to_string(Entries[i].Code));
             slot = int16_t(i);
+            ByName.emplace_back(Entries[i].Name, int16_t(i));
         }
+        std::sort(ByName.begin(), ByName.end());
+        // Script text names commands by these words: one word for two codes, or an empty one,
+        // would make a text mean two things or nothing.
+        for (size_t i = 0; i < ByName.size(); ++i)
+            if (ByName[i].first.empty() || (i > 0 && ByName[i].first == ByName[i - 1].first))
+                throw std::logic_error("command word empty or listed twice: " +
+                                       std::string(ByName[i].first));
     }
 };
 
@@ -119,6 +128,15 @@ const TCommandInfo* FindCommand(int32_t code)
         return nullptr;
     const int16_t i = c.ByCode[size_t(code)];
     return i < 0 ? nullptr : &c.Entries[size_t(i)];
+}
+
+const TCommandInfo* FindCommandByName(std::string_view name)
+{
+    const TCatalogue& c = catalogue();
+    const auto it = std::lower_bound(c.ByName.begin(), c.ByName.end(), name,
+                                     [](const std::pair<std::string_view, int16_t>& e,
+                                        std::string_view n) { return e.first < n; });
+    return (it != c.ByName.end() && it->first == name) ? &c.Entries[size_t(it->second)] : nullptr;
 }
 
 std::span<const TCommandInfo> AllCommands()

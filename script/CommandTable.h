@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "CommandCodes.h"
 
@@ -163,11 +164,15 @@ using TRenderFn = void (*)(TLineRender&);
 
 struct TCommandInfo {
     int32_t Code = 0;
+    // The command's word in script text: ASCII letters, unique, never changed once released
+    // (texts written by authors name commands by it).
+    const char* Name = "";
     TLineKind Kind = TLineKind::Command;
     // Parameters the command writes; commands with a tail (shop goods, route bytes) write these
     // first, then any number of Tail parameters.
     std::span<const TParamDef> Params;
     TParamKind Tail = TParamKind::Unused;
+    const char* TailName = ""; // the tail's word in script text
     TTextKind Text = TTextKind::None;
     // Labels and continuations: the command they belong to.
     int32_t Owner = 0;
@@ -185,6 +190,8 @@ struct TCommandInfo {
 
 // Null for a code the catalogue does not know.
 const TCommandInfo* FindCommand(int32_t code);
+// Null for a word no entry has.
+const TCommandInfo* FindCommandByName(std::string_view name);
 // Every entry, in ascending code order.
 std::span<const TCommandInfo> AllCommands();
 

@@ -52,38 +52,38 @@ void enemyPoints(TLineRender& r, const char* which)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccEnemyHp, kEnemyHp,
+    Command(ccEnemyHp, "enemyHp", kEnemyHp,
             [](TLineRender& r) {
                 r << "<>Cambiar PV Enemigo:";
                 enemyPoints(r, " PV");
             }),
-    Command(ccEnemyMp, kEnemyMp,
+    Command(ccEnemyMp, "enemyMp", kEnemyMp,
             [](TLineRender& r) {
                 r << "<>Cambiar PM Enemigo:";
                 enemyPoints(r, " PM");
             }),
-    Command(ccEnemyCondition, kEnemyCondition,
+    Command(ccEnemyCondition, "enemyCondition", kEnemyCondition,
             [](TLineRender& r) {
                 r << "<>Cambiar Estado Enemigo:" << r.Names.TroopMemberName(r.P(0)) << "  "
                   << r.Names.ConditionName(r.P(2));
                 r.Pick(r.P(1), {" Causar", " Curar"});
             }),
-    Command(ccEnemyAppears, kEnemyAppears,
+    Command(ccEnemyAppears, "enemyAppears", kEnemyAppears,
             [](TLineRender& r) { r << "<>Aparición Enemiga" << r.Names.TroopMemberName(r.P(0)); }),
     Command(
-        ccBattleBackdrop, {},
+        ccBattleBackdrop, "battleBackdrop", {},
         [](TLineRender& r) {
             r << "<>Cambiar Fondo:";
             r.Text();
         },
         T::Backdrop),
-    Command(ccBattleAnimation, kBattleAnimation,
+    Command(ccBattleAnimation, "battleAnimation", kBattleAnimation,
             [](TLineRender& r) {
                 r << "<>Animación de Batalla: " << r.Names.AnimationName(r.P(0)) << "->"
                   << r.Names.TroopMemberName(r.P(1));
                 r.WaitMark(r.P(2));
             }),
-    Block(Command(ccBattleIf, kBattleIf,
+    Block(Command(ccBattleIf, "battleIf", kBattleIf,
                   [](TLineRender& r) {
                       r << "<>Condiciones:";
                       if (SwitchOrVariableCondition(r))
@@ -94,9 +94,9 @@ constexpr TCommandInfo kEntries[] = {
                           r << r.Names.TroopMemberName(r.P(1)) << " Con.Posible";
                   }),
           kBattleIfShape),
-    Command(ccEndBattle, {}, [](TLineRender& r) { r << "<>Fin de Batalla"; }),
-    Label(ccBattleElse, ccBattleIf, [](TLineRender& r) { r << ":Excepcion:"; }),
-    Label(ccBattleIfEnd, ccBattleIf, [](TLineRender& r) { r << ":FIN"; }),
+    Command(ccEndBattle, "endBattle", {}, [](TLineRender& r) { r << "<>Fin de Batalla"; }),
+    Label(ccBattleElse, "battleElse", ccBattleIf, [](TLineRender& r) { r << ":Excepcion:"; }),
+    Label(ccBattleIfEnd, "battleIfEnd", ccBattleIf, [](TLineRender& r) { r << ":FIN"; }),
 };
 
 } // namespace

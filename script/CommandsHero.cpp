@@ -102,20 +102,20 @@ void fileAndIndex(TLineRender& r, int32_t index)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccExperience, kExperience,
+    Command(ccExperience, "experience", kExperience,
             [](TLineRender& r) {
                 r << "<>Cambiar EXP:";
                 r.TargetHero(r.P(0), r.P(1)) << " Experiencia";
                 r.Amount(r.P(3), r.P(4)).UpDown(r.P(2));
             }),
-    Command(ccLevel, kExperience,
+    Command(ccLevel, "level", kExperience,
             [](TLineRender& r) {
                 r << "<>Cambiar Nivel:";
                 r.TargetHero(r.P(0), r.P(1)) << " Nivel";
                 r.Amount(r.P(3), r.P(4)).Pick(r.P(2), {" Subir", " Bajar"});
             }),
     Command(
-        ccStatistic, kStatistic,
+        ccStatistic, "statistic", kStatistic,
         [](TLineRender& r) {
             r << "<>Cambiar Parametro:";
             r.TargetHero(r.P(0), r.P(1)) << "  ";
@@ -123,7 +123,7 @@ constexpr TCommandInfo kEntries[] = {
                 << "  ";
             r.Amount(r.P(4), r.P(5)).Pick(r.P(2), {" Subir", " Bajar"});
         }),
-    Command(ccSkill, kSkill,
+    Command(ccSkill, "skill", kSkill,
             [](TLineRender& r) {
                 r << "<>Cambiar Habilidad:";
                 r.TargetHero(r.P(0), r.P(1)) << "  ";
@@ -134,7 +134,7 @@ constexpr TCommandInfo kEntries[] = {
                 r << "  ";
                 r.Pick(r.P(2), {" Aprende", " Olvida"});
             }),
-    Command(ccEquipment, kEquipment,
+    Command(ccEquipment, "equipment", kEquipment,
             [](TLineRender& r) {
                 r << "<>Cambia Equipo:";
                 r.TargetHero(r.P(0), r.P(1)) << "  ";
@@ -149,64 +149,64 @@ constexpr TCommandInfo kEntries[] = {
                         << " Desequipar·";
                 }
             }),
-    Command(ccHeroHp, kHeroHp,
+    Command(ccHeroHp, "heroHp", kHeroHp,
             [](TLineRender& r) {
                 r << "<>Cambiar PV:";
                 r.TargetHero(r.P(0), r.P(1)) << " PV";
                 r.Amount(r.P(3), r.P(4)).HealDamage(r.P(2));
             }),
-    Command(ccHeroMp, kHeroMp,
+    Command(ccHeroMp, "heroMp", kHeroMp,
             [](TLineRender& r) {
                 r << "<>Cambiar PM:";
                 r.TargetHero(r.P(0), r.P(1)) << " PM";
                 r.Amount(r.P(3), r.P(4)).HealDamage(r.P(2));
             }),
-    Command(ccHeroCondition, kHeroCondition,
+    Command(ccHeroCondition, "heroCondition", kHeroCondition,
             [](TLineRender& r) {
                 r << "<>Cambia Estado:";
                 r.TargetHero(r.P(0), r.P(1)) << "  " << r.Names.ConditionName(r.P(3));
                 r.Pick(r.P(2), {" Causar", " Curar"});
             }),
-    Command(ccFullHeal, kFullHeal,
+    Command(ccFullHeal, "fullHeal", kFullHeal,
             [](TLineRender& r) {
                 r << "<>Cura Todo:";
                 r.TargetHero(r.P(0), r.P(1)) << " Curar Todo";
             }),
-    Command(ccDamage, kDamage,
+    Command(ccDamage, "damage", kDamage,
             [](TLineRender& r) {
                 r << "<>Recibir Daño:";
                 r.TargetHero(r.P(0), r.P(1)) << " Ataque " << r.P(2) << ".";
             }),
     Command(
-        ccHeroName, kHeroOnly,
+        ccHeroName, "heroName", kHeroOnly,
         [](TLineRender& r) {
             r << "<>Cambia Nombre a Héroe:" << r.Names.HeroName(r.P(0)) << " Nombre";
             r.Text() << " Cambiar";
         },
         T::Name),
     Command(
-        ccHeroTitle, kHeroOnly,
+        ccHeroTitle, "heroTitle", kHeroOnly,
         [](TLineRender& r) {
             r << "<>Cambiar Título:" << r.Names.HeroName(r.P(0)) << "  Título";
             r.Text() << " Cambiar";
         },
         T::Name),
     Command(
-        ccHeroGraphic, kHeroGraphic,
+        ccHeroGraphic, "heroGraphic", kHeroGraphic,
         [](TLineRender& r) {
             r << "<>Cambiar Gráfico de Héroe:" << r.Names.HeroName(r.P(0));
             fileAndIndex(r, r.P(1));
         },
         T::CharSet),
     Command(
-        ccHeroFace, kHeroFace,
+        ccHeroFace, "heroFace", kHeroFace,
         [](TLineRender& r) {
             r << "<>Cambiar Cara de Héroe:" << r.Names.HeroName(r.P(0));
             fileAndIndex(r, r.P(1));
         },
         T::FaceSet),
     Command(
-        ccVehicleGraphic, kVehicleGraphic,
+        ccVehicleGraphic, "vehicleGraphic", kVehicleGraphic,
         [](TLineRender& r) {
             r << "<>Cambiar Gráfico de Vehículo:";
             r.Vehicle(r.P(0));
@@ -214,7 +214,7 @@ constexpr TCommandInfo kEntries[] = {
         },
         T::CharSet),
     Command(
-        ccSystemMusic, kSystemMusic,
+        ccSystemMusic, "systemMusic", kSystemMusic,
         [](TLineRender& r) {
             r << "<>Música del Sistema:";
             r.Pick(r.P(0), {" Batalla", " Victoria ", " Posada", " Bote", " Barco", "Aeronave",
@@ -224,7 +224,7 @@ constexpr TCommandInfo kEntries[] = {
         },
         T::Music),
     Command(
-        ccSystemSound, kSystemSound,
+        ccSystemSound, "systemSound", kSystemSound,
         [](TLineRender& r) {
             r << "<>Sonido del sistema:";
             r.Pick(r.P(0), {" Cursor", " Aceptar", " Cancelar", " Fallo", " Com.Batalla",
@@ -235,13 +235,13 @@ constexpr TCommandInfo kEntries[] = {
         },
         T::Sound),
     Command(
-        ccSystemGraphic, kSystemGraphic,
+        ccSystemGraphic, "systemGraphic", kSystemGraphic,
         [](TLineRender& r) {
             r << "<>Cambiar Gráficos del Sistema:";
             r.Text();
         },
         T::System),
-    Command(ccTransition, kTransition,
+    Command(ccTransition, "transition", kTransition,
             [](TLineRender& r) {
                 r << "<>Cambios de Pantalla:";
                 r.Pick(r.P(0), {" Mover/borrar", " Mover/mostrar", " Batalla/borrar",

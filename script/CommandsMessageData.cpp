@@ -105,16 +105,16 @@ void variableOperand(TLineRender& r)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccEnd, {}, [](TLineRender& r) { r << "<>"; }),
-    Command(ccBlockEnd, {}, [](TLineRender& r) { r << "<>"; }),
+    Command(ccEnd, "end", {}, [](TLineRender& r) { r << "<>"; }),
+    Command(ccBlockEnd, "blockEnd", {}, [](TLineRender& r) { r << "<>"; }),
     Command(
-        ccMessage, {},
+        ccMessage, "message", {},
         [](TLineRender& r) {
             r << "<>Mensaje:";
             r.Text();
         },
         T::Message),
-    Command(ccMessageOptions, kMessageOptions,
+    Command(ccMessageOptions, "messageOptions", kMessageOptions,
             [](TLineRender& r) {
                 r << "<>Opciones de Mensaje:";
                 r.Pick(r.P(0), {" Normal", " Transp."});
@@ -123,7 +123,7 @@ constexpr TCommandInfo kEntries[] = {
                 r.Pick(r.P(3), {" Denegar Mov Evento", " Permitir Mov Evento"});
             }),
     Command(
-        ccFace, kFace,
+        ccFace, "face", kFace,
         [](TLineRender& r) {
             r << "<>Gráfico de Cara:";
             if (r.Line.Text.empty()) {
@@ -136,25 +136,25 @@ constexpr TCommandInfo kEntries[] = {
         },
         T::FaceSet),
     Block(Command(
-              ccChoices, kChoices,
+              ccChoices, "choices", kChoices,
               [](TLineRender& r) {
                   r << "<>Elecciones:";
                   r.Text();
               },
               T::Choices),
           kChoicesShape),
-    Command(ccInputNumber, kInputNumber,
+    Command(ccInputNumber, "inputNumber", kInputNumber,
             [](TLineRender& r) {
                 r << "<>Poner número:" << r.P(0) << "Digito"
                   << "[" << r.Names.VariableName(r.P(1)) << "]";
             }),
-    Command(ccSwitch, kSwitch,
+    Command(ccSwitch, "switch", kSwitch,
             [](TLineRender& r) {
                 r << "<>Interruptor:";
                 r.SwitchRange(r.P(0), r.P(1), r.P(2), false);
                 r.Pick(r.P(3), {" Activar", " Desactivar", " Invertir Estado"});
             }),
-    Command(ccVariable, kVariable,
+    Command(ccVariable, "variable", kVariable,
             [](TLineRender& r) {
                 r << "<>Variable:";
                 r.SwitchRange(r.P(0), r.P(1), r.P(2), true);
@@ -162,7 +162,7 @@ constexpr TCommandInfo kEntries[] = {
                 r << "->";
                 variableOperand(r);
             }),
-    Command(ccTimer, kTimer,
+    Command(ccTimer, "timer", kTimer,
             [](TLineRender& r) {
                 r << "<>Temporizador:";
                 if (r.P(0) != 0) {
@@ -177,13 +177,13 @@ constexpr TCommandInfo kEntries[] = {
                     r.VarRef(r.P(2));
                 }
             }),
-    Command(ccMoney, kMoney,
+    Command(ccMoney, "money", kMoney,
             [](TLineRender& r) {
                 r << "<>Cambiar Dinero:"
                   << " Dinero";
                 r.Amount(r.P(1), r.P(2)).UpDown(r.P(0));
             }),
-    Command(ccItems, kItems,
+    Command(ccItems, "items", kItems,
             [](TLineRender& r) {
                 r << "<>Cambiar Objetos:";
                 if (r.P(1) == 0)
@@ -193,7 +193,7 @@ constexpr TCommandInfo kEntries[] = {
                 r << "  ";
                 r.Amount(r.P(3), r.P(4)).UpDown(r.P(0));
             }),
-    Command(ccParty, kParty,
+    Command(ccParty, "party", kParty,
             [](TLineRender& r) {
                 r << "<>Cambiar Grupo:";
                 if (r.P(1) == 0)
@@ -204,14 +204,14 @@ constexpr TCommandInfo kEntries[] = {
                 r.Pick(r.P(0), {" Añadir", " Quitar"});
             }),
     Continuation(
-        ccMessageMore, ccMessage,
+        ccMessageMore, "messageMore", ccMessage,
         [](TLineRender& r) {
             r << ":  :  ";
             r.Text();
         },
         T::Message),
     Label(
-        ccChoiceBranch, ccChoices,
+        ccChoiceBranch, "choiceBranch", ccChoices,
         [](TLineRender& r) {
             if (r.P(0) == 4) {
                 r << ":En Caso de Canelar";
@@ -221,7 +221,7 @@ constexpr TCommandInfo kEntries[] = {
             r.Text() << "]";
         },
         T::ChoiceText, kChoiceBranch),
-    Label(ccChoicesEnd, ccChoices, [](TLineRender& r) { r << ":FIN"; }),
+    Label(ccChoicesEnd, "choicesEnd", ccChoices, [](TLineRender& r) { r << ":FIN"; }),
 };
 
 } // namespace

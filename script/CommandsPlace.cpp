@@ -70,7 +70,7 @@ void cellQuery(TLineRender& r)
 
 constexpr TCommandInfo kEntries[] = {
     Block(Command(
-              ccBattle, kBattle,
+              ccBattle, "battle", kBattle,
               [](TLineRender& r) {
                   r << "<>Combatir:";
                   if (r.P(0) == 0)
@@ -87,7 +87,7 @@ constexpr TCommandInfo kEntries[] = {
               },
               T::Backdrop),
           kBattleShape),
-    WithTail(Block(Command(ccShop, kShop,
+    WithTail(Block(Command(ccShop, "shop", kShop,
                            [](TLineRender& r) {
                                r << "<>Tienda:";
                                r.Pick(r.P(0), {"", " Solo Compra", " Solo Vende"});
@@ -100,21 +100,21 @@ constexpr TCommandInfo kEntries[] = {
                                }
                            }),
                    kShopShape),
-             Item),
-    Block(Command(ccInn, kInn,
+             Item, "goods"),
+    Block(Command(ccInn, "inn", kInn,
                   [](TLineRender& r) {
                       r << "<>Posada:"
                         << " Coste" << r.P(1);
                   }),
           kInnShape),
-    Command(ccEnterName, kEnterName,
+    Command(ccEnterName, "enterName", kEnterName,
             [](TLineRender& r) { r << "<>Pon Nombre a Héroe" << r.Names.HeroName(r.P(0)); }),
-    Command(ccTeleport, kPlace,
+    Command(ccTeleport, "teleport", kPlace,
             [](TLineRender& r) {
                 r << "<>Teletransporte";
                 r.Place(r.P(0), r.P(1), r.P(2));
             }),
-    Command(ccMemorizePlace, kMemorizePlace,
+    Command(ccMemorizePlace, "memorizePlace", kMemorizePlace,
             [](TLineRender& r) {
                 r << "<>Memorizar Lugar:"
                   << " [";
@@ -122,13 +122,13 @@ constexpr TCommandInfo kEntries[] = {
                 r.Padded(r.P(1), 4) << "],[";
                 r.Padded(r.P(2), 4) << "]";
             }),
-    Command(ccGoToMemorized, kVariables3,
+    Command(ccGoToMemorized, "goToMemorized", kVariables3,
             [](TLineRender& r) {
                 r << "<>Ir a Lugar Memorizado:";
                 r.VariablePlace(r.P(0), r.P(1), r.P(2));
             }),
-    Command(ccBoard, {}, [](TLineRender& r) { r << "<>Subir Vehículo"; }),
-    Command(ccVehiclePlace, kVehiclePlace,
+    Command(ccBoard, "board", {}, [](TLineRender& r) { r << "<>Subir Vehículo"; }),
+    Command(ccVehiclePlace, "vehiclePlace", kVehiclePlace,
             [](TLineRender& r) {
                 r << "<>Posición de Vehículo:";
                 r.Vehicle(r.P(0)) << "->";
@@ -137,36 +137,37 @@ constexpr TCommandInfo kEntries[] = {
                 else if (r.P(1) == 1)
                     r.VariablePlace(r.P(2), r.P(3), r.P(4));
             }),
-    Command(ccEventPlace, kEventPlace,
+    Command(ccEventPlace, "eventPlace", kEventPlace,
             [](TLineRender& r) {
                 r << "<>Posición de Evento:" << r.Names.EventName(r.P(0)) << "->";
                 r.Cell(r.P(1), r.P(2), r.P(3));
             }),
-    Command(ccSwapEvents, kSwapEvents,
+    Command(ccSwapEvents, "swapEvents", kSwapEvents,
             [](TLineRender& r) {
                 r << "<>Intercambiar Eventos:" << r.Names.EventName(r.P(0)) << "->"
                   << r.Names.EventName(r.P(1));
             }),
-    Command(ccTerrainID, kCellQuery,
+    Command(ccTerrainID, "terrainID", kCellQuery,
             [](TLineRender& r) {
                 r << "<>ID de Terreno:";
                 cellQuery(r);
             }),
-    Command(ccEventIDAt, kCellQuery,
+    Command(ccEventIDAt, "eventIDAt", kCellQuery,
             [](TLineRender& r) {
                 r << "<>ID de Posición: ";
                 cellQuery(r);
             }),
-    Label(ccBattleWin, ccBattle, [](TLineRender& r) { r << ":Al Ganar"; }),
-    Label(ccBattleEscape, ccBattle, [](TLineRender& r) { r << ":Al Escapar"; }),
-    Label(ccBattleDefeat, ccBattle, [](TLineRender& r) { r << ":Al Perder"; }),
-    Label(ccBattleEnd, ccBattle, [](TLineRender& r) { r << ":FIN"; }),
-    Label(ccShopTrade, ccShop, [](TLineRender& r) { r << ":Compra y Vende "; }),
-    Label(ccShopNoTrade, ccShop, [](TLineRender& r) { r << ":No Comprar y Vender"; }),
-    Label(ccShopEnd, ccShop, [](TLineRender& r) { r << ":FIN"; }),
-    Label(ccInnStay, ccInn, [](TLineRender& r) { r << ":Al Quedarse"; }),
-    Label(ccInnNoStay, ccInn, [](TLineRender& r) { r << ":Al No Quedarse"; }),
-    Label(ccInnEnd, ccInn, [](TLineRender& r) { r << ":FIN"; }),
+    Label(ccBattleWin, "battleWin", ccBattle, [](TLineRender& r) { r << ":Al Ganar"; }),
+    Label(ccBattleEscape, "battleEscape", ccBattle, [](TLineRender& r) { r << ":Al Escapar"; }),
+    Label(ccBattleDefeat, "battleDefeat", ccBattle, [](TLineRender& r) { r << ":Al Perder"; }),
+    Label(ccBattleEnd, "battleEnd", ccBattle, [](TLineRender& r) { r << ":FIN"; }),
+    Label(ccShopTrade, "shopTrade", ccShop, [](TLineRender& r) { r << ":Compra y Vende "; }),
+    Label(ccShopNoTrade, "shopNoTrade", ccShop,
+          [](TLineRender& r) { r << ":No Comprar y Vender"; }),
+    Label(ccShopEnd, "shopEnd", ccShop, [](TLineRender& r) { r << ":FIN"; }),
+    Label(ccInnStay, "innStay", ccInn, [](TLineRender& r) { r << ":Al Quedarse"; }),
+    Label(ccInnNoStay, "innNoStay", ccInn, [](TLineRender& r) { r << ":Al No Quedarse"; }),
+    Label(ccInnEnd, "innEnd", ccInn, [](TLineRender& r) { r << ":FIN"; }),
 };
 
 } // namespace

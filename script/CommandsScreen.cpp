@@ -99,35 +99,35 @@ void colourAndTime(TLineRender& r, const char* last, int digits)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccEraseScreen, kTransition,
+    Command(ccEraseScreen, "eraseScreen", kTransition,
             [](TLineRender& r) {
                 r << "<>Supr Pantalla:";
                 r.EraseTransition(r.P(0));
             }),
-    Command(ccShowScreen, kTransition,
+    Command(ccShowScreen, "showScreen", kTransition,
             [](TLineRender& r) {
                 r << "<>Ver Pantalla:";
                 r.ShowTransition(r.P(0));
             }),
-    Command(ccTone, kTone,
+    Command(ccTone, "tone", kTone,
             [](TLineRender& r) {
                 r << "<>Cambiar Tono:"
                   << " ";
                 colourAndTime(r, "S", 3);
             }),
-    Command(ccFlash, kFlash,
+    Command(ccFlash, "flash", kFlash,
             [](TLineRender& r) {
                 r << "<>Flash de Pantalla:";
                 colourAndTime(r, "V", 2);
             }),
-    Command(ccShake, kShake,
+    Command(ccShake, "shake", kShake,
             [](TLineRender& r) {
                 r << "<>Sacudir Pantalla:"
                   << "Fuer" << r.P(0) << ",Veloc" << r.P(1) << ",y";
                 r.Tenths(r.P(2)) << "S.";
                 r.WaitMark(r.P(3));
             }),
-    Command(ccPanScreen, kPan,
+    Command(ccPanScreen, "panScreen", kPan,
             [](TLineRender& r) {
                 r << "<>Mover Pantalla:";
                 r.Pick(r.P(0), {" Fijar", " Canc Fijación", "", " Volver a origen"});
@@ -139,7 +139,7 @@ constexpr TCommandInfo kEntries[] = {
                 r << " Veloc." << r.P(3);
                 r.WaitMark(r.P(4));
             }),
-    Command(ccWeather, kWeather,
+    Command(ccWeather, "weather", kWeather,
             [](TLineRender& r) {
                 r << "<>Efectos Climaticos:";
                 r.Pick(r.P(0), {" Ninguno", "Lluv", "Niev"});
@@ -149,77 +149,79 @@ constexpr TCommandInfo kEntries[] = {
                 }
             }),
     Command(
-        ccShowPicture, kShowPicture,
+        ccShowPicture, "showPicture", kShowPicture,
         [](TLineRender& r) {
             r << "<>Mostrar Imágen:" << r.P(0) << "->";
             r.Text() << "->";
             r.ScreenPoint(r.P(1), r.P(2), r.P(3));
         },
         T::Picture),
-    Command(ccMovePicture, kMovePicture,
+    Command(ccMovePicture, "movePicture", kMovePicture,
             [](TLineRender& r) {
                 r << "<>Mover Imágen:" << r.P(0) << "->";
                 r.ScreenPoint(r.P(1), r.P(2), r.P(3)) << " .";
                 r.Tenths(r.P(14)) << "Seg ";
                 r.WaitMark(r.P(15));
             }),
-    Command(ccErasePicture, kErasePicture,
+    Command(ccErasePicture, "erasePicture", kErasePicture,
             [](TLineRender& r) { r << "<>Borrar Imágen:" << r.P(0); }),
-    Command(ccAnimation, kAnimation,
+    Command(ccAnimation, "animation", kAnimation,
             [](TLineRender& r) {
                 r << "<>Animación de Batalla: " << r.Names.AnimationName(r.P(0)) << "->"
                   << r.Names.EventName(r.P(1));
                 r.WaitMark(r.P(2));
             }),
-    Command(ccHeroTransparency, kHeroTransparency,
+    Command(ccHeroTransparency, "heroTransparency", kHeroTransparency,
             [](TLineRender& r) {
                 r << "<>Transparencia de Héroe:";
                 r.Pick(r.P(0), {"Transparente", "Normal"});
             }),
-    Command(ccCharacterFlash, kCharacterFlash,
+    Command(ccCharacterFlash, "characterFlash", kCharacterFlash,
             [](TLineRender& r) {
                 r << "<>Flash de Personaje:" << r.Names.EventName(r.P(0)) << "->"
                   << " ";
                 r.Tenths(r.P(5)) << "s.";
                 r.WaitMark(r.P(6));
             }),
-    WithTail(Command(ccMoveRoute, kMoveRoute,
+    WithTail(Command(ccMoveRoute, "moveRoute", kMoveRoute,
                      [](TLineRender& r) {
                          r << "<>Movimiento del Personaje:" << r.Names.EventName(r.P(0));
                          r.RouteSummary(4);
                      }),
-             RouteByte),
-    Command(ccRunRoutes, {}, [](TLineRender& r) { r << "<>Ejecutar Todo"; }),
-    Command(ccStopRoutes, {}, [](TLineRender& r) { r << "<>Parar Todo"; }),
-    Command(ccWait, kWait,
+             RouteByte, "route"),
+    Command(ccRunRoutes, "runRoutes", {}, [](TLineRender& r) { r << "<>Ejecutar Todo"; }),
+    Command(ccStopRoutes, "stopRoutes", {}, [](TLineRender& r) { r << "<>Parar Todo"; }),
+    Command(ccWait, "wait", kWait,
             [](TLineRender& r) {
                 r << "<>Esperar"
                   << " ";
                 r.Tenths(r.P(0)) << "s.";
             }),
     Command(
-        ccMusic, kMusic,
+        ccMusic, "music", kMusic,
         [](TLineRender& r) {
             r << "<>Música:";
             r.Text();
         },
         T::Music),
-    Command(ccFadeMusic, kFadeMusic,
+    Command(ccFadeMusic, "fadeMusic", kFadeMusic,
             [](TLineRender& r) {
                 r << "<>Decrecer Música:"
                   << " " << r.P(0) / 1000 << " s.";
             }),
-    Command(ccMemorizeMusic, {}, [](TLineRender& r) { r << "<>Memorizar Música"; }),
-    Command(ccPlayMemorized, {}, [](TLineRender& r) { r << "<>Poner Memorizada"; }),
+    Command(ccMemorizeMusic, "memorizeMusic", {},
+            [](TLineRender& r) { r << "<>Memorizar Música"; }),
+    Command(ccPlayMemorized, "playMemorized", {},
+            [](TLineRender& r) { r << "<>Poner Memorizada"; }),
     Command(
-        ccSound, kSound,
+        ccSound, "sound", kSound,
         [](TLineRender& r) {
             r << "<>Reproducir Sonido:";
             r.Text();
         },
         T::Sound),
     Command(
-        ccMovie, kMovie,
+        ccMovie, "movie", kMovie,
         [](TLineRender& r) {
             r << "<>Reproducir Vídeo:";
             r.Text() << "->";

@@ -170,15 +170,15 @@ void condition(TLineRender& r)
 }
 
 constexpr TCommandInfo kEntries[] = {
-    Command(ccKeyInput, kKeyInput,
+    Command(ccKeyInput, "keyInput", kKeyInput,
             [](TLineRender& r) {
                 r << "<>Asignar Teclas:"
                   << "[" << r.Names.VariableName(r.P(0)) << "]";
             }),
-    Command(ccChipSet, kChipSet,
+    Command(ccChipSet, "chipSet", kChipSet,
             [](TLineRender& r) { r << "<>Cambiar ChipSet:" << r.Names.ChipSetName(r.P(0)); }),
     Command(
-        ccPanorama, kPanorama,
+        ccPanorama, "panorama", kPanorama,
         [](TLineRender& r) {
             r << "<>Cambiar Fondo:";
             r.Text();
@@ -196,16 +196,16 @@ constexpr TCommandInfo kEntries[] = {
             }
         },
         T::Panorama),
-    Command(ccEncounterRate, kEncounterRate,
+    Command(ccEncounterRate, "encounterRate", kEncounterRate,
             [](TLineRender& r) { r << "<>Tasa de Encuentros:" << r.P(0) << "Paso"; }),
-    Command(ccReplaceTile, kReplaceTile,
+    Command(ccReplaceTile, "replaceTile", kReplaceTile,
             [](TLineRender& r) {
                 r << "<>Sustituir Tile:";
                 r.Pick(r.P(0), {" Inferior", " Superior"});
                 r.Padded(int64_t(r.P(1)) + 1, 3) << " reemplazar por ";
                 r.Padded(int64_t(r.P(2)) + 1, 3);
             }),
-    Command(ccTeleportPlace, kTeleportPlace,
+    Command(ccTeleportPlace, "teleportPlace", kTeleportPlace,
             [](TLineRender& r) {
                 r << "<>Lugar de Teletransporte:";
                 if (r.P(0) == 0) {
@@ -216,48 +216,50 @@ constexpr TCommandInfo kEntries[] = {
                     r.Padded(r.P(1), 4) << ":" << r.Names.MapName(r.P(1));
                 }
             }),
-    Command(ccTeleportAllowed, kAllow,
+    Command(ccTeleportAllowed, "teleportAllowed", kAllow,
             [](TLineRender& r) {
                 r << "<>Permsión de Teletranporte:";
                 r.DenyAllow(r.P(0));
             }),
-    Command(ccEscapePlace, kEscapePlace,
+    Command(ccEscapePlace, "escapePlace", kEscapePlace,
             [](TLineRender& r) {
                 r << "<>Posición de Escape:";
                 r.Place(r.P(0), r.P(1), r.P(2));
             }),
-    Command(ccEscapeAllowed, kAllow,
+    Command(ccEscapeAllowed, "escapeAllowed", kAllow,
             [](TLineRender& r) {
                 r << "<>Permsión de Escape:";
                 r.DenyAllow(r.P(0));
             }),
-    Command(ccCallSave, {}, [](TLineRender& r) { r << "<>Llamar menú guardar"; }),
-    Command(ccSaveAllowed, kAllow,
+    Command(ccCallSave, "callSave", {}, [](TLineRender& r) { r << "<>Llamar menú guardar"; }),
+    Command(ccSaveAllowed, "saveAllowed", kAllow,
             [](TLineRender& r) {
                 r << "<>Permsión de Guardado:";
                 r.DenyAllow(r.P(0));
             }),
-    Command(ccCallMenu, {}, [](TLineRender& r) { r << "<>Llamar a menú del sistema"; }),
-    Command(ccMenuAllowed, kAllow,
+    Command(ccCallMenu, "callMenu", {}, [](TLineRender& r) { r << "<>Llamar a menú del sistema"; }),
+    Command(ccMenuAllowed, "menuAllowed", kAllow,
             [](TLineRender& r) {
                 r << "<>Permsión de Menú:";
                 r.DenyAllow(r.P(0));
             }),
     Block(Command(
-              ccIf, kIf,
+              ccIf, "if", kIf,
               [](TLineRender& r) {
                   r << "<>Condiciones:";
                   condition(r);
               },
               T::Name),
           kIfShape),
-    Command(ccLabel, kLabel, [](TLineRender& r) { r << "<>Elegir Etiqueta:" << r.P(0) << "Nº"; }),
-    Command(ccGoToLabel, kLabel, [](TLineRender& r) { r << "<>Ir a Etigueta:" << r.P(0) << "Nº"; }),
-    Block(Command(ccLoop, {}, [](TLineRender& r) { r << "<>CICLO:"; }), kLoopShape),
-    Command(ccBreakLoop, {}, [](TLineRender& r) { r << "<>Romper Ciclo"; }),
-    Command(ccStopEvent, {}, [](TLineRender& r) { r << "<>Para Proceso de Evento"; }),
-    Command(ccEraseEvent, {}, [](TLineRender& r) { r << "<>Eliminar Evento:"; }),
-    Command(ccCallEvent, kCallEvent,
+    Command(ccLabel, "label", kLabel,
+            [](TLineRender& r) { r << "<>Elegir Etiqueta:" << r.P(0) << "Nº"; }),
+    Command(ccGoToLabel, "goToLabel", kLabel,
+            [](TLineRender& r) { r << "<>Ir a Etigueta:" << r.P(0) << "Nº"; }),
+    Block(Command(ccLoop, "loop", {}, [](TLineRender& r) { r << "<>CICLO:"; }), kLoopShape),
+    Command(ccBreakLoop, "breakLoop", {}, [](TLineRender& r) { r << "<>Romper Ciclo"; }),
+    Command(ccStopEvent, "stopEvent", {}, [](TLineRender& r) { r << "<>Para Proceso de Evento"; }),
+    Command(ccEraseEvent, "eraseEvent", {}, [](TLineRender& r) { r << "<>Eliminar Evento:"; }),
+    Command(ccCallEvent, "callEvent", kCallEvent,
             [](TLineRender& r) {
                 r << "<>Llamar Evento:";
                 if (r.P(0) == 0)
@@ -269,19 +271,19 @@ constexpr TCommandInfo kEntries[] = {
                       << "[V[" << r.P(2) << "]]";
             }),
     Command(
-        ccComment, {},
+        ccComment, "comment", {},
         [](TLineRender& r) {
             r << "<>Anotación:";
             r.Text();
         },
         T::Comment),
-    Command(ccGameOver, {}, [](TLineRender& r) { r << "<>Fin del Juego"; }),
-    Command(ccToTitle, {}, [](TLineRender& r) { r << "<>Ir Título"; }),
-    Label(ccElse, ccIf, [](TLineRender& r) { r << ":Excepcion:"; }),
-    Label(ccIfEnd, ccIf, [](TLineRender& r) { r << ":FIN"; }),
-    Label(ccLoopEnd, ccLoop, [](TLineRender& r) { r << ":FIN DE CICLO"; }),
+    Command(ccGameOver, "gameOver", {}, [](TLineRender& r) { r << "<>Fin del Juego"; }),
+    Command(ccToTitle, "toTitle", {}, [](TLineRender& r) { r << "<>Ir Título"; }),
+    Label(ccElse, "else", ccIf, [](TLineRender& r) { r << ":Excepcion:"; }),
+    Label(ccIfEnd, "ifEnd", ccIf, [](TLineRender& r) { r << ":FIN"; }),
+    Label(ccLoopEnd, "loopEnd", ccLoop, [](TLineRender& r) { r << ":FIN DE CICLO"; }),
     Continuation(
-        ccCommentMore, ccComment,
+        ccCommentMore, "commentMore", ccComment,
         [](TLineRender& r) {
             r << ":  :  ";
             r.Text();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommandCodes.h"
+#include "ScriptText.h"
 
 namespace {
 
@@ -169,6 +170,25 @@ std::optional<TScriptEdit> TScriptEditing::Delete()
     List.SetItemIndex(edit.At);
     edit.CursorAfter = List.ItemIndex();
     return edit;
+}
+
+std::optional<TScriptEdit> TScriptEditing::ReplaceAll(const TVudEventScriptList& lines)
+{
+    if (!inStep() || lines == Script)
+        return std::nullopt;
+    TScriptEdit edit = begin(0);
+    edit.Removed = Script;
+    replace(0, Script.Count(), lines.Lines);
+    edit.Inserted = Script;
+    // The cursor keeps its row where the new script still has it.
+    List.SetItemIndex(std::min(edit.CursorBefore, Script.Count() - 1));
+    edit.CursorAfter = List.ItemIndex();
+    return edit;
+}
+
+std::string TScriptEditing::Text() const
+{
+    return ScriptToText(Script, &Names);
 }
 
 TScriptEdit TScriptEditing::begin(int at) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "EventCode.h"
@@ -74,6 +75,11 @@ public:
     std::optional<TScriptEdit> Paste(std::span<const uint8_t> block);
     std::optional<TScriptEdit> Delete();
     void SelectAll() { List.SelectAll(); }
+    // The whole script replaced by `lines` (the script edited as text) as one change; nothing
+    // when the lines are the same or the rows are not the script's.
+    std::optional<TScriptEdit> ReplaceAll(const TVudEventScriptList& lines);
+    // The script in the script language, with the names of the records it refers to.
+    std::string Text() const;
 
     // Take an edit back or make it again, selection included. Refused (false, nothing changed)
     // when the script no longer holds the lines the edit left there or took away.

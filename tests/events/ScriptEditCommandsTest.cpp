@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "CommandCodes.h"
 #include "ScriptEditCommands.h"
+#include "ScriptTextDialog.h"
 #include "Stream.h"
 
 namespace {
@@ -202,7 +208,7 @@ TEST(ScriptEditCommands, TheMenuOffersUndoUntilAnotherPageIsShown)
     TCommandsFixture f;
     EXPECT_EQ(menuTexts(f.Commands.Menu()),
               (QStringList{"Insertar", "Modificar", "Cortar", "Copiar", "Pegar", "Eliminar",
-                           "Seleccionar Todo", "Deshacer", "Rehacer"}));
+                           "Seleccionar Todo", "Editar como texto...", "Deshacer", "Rehacer"}));
     f.Box.SetCursorRow(4);
     f.Commands.DeleteAction()->trigger();
     f.Commands.DeleteAction()->trigger(); // the end of the script: refused, no step
@@ -263,6 +269,59 @@ TEST(ScriptEditCommands, TheMenuOpensOnTheRightButtonsReleaseOverTheList)
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->pos(), f.Box.viewport()->mapToGlobal(QPoint(0, 0)));
     menu->hide();
+}
+
+// The whole script edited as text: a message changed in the text and accepted is one step in
+// the list and its history, and undo brings the old message back. A text with an error keeps
+// "Aceptar" off and names the line; cancelling changes nothing.
+TEST(ScriptEditCommands, EditAsTextIsOneUndoStep)
+{
+    TCommandsFixture f;
+    f.Show();
+    QSignalSpy edited(&f.Commands, &TScriptEditCommands::Edited);
+    const std::vector<uint8_t> before = bytes(f.Script);
+    auto inDialog = [&](const std::function<void(TScriptTextDialog&)>& act) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TScriptTextDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            act(*d);
+        });
+        f.Commands.EditAsTextAction()->trigger();
+    };
+
+    inDialog([](TScriptTextDialog& d) {
+        QString text = d.Editor()->toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("  message \"Hola\"\n"))) << text.toStdString();
+        d.Editor()->setPlainText(
+            text.replace(QStringLiteral("\"Hola\""), QStringLiteral("\"Adiós\"")));
+        ASSERT_TRUE(d.AcceptButton()->isEnabled());
+        d.AcceptButton()->click();
+    });
+    ASSERT_EQ(f.Script.Count(), 6);
+    EXPECT_EQ(f.Script.Line(1)->Text, "Adi\xF3s");
+    EXPECT_EQ(f.Box.Model().Text(1), "  <>Mensaje:Adiós");
+    EXPECT_EQ(f.Commands.History().Size(), 1u);
+    EXPECT_EQ(edited.count(), 1);
+    f.Commands.UndoAction()->trigger();
+    EXPECT_EQ(bytes(f.Script), before);
+    EXPECT_EQ(f.Box.Model().Text(1), "  <>Mensaje:Hola");
+
+    inDialog([](TScriptTextDialog& d) {
+        QString text = d.Editor()->toPlainText();
+        d.Editor()->setPlainText(text.replace(QStringLiteral("message"), QStringLiteral("mesage")));
+        EXPECT_FALSE(d.AcceptButton()->isEnabled());
+        EXPECT_TRUE(d.ErrorLabel()->text().contains(
+            QStringLiteral("línea 2, columna 3: orden desconocida \"mesage\"")))
+            << d.ErrorLabel()->text().toStdString();
+        // A script must keep its last line.
+        d.Editor()->setPlainText(QStringLiteral("wait tenths=1\n"));
+        EXPECT_FALSE(d.AcceptButton()->isEnabled());
+        ASSERT_EQ(d.Errors().size(), 1u);
+        EXPECT_EQ(d.Errors()[0].Line, 1);
+        d.reject();
+    });
+    EXPECT_EQ(bytes(f.Script), before);
+    EXPECT_EQ(edited.count(), 2); // the undo above, nothing since
 }
 
 } // namespace

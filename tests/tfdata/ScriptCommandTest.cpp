@@ -163,4 +163,72 @@ TEST(TfDataScript, BadInputIsOneLineOnStandardError)
     }
 }
 
+// --source then --build through the real program gives every file back byte for byte; an edit
+// made in the text lands in the script; a bad text changes nothing and names line and column.
+TEST(TfDataScript, SourceAndBuildRoundTrip)
+{
+    const fs::path dir = workDir();
+    for (const char* f : {"Map0001.lmu", "TFPLAY.ldb", "TFPLAY.lmt"})
+        fs::copy_file(kData / f, dir / f);
+    const fs::path map = dir / "Map0001.lmu", db = dir / "TFPLAY.ldb";
+    const auto mapBytes = ReadWholeFile(map), dbBytes = ReadWholeFile(db);
+    const struct {
+        fs::path File;
+        const char* Selection;
+    } cases[] = {
+        {map, "--event 1 --page 1"}, {map, "--event 3 --page 1"}, {db, "--common 1"},
+        {db, "--common 2"},          {db, "--troop 1 --page 1"},
+    };
+    for (const auto& k : cases) {
+        const TToolRun source = tfdata("script " + q(k.File) + " --source " + k.Selection);
+        ASSERT_EQ(source.rc, 0) << k.Selection << source.err;
+        std::ofstream(dir / "guion.txt", std::ios::binary) << source.out;
+        const TToolRun build =
+            tfdata("script " + q(k.File) + " --build " + q(dir / "guion.txt") + " " + k.Selection);
+        ASSERT_EQ(build.rc, 0) << k.Selection << build.err;
+    }
+    EXPECT_EQ(ReadWholeFile(map), mapBytes);
+    EXPECT_EQ(ReadWholeFile(db), dbBytes);
+
+    const TToolRun source = tfdata("script " + q(map) + " --source --event 1 --page 1");
+    EXPECT_NE(source.out.find("  message \"Está vacío.\"\n"), std::string::npos) << source.out;
+    EXPECT_NE(source.out.find("# subject: 0005:Puerta"), std::string::npos) << source.out;
+    std::string edited = source.out;
+    const std::string old = "Está vacío.";
+    edited.replace(edited.find(old), old.size(), "¡Lleno!");
+    std::ofstream(dir / "nuevo.txt", std::ios::binary) << edited;
+    const TToolRun build =
+        tfdata("script " + q(map) + " --build " + q(dir / "nuevo.txt") + " --event 1 --page 1");
+    ASSERT_EQ(build.rc, 0) << build.err;
+    const TToolRun shown = tfdata("script " + q(map) + " --event 1 --page 1");
+    EXPECT_NE(shown.out.find("  <>Mensaje:¡Lleno!\n"), std::string::npos) << shown.out;
+
+    const auto before = ReadWholeFile(map);
+    std::ofstream(dir / "malo.txt", std::ios::binary) << "end\n  mesage \"x\"\nwait\n";
+    const TToolRun bad =
+        tfdata("script " + q(map) + " --build " + q(dir / "malo.txt") + " --event 1 --page 1");
+    EXPECT_EQ(bad.rc, 1);
+    EXPECT_NE(bad.err.find("malo.txt: línea 2, columna 3: orden desconocida \"mesage\""),
+              std::string::npos)
+        << bad.err;
+    EXPECT_NE(bad.err.find("malo.txt: línea 3, columna 5: falta el parámetro \"tenths\""),
+              std::string::npos)
+        << bad.err;
+    EXPECT_EQ(ReadWholeFile(map), before);
+
+    // A build names exactly one script, of a kind the file holds.
+    for (const std::string& args :
+         {q(map) + " --build " + q(dir / "nuevo.txt") + " --event 1",
+          q(map) + " --build " + q(dir / "nuevo.txt") + " --common 1",
+          q(db) + " --build " + q(dir / "nuevo.txt") + " --troop 1",
+          q(map) + " --build " + q(dir / "nuevo.txt"),
+          q(map) + " --build " + q(dir / "no-existe.txt") + " --event 1 --page 1",
+          q(map) + " --source --build " + q(dir / "nuevo.txt") + " --event 1 --page 1"}) {
+        const TToolRun r = tfdata("script " + args);
+        EXPECT_EQ(r.rc, 1) << args;
+        EXPECT_EQ(r.err.rfind("tfdata: ", 0), 0u) << args << ": " << r.err;
+    }
+    EXPECT_EQ(ReadWholeFile(map), before);
+}
+
 } // namespace

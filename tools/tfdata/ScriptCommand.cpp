@@ -12,23 +12,30 @@
 #include "FileKinds.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "ProjectWriteLock.h"
+#include "ScriptText.h"
 #include "ScriptWords.h"
 #include "VudError.h"
 
 namespace fs = std::filesystem;
 
 const TCommandHelp kScriptHelp = {
-    "script ARCHIVO [--project CARPETA] [--event ID [--page N] | --common ID | --troop ID [--page "
-    "N]]",
+    "script ARCHIVO [--project CARPETA] [--source] [--event ID [--page N] | --common ID | --troop "
+    "ID [--page N]]\n"
+    "script ARCHIVO --build TEXTO (--event ID --page N | --common ID | --troop ID --page N)",
     "muestra los guiones como la lista del editor, una fila por línea\n"
     "(mapa: cada página de cada evento; base de datos: cada evento común\n"
     "y cada página de tropa, con una cabecera \"# ...\" antes de cada uno;\n"
     "los nombres salen de TFPLAY.ldb y TFPLAY.lmt de CARPETA, que es la\n"
-    "carpeta del archivo si no se indica)"};
+    "carpeta del archivo si no se indica); --source los escribe en el\n"
+    "lenguaje de guiones; --build sustituye el guion elegido por el del\n"
+    "archivo TEXTO si todo él es correcto"};
 
 namespace {
 
 constexpr uint64_t kMaxFileSize = uint64_t(512) << 20;
+// Far more than any script an author types (a 10,000-line script is under 1 MB).
+constexpr uint64_t kMaxTextSize = uint64_t(64) << 20;
 
 struct TScriptFailure {
     std::string Message;
@@ -38,6 +45,8 @@ struct TScriptOptions {
     fs::path File;
     std::optional<fs::path> Project;
     std::optional<int32_t> Event, Page, Common, Troop;
+    bool Source = false;           // print in the script language
+    std::optional<fs::path> Build; // the text that replaces the selected script
 };
 
 int32_t parseID(const std::string& option, const std::string& text)
@@ -69,6 +78,10 @@ TScriptOptions parseOptions(const std::vector<std::string>& args)
             o.Common = parseID(a, value());
         else if (a == "--troop")
             o.Troop = parseID(a, value());
+        else if (a == "--source")
+            o.Source = true;
+        else if (a == "--build")
+            o.Build = fs::path(value());
         else if (a.size() > 1 && a[0] == '-')
             throw TScriptFailure{"opción desconocida \"" + a + "\""};
         else
@@ -81,6 +94,11 @@ TScriptOptions parseOptions(const std::vector<std::string>& args)
         throw TScriptFailure{"indique solo uno de --event, --common y --troop"};
     if (o.Page && !o.Event && !o.Troop)
         throw TScriptFailure{"--page va con --event o con --troop"};
+    if (o.Source && o.Build)
+        throw TScriptFailure{"indique solo uno de --source y --build"};
+    if (o.Build && !o.Event && !o.Common && !o.Troop)
+        throw TScriptFailure{
+            "--build necesita --event ID --page N, --common ID o --troop ID --page N"};
     return o;
 }
 
@@ -120,9 +138,20 @@ bool loadNames(const fs::path& project, TVudDataBase* db, TVudMapTree& tree)
     return hasDataBase;
 }
 
-void printScript(std::ostream& out, const TEventScriptConverter& c,
-                 const TVudEventScriptList& script)
+// Where scripts are printed, and in which form: the editor's rows or the script language.
+struct TOutput {
+    std::ostream& Stream;
+    bool Source = false;
+
+    template <class T> std::ostream& operator<<(const T& v) { return Stream << v; }
+};
+
+void printScript(TOutput& out, const TEventScriptConverter& c, const TVudEventScriptList& script)
 {
+    if (out.Source) {
+        out << ScriptToText(script, &c);
+        return;
+    }
     std::string text;
     for (const TVudEventScriptLine& line : script.Lines) {
         c.GetLineText(line, text);
@@ -130,7 +159,7 @@ void printScript(std::ostream& out, const TEventScriptConverter& c,
     }
 }
 
-void printHeader(std::ostream& out, const std::string& what, int32_t id, const std::string& name,
+void printHeader(TOutput& out, const std::string& what, int32_t id, const std::string& name,
                  std::optional<int32_t> page)
 {
     out << "# " << what << ' ' << id;
@@ -141,7 +170,7 @@ void printHeader(std::ostream& out, const std::string& what, int32_t id, const s
     out << '\n';
 }
 
-void printEventPages(std::ostream& out, TEventScriptConverter c, const TVudEventItem& event,
+void printEventPages(TOutput& out, TEventScriptConverter c, const TVudEventItem& event,
                      std::optional<int32_t> page, bool headers)
 {
     c.EventID = event.ID;
@@ -162,8 +191,7 @@ void printEventPages(std::ostream& out, TEventScriptConverter c, const TVudEvent
     }
 }
 
-void printMap(std::ostream& out, const TScriptOptions& o, const TVudMap& map,
-              TEventScriptConverter c)
+void printMap(TOutput& out, const TScriptOptions& o, const TVudMap& map, TEventScriptConverter c)
 {
     if (o.Common || o.Troop)
         throw TScriptFailure{o.File.string() +
@@ -180,7 +208,7 @@ void printMap(std::ostream& out, const TScriptOptions& o, const TVudMap& map,
         printEventPages(out, c, *map.Events.At(i), std::nullopt, true);
 }
 
-void printTroop(std::ostream& out, TEventScriptConverter c, const TVudMonGroupItem& troop,
+void printTroop(TOutput& out, TEventScriptConverter c, const TVudMonGroupItem& troop,
                 std::optional<int32_t> page)
 {
     c.MonGroup = &troop;
@@ -199,7 +227,7 @@ void printTroop(std::ostream& out, TEventScriptConverter c, const TVudMonGroupIt
     }
 }
 
-void printDataBase(std::ostream& out, const TScriptOptions& o, const TVudDataBase& db,
+void printDataBase(TOutput& out, const TScriptOptions& o, const TVudDataBase& db,
                    const TEventScriptConverter& c)
 {
     if (o.Event)
@@ -233,45 +261,121 @@ void printDataBase(std::ostream& out, const TScriptOptions& o, const TVudDataBas
         printTroop(out, battle, *db.MonGroups().At(i), std::nullopt);
 }
 
-int run(const TScriptOptions& o, std::ostream& out)
+struct TProjectFile {
+    bool IsMap = false;
+    std::string Format;
+    TVudDataBase DataBase;
+    TVudMap Map;
+};
+
+void loadProjectFile(const fs::path& file, TProjectFile& f)
 {
-    const auto bytes = readProjectFile(o.File);
-    std::string format;
+    const auto bytes = readProjectFile(file);
     try {
-        format = ReadFormatName(bytes);
+        f.Format = ReadFormatName(bytes);
     } catch (const EVudError&) {
-        throw TScriptFailure{o.File.string() +
+        throw TScriptFailure{file.string() +
                              ": no es un archivo de proyecto (falta el nombre de formato)"};
     }
-    const bool isMap = format == kMapFormatName;
-    if (!isMap && format != TVudDataBase::FormatName)
-        throw TScriptFailure{o.File.string() + ": el archivo " + format +
+    f.IsMap = f.Format == kMapFormatName;
+    if (!f.IsMap && f.Format != TVudDataBase::FormatName)
+        throw TScriptFailure{file.string() + ": el archivo " + f.Format +
                              " no tiene guiones (use un mapa MapNNNN.lmu o TFPLAY.ldb)"};
-
-    TVudDataBase db;
-    TVudMap map;
     TReader r(bytes);
     try {
-        if (isMap)
-            map.LoadFromFileBytes(r);
+        if (f.IsMap)
+            f.Map.LoadFromFileBytes(r);
         else
-            db.LoadFromStream(r);
+            f.DataBase.LoadFromStream(r);
     } catch (const EVudError& e) {
-        throw TScriptFailure{o.File.string() + ": archivo " + format + " dañado o truncado (" +
+        throw TScriptFailure{file.string() + ": archivo " + f.Format + " dañado o truncado (" +
                              e.what() + ")"};
     }
+}
+
+int print(const TScriptOptions& o, std::ostream& stream)
+{
+    TProjectFile f;
+    loadProjectFile(o.File, f);
     TVudMapTree tree;
     const fs::path project = o.Project ? *o.Project : o.File.parent_path();
     const bool names =
-        loadNames(project.empty() ? fs::path(".") : project, isMap ? &db : nullptr, tree);
+        loadNames(project.empty() ? fs::path(".") : project, f.IsMap ? &f.DataBase : nullptr, tree);
 
     TEventScriptConverter c;
-    c.DataBase = (names || !isMap) ? &db : nullptr;
+    c.DataBase = (names || !f.IsMap) ? &f.DataBase : nullptr;
     c.MapTree = &tree;
-    if (isMap)
-        printMap(out, o, map, c);
+    TOutput out{stream, o.Source};
+    if (f.IsMap)
+        printMap(out, o, f.Map, c);
     else
-        printDataBase(out, o, db, c);
+        printDataBase(out, o, f.DataBase, c);
+    stream.flush();
+    return stream ? 0 : 1;
+}
+
+// The one script the options name; a build replaces exactly one.
+TVudEventScriptList& selectedScript(const TScriptOptions& o, TProjectFile& f)
+{
+    if (f.IsMap) {
+        if (!o.Event || !o.Page)
+            throw TScriptFailure{"--build en un mapa necesita --event ID --page N"};
+        TVudEventItem* event = f.Map.Events.Find(*o.Event);
+        if (!event)
+            throw TScriptFailure{"el mapa no tiene el evento " + std::to_string(*o.Event)};
+        TVudEventPageItem* page = event->Pages.Find(*o.Page);
+        if (!page)
+            throw TScriptFailure{"el evento " + std::to_string(*o.Event) + " no tiene la página " +
+                                 std::to_string(*o.Page)};
+        return page->Script;
+    }
+    if (o.Common) {
+        TVudCommonEventItem* e = f.DataBase.CommonEvents().Find(*o.Common);
+        if (!e)
+            throw TScriptFailure{"no existe el evento común " + std::to_string(*o.Common)};
+        return e->Script;
+    }
+    if (!o.Troop || !o.Page)
+        throw TScriptFailure{
+            "--build en la base de datos necesita --common ID o --troop ID --page N"};
+    TVudMonGroupItem* troop = f.DataBase.MonGroups().Find(*o.Troop);
+    if (!troop)
+        throw TScriptFailure{"no existe la tropa " + std::to_string(*o.Troop)};
+    TVudBattleEventPageItem* page = troop->Pages.Find(*o.Page);
+    if (!page)
+        throw TScriptFailure{"la tropa " + std::to_string(*o.Troop) + " no tiene la página " +
+                             std::to_string(*o.Page)};
+    return page->Script;
+}
+
+int build(const TScriptOptions& o, std::ostream& out, std::ostream& err)
+{
+    // The whole text is checked before the project file is touched.
+    const auto bytes = ReadWholeFile(*o.Build, kMaxTextSize);
+    TVudEventScriptList script;
+    std::vector<TScriptTextError> errors;
+    if (!TextToScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      script, errors)) {
+        std::string message;
+        for (const TScriptTextError& e : errors) {
+            if (!message.empty())
+                message += "\ntfdata: ";
+            message += o.Build->string() + ": " + DescribeScriptTextError(e);
+        }
+        throw TScriptFailure{message + "\ntfdata: no se ha cambiado nada"};
+    }
+    const TProjectWriteLock lock = TProjectWriteLock::ForFile(o.File, err);
+    TProjectFile f;
+    loadProjectFile(o.File, f);
+    selectedScript(o, f) = std::move(script);
+    if (f.IsMap) {
+        SaveFileAtomic(o.File, f.Map.SaveToFileBytes());
+    } else {
+        TWriter w;
+        f.DataBase.SaveImage(w);
+        SaveFileAtomic(o.File, w.Buf);
+    }
+    out << o.File.string() << ": guion sustituido\n";
     out.flush();
     return out ? 0 : 1;
 }
@@ -280,5 +384,8 @@ int run(const TScriptOptions& o, std::ostream& out)
 
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    return GuardedCommand<TScriptFailure>(err, [&] { return run(parseOptions(args), out); });
+    return GuardedCommand<TScriptFailure>(err, [&] {
+        const TScriptOptions o = parseOptions(args);
+        return o.Build ? build(o, out, err) : print(o, out);
+    });
 }
