@@ -1,5 +1,7 @@
 #include "BattleView.h"
 
+#include "ViewText.h"
+
 #include "BattleFlow.h"
 #include "Cp1252.h"
 #include "DataBase.h"
@@ -20,6 +22,9 @@
 #include <cstdio>
 
 namespace {
+using view::glow;
+using view::orWord;
+using view::utf8;
 constexpr int kWindowTop = BattleFieldHeight;
 constexpr int kCommandWidth = 96;
 constexpr int kLine = 16;
@@ -29,23 +34,6 @@ constexpr int kBlinkFrames = 12, kFadeFrames = 24;
 const TArgb kLabel = Argb(150, 190, 255);
 using TPhase = TBattleRun::TPhase;
 
-std::string utf8(const std::string& cp1252)
-{
-    return Cp1252ToUtf8(cp1252);
-}
-
-std::string orWord(const std::string& cp1252, const char* fallback)
-{
-    const std::string s = utf8(cp1252);
-    return s.empty() ? std::string(fallback) : s;
-}
-
-// The cursor pulses, as it does in the map's choices.
-int glow(int tick)
-{
-    const int phase = tick % 40;
-    return 30 + (phase < 20 ? phase : 40 - phase) * 3;
-}
 } // namespace
 
 TBattleView::TBattleView(const TVudDataBase& db, const TBattleRun& run) : FDb(db)

@@ -1,5 +1,7 @@
 #include "MainMenuView.h"
 
+#include "ViewText.h"
+
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
@@ -21,6 +23,9 @@
 #include <map>
 
 namespace {
+using view::glow;
+using view::orWord;
+using view::utf8;
 using TPage = TMainMenu::TPage;
 constexpr int kWidth = 320, kHeight = 240;
 constexpr int kLine = 16;
@@ -30,23 +35,6 @@ const TArgb kLabel = Argb(150, 190, 255);
 const TArgb kGrey = Argb(140, 140, 150);
 const TArgb kWhite = Argb(255, 255, 255);
 const int kLeft = taVCenter | taLeft, kRight = taVCenter | taRight;
-
-std::string utf8(const std::string& cp1252)
-{
-    return Cp1252ToUtf8(cp1252);
-}
-
-std::string orWord(const std::string& cp1252, const char* fallback)
-{
-    const std::string s = utf8(cp1252);
-    return s.empty() ? std::string(fallback) : s;
-}
-
-int glow(int tick)
-{
-    const int phase = tick % 40;
-    return 30 + (phase < 20 ? phase : 40 - phase) * 3;
-}
 
 class TPainter {
 public:

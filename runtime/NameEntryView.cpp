@@ -2,6 +2,8 @@
 // letter grid of the page below, and the row that switches pages, deletes and finishes.
 #include "NameEntryView.h"
 
+#include "ViewText.h"
+
 #include "Cp1252.h"
 #include "GameMaterials.h"
 #include "GameSession.h"
@@ -12,17 +14,12 @@
 #include <map>
 
 namespace {
+using view::glow;
 constexpr int kWidth = 320;
 constexpr int kFaceSize = 48;
 constexpr int kCellW = 28, kCellH = 22;
 const TArgb kLabel = Argb(150, 190, 255);
 using M = TNameEntryMenu;
-
-int glow(int tick)
-{
-    const int phase = tick % 40;
-    return 30 + (phase < 20 ? phase : 40 - phase) * 3;
-}
 
 // Face sheets read once per name.
 const TCanvas& faceSheet(const std::string& cp1252)

@@ -1,5 +1,7 @@
 #include "SaveView.h"
 
+#include "ViewText.h"
+
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
@@ -13,6 +15,8 @@
 #include <map>
 
 namespace {
+using view::glow;
+using view::orWord;
 constexpr int kFaceSize = 48;
 constexpr int kHeader = 32;
 constexpr int kSlotHeight = 69;
@@ -20,18 +24,6 @@ constexpr int kSlotsShown = 3;
 const TArgb kLabel = Argb(150, 190, 255);
 const TArgb kGrey = Argb(130, 130, 140);
 const TArgb kWarning = Argb(255, 140, 120);
-
-std::string orWord(const std::string& cp1252, const char* fallback)
-{
-    const std::string s = Cp1252ToUtf8(cp1252);
-    return s.empty() ? std::string(fallback) : s;
-}
-
-int glow(int tick)
-{
-    const int phase = tick % 40;
-    return 30 + (phase < 20 ? phase : 40 - phase) * 3;
-}
 
 // Face sheets are read once: the list redraws every frame.
 const TCanvas& faceSheet(const std::string& name)

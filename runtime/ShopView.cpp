@@ -4,6 +4,8 @@
 // inn: its greeting with the price, the two answers and the money, and the night's darkness.
 #include "ShopView.h"
 
+#include "ViewText.h"
+
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameSession.h"
@@ -16,22 +18,13 @@
 #include <algorithm>
 
 namespace {
+using view::glow;
+using view::utf8;
 constexpr int kWidth = 320, kHeight = 240;
 constexpr int kLine = 16;
 const TArgb kLabel = Argb(150, 190, 255);
 const TArgb kGrey = Argb(140, 140, 150);
 using TPhase = TShopMenu::TPhase;
-
-std::string utf8(const std::string& cp1252)
-{
-    return Cp1252ToUtf8(cp1252);
-}
-
-int glow(int tick)
-{
-    const int phase = tick % 40;
-    return 30 + (phase < 20 ? phase : 40 - phase) * 3;
-}
 
 void text(TCanvas& frame, const TPRect& r, const std::string& s, int align = taLeft,
           TArgb colour = Argb(255, 255, 255), int size = 11)
