@@ -249,7 +249,17 @@ void TGameWindow::ShowGameOver()
         LoadGameMaterialImage("GameOver", Cp1252ToUtf8(system.GameOverName), false));
     scene->OnDone = [this] { post([this] { ShowTitle(); }); };
     setScene(std::move(scene));
-    playMusic(&system.GameOverMusic);
+    // The game-over tune as scripts may have changed it.
+    TVudMusic music = system.GameOverMusic;
+    if (FSession) {
+        const TGameMusic& m = FSession->State().System().Music[TSystemSettings::muGameOver];
+        music.Name = m.Name;
+        music.FadeIn = m.FadeIn;
+        music.Volume = m.Volume;
+        music.Tempo = m.Tempo;
+        music.Balance = m.Balance;
+    }
+    playMusic(&music);
     ready("game over");
 }
 

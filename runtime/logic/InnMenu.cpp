@@ -110,7 +110,7 @@ void TInnMenu::ask(const TFrameInput& in)
     FFrames = 0;
     // The inn's tune plays through the night; the one before comes back in the morning.
     FMusicBefore = FSession.Music();
-    const TVudMusic& inn = FSession.DataBase().System().InnMusic;
+    const TGameMusic& inn = FSession.State().System().Music[TSystemSettings::muInn];
     FSession.PlayMusic(inn.Name, inn.FadeIn, inn.Volume, inn.Tempo, inn.Balance);
 }
 
