@@ -285,7 +285,7 @@ TEST(Inn, AStayHealsThePartyForThePrice)
     ana.Conditions.insert(2);
     s.SetHp(bruno, 0);
     bruno.Conditions.insert(1);
-    g.Db.System().InnMusic.Name = "Posada";
+    s.System().Music[TSystemSettings::muInn].Name = "Posada"; // as the system music command sets it
     g.Session->PlayMusic("Campo", 0, 100, 100, 50);
     std::vector<std::string> music;
     g.Session->OnMusic = [&](const std::string& name, int, int, int, int) {
