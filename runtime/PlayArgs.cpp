@@ -65,7 +65,9 @@ std::string PlayArgsUsage()
            "[ID de grupo de enemigos, sólo con BattleTest]\n"
            "     TFPLAY.exe TestPlay HideTitle Window --headless --input FILE|--random-input "
            "--state OUT.json "
-           "[--seed N] [--frames N] [--start MAPID,X,Y] [--saves DIR]";
+           "[--seed N] [--frames N] [--start MAPID,X,Y] [--saves DIR] "
+           "[--break MAPA:EVENTO:PÁGINA:LÍNEA|common:ID:LÍNEA|troop:ID:PÁGINA:LÍNEA]... "
+           "[--watch switch:ID|variable:ID]...";
 }
 
 TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
@@ -83,11 +85,26 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
         bool* seen = nullptr;
         // Options with a value take the next word.
         const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" ||
-                            w == "--start" || w == "--saves";
+                            w == "--start" || w == "--saves" || w == "--break" || w == "--watch";
         if (valued && i + 1 >= words.size())
             return refuse("\"" + w + "\" necesita un valor");
         const std::string value = valued ? words[++i] : std::string();
         long n = 0;
+        std::string why;
+        if (w == "--break") {
+            const auto place = ParseScriptPlace(value, why);
+            if (!place)
+                return refuse("--break: " + why);
+            r.Args.Breakpoints.push_back(*place);
+            continue;
+        }
+        if (w == "--watch") {
+            const auto watch = ParseWatch(value, why);
+            if (!watch)
+                return refuse("--watch: " + why);
+            r.Args.Watches.push_back(*watch);
+            continue;
+        }
         if (w == "--headless") {
             seen = &haveHeadless;
             r.Args.Headless = true;
@@ -158,9 +175,10 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
             return refuse(std::string("--headless necesita --input FICHERO o --random-input"));
         if (!haveState)
             return refuse(std::string("--headless necesita --state FICHERO"));
-    } else if (haveInput || haveState || haveRandom || haveFrames) {
-        return refuse(
-            std::string("--input, --state, --random-input y --frames sólo van con --headless"));
+    } else if (haveInput || haveState || haveRandom || haveFrames || !r.Args.Breakpoints.empty() ||
+               !r.Args.Watches.empty()) {
+        return refuse(std::string("--input, --state, --random-input, --frames, --break y --watch "
+                                  "sólo van con --headless"));
     }
     if (haveStart && battle)
         return refuse(std::string("--start sólo va con TestPlay"));

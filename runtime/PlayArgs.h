@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ScriptDebug.h"
+
 struct TPlayArgs {
     enum class TMode { Play, TestPlay, BattleTest };
     TMode Mode = TMode::Play;
@@ -23,6 +25,10 @@ struct TPlayArgs {
     long Frames = -1;
     // --saves DIR: the save files go there instead of the game's own folder.
     std::string SavesFolder;
+    // --break PLACE and --watch switch:ID|variable:ID (repeatable, headless only): the run stops
+    // before the first breakpoint reached; every change of a watched value is logged.
+    std::vector<TScriptPlace> Breakpoints;
+    std::vector<TWatch> Watches;
     // --start MAPID,X,Y: the party starts there instead of at the start position.
     bool HasStart = false;
     int StartMap = 0, StartX = 0, StartY = 0;

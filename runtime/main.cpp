@@ -190,6 +190,11 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
         printLine(stderr, "TFPLAY: " + session.Error());
         return 1;
     }
+    TScriptDebug debug;
+    debug.Breakpoints = args.Breakpoints;
+    debug.Watches = args.Watches;
+    if (!debug.Breakpoints.empty() || !debug.Watches.empty())
+        session.SetDebug(&debug);
     const THeadlessResult result = RunHeadless(session, run);
     const std::string json = GameStateJson(session, result);
     try {
@@ -200,7 +205,9 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
         printLine(stderr, "TFPLAY: " + args.StateFile + ": " + e.what());
         return 1;
     }
-    return result.Error.empty() ? 0 : 3;
+    if (!result.Error.empty())
+        return 3;
+    return debug.Stopped() ? 4 : 0;
 }
 
 void printHero(const TGameWindow& game)

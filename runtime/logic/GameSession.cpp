@@ -565,6 +565,16 @@ void TGameSession::PlaySound(const std::string& name, int volume, int tempo, int
         OnSound(name, volume, tempo, balance);
 }
 
+void TGameSession::SetDebug(TScriptDebug* debug)
+{
+    FDebug = debug;
+    FState.OnChange = nullptr;
+    if (debug && !debug->Watches.empty())
+        FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
+            FDebug->Changed(FFrames, isSwitch, id, from, to);
+        };
+}
+
 void TGameSession::NoteMovie(const std::string& name)
 {
     if (FMoviesNamed.insert(name).second)

@@ -17,6 +17,7 @@
 #include "GameState.h"
 #include "GameWorld.h"
 #include "Interpreter.h"
+#include "ScriptDebug.h"
 #include "SaveSlots.h"
 
 class TVudDataBase;
@@ -228,6 +229,11 @@ public:
     void PlaceVehicle(int kind, int mapID, int x, int y);
     void SetVehicleLook(int kind, const std::string& charSet, int index);
 
+    // Test play's breakpoints and watches (null: none, as in every player's game); the caller
+    // keeps it.
+    void SetDebug(TScriptDebug* debug);
+    TScriptDebug* Debug() const { return FDebug; }
+
     // Menus over the map, the newest on top; a menu may open another over itself.
     void OpenMenu(std::unique_ptr<TGameMenu> menu);
     bool MenuOpen() const { return !FMenus.empty(); }
@@ -355,6 +361,7 @@ private:
     uint64_t FPagesGeneration = ~uint64_t(0);
     std::set<int> FErased;
     std::set<std::string> FMoviesNamed;
+    TScriptDebug* FDebug = nullptr;
     TInterpreter FMain;
     std::vector<TParallel> FParallels;
     TMessageWindow FWindow;

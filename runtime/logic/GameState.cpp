@@ -110,6 +110,8 @@ void TGameState::SetSwitch(int id, bool on)
         return;
     FSwitches[size_t(id)] = on;
     Touch();
+    if (OnChange)
+        OnChange(true, id, !on, on);
 }
 
 std::vector<int> TGameState::SwitchesOn() const
@@ -132,13 +134,16 @@ void TGameState::SetVariable(int id, int64_t value)
     if (id <= 0 || id > kStateIDLimit)
         return;
     const int32_t v = clampTo(value, -kVariableLimit, kVariableLimit);
-    if (v == Variable(id))
+    const int32_t was = Variable(id);
+    if (v == was)
         return;
     if (v == 0)
         FVariables.erase(id);
     else
         FVariables[id] = v;
     Touch();
+    if (OnChange)
+        OnChange(false, id, was, v);
 }
 
 void TGameState::SetMoney(int64_t value)

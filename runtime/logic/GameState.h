@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -207,6 +208,9 @@ public:
     // Uniform in lo..hi (either order).
     int32_t Random(int32_t lo, int32_t hi);
     std::mt19937& Generator() { return FRandom; }
+
+    // Told of every switch and variable that changes value (test play's watches).
+    std::function<void(bool isSwitch, int id, int32_t from, int32_t to)> OnChange;
 
     // Bumped by every change that may turn pages: switches, variables, items, the party.
     uint64_t Generation() const { return FGeneration; }

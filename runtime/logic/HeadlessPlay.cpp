@@ -131,6 +131,8 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
         }
         if (session.GameOver() || session.ToTitle() || session.QuitRequested())
             break;
+        if (session.Debug() && session.Debug()->Stopped())
+            break;
     }
     return result;
 }
@@ -180,6 +182,17 @@ std::string GameStateJson(const TGameSession& session, const THeadlessResult& re
     static const char* const vehicles[] = {"none", "boat", "ship", "airship"};
     j += "  \"vehicle\": \"" + std::string(vehicles[session.Boarded() + 1]) + "\",\n";
     j += "  \"gameOver\": " + std::string(session.GameOver() ? "true" : "false");
+    if (const TScriptDebug* debug = session.Debug()) {
+        if (debug->Hit())
+            j += ",\n  \"break\": " + quoted(ScriptPlaceText(*debug->Hit()));
+        if (!debug->Watches.empty())
+            j += ",\n  \"watchLog\": " + list(debug->Log(), [&](const TWatchEntry& e) {
+                     return "{\"frame\": " + num(e.Frame) + ", \"" +
+                            (e.Switch ? "switch" : "variable") + "\": " + num(e.ID) +
+                            ", \"from\": " + num(e.From) + ", \"to\": " + num(e.To) +
+                            ", \"line\": " + quoted(e.Line) + "}";
+                 });
+    }
     if (!result.Error.empty())
         j += ",\n  \"error\": " + quoted(result.Error);
     return j + "\n}\n";

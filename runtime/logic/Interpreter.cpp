@@ -100,6 +100,15 @@ bool TInterpreter::waiting()
 void TInterpreter::Update()
 {
     FCommands = 0;
+    // Changes made once this returns come from no line of this script.
+    struct TLeave {
+        TScriptDebug* Debug;
+        ~TLeave()
+        {
+            if (Debug)
+                Debug->Left();
+        }
+    } leave{FSession.Debug()};
     while (!FStack.empty()) {
         if (waiting())
             return;
@@ -112,6 +121,9 @@ void TInterpreter::Update()
             error("more than 100000 commands without a wait in one frame");
             return;
         }
+        // A breakpoint stops every script before its line.
+        if (leave.Debug && (leave.Debug->Stopped() || leave.Debug->Reached(placeOf(f))))
+            return;
         const TVudEventScriptLine& l = line(f.Pc);
         ++f.Pc;
         if (!execute(l) || FStack.empty())

@@ -2,6 +2,7 @@
 // interpreter (what it runs blocks the player) and one per parallel process. Commands read their
 // parameters by the layouts of the command catalogue; a missing parameter reads as 0.
 #pragma once
+#include "ScriptDebug.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ private:
     enum class TWait { None, Window, Frames, Routes, Key, Teleport, Battle, Menu };
 
     TFrame& top() { return FStack.back(); }
+    // Where a frame's next line lies, for breakpoints and watches.
+    TScriptPlace placeOf(const TFrame& f) const; // InterpDebug.cpp
     const TVudEventScriptLine& line(int i) const;
     int count() const;
     bool waiting();

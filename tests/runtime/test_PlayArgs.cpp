@@ -83,3 +83,26 @@ TEST(PlayArgs, SavesNamesTheFolderOfTheSaveFilesOnce)
         EXPECT_FALSE(ParsePlayArgs(words(line)).Ok);
     }
 }
+
+TEST(PlayArgs, BreakpointsAndWatchesGoWithHeadlessPlayAndRepeat)
+{
+    const char* headless = "TestPlay HideTitle Window --headless --input k --state s ";
+    const TPlayArgsResult r = ParsePlayArgs(
+        words((std::string(headless) + "--break 2:3:1:4 --break common:5:2 --watch variable:7 "
+                                       "--watch switch:1")
+                  .c_str()));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ASSERT_EQ(r.Args.Breakpoints.size(), 2u);
+    EXPECT_EQ(ScriptPlaceText(r.Args.Breakpoints[1]), "common:5:2");
+    ASSERT_EQ(r.Args.Watches.size(), 2u);
+    EXPECT_TRUE(r.Args.Watches[1].Switch);
+    for (const std::string& line :
+         {std::string("TestPlay HideTitle Window --break 2:3:1:4"),
+          std::string(headless) + "--break 2:3:1", std::string(headless) + "--watch item:3",
+          std::string(headless) + "--watch"}) {
+        SCOPED_TRACE(line);
+        const TPlayArgsResult bad = ParsePlayArgs(words(line.c_str()));
+        EXPECT_FALSE(bad.Ok);
+        EXPECT_FALSE(bad.Error.empty());
+    }
+}

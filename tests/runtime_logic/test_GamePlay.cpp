@@ -142,6 +142,56 @@ TEST(GamePlay, TheFixtureGamePlayedFromAnInputFileEndsInTheCommittedState)
     EXPECT_EQ(playFixture(42), state) << "the same input and seed, the same bytes";
 }
 
+// Test play's debugging on the fixture game: a breakpoint on the door's second page stops the
+// run before its money line; the watches log the villager's switch and the parallel common
+// event's step counter with the lines that changed them.
+TEST(GamePlay, ABreakpointStopsTheFixtureAndWatchesLogTheLinesThatChangedThem)
+{
+    TTestGame g;
+    makeFixture(g);
+    g.Start(5, 5, 42);
+    TScriptDebug debug;
+    std::string error;
+    for (const char* place : {"1:1:2:2", "common:1:99"})
+        debug.Breakpoints.push_back(*ParseScriptPlace(place, error));
+    for (const char* watch : {"switch:1", "variable:1"})
+        debug.Watches.push_back(*ParseWatch(watch, error));
+    g.Session->SetDebug(&debug);
+    THeadlessRun run;
+    ASSERT_TRUE(ParseKeyPresses(kFixtureInput, run.Presses, error)) << error;
+    run.Seed = 42;
+    const std::string state = GameStateJson(*g.Session, RunHeadless(*g.Session, run));
+    ASSERT_TRUE(debug.Stopped());
+    EXPECT_EQ(ScriptPlaceText(*debug.Hit()), "1:1:2:2");
+    EXPECT_EQ(g.State().Money(), 0) << "the line of the breakpoint has not run";
+    std::ifstream in(TF_TEST_DATA "/runtime/fixture-break.json", std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(state, expected.str());
+}
+
+TEST(GamePlay, BreakpointAndWatchWordsAreReadOrNamedAsWrong)
+{
+    std::string error;
+    const struct {
+        const char* Text;
+        bool Ok;
+    } places[] = {{"3:12:2:7", true},     {"common:4:1", true}, {"troop:2:1:5", true},
+                  {"3:12:2", false},      {"3:12:2:0", false},  {"common:4", false},
+                  {"troop:x:1:5", false}, {"", false},          {"1:1:1:1:1", false}};
+    for (const auto& p : places) {
+        const auto place = ParseScriptPlace(p.Text, error);
+        EXPECT_EQ(place.has_value(), p.Ok) << p.Text;
+        if (place) {
+            EXPECT_EQ(ScriptPlaceText(*place), p.Text);
+        }
+    }
+    EXPECT_TRUE(ParseWatch("switch:3", error));
+    EXPECT_TRUE(ParseWatch("variable:5000", error));
+    EXPECT_FALSE(ParseWatch("variable:-1", error));
+    EXPECT_FALSE(ParseWatch("item:2", error));
+}
+
 TEST(GamePlay, TriggersStartTheirEventsAndPagesFollowTheSwitches)
 {
     TTestGame g;
