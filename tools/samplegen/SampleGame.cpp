@@ -8,6 +8,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
+#include "LD_Monster.h"
 #include "LD_MoveRoute.h"
 #include "LD_Switch.h"
 #include "LD_System.h"
@@ -26,10 +27,11 @@ enum : int {
     swChest = 3,
     swBoss = 4,
     swEnding = 5,
+    swPass = 6,
 };
 enum : int { varQuest = 1 };
 enum : int { mapVillage = 1, mapField = 2 };
-enum : int { trBoss = 8 };
+enum : int { trBoss = 8, kMossGolem = 8 };
 enum : int { itPotion = 1, itEther = 3, itAntidote = 4 };
 constexpr int kHeroDario = 1, kHeroElena = 2;
 
@@ -132,7 +134,7 @@ void prologue(TVudMap& map)
     PutMoveRouteInLine(move, kEventHero, 8, route);
     s.push_back(move);
     s.push_back(L(ccRunRoutes));
-    s.push_back(L(ccTone, 0, {100, 100, 100, 100, 30, 1}));
+    s.push_back(L(ccTone, 0, {100, 100, 100, 100, 15, 1}));
     face(s, 0, "", 0);
     say(s, 0, {"Habla con la gente de la aldea antes", "de salir hacia el norte."});
     s.push_back(switchOn(swPrologue));
@@ -201,14 +203,12 @@ void shopAndInn(TVudMap& map)
     say(s, 0, {"¡Bienvenido a la tienda de Brisa!"});
     face(s, 0, "", 0);
     s.push_back(L(ccShop, 0, {0, 0, 0, 0, itPotion, itEther, itAntidote}));
-    s.push_back(quest(4));
     setScript(shop, std::move(s));
 
     TVudEventPageItem& inn = addEvent(map, 5, "Posadero", 6, 9);
     look(inn, "Aldeanos", 2, 6);
     TLines i;
     i.push_back(L(ccInn, 0, {0, 10, 0}));
-    i.push_back(quest(5));
     setScript(inn, std::move(i));
 }
 
@@ -242,20 +242,45 @@ TVudMap field()
     home.Trigger = 1;
     setScript(home, {L(ccTeleport, 0, {mapVillage, 10, 1})});
 
+    TVudEventPageItem& arrival = addEvent(map, 3, "Llegada", 1, 1);
+    arrival.Trigger = 3;
+    TLines a;
+    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve entre las rocas."});
+    a.push_back(switchOn(swPass));
+    a.push_back(quest(4));
+    setScript(arrival, std::move(a));
+    addPage(map, 3, 2, swPass);
+
     TVudEventPageItem& golem = addEvent(map, 2, "Gólem", 10, 3);
     look(golem, "Criaturas", 0, 2);
     TLines g;
     say(g, 0, {"El gólem de piedra cierra el paso."});
     g.push_back(L(ccBattle, 0, {0, trBoss, 0, 0, 0, 0}));
     g.push_back(switchOn(swBoss));
-    g.push_back(quest(7));
+    g.push_back(quest(5));
     say(g, 0, {"El paso del norte vuelve a estar", "libre. ¡Brisa está a salvo!"});
     g.push_back(switchOn(swEnding));
-    g.push_back(quest(8));
+    g.push_back(quest(6));
     g.push_back(L(ccToTitle));
     setScript(golem, std::move(g));
     addPage(map, 2, 2, swBoss);
     return map;
+}
+
+// A golem young enough for a party fresh from the village.
+void bossMonster(TVudDataBase& db)
+{
+    TVudMonsterItem* m = db.Monsters().Obtain(kMossGolem);
+    m->Name = T("Gólem de musgo");
+    m->BattlerName = "Golem";
+    m->Hue = 90;
+    m->MaxHp = 90, m->MaxMp = 0, m->Attack = 24, m->Defense = 8, m->Spirit = 10, m->Agility = 6;
+    m->Exp = 40, m->Gold = 60;
+    m->Actions.Clear();
+    TVudMonsterActItem* attack = m->Actions.Append();
+    attack->ActionKind = 0, attack->BasicAction = 0, attack->Rating = 50;
+    TVudMonsterActItem* defend = m->Actions.Append();
+    defend->ActionKind = 0, defend->BasicAction = 2, defend->Rating = 20;
 }
 
 // The golem of the pass; at turn 3 it calls a slime to its side.
@@ -264,7 +289,7 @@ void bossTroop(TVudDataBase& db)
     TVudMonGroupItem* g = db.MonGroups().Obtain(trBoss);
     g->Name = T("Gólem del paso");
     g->Members.Clear();
-    const int members[][4] = {{5, 160, 100, 0}, {1, 240, 120, 1}};
+    const int members[][4] = {{kMossGolem, 160, 100, 0}, {1, 240, 120, 1}};
     for (const auto& m : members) {
         TVudMonGroupMonsterItem* e = g->Members.Append();
         e->MonsterID = m[0], e->X = m[1], e->Y = m[2], e->Invisible = uint8_t(m[3]);
@@ -281,14 +306,15 @@ void dataBase(TVudDataBase& db)
 {
     BuildDefaultDataBase(db);
     const char* switches[] = {"Prólogo visto", "Consejo del abuelo", "Cofre abierto",
-                              "Gólem vencido", "Final"};
-    for (int i = 0; i < 5; ++i)
+                              "Gólem vencido", "Final", "Paso alcanzado"};
+    for (int i = 0; i < 6; ++i)
         db.Switches().Obtain(i + 1)->Name = T(switches[i]);
     db.Variables().Obtain(varQuest)->Name = T("Progreso");
     TVudSystem& s = db.System();
     s.SetPartySize(2);
     s.SetPartyMember(0, kHeroDario);
     s.SetPartyMember(1, kHeroElena);
+    bossMonster(db);
     bossTroop(db);
 }
 
