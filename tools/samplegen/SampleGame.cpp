@@ -7,6 +7,7 @@
 #include "DefaultDataBase.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
+#include "LD_CmnEvent.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
 #include "LD_MoveRoute.h"
@@ -28,14 +29,16 @@ enum : int {
     swBoss = 4,
     swEnding = 5,
     swPass = 6,
+    swNuria = 7,
 };
 enum : int { varQuest = 1 };
 enum : int { mapVillage = 1, mapField = 2 };
 enum : int { trBoss = 8, kMossGolem = 8 };
 enum : int { itPotion = 1, itEther = 3, itAntidote = 4 };
-constexpr int kHeroDario = 1, kHeroElena = 2;
+constexpr int kHeroDario = 1, kHeroElena = 2, kHeroNuria = 3;
+constexpr int kSavePointCommon = 5;
 
-constexpr uint16_t kGrass = 4000, kRoad = 4050, kNothing = 10000, kRock = 10007;
+constexpr uint16_t kWater = 0, kGrass = 4000, kRoad = 4050, kNothing = 10000, kRock = 10007;
 
 // Texts are written in UTF-8 here and stored in Windows-1252, as the editor stores them.
 std::string T(const char* utf8)
@@ -219,6 +222,31 @@ void villageExit(TVudMap& map)
     setScript(p, {L(ccTeleport, 0, {mapField, 10, 13})});
 }
 
+// Nuria waits by the northern exit and joins the party under the name the player gives her.
+void nuria(TVudMap& map)
+{
+    TVudEventPageItem& p = addEvent(map, 7, "Nuria", 9, 1);
+    look(p, "Heroes", 2, 2);
+    TLines s;
+    face(s, 0, "CarasHeroes", 2);
+    say(s, 0, {"¿Vais al paso del norte? Mi arco os", "vendrá bien. ¿Cómo me llamaréis?"});
+    face(s, 0, "", 0);
+    s.push_back(L(ccParty, 0, {0, 0, kHeroNuria}));
+    s.push_back(L(ccEnterName, 0, {kHeroNuria, 0, 0}));
+    say(s, 0, {"¡Ahora sois tres!"});
+    s.push_back(switchOn(swNuria));
+    setScript(p, std::move(s));
+    addPage(map, 7, 2, swNuria);
+}
+
+// A crystal in the square that calls the common save point.
+void savePoint(TVudMap& map)
+{
+    TVudEventPageItem& p = addEvent(map, 8, "Cristal", 8, 3);
+    look(p, "Objetos", 1, 2);
+    setScript(p, {L(ccCallEvent, 0, {0, kSavePointCommon, 0})});
+}
+
 TVudMap village()
 {
     TVudMap map;
@@ -229,6 +257,8 @@ TVudMap village()
     chest(map);
     shopAndInn(map);
     villageExit(map);
+    nuria(map);
+    savePoint(map);
     return map;
 }
 
@@ -238,6 +268,9 @@ TVudMap field()
     TVudMap map;
     map.Clear();
     paintField(map, 20, 15);
+    for (int y : {8, 9})
+        for (int x = 1; x < 19; ++x)
+            map.SetCell(0, x, y, kWater);
     TVudEventPageItem& home = addEvent(map, 1, "A la aldea", 10, 14);
     home.Trigger = 1;
     setScript(home, {L(ccTeleport, 0, {mapVillage, 10, 1})});
@@ -245,7 +278,8 @@ TVudMap field()
     TVudEventPageItem& arrival = addEvent(map, 3, "Llegada", 1, 1);
     arrival.Trigger = 3;
     TLines a;
-    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve entre las rocas."});
+    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve entre las rocas.",
+               "La barca os llevará al otro lado del río."});
     a.push_back(switchOn(swPass));
     a.push_back(quest(4));
     setScript(arrival, std::move(a));
@@ -302,12 +336,21 @@ void bossTroop(TVudDataBase& db)
                           L(ccEnemyAppears, 0, {1}), L(ccEnd)};
 }
 
+void savePointCommon(TVudDataBase& db)
+{
+    TVudCommonEventItem* c = db.CommonEvents().Obtain(kSavePointCommon);
+    c->Name = T("Punto de guardado");
+    c->Script.Lines = {L(ccMessage, 0, {}, "Un cristal cálido brilla en la plaza."),
+                       L(ccFullHeal, 0, {0, 0}), L(ccCallSave), L(ccEnd)};
+}
+
 void dataBase(TVudDataBase& db)
 {
     BuildDefaultDataBase(db);
+    savePointCommon(db);
     const char* switches[] = {"Prólogo visto", "Consejo del abuelo", "Cofre abierto",
-                              "Gólem vencido", "Final", "Paso alcanzado"};
-    for (int i = 0; i < 6; ++i)
+                              "Gólem vencido", "Final", "Paso alcanzado", "Nuria en el grupo"};
+    for (int i = 0; i < 7; ++i)
         db.Switches().Obtain(i + 1)->Name = T(switches[i]);
     db.Variables().Obtain(varQuest)->Name = T("Progreso");
     TVudSystem& s = db.System();
@@ -343,6 +386,7 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
     }
     tree.ActiveMapID = mapVillage;
     tree.StartPosition.Set(TVudMapStartPosition::spParty, mapVillage, 10, 8);
+    tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapField, 10, 10);
     return tree;
 }
 } // namespace
