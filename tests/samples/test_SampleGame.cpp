@@ -62,8 +62,9 @@ std::string sceneReached(const std::string& state)
         const char* Name;
         int Switch, Quest;
     } scenes[] = {
-        {"the opening scene", 1, 1},     {"talking to the elder", 2, 2}, {"the chest", 3, 3},
-        {"arriving at the pass", 6, 4}, {"the golem's battle", 4, 5},   {"the ending", 5, 6},
+        {"the opening scene", 1, 1},    {"talking to the elder", 2, 2}, {"the chest", 3, 3},
+        {"Nuria joining", 7, 3},        {"arriving at the pass", 6, 4}, {"the golem's battle", 4, 5},
+        {"the ending", 5, 6},
     };
     std::smatch m;
     std::string on;
