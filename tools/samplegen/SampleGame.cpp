@@ -37,6 +37,10 @@ enum : int { trBoss = 8, kMossGolem = 8 };
 enum : int { itPotion = 1, itEther = 3, itAntidote = 4 };
 constexpr int kHeroDario = 1, kHeroElena = 2, kHeroNuria = 3;
 constexpr int kSavePointCommon = 5;
+// The bald elder of the villagers' sheet and his face.
+constexpr int kElderLook = 2;
+// A chest's rows on the objects' sheet: shut facing up, open facing left.
+constexpr int kClosed = 8, kOpened = 4;
 
 constexpr uint16_t kWater = 0, kGrass = 4000, kRoad = 4050, kNothing = 10000, kRock = 10007;
 
@@ -125,7 +129,7 @@ void prologue(TVudMap& map)
     p.Trigger = 3;
     TLines s;
     s.push_back(L(ccTone, 0, {60, 60, 90, 100, 0, 0}));
-    face(s, 0, "CarasAldeanos", 0);
+    face(s, 0, "CarasAldeanos", kElderLook);
     say(s, 0, {"¡Darío, despierta! Algo ronda el paso", "del norte y los caminos ya no son", "seguros."});
     face(s, 0, "CarasHeroes", 0);
     say(s, 0, {"Voy, abuelo. Ya amanece."});
@@ -150,9 +154,9 @@ void prologue(TVudMap& map)
 void elder(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 2, "Abuelo", 10, 4);
-    look(p, "Aldeanos", 0, 2);
+    look(p, "Aldeanos", kElderLook, 2);
     TLines s;
-    face(s, 0, "CarasAldeanos", 0);
+    face(s, 0, "CarasAldeanos", kElderLook);
     say(s, 0, {"¿Estás listo para el viaje?"});
     s.push_back(L(ccChoices, 0, {2}, "Sí/Todavía no"));
     s.push_back(L(ccChoiceBranch, 0, {0}, "Sí"));
@@ -169,9 +173,9 @@ void elder(TVudMap& map)
     setScript(p, std::move(s));
 
     TVudEventPageItem& after = addPage(map, 2, 2, swAdvice);
-    look(after, "Aldeanos", 0, 2);
+    look(after, "Aldeanos", kElderLook, 2);
     TLines a;
-    face(a, 0, "CarasAldeanos", 0);
+    face(a, 0, "CarasAldeanos", kElderLook);
     say(a, 0, {"Que el viento te acompañe, Darío."});
     face(a, 0, "", 0);
     setScript(after, std::move(a));
@@ -181,7 +185,7 @@ void elder(TVudMap& map)
 void chest(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 3, "Cofre", 13, 6);
-    look(p, "Objetos", 0, 2);
+    look(p, "Objetos", 0, kClosed);
     TLines s;
     say(s, 0, {"Dentro hay una Poción y 50 monedas."});
     s.push_back(L(ccItems, 0, {0, 0, itPotion, 0, 1}));
@@ -191,7 +195,7 @@ void chest(TVudMap& map)
     setScript(p, std::move(s));
 
     TVudEventPageItem& open = addPage(map, 3, 2, swChest);
-    look(open, "Objetos", 0, 8);
+    look(open, "Objetos", 0, kOpened);
     TLines o;
     say(o, 0, {"El cofre está vacío."});
     setScript(open, std::move(o));
@@ -209,7 +213,7 @@ void shopAndInn(TVudMap& map)
     setScript(shop, std::move(s));
 
     TVudEventPageItem& inn = addEvent(map, 5, "Posadero", 6, 9);
-    look(inn, "Aldeanos", 2, 6);
+    look(inn, "Aldeanos", 6, 6);
     TLines i;
     i.push_back(L(ccInn, 0, {0, 10, 0}));
     setScript(inn, std::move(i));
@@ -243,7 +247,8 @@ void nuria(TVudMap& map)
 void savePoint(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 8, "Cristal", 8, 3);
-    look(p, "Objetos", 1, 2);
+    look(p, "Objetos", 4, 2);
+    p.AnimationType = 1;
     setScript(p, {L(ccCallEvent, 0, {0, kSavePointCommon, 0})});
 }
 
