@@ -378,7 +378,7 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
         int ID;
         const char* Name;
         int Steps;
-    } maps[] = {{mapVillage, "Aldea de Brisa", 0}, {mapField, "Paso del norte", 30}};
+    } maps[] = {{mapVillage, "Aldea de Brisa", 0}, {mapField, "Paso del norte", 5}};
     for (const auto& m : maps) {
         TVudMapTreeItem* node = tree.AddMap(0, m.ID);
         node->NodeType = ntMap;
