@@ -5,9 +5,9 @@
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "DefaultDataBase.h"
+#include "LD_CmnEvent.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
-#include "LD_CmnEvent.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
 #include "LD_MoveRoute.h"
@@ -41,6 +41,8 @@ constexpr int kSavePointCommon = 5;
 constexpr int kElderLook = 2;
 // A chest's rows on the objects' sheet: shut facing up, open facing left.
 constexpr int kClosed = 8, kOpened = 4;
+// The brown mound of the creatures' sheet stands for the golem on the map.
+constexpr int kMoundLook = 6;
 
 constexpr uint16_t kWater = 0, kGrass = 4000, kRoad = 4050, kNothing = 10000, kRock = 10007;
 
@@ -108,7 +110,7 @@ void look(TVudEventPageItem& page, const char* charSet, int index, int direction
     page.Priority = 1;
 }
 
-// A grass field fenced by rocks, with a road from north to south.
+// A grass field fenced all round but for a road from north to south.
 void paintField(TVudMap& map, int width, int height)
 {
     map.SetWidth(width);
@@ -283,7 +285,7 @@ TVudMap field()
     TVudEventPageItem& arrival = addEvent(map, 3, "Llegada", 1, 1);
     arrival.Trigger = 3;
     TLines a;
-    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve entre las rocas.",
+    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve más allá del río.",
                "La barca os llevará al otro lado del río."});
     a.push_back(switchOn(swPass));
     a.push_back(quest(4));
@@ -291,7 +293,7 @@ TVudMap field()
     addPage(map, 3, 2, swPass);
 
     TVudEventPageItem& golem = addEvent(map, 2, "Gólem", 10, 3);
-    look(golem, "Criaturas", 0, 2);
+    look(golem, "Criaturas", kMoundLook, 2);
     TLines g;
     say(g, 0, {"El gólem de piedra cierra el paso."});
     g.push_back(L(ccBattle, 0, {0, trBoss, 0, 0, 0, 0}));
