@@ -159,27 +159,32 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
     EXPECT_EQ(check.Out.find("error\t"), std::string::npos) << check.Out;
 }
 
-TEST(SampleGame, TheWalkthroughPlaysToTheEndingAndItsFinalState)
+// Each walkthrough in its own copy of the game and save folder, so the second cannot load what
+// the first saved.
+TEST(SampleGame, TheWalkthroughsPlayToTheEndingAndTheirFinalStates)
 {
-    const fs::path walkthrough = kSample / "walkthrough.txt";
-    const TWalkthrough how = readHeader(walkthrough);
-    ASSERT_FALSE(how.Seed.empty()) << "the walkthrough's first line gives its seed";
-    const fs::path root = freshFolder("sample-play");
-    const fs::path game = playableCopy(root);
-    const fs::path state = root / "state.json";
-    const TBoundedRun r = RunBounded(
-        {(game / "TFPLAY.exe").string(), "TestPlay", how.Title ? "ShowTitle" : "HideTitle",
-         "Window", "--headless", "--input", walkthrough.string(), "--seed", how.Seed, "--state",
-         state.string(), "--saves", (root / "saves").string()},
-        {50000, TestMemoryLimitKb(200 * 1024)},
-        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-         "XDG_CONFIG_HOME=" + (root / "config").string()},
-        game.string());
-    ASSERT_TRUE(r.Finished()) << r.Describe();
-    const std::string got = readFile(state);
-    const std::string want = readFile(kSample / "walkthrough.expected.json");
-    EXPECT_EQ(r.Status, 0) << sceneReached(got) << ": " << r.Err;
-    EXPECT_TRUE(got == want) << sceneReached(got)
-                             << "; first difference from the expected state, "
-                             << firstDifference(want, got);
+    for (const char* name : {"walkthrough", "walkthrough-load"}) {
+        SCOPED_TRACE(name);
+        const fs::path walkthrough = kSample / (std::string(name) + ".txt");
+        const TWalkthrough how = readHeader(walkthrough);
+        ASSERT_FALSE(how.Seed.empty()) << "the walkthrough's first line gives its seed";
+        const fs::path root = freshFolder(std::string("sample-") + name);
+        const fs::path game = playableCopy(root);
+        const fs::path state = root / "state.json";
+        const TBoundedRun r = RunBounded(
+            {(game / "TFPLAY.exe").string(), "TestPlay", how.Title ? "ShowTitle" : "HideTitle",
+             "Window", "--headless", "--input", walkthrough.string(), "--seed", how.Seed,
+             "--state", state.string(), "--saves", (root / "saves").string()},
+            {50000, TestMemoryLimitKb(200 * 1024)},
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+             "XDG_CONFIG_HOME=" + (root / "config").string()},
+            game.string());
+        ASSERT_TRUE(r.Finished()) << r.Describe();
+        const std::string got = readFile(state);
+        const std::string want = readFile(kSample / (std::string(name) + ".expected.json"));
+        EXPECT_EQ(r.Status, 0) << sceneReached(got) << ": " << r.Err;
+        EXPECT_TRUE(got == want) << sceneReached(got)
+                                 << "; first difference from the expected state, "
+                                 << firstDifference(want, got);
+    }
 }
