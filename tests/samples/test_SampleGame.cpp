@@ -54,17 +54,20 @@ fs::path freshFolder(const std::string& name)
     return folder;
 }
 
-// The scenes in the order they are played, each with the switch it turns on last, and the
-// quest counter (variable 1) it leaves. The first scene whose marks are missing is named.
+// The scenes in the order they are played, each with the switch it turns on last (0: none), the
+// quest counter (variable 1) it leaves and whether it leaves a save in slot 1. The first scene
+// whose marks are missing is named.
 std::string sceneReached(const std::string& state)
 {
     static const struct {
         const char* Name;
         int Switch, Quest;
+        bool Saved;
     } scenes[] = {
-        {"the opening scene", 1, 1},    {"talking to the elder", 2, 2}, {"the chest", 3, 3},
-        {"Nuria joining", 7, 3},        {"arriving at the pass", 6, 4}, {"the golem's battle", 4, 5},
-        {"the ending", 5, 6},
+        {"the opening scene", 1, 1, false},    {"talking to the elder", 2, 2, false},
+        {"the chest", 3, 3, false},            {"the crystal's save", 0, 3, true},
+        {"Nuria joining", 7, 3, true},         {"arriving at the pass", 6, 4, true},
+        {"the golem's battle", 4, 5, true},    {"the ending", 5, 6, true},
     };
     std::smatch m;
     std::string on;
@@ -73,10 +76,14 @@ std::string sceneReached(const std::string& state)
     int quest = 0;
     if (std::regex_search(state, m, std::regex(R"("variables": \{"1": (\d+))")))
         quest = std::stoi(m[1]);
-    for (const auto& s : scenes)
-        if (on.find(", " + std::to_string(s.Switch) + ",") == std::string::npos || quest < s.Quest)
+    const bool saved = state.find(R"("saves": [1)") != std::string::npos;
+    for (const auto& s : scenes) {
+        const bool switchOn =
+            s.Switch == 0 || on.find(", " + std::to_string(s.Switch) + ",") != std::string::npos;
+        if (!switchOn || quest < s.Quest || (s.Saved && !saved))
             return "it went wrong at " + std::string(s.Name) + " (quest counter " +
                    std::to_string(quest) + ")";
+    }
     return "every scene was played";
 }
 
