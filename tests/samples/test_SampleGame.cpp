@@ -64,10 +64,10 @@ std::string sceneReached(const std::string& state)
         int Switch, Quest;
         bool Saved;
     } scenes[] = {
-        {"the opening scene", 1, 1, false},    {"talking to the elder", 2, 2, false},
-        {"the chest", 3, 3, false},            {"the crystal's save", 0, 3, true},
-        {"Nuria joining", 7, 3, true},         {"arriving at the pass", 6, 4, true},
-        {"the golem's battle", 4, 5, true},    {"the ending", 5, 6, true},
+        {"the opening scene", 1, 1, false}, {"talking to the elder", 2, 2, false},
+        {"the chest", 3, 3, false},         {"the crystal's save", 0, 3, true},
+        {"Nuria joining", 7, 3, true},      {"arriving at the pass", 6, 4, true},
+        {"the golem's battle", 4, 5, true}, {"the ending", 5, 6, true},
     };
     std::smatch m;
     std::string on;
@@ -160,8 +160,8 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
         const TBoundedRun r = RunBounded({TF_TFDATA, "validate", (kSample / name).string()});
         EXPECT_EQ(r.Status, 0) << name << ": " << r.Describe() << r.Out << r.Err;
     }
-    const TBoundedRun check = RunBounded(
-        {TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()});
+    const TBoundedRun check =
+        RunBounded({TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()});
     EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
     EXPECT_EQ(check.Out.find("error\t"), std::string::npos) << check.Out;
 }
@@ -180,8 +180,8 @@ TEST(SampleGame, TheWalkthroughsPlayToTheEndingAndTheirFinalStates)
         const fs::path state = root / "state.json";
         const TBoundedRun r = RunBounded(
             {(game / "TFPLAY.exe").string(), "TestPlay", how.Title ? "ShowTitle" : "HideTitle",
-             "Window", "--headless", "--input", walkthrough.string(), "--seed", how.Seed,
-             "--state", state.string(), "--saves", (root / "saves").string()},
+             "Window", "--headless", "--input", walkthrough.string(), "--seed", how.Seed, "--state",
+             state.string(), "--saves", (root / "saves").string()},
             {50000, TestMemoryLimitKb(200 * 1024)},
             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
              "XDG_CONFIG_HOME=" + (root / "config").string()},

@@ -72,7 +72,10 @@ void face(TLines& s, int indent, const char* name, int index)
     s.push_back(L(ccFace, indent, {index, 0, 0}, name));
 }
 
-TVudEventScriptLine switchOn(int id, int indent = 0) { return L(ccSwitch, indent, {0, id, id, 0}); }
+TVudEventScriptLine switchOn(int id, int indent = 0)
+{
+    return L(ccSwitch, indent, {0, id, id, 0});
+}
 
 TVudEventScriptLine quest(int value, int indent = 0)
 {
@@ -132,7 +135,8 @@ void prologue(TVudMap& map)
     TLines s;
     s.push_back(L(ccTone, 0, {60, 60, 90, 100, 0, 0}));
     face(s, 0, "CarasAldeanos", kElderLook);
-    say(s, 0, {"¡Darío, despierta! Algo ronda el paso", "del norte y los caminos ya no son", "seguros."});
+    say(s, 0,
+        {"¡Darío, despierta! Algo ronda el paso", "del norte y los caminos ya no son", "seguros."});
     face(s, 0, "CarasHeroes", 0);
     say(s, 0, {"Voy, abuelo. Ya amanece."});
     TVudMoveRoute route;
@@ -285,8 +289,9 @@ TVudMap field()
     TVudEventPageItem& arrival = addEvent(map, 3, "Llegada", 1, 1);
     arrival.Trigger = 3;
     TLines a;
-    say(a, 0, {"El viento silba en el paso del norte.", "Algo enorme se mueve más allá del río.",
-               "La barca os llevará al otro lado del río."});
+    say(a, 0,
+        {"El viento silba en el paso del norte.", "Algo enorme se mueve más allá del río.",
+         "La barca os llevará al otro lado del río."});
     a.push_back(switchOn(swPass));
     a.push_back(quest(4));
     setScript(arrival, std::move(a));
@@ -355,8 +360,9 @@ void dataBase(TVudDataBase& db)
 {
     BuildDefaultDataBase(db);
     savePointCommon(db);
-    const char* switches[] = {"Prólogo visto", "Consejo del abuelo", "Cofre abierto",
-                              "Gólem vencido", "Final", "Paso alcanzado", "Nuria en el grupo"};
+    const char* switches[] = {
+        "Prólogo visto", "Consejo del abuelo", "Cofre abierto",    "Gólem vencido",
+        "Final",         "Paso alcanzado",     "Nuria en el grupo"};
     for (int i = 0; i < 7; ++i)
         db.Switches().Obtain(i + 1)->Name = T(switches[i]);
     db.Variables().Obtain(varQuest)->Name = T("Progreso");
