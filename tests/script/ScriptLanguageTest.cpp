@@ -243,17 +243,21 @@ void forEachScript(const fs::path& file,
 
 TEST(ScriptLanguage, EveryFixtureScriptRoundTrips)
 {
-    int scripts = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(TF_TEST_DATA)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".lmu" && ext != ".ldb")
-            continue;
-        forEachScript(entry.path(), [&](const TVudEventScriptList& s, const std::string& where) {
-            ++scripts;
-            expectRoundTrip(s, nullptr, where);
-        });
+    // The test fixtures and the sample game that ships with the editor.
+    for (const char* folder : {TF_TEST_DATA, TF_SOURCE_DIR "/samples"}) {
+        int scripts = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".lmu" && ext != ".ldb")
+                continue;
+            forEachScript(entry.path(),
+                          [&](const TVudEventScriptList& s, const std::string& where) {
+                              ++scripts;
+                              expectRoundTrip(s, nullptr, where);
+                          });
+        }
+        EXPECT_GT(scripts, 0) << folder;
     }
-    EXPECT_GT(scripts, 0);
 }
 
 // Each error names its line and column; nothing is produced, and every bad line is reported.
