@@ -404,6 +404,9 @@ void TMapScene::drawSprites(std::vector<TSprite>& sprites, int layer)
 
 void TMapScene::drawSprite(const TSprite& s, int x, int y)
 {
+    // A jump lifts the character off its place along an arc.
+    if (s.Vehicle < 0)
+        y -= s.Actor ? s.Actor->JumpLift() : World().HeroJumpLift();
     if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell ||
         y >= ScreenHeight + kCharHeight)
         return;
@@ -424,7 +427,7 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
         // Walkers walk, steppers step in place and spinners turn.
         if (actor.Look.AnimationStopped)
             ;
-        else if (actor.StepLeft > TGameWorld::StepTicks / 4)
+        else if (actor.StepLeft > actor.Motion.Total / 4)
             pattern = actor.Steps % 2 ? 0 : 2;
         else if (actor.Walks())
             pattern = 1;

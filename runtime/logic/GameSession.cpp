@@ -81,6 +81,9 @@ bool TGameSession::enterMap(int mapID, int x, int y, TDir facing)
     FWorld->HeroLook() = heroLook;
     FWorld->PlaceHero({x, y}, facing);
     FWorld->OnRouteSwitch = [this](int id, bool on) { FState.SetSwitch(id, on); };
+    FWorld->OnRouteSound = [this](const TVudMoveRouteItem& c) {
+        PlaySound(c.SoundName, c.Volume, c.Tempo, c.Balance);
+    };
     FErased.clear();
     FParallels.clear();
     FScreen.PanX = FScreen.PanY = FScreen.PanTargetX = FScreen.PanTargetY = 0;

@@ -63,6 +63,22 @@ struct TCharacterLook {
     bool Through = false; // walks through walls and others
     bool AnimationStopped = false;
     int Transparency = 0; // 0 opaque .. 7 nearly invisible
+    int Speed = 4;        // 1 (eight times slower) .. 4 (normal) .. 6 (four times faster)
+    int Frequency = 3;    // 1 (long pauses between steps) .. 8 (hardly any)
+};
+
+// Frames one step takes at a move speed: the normal speed 4 takes a pixel a frame.
+int StepTicksOf(int speed);
+
+// A step or jump under way: the cells it crosses and the frames it takes.
+struct TStepMotion {
+    int DX = 0, DY = 0;
+    int Total = 16;
+    bool Jump = false;
+    // How far the character is drawn from its (new) cell, and how high a jump lifts it.
+    int OffsetX(int left) const;
+    int OffsetY(int left) const;
+    int Lift(int left) const;
 };
 
 // An event on the map as the game moves it: where it stands now and the step under way.
@@ -72,6 +88,7 @@ struct TActor {
     TCellPos Cell;
     TDir Facing = TDir::Down;
     int StepLeft = 0;
+    TStepMotion Motion;
     int Steps = 0;
     int Wait = 0; // frames until it tries its next step
     TCharacterLook Look;
@@ -81,6 +98,7 @@ struct TActor {
     bool Walks() const; // moves by itself: at random, up and down, or left and right
     int PixelX() const;
     int PixelY() const;
+    int JumpLift() const { return Motion.Lift(StepLeft); }
 };
 
 class TGameWorld {
@@ -127,6 +145,8 @@ public:
     void StopRoutes();
     // Switches a route turns; the game's state keeps them.
     std::function<void(int id, bool on)> OnRouteSwitch;
+    // Sound effects a route plays.
+    std::function<void(const TVudMoveRouteItem& sound)> OnRouteSound;
     // Events started by touching the hero (their own step into him), in order, taken once.
     std::vector<int> TakeEventTouches();
     TCharacterLook& HeroLook() { return FHeroLook; }
@@ -157,6 +177,9 @@ public:
     // wrapping axes just after crossing the edge).
     int HeroPixelX() const;
     int HeroPixelY() const;
+    // Pixels a jump lifts the hero above his place now (0 when not jumping).
+    int HeroJumpLift() const { return FMotion.Lift(FStepLeft); }
+    const TStepMotion& HeroMotion() const { return FMotion; }
     int Steps() const { return FSteps; }
     // The cell in front of the hero (wrapped); false when it lies off the map.
     bool FacingCell(TCellPos& cell) const;
@@ -172,6 +195,13 @@ private:
     const TVudChipSetItem* FChipSet;
     bool actorMayStep(const TActor& actor, TDir d) const;
     bool stepActor(TActor& actor, TDir d);
+    // Diagonal moves: dx, dy of -1 or 1; open when one of the two ways round the corner is.
+    bool mayMoveDiagonal(TCellPos from, int dx, int dy, bool through) const;
+    bool moveDiagonal(TActor* actor, int dx, int dy);
+    // The jump starting at the route's index: lands by the moves up to its end, or not at all.
+    bool jump(TActor* actor, TRouteRun& route);
+    bool mayLand(const TActor* actor, TCellPos to) const;
+    void startMotion(TActor* actor, TCellPos to, int dx, int dy, bool jump);
     void block(TCellPos cell, int delta);
     void walkOwn(TActor& actor);
     // One route command for the actor (null: the hero); false when it must be tried again.
@@ -191,5 +221,6 @@ private:
     std::vector<int> FEventTouches;
     TDir FFacing = TDir::Down;
     int FStepLeft = 0;
+    TStepMotion FMotion;
     int FSteps = 0;
 };
