@@ -226,7 +226,7 @@ void TGameSession::Frame(const TFrameInput& in)
     runMain();
     refreshPages();
     if (FTeleport.Pending)
-        doTeleport();
+        beginTeleport();
     FState.TickTimer();
     tickScreen();
 }

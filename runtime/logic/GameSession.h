@@ -269,6 +269,10 @@ public:
     TMessageLook& MessageLook() { return FLook; }
     void RequestTeleport(int mapID, int x, int y, int facing = -1);
     bool TeleportPending() const { return FTeleport.Pending; }
+    // The erase and show screen commands: a transition of the erase or show list, or -1 for
+    // the system's teleport ones.
+    void EraseScreen(int style);
+    void ShowScreen(int style);
     void EraseEvent(int eventID);
     void SetGameOver() { FGameOver = true; }
     void SetToTitle() { FToTitle = true; }
@@ -327,11 +331,13 @@ private:
     void runParallels();
     void runMain();
     void doTeleport();
+    // A teleport erases the screen, moves the party and shows it again, each the system's way.
+    void beginTeleport();
     void tickScreen();
     void battleFrame(const TFrameInput& in);
     void menuFrame(const TFrameInput& in);
     void endBattle();
-    enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle };
+    enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle, Teleport, HideScreen };
     void beginTransition(bool erasing, int style, TAfterTransition then);
     void transitionDone();
     void encounterStep();

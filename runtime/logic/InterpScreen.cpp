@@ -60,11 +60,12 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
     };
     switch (l.Code) {
     case ccEraseScreen:
-        sc.Hidden = true;
-        return true;
+        // The script goes on once the transition (which holds the whole game) is over.
+        FSession.EraseScreen(l.Param(0));
+        return waitFrames(1, true);
     case ccShowScreen:
-        sc.Hidden = false;
-        return true;
+        FSession.ShowScreen(l.Param(0));
+        return waitFrames(1, true);
     case ccTone:
         sc.ToneFrom = sc.Tone;
         for (int i = 0; i < 4; ++i)
