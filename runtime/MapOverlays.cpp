@@ -3,9 +3,12 @@
 // variables.
 #include "MapScene.h"
 
+#include "BattleView.h"
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
+#include "LD_Animation.h"
+#include "LD_Event.h"
 #include "LD_Switch.h"
 #include "LD_Variable.h"
 #include "ScenePainter.h"
@@ -252,4 +255,38 @@ void TMapScene::overlayKey(TKey key)
                                              : 0;
     if (step)
         s.SetVariable(id, int64_t(s.Variable(id)) + step);
+}
+
+void TMapScene::drawMapAnimation()
+{
+    const TScreenState& s = FSession->Screen();
+    if (!s.AnimationShown)
+        return;
+    const TVudAnimationItem* record = FSession->DataBase().Animations().Find(s.Animation);
+    if (!record)
+        return;
+    if (FAnimationID != s.Animation) {
+        FAnimationID = LoadAnimationGraphic(FAnimation, *record) ? s.Animation : -1;
+        if (FAnimationID < 0)
+            return;
+    }
+    if (s.AnimationWhole || record->Scope != 0) {
+        FAnimation.DrawFrame(FBoard, ScreenWidth / 2, ScreenHeight / 2, s.AnimationFrame);
+        return;
+    }
+    // Over the character: its picture stands a cell wide and two high, feet on its cell.
+    int x = 0, y = 0;
+    if (s.AnimationTarget == kEventHero) {
+        x = World().HeroPixelX();
+        y = World().HeroPixelY() - World().HeroJumpLift();
+    } else if (const int i = World().ActorIndex(s.AnimationTarget); i >= 0) {
+        const TActor& a = World().Actors()[size_t(i)];
+        x = a.PixelX();
+        y = a.PixelY() - a.JumpLift();
+    } else {
+        return;
+    }
+    constexpr int kCell = TGameWorld::CellPixels;
+    const TPRect target{screenX(x) - 4, screenY(y) - kCell, 24, 32};
+    DrawAnimationOver(FAnimation, FBoard, *record, target, s.AnimationFrame);
 }

@@ -32,21 +32,30 @@ const TBattleAnimation* TBattleRun::Animation() const
     return FAnimation < all.size() ? &all[FAnimation] : nullptr;
 }
 
+int TBattleRun::AnimationLength(const TVudAnimationItem* record)
+{
+    return record ? std::max(1, record->FrameCount()) * AnimationTicks : 0;
+}
+
+void TBattleRun::PlayFrameSounds(TGameSession& session, const TVudAnimationItem& record, int frame)
+{
+    // Timings count frames from 1.
+    for (int i = 0; i < record.Timings.Count(); ++i) {
+        const TVudAnimationTimingItem& t = *record.Timings.At(i);
+        if (t.Frame == frame + 1 && !t.Sound.Name.empty() && t.Sound.Name != "(OFF)")
+            session.PlaySound(t.Sound.Name, t.Sound.Volume, t.Sound.Tempo, t.Sound.Balance);
+    }
+}
+
 bool TBattleRun::animating()
 {
     const TBattleAnimation* a = Animation();
     if (!a)
         return false;
     const TVudAnimationItem* record = FSession.DataBase().Animations().Find(a->ID);
-    const int frames = record ? std::max(1, record->FrameCount()) : 1;
-    // A frame's sounds start with it (timings count frames from 1).
     if (record && FAnimationTick % AnimationTicks == 0)
-        for (int i = 0; i < record->Timings.Count(); ++i) {
-            const TVudAnimationTimingItem& t = *record->Timings.At(i);
-            if (t.Frame == AnimationFrame() + 1 && !t.Sound.Name.empty() && t.Sound.Name != "(OFF)")
-                FSession.PlaySound(t.Sound.Name, t.Sound.Volume, t.Sound.Tempo, t.Sound.Balance);
-        }
-    if (++FAnimationTick >= frames * AnimationTicks) {
+        PlayFrameSounds(FSession, *record, AnimationFrame());
+    if (++FAnimationTick >= std::max(AnimationTicks, AnimationLength(record))) {
         ++FAnimation;
         FAnimationTick = 0;
     }

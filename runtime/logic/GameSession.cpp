@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "BattleFlow.h"
+#include "LD_Animation.h"
 #include "LD_MapTree.h"
 
 #include "Cp1252.h"
@@ -616,6 +617,15 @@ void TGameSession::tickScreen()
         p.Transparency += (p.TargetTransparency - p.Transparency) * k;
         --p.FramesLeft;
     }
-    if (s.AnimationLeft > 0)
+    if (s.AnimationLeft > 0) {
+        const int tick = s.AnimationTotal - s.AnimationLeft;
+        s.AnimationFrame = tick / TBattleRun::AnimationTicks;
+        const TVudAnimationItem* record = FDb.Animations().Find(s.Animation);
+        if (record && tick % TBattleRun::AnimationTicks == 0)
+            TBattleRun::PlayFrameSounds(*this, *record, s.AnimationFrame);
         --s.AnimationLeft;
+        s.AnimationShown = true;
+    } else {
+        s.AnimationShown = false;
+    }
 }

@@ -114,7 +114,12 @@ struct TScreenState {
     bool PanLocked = false;
     int Weather = 0, WeatherStrength = 0;
     std::array<TPicture, 50> Pictures;
-    int Animation = 0, AnimationLeft = 0; // a battle animation playing on the map
+    // A battle animation playing on the map, over a character (an event ID, or 10001 for the
+    // hero) or over the whole screen; its frame now.
+    int Animation = 0, AnimationLeft = 0, AnimationTotal = 0, AnimationFrame = 0;
+    int AnimationTarget = 0;
+    bool AnimationWhole = false;
+    bool AnimationShown = false; // a frame to show now (the last one with none left after it)
     bool HeroTransparent = false;
     bool TimerShown = false; // the timer's minutes and seconds in a corner
 };

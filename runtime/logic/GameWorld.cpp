@@ -383,8 +383,29 @@ bool TGameWorld::jump(TActor* actor, TRouteRun& route)
     return true;
 }
 
+int TCharacterFlash::Level() const
+{
+    if (Frames <= 0 || Left <= 0)
+        return 0;
+    return std::clamp(Strength, 0, 31) * 32 * Left / (31 * Frames);
+}
+
+void TGameWorld::FlashCharacter(int index, const TCharacterFlash& flash)
+{
+    if (index < 0)
+        FHeroFlash = flash;
+    else if (index < int(FActors.size()))
+        FActors[size_t(index)].Flash = flash;
+}
+
 void TGameWorld::TickActors(bool paused)
 {
+    // Flashes fade even while everything else waits for a message.
+    if (FHeroFlash.Left > 0)
+        --FHeroFlash.Left;
+    for (TActor& actor : FActors)
+        if (actor.Flash.Left > 0)
+            --actor.Flash.Left;
     if (FHeroRoute.Active && FStepLeft == 0)
         tickRoute(nullptr, FHeroRoute);
     for (TActor& actor : FActors) {

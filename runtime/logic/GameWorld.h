@@ -70,6 +70,15 @@ struct TCharacterLook {
 // Frames one step takes at a move speed: the normal speed 4 takes a pixel a frame.
 int StepTicksOf(int speed);
 
+// A character tinted by a colour that fades over its frames.
+struct TCharacterFlash {
+    int Red = 0, Green = 0, Blue = 0; // 0..31
+    int Strength = 0;                 // 0..31
+    int Frames = 0, Left = 0;
+    // The tint now, in 32nds (0 none .. 32 the colour alone).
+    int Level() const;
+};
+
 // A step or jump under way: the cells it crosses and the frames it takes.
 struct TStepMotion {
     int DX = 0, DY = 0;
@@ -89,6 +98,7 @@ struct TActor {
     TDir Facing = TDir::Down;
     int StepLeft = 0;
     TStepMotion Motion;
+    TCharacterFlash Flash;
     int Steps = 0;
     int Wait = 0; // frames until it tries its next step
     TCharacterLook Look;
@@ -145,6 +155,9 @@ public:
     void StopRoutes();
     // Switches a route turns; the game's state keeps them.
     std::function<void(int id, bool on)> OnRouteSwitch;
+    // Tints a character (index -1: the hero) for a while.
+    void FlashCharacter(int index, const TCharacterFlash& flash);
+    const TCharacterFlash& HeroFlash() const { return FHeroFlash; }
     // Sound effects a route plays.
     std::function<void(const TVudMoveRouteItem& sound)> OnRouteSound;
     // Events started by touching the hero (their own step into him), in order, taken once.
@@ -222,5 +235,6 @@ private:
     TDir FFacing = TDir::Down;
     int FStepLeft = 0;
     TStepMotion FMotion;
+    TCharacterFlash FHeroFlash;
     int FSteps = 0;
 };

@@ -88,3 +88,68 @@ TEST(ScreenEffects, TheEraseAndShowScreenCommandsPlayTheirTransitionsAndHideTheT
     framesOfTransition(s);
     EXPECT_DOUBLE_EQ(s.Transition().Covered(), 0.0);
 }
+
+TEST(ScreenEffects, ACharacterFlashTintsItsTargetAndFadesOverItsFrames)
+{
+    TTestGame g;
+    AddEvent(*g.Maps[0], 1, 5, 5, 0, {});
+    g.Start(1, 1);
+    TGameSession& s = *g.Session;
+    // The event in red at full strength for one second, the hero in blue at half; no waiting.
+    g.Run(Script({L(ccCharacterFlash, 0, {1, 31, 0, 0, 31, 10, 0}),
+                  L(ccCharacterFlash, 0, {10001, 0, 0, 31, 15, 10, 0})}));
+    const TCharacterFlash& e = s.World().Actors()[0].Flash;
+    const TCharacterFlash& h = s.World().HeroFlash();
+    EXPECT_EQ(e.Red, 31);
+    EXPECT_EQ(h.Blue, 31);
+    EXPECT_GE(e.Level(), 30);
+    EXPECT_LE(h.Level(), 16);
+    for (int i = 0; i < 30; ++i)
+        s.Frame({});
+    EXPECT_NEAR(e.Level(), 16, 2) << "half way faded";
+    for (int i = 0; i < 40; ++i)
+        s.Frame({});
+    EXPECT_EQ(e.Level(), 0);
+    EXPECT_EQ(h.Level(), 0);
+
+    // Waiting: the script goes on once the flash is over.
+    g.Run(Script({L(ccCharacterFlash, 0, {1, 31, 31, 31, 31, 5, 1}), L(ccVariable, 0, {0, 1, 0, 0, 0, 1})}),
+          10);
+    EXPECT_EQ(s.State().Variable(1), 0);
+}
+
+TEST(ScreenEffects, ABattleAnimationPlaysOnTheMapForItsFramesWithItsSounds)
+{
+    TTestGame g;
+    TVudAnimationItem& anim = *g.Db.Animations().Obtain(4);
+    anim.Frames.Clear();
+    for (int f = 1; f <= 5; ++f)
+        anim.Frames.Obtain(f);
+    TVudAnimationTimingItem& timing = *anim.Timings.Obtain(1);
+    timing.Frame = 3;
+    timing.Sound.Name = "Trueno";
+    AddEvent(*g.Maps[0], 7, 4, 4, 0, {});
+    g.Start(1, 1);
+    TGameSession& s = *g.Session;
+    std::vector<std::string> sounds;
+    s.OnSound = [&](const std::string& name, int, int, int) { sounds.push_back(name); };
+    int frames = 0;
+    const TVudEventScriptList script = Script({L(ccAnimation, 0, {4, 7, 1, 0})});
+    s.StartScript(script);
+    std::vector<int> shown;
+    for (; frames < 100 && s.MainRunning(); ++frames) {
+        s.Frame({});
+        if (s.Screen().AnimationShown)
+            shown.push_back(s.Screen().AnimationFrame);
+    }
+    EXPECT_EQ(s.Screen().AnimationTarget, 7);
+    EXPECT_FALSE(s.Screen().AnimationWhole);
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4}));
+    EXPECT_FALSE(s.Screen().AnimationShown);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Trueno"}));
+    EXPECT_LE(frames, 12) << "the script waited for the animation and no longer";
+
+    // A missing record plays nothing and holds nobody.
+    g.Run(Script({L(ccAnimation, 0, {99, 10001, 1, 1})}), 3);
+    EXPECT_FALSE(s.MainRunning());
+}
