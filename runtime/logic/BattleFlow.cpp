@@ -3,6 +3,7 @@
 #include "BattleEvents.h"
 #include "DataBase.h"
 #include "GameSession.h"
+#include "MenuKit.h"
 #include "LD_Animation.h"
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
@@ -138,8 +139,7 @@ void TBattleRun::Frame(const TFrameInput& in)
 
 void TBattleRun::refuse()
 {
-    const TVudSound& buzzer = FSession.DataBase().System().BuzzerSound;
-    FSession.PlaySound(buzzer.Name, buzzer.Volume, buzzer.Tempo, buzzer.Balance);
+    PlaySystemSound(FSession, TSystemSettings::soBuzzer);
 }
 
 void TBattleRun::nextTurn()
