@@ -485,8 +485,7 @@ int TMapScene::groundCover(TCellPos cell) const
 }
 
 void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, int dir,
-                              int pattern, bool seeThrough, int cover,
-                              const TCharacterFlash& flash)
+                              int pattern, bool seeThrough, int cover, const TCharacterFlash& flash)
 {
     TVireoSheet& sheet = FChars.CharSetSheet(FChars.AcquireCharSet(name));
     if (sheet.Width() <= 0)

@@ -87,8 +87,7 @@ private:
     void drawVehicle(int kind, int x, int y);
     void drawShadow(int x, int y);
     void drawCharacter(int screenX, int screenY, const std::string& name, int index, int dir,
-                       int pattern, bool seeThrough, int cover,
-                       const TCharacterFlash& flash = {});
+                       int pattern, bool seeThrough, int cover, const TCharacterFlash& flash = {});
     // How much of a character standing on the cell its ground hides (0 none .. 3 all).
     int groundCover(TCellPos cell) const;
     void drawTileGraphic(int screenX, int screenY, int tile);

@@ -3,12 +3,12 @@
 #include "BattleEvents.h"
 #include "DataBase.h"
 #include "GameSession.h"
-#include "MenuKit.h"
 #include "LD_Animation.h"
 #include "LD_Item.h"
 #include "LD_MonGroup.h"
 #include "LD_Skill.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 
 namespace {
 constexpr int kScopeOneEnemy = 0, kScopeAllEnemies = 1, kScopeSelf = 2, kScopeOneAlly = 3;

@@ -54,8 +54,7 @@ public:
     // Logic frames an animation plays (none for a missing record).
     static int AnimationLength(const TVudAnimationItem* record);
     // The sounds timed to start with a frame of an animation.
-    static void PlayFrameSounds(TGameSession& session, const TVudAnimationItem& record,
-                                int frame);
+    static void PlayFrameSounds(TGameSession& session, const TVudAnimationItem& record, int frame);
     const TBattleAnimation* Animation() const;
     int AnimationFrame() const { return FAnimationTick / AnimationTicks; }
 

@@ -332,8 +332,9 @@ bool TGameWorld::moveDiagonal(TActor* actor, int dx, int dy)
     if (!Normalise(to))
         return false;
     if (!look.Through) {
-        if (actor ? to == FHero || EventBlocks(to.X, to.Y)
-                  : HeroStepRule ? !HeroStepRule(to) : EventBlocks(to.X, to.Y))
+        if (actor          ? to == FHero || EventBlocks(to.X, to.Y)
+            : HeroStepRule ? !HeroStepRule(to)
+                           : EventBlocks(to.X, to.Y))
             return false;
         if ((actor || !HeroStepRule) && !mayMoveDiagonal(from, dx, dy, false))
             return false;

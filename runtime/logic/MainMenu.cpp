@@ -2,8 +2,8 @@
 
 #include "DataBase.h"
 #include "GameSession.h"
-#include "MenuKit.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 #include "MenuRules.h"
 #include "SaveMenu.h"
 

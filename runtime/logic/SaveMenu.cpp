@@ -3,8 +3,8 @@
 #include "AtomicFile.h"
 #include "DataBase.h"
 #include "GameSession.h"
-#include "MenuKit.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 
 namespace {
 enum { sndCursor, sndDecision, sndCancel, sndBuzzer };

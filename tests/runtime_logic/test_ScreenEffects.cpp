@@ -113,7 +113,8 @@ TEST(ScreenEffects, ACharacterFlashTintsItsTargetAndFadesOverItsFrames)
     EXPECT_EQ(h.Level(), 0);
 
     // Waiting: the script goes on once the flash is over.
-    g.Run(Script({L(ccCharacterFlash, 0, {1, 31, 31, 31, 31, 5, 1}), L(ccVariable, 0, {0, 1, 0, 0, 0, 1})}),
+    g.Run(Script({L(ccCharacterFlash, 0, {1, 31, 31, 31, 31, 5, 1}),
+                  L(ccVariable, 0, {0, 1, 0, 0, 0, 1})}),
           10);
     EXPECT_EQ(s.State().Variable(1), 0);
 }
