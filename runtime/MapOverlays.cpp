@@ -3,6 +3,7 @@
 // variables.
 #include "MapScene.h"
 
+#include "BattleField.h"
 #include "BattleView.h"
 #include "Cp1252.h"
 #include "DataBase.h"
@@ -149,9 +150,10 @@ void TMapScene::drawMessage()
     const int left = window.X + 10 + (face && !look.FaceRight ? kFaceSize + 16 : 0);
     const int width = window.W - 20 - (face ? kFaceSize + 16 : 0);
     int row = 0;
+    const TArgb colour = messageColour();
     auto textRow = [&](const std::string& utf8) {
         DrawShadowText(FFrame, {left, window.Y + 6 + kLineHeight * row, width, kLineHeight},
-                       taLeft | taVCenter, SceneFont(12), utf8);
+                       taLeft | taVCenter, SceneFont(12), utf8, colour);
         ++row;
     };
     for (const std::string& line : w.Lines)
@@ -289,4 +291,22 @@ void TMapScene::drawMapAnimation()
     constexpr int kCell = TGameWorld::CellPixels;
     const TPRect target{screenX(x) - 4, screenY(y) - kCell, 24, 32};
     DrawAnimationOver(FAnimation, FBoard, *record, target, s.AnimationFrame);
+}
+
+TArgb TMapScene::messageColour()
+{
+    const std::string& name = FSession->State().System().SystemGraphic;
+    if (name == FSystemGraphic)
+        return FTextColour;
+    FSystemGraphic = name;
+    FTextColour = Argb(255, 255, 255);
+    // Text colours sit in rows of 16-pixel squares from y 56 of the 160 x 80 graphic.
+    TVireoSheet sheet;
+    if (!name.empty() &&
+        LoadPictureSheet(sheet, ResolveGameMaterial("System", Cp1252ToUtf8(name))) &&
+        sheet.Width() >= 160 && sheet.Height() >= 80) {
+        const TVireoPaletteEntry& p = sheet.Palette[sheet.ScanLine(56)[0]];
+        FTextColour = Argb(p.Red, p.Green, p.Blue);
+    }
+    return FTextColour;
 }

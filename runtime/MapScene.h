@@ -101,6 +101,9 @@ private:
     void drawFade();
     // A battle animation a script plays over a character or the whole screen.
     void drawMapAnimation();
+    // The colour of message text: the first text colour of the system graphic the game uses
+    // now (scripts change it), white without one.
+    TArgb messageColour();
     bool isStarTile(int upperID) const;
     void standInForMissing();
     // A map pixel position relative to the camera; on wrapping axes the first copy from the
@@ -131,5 +134,7 @@ private:
     int FCamX = 0, FCamY = 0;
     int FFadeIn = 0; // frames until the map is fully lit
     TVudAnimationGraphic FAnimation;
-    int FAnimationID = 0; // the record FAnimation holds; -1 one that cannot be drawn
+    int FAnimationID = 0;              // the record FAnimation holds; -1 one that cannot be drawn
+    std::string FSystemGraphic = "\n"; // the one FTextColour was taken from (none yet)
+    TArgb FTextColour = 0;
 };
