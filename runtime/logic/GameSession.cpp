@@ -83,7 +83,8 @@ bool TGameSession::enterMap(int mapID, int x, int y, TDir facing)
     FWorld->PlaceHero({x, y}, facing);
     FWorld->OnRouteSwitch = [this](int id, bool on) { FState.SetSwitch(id, on); };
     FWorld->OnRouteSound = [this](const TVudMoveRouteItem& c) {
-        PlaySound(c.SoundName, c.Volume, c.Tempo, c.Balance);
+        if (!c.SoundName.empty() && c.SoundName != "(OFF)")
+            PlaySound(c.SoundName, c.Volume, c.Tempo, c.Balance);
     };
     FErased.clear();
     FParallels.clear();

@@ -16,7 +16,7 @@ TVudEventScriptLine RouteLine(int target, std::vector<int> codes, bool skippable
         TVudMoveRouteItem& c = route.AddCommand();
         c.Code = code;
         if (code == mrPlaySound)
-            c.SoundName = "Salto";
+            c.SoundName = route.Count() == 1 ? "(OFF)" : "Salto";
     }
     TVudEventScriptLine line = L(ccMoveRoute);
     PutMoveRouteInLine(line, target, 8, route);
@@ -30,8 +30,10 @@ TEST(Routes, TheHerosSpeedFrequencyJumpDiagonalAndSoundTakeEffectAndAreSaved)
     g.Start(1, 1);
     std::vector<std::string> sounds;
     g.Session->OnSound = [&](const std::string& name, int, int, int) { sounds.push_back(name); };
-    // Faster, a jump two right and one down, a step down-right, less often, a sound.
-    g.Run(Script({RouteLine(10001, {28, 24, 1, 1, 2, 25, 5, 31, mrPlaySound}), L(ccRunRoutes)}));
+    // No sound ("(OFF)"), faster, a jump two right and one down, a step down-right, less often,
+    // a sound.
+    g.Run(Script({RouteLine(10001, {mrPlaySound, 28, 24, 1, 1, 2, 25, 5, 31, mrPlaySound}),
+                  L(ccRunRoutes)}));
     const TGameWorld& w = g.Session->World();
     EXPECT_EQ(w.Hero(), (TCellPos{4, 3}));
     EXPECT_EQ(w.HeroLook().Speed, 5);
