@@ -142,6 +142,8 @@ int main(int argc, char** argv)
         all &= scripted("runtime-jump-flash.png",
                         {route, {ccCharacterFlash, 0, "", {1, 31, 6, 0, 26, 20, 0}}}, 17);
     }
+    // The first battle animation played over the villager.
+    all &= scripted("runtime-map-animation.png", {{ccAnimation, 0, "", {1, 1, 0, 0}}}, 8);
     {
         TGameWindow tools(game, play);
         tools.Start();
