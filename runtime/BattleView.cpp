@@ -160,6 +160,26 @@ void TBattleView::follow(const TBattleRun& run, int tick)
     }
 }
 
+bool LoadAnimationGraphic(TVudAnimationGraphic& graphic, const TVudAnimationItem& record)
+{
+    try {
+        graphic.SetAnimation(&record, false);
+    } catch (const std::exception&) {
+        return false; // a graphic that cannot be read shows nothing
+    }
+    graphic.BuildFlashTables(false);
+    return true;
+}
+
+void DrawAnimationOver(TVudAnimationGraphic& graphic, TVireoBoard& board,
+                       const TVudAnimationItem& record, const TPRect& target, int frame)
+{
+    const TAnimationViewPlace place =
+        AnimationViewPlace(target.X + target.W / 2, target.Y + target.H / 2, record.Scope,
+                           record.Position, target.W, target.H);
+    graphic.DrawFrame(board, place.OriginX, place.OriginY, frame);
+}
+
 const TVudAnimationItem* TBattleView::playingAnimation(const TBattleRun& run)
 {
     const TBattleAnimation* a = run.Animation();
@@ -168,12 +188,8 @@ const TVudAnimationItem* TBattleView::playingAnimation(const TBattleRun& run)
         return nullptr;
     if (FPlaying != a || run.AnimationFrame() == 0) {
         FPlaying = nullptr;
-        try {
-            FGraphic.SetAnimation(record, false);
-        } catch (const std::exception&) {
-            return nullptr; // a graphic that cannot be read shows nothing
-        }
-        FGraphic.BuildFlashTables(false);
+        if (!LoadAnimationGraphic(FGraphic, *record))
+            return nullptr;
         FPlaying = a;
     }
     return FPlaying == a ? record : nullptr;
@@ -215,9 +231,7 @@ void TBattleView::drawAnimation(TVireoBoard& board, const TBattleRun& run,
         const TPRect r = f.Rect();
         if (!target || r.Empty())
             continue;
-        const TAnimationViewPlace place = AnimationViewPlace(
-            r.X + r.W / 2, r.Y + r.H / 2, record->Scope, record->Position, r.W, r.H);
-        FGraphic.DrawFrame(board, place.OriginX, place.OriginY, frame);
+        DrawAnimationOver(FGraphic, board, *record, r, frame);
     }
 }
 

@@ -18,6 +18,13 @@ struct TBattleAnimation;
 class TVudDataBase;
 class TVudAnimationItem;
 
+// Sets a graphic up for an animation record; false (nothing to draw) when its picture cannot
+// be read. Shared by the battle and the map.
+bool LoadAnimationGraphic(TVudAnimationGraphic& graphic, const TVudAnimationItem& record);
+// Draws a frame of an animation over a target's rectangle, placed as the record says.
+void DrawAnimationOver(TVudAnimationGraphic& graphic, TVireoBoard& board,
+                       const TVudAnimationItem& record, const TPRect& target, int frame);
+
 class TBattleView {
 public:
     // Pictures come through the game's material look-up; those it cannot find are named once on

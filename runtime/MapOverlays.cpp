@@ -3,9 +3,13 @@
 // variables.
 #include "MapScene.h"
 
+#include "BattleField.h"
+#include "BattleView.h"
 #include "Cp1252.h"
 #include "DataBase.h"
 #include "GameMaterials.h"
+#include "LD_Animation.h"
+#include "LD_Event.h"
 #include "LD_Switch.h"
 #include "LD_Variable.h"
 #include "ScenePainter.h"
@@ -146,9 +150,10 @@ void TMapScene::drawMessage()
     const int left = window.X + 10 + (face && !look.FaceRight ? kFaceSize + 16 : 0);
     const int width = window.W - 20 - (face ? kFaceSize + 16 : 0);
     int row = 0;
+    const TArgb colour = messageColour();
     auto textRow = [&](const std::string& utf8) {
         DrawShadowText(FFrame, {left, window.Y + 6 + kLineHeight * row, width, kLineHeight},
-                       taLeft | taVCenter, SceneFont(12), utf8);
+                       taLeft | taVCenter, SceneFont(12), utf8, colour);
         ++row;
     };
     for (const std::string& line : w.Lines)
@@ -252,4 +257,56 @@ void TMapScene::overlayKey(TKey key)
                                              : 0;
     if (step)
         s.SetVariable(id, int64_t(s.Variable(id)) + step);
+}
+
+void TMapScene::drawMapAnimation()
+{
+    const TScreenState& s = FSession->Screen();
+    if (!s.AnimationShown)
+        return;
+    const TVudAnimationItem* record = FSession->DataBase().Animations().Find(s.Animation);
+    if (!record)
+        return;
+    if (FAnimationID != s.Animation) {
+        FAnimationID = LoadAnimationGraphic(FAnimation, *record) ? s.Animation : -1;
+        if (FAnimationID < 0)
+            return;
+    }
+    if (s.AnimationWhole || record->Scope != 0) {
+        FAnimation.DrawFrame(FBoard, ScreenWidth / 2, ScreenHeight / 2, s.AnimationFrame);
+        return;
+    }
+    // Over the character: its picture stands a cell wide and two high, feet on its cell.
+    int x = 0, y = 0;
+    if (s.AnimationTarget == kEventHero) {
+        x = World().HeroPixelX();
+        y = World().HeroPixelY() - World().HeroJumpLift();
+    } else if (const int i = World().ActorIndex(s.AnimationTarget); i >= 0) {
+        const TActor& a = World().Actors()[size_t(i)];
+        x = a.PixelX();
+        y = a.PixelY() - a.JumpLift();
+    } else {
+        return;
+    }
+    constexpr int kCell = TGameWorld::CellPixels;
+    const TPRect target{screenX(x) - 4, screenY(y) - kCell, 24, 32};
+    DrawAnimationOver(FAnimation, FBoard, *record, target, s.AnimationFrame);
+}
+
+TArgb TMapScene::messageColour()
+{
+    const std::string& name = FSession->State().System().SystemGraphic;
+    if (name == FSystemGraphic)
+        return FTextColour;
+    FSystemGraphic = name;
+    FTextColour = Argb(255, 255, 255);
+    // Text colours sit in rows of 16-pixel squares from y 56 of the 160 x 80 graphic.
+    TVireoSheet sheet;
+    if (!name.empty() &&
+        LoadPictureSheet(sheet, ResolveGameMaterial("System", Cp1252ToUtf8(name))) &&
+        sheet.Width() >= 160 && sheet.Height() >= 80) {
+        const TVireoPaletteEntry& p = sheet.Palette[sheet.ScanLine(56)[0]];
+        FTextColour = Argb(p.Red, p.Green, p.Blue);
+    }
+    return FTextColour;
 }

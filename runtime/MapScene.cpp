@@ -306,6 +306,7 @@ void TMapScene::render()
     drawSprites(sprites, 1);
     drawTiles(true);
     drawSprites(sprites, 2);
+    drawMapAnimation();
     FFrame = CanvasFromBoard(FBoard);
     drawPictures();
     drawScreenEffects();
@@ -404,6 +405,9 @@ void TMapScene::drawSprites(std::vector<TSprite>& sprites, int layer)
 
 void TMapScene::drawSprite(const TSprite& s, int x, int y)
 {
+    // A jump lifts the character off its place along an arc.
+    if (s.Vehicle < 0)
+        y -= s.Actor ? s.Actor->JumpLift() : World().HeroJumpLift();
     if (x <= -kCharWidth || y <= -kCell || x >= ScreenWidth + kCell ||
         y >= ScreenHeight + kCharHeight)
         return;
@@ -414,7 +418,8 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
         const TGameHero* hero = state.Party().empty() ? nullptr : state.Hero(state.Party().front());
         if (hero && !hero->CharSet.empty() && !FSession->Screen().HeroTransparent)
             drawCharacter(x, y, hero->CharSet, hero->CharIndex, int(World().Facing()),
-                          World().WalkPattern(), hero->Transparent, groundCover(World().Hero()));
+                          World().WalkPattern(), hero->Transparent, groundCover(World().Hero()),
+                          World().HeroFlash());
     } else if (s.Actor->Look.CharSet.empty()) {
         drawTileGraphic(x, y, s.Actor->Look.CharIndex);
     } else {
@@ -424,7 +429,7 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
         // Walkers walk, steppers step in place and spinners turn.
         if (actor.Look.AnimationStopped)
             ;
-        else if (actor.StepLeft > TGameWorld::StepTicks / 4)
+        else if (actor.StepLeft > actor.Motion.Total / 4)
             pattern = actor.Steps % 2 ? 0 : 2;
         else if (actor.Walks())
             pattern = 1;
@@ -433,7 +438,7 @@ void TMapScene::drawSprite(const TSprite& s, int x, int y)
         else if (page.AnimationType == kAnimSpinning)
             dir = (dir + FCounter / 16) % 4;
         drawCharacter(x, y, actor.Look.CharSet, actor.Look.CharIndex, dir, pattern,
-                      actor.Look.Transparency > 0, groundCover(actor.Cell));
+                      actor.Look.Transparency > 0, groundCover(actor.Cell), actor.Flash);
     }
 }
 
@@ -480,7 +485,7 @@ int TMapScene::groundCover(TCellPos cell) const
 }
 
 void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, int dir,
-                              int pattern, bool seeThrough, int cover)
+                              int pattern, bool seeThrough, int cover, const TCharacterFlash& flash)
 {
     TVireoSheet& sheet = FChars.CharSetSheet(FChars.AcquireCharSet(name));
     if (sheet.Width() <= 0)
@@ -498,12 +503,18 @@ void TMapScene::drawCharacter(int x, int y, const std::string& name, int index, 
                     : cover == 3 ? 0
                                  : kCharHeight;
     sheet.Opacity = opacity;
+    // The sheet is shared by every character drawn from it: tinted for this one only.
+    const int tint = flash.Level();
+    if (tint > 0)
+        sheet.ColorControl1.SetTint(flash.Red, flash.Green, flash.Blue, tint, true);
     if (cut > 0)
         FBoard.DrawSheet(left, top, {sx, sy, sx + kCharWidth, sy + cut}, sheet);
     sheet.Opacity = std::min(opacity, 128);
     if (cut < kCharHeight)
         FBoard.DrawSheet(left, top + cut, {sx, sy + cut, sx + kCharWidth, sy + kCharHeight}, sheet);
     sheet.Opacity = 255;
+    if (tint > 0)
+        sheet.ColorControl1.Reset(true);
 }
 
 void TMapScene::drawTileGraphic(int x, int y, int tile)

@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "GR_Animation.h"
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
 #include "GameSession.h"
@@ -86,7 +87,7 @@ private:
     void drawVehicle(int kind, int x, int y);
     void drawShadow(int x, int y);
     void drawCharacter(int screenX, int screenY, const std::string& name, int index, int dir,
-                       int pattern, bool seeThrough, int cover);
+                       int pattern, bool seeThrough, int cover, const TCharacterFlash& flash = {});
     // How much of a character standing on the cell its ground hides (0 none .. 3 all).
     int groundCover(TCellPos cell) const;
     void drawTileGraphic(int screenX, int screenY, int tile);
@@ -98,6 +99,11 @@ private:
     void drawOverlay();
     void overlayKey(TKey key);
     void drawFade();
+    // A battle animation a script plays over a character or the whole screen.
+    void drawMapAnimation();
+    // The colour of message text: the first text colour of the system graphic the game uses
+    // now (scripts change it), white without one.
+    TArgb messageColour();
     bool isStarTile(int upperID) const;
     void standInForMissing();
     // A map pixel position relative to the camera; on wrapping axes the first copy from the
@@ -127,4 +133,8 @@ private:
     size_t FBattleViewOf = 0; // battles ended when the view was made
     int FCamX = 0, FCamY = 0;
     int FFadeIn = 0; // frames until the map is fully lit
+    TVudAnimationGraphic FAnimation;
+    int FAnimationID = 0;              // the record FAnimation holds; -1 one that cannot be drawn
+    std::string FSystemGraphic = "\n"; // the one FTextColour was taken from (none yet)
+    TArgb FTextColour = 0;
 };

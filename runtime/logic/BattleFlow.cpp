@@ -8,6 +8,7 @@
 #include "LD_MonGroup.h"
 #include "LD_Skill.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 
 namespace {
 constexpr int kScopeOneEnemy = 0, kScopeAllEnemies = 1, kScopeSelf = 2, kScopeOneAlly = 3;
@@ -32,21 +33,30 @@ const TBattleAnimation* TBattleRun::Animation() const
     return FAnimation < all.size() ? &all[FAnimation] : nullptr;
 }
 
+int TBattleRun::AnimationLength(const TVudAnimationItem* record)
+{
+    return record ? std::max(1, record->FrameCount()) * AnimationTicks : 0;
+}
+
+void TBattleRun::PlayFrameSounds(TGameSession& session, const TVudAnimationItem& record, int frame)
+{
+    // Timings count frames from 1.
+    for (int i = 0; i < record.Timings.Count(); ++i) {
+        const TVudAnimationTimingItem& t = *record.Timings.At(i);
+        if (t.Frame == frame + 1 && !t.Sound.Name.empty() && t.Sound.Name != "(OFF)")
+            session.PlaySound(t.Sound.Name, t.Sound.Volume, t.Sound.Tempo, t.Sound.Balance);
+    }
+}
+
 bool TBattleRun::animating()
 {
     const TBattleAnimation* a = Animation();
     if (!a)
         return false;
     const TVudAnimationItem* record = FSession.DataBase().Animations().Find(a->ID);
-    const int frames = record ? std::max(1, record->FrameCount()) : 1;
-    // A frame's sounds start with it (timings count frames from 1).
     if (record && FAnimationTick % AnimationTicks == 0)
-        for (int i = 0; i < record->Timings.Count(); ++i) {
-            const TVudAnimationTimingItem& t = *record->Timings.At(i);
-            if (t.Frame == AnimationFrame() + 1 && !t.Sound.Name.empty() && t.Sound.Name != "(OFF)")
-                FSession.PlaySound(t.Sound.Name, t.Sound.Volume, t.Sound.Tempo, t.Sound.Balance);
-        }
-    if (++FAnimationTick >= frames * AnimationTicks) {
+        PlayFrameSounds(FSession, *record, AnimationFrame());
+    if (++FAnimationTick >= std::max(AnimationTicks, AnimationLength(record))) {
         ++FAnimation;
         FAnimationTick = 0;
     }
@@ -129,8 +139,7 @@ void TBattleRun::Frame(const TFrameInput& in)
 
 void TBattleRun::refuse()
 {
-    const TVudSound& buzzer = FSession.DataBase().System().BuzzerSound;
-    FSession.PlaySound(buzzer.Name, buzzer.Volume, buzzer.Tempo, buzzer.Balance);
+    PlaySystemSound(FSession, TSystemSettings::soBuzzer);
 }
 
 void TBattleRun::nextTurn()

@@ -14,6 +14,7 @@
 #include "Interpreter.h"
 
 class TGameSession;
+class TVudAnimationItem;
 struct TFrameInput;
 
 class TBattleRun {
@@ -50,6 +51,10 @@ public:
     // The battle animation playing now (null for none) and its frame, counted from 0. Each
     // animation frame lasts AnimationTicks logic frames; the battle waits for it.
     static constexpr int AnimationTicks = 2;
+    // Logic frames an animation plays (none for a missing record).
+    static int AnimationLength(const TVudAnimationItem* record);
+    // The sounds timed to start with a frame of an animation.
+    static void PlayFrameSounds(TGameSession& session, const TVudAnimationItem& record, int frame);
     const TBattleAnimation* Animation() const;
     int AnimationFrame() const { return FAnimationTick / AnimationTicks; }
 

@@ -96,9 +96,54 @@ void TGameSession::transitionDone()
         if (!FGameOver)
             beginTransition(false, FState.System().Transitions[TSystemSettings::trBattleEndShow], TAfterTransition::Nothing);
         break;
+    case TAfterTransition::Teleport: {
+        const bool erasedSomething = FTransition.Style != kEraseNone;
+        doTeleport();
+        if (erasedSomething && !FGameOver)
+            beginTransition(false, FState.System().Transitions[TSystemSettings::trTeleportShow],
+                            TAfterTransition::Nothing);
+        break;
+    }
+    case TAfterTransition::HideScreen:
+        // From now on the erased screen is the screen state's to keep (and a save's).
+        FScreen.Hidden = true;
+        FTransition.Black = false;
+        break;
     case TAfterTransition::Nothing:
         break;
     }
+}
+
+void TGameSession::beginTeleport()
+{
+    if (FTransition.Active())
+        return; // the next frame after it
+    // With the screen erased by a script the party moves unseen.
+    if (FScreen.Hidden) {
+        doTeleport();
+        return;
+    }
+    beginTransition(true, FState.System().Transitions[TSystemSettings::trTeleportErase],
+                    TAfterTransition::Teleport);
+}
+
+void TGameSession::EraseScreen(int style)
+{
+    if (FScreen.Hidden)
+        return;
+    if (style < 0 || style > kEraseImmediate)
+        style = FState.System().Transitions[TSystemSettings::trTeleportErase];
+    beginTransition(true, style, TAfterTransition::HideScreen);
+}
+
+void TGameSession::ShowScreen(int style)
+{
+    if (!FScreen.Hidden)
+        return;
+    FScreen.Hidden = false;
+    if (style < 0 || style > kShowImmediate)
+        style = FState.System().Transitions[TSystemSettings::trTeleportShow];
+    beginTransition(false, style, TAfterTransition::Nothing);
 }
 
 void TGameSession::battleFrame(const TFrameInput& in)

@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "BattleFlow.h"
+#include "LD_Animation.h"
 #include "LD_MapTree.h"
 
 #include "Cp1252.h"
@@ -81,6 +82,10 @@ bool TGameSession::enterMap(int mapID, int x, int y, TDir facing)
     FWorld->HeroLook() = heroLook;
     FWorld->PlaceHero({x, y}, facing);
     FWorld->OnRouteSwitch = [this](int id, bool on) { FState.SetSwitch(id, on); };
+    FWorld->OnRouteSound = [this](const TVudMoveRouteItem& c) {
+        if (!c.SoundName.empty() && c.SoundName != "(OFF)")
+            PlaySound(c.SoundName, c.Volume, c.Tempo, c.Balance);
+    };
     FErased.clear();
     FParallels.clear();
     FScreen.PanX = FScreen.PanY = FScreen.PanTargetX = FScreen.PanTargetY = 0;
@@ -223,7 +228,7 @@ void TGameSession::Frame(const TFrameInput& in)
     runMain();
     refreshPages();
     if (FTeleport.Pending)
-        doTeleport();
+        beginTeleport();
     FState.TickTimer();
     tickScreen();
 }
@@ -623,6 +628,15 @@ void TGameSession::tickScreen()
         p.Transparency += (p.TargetTransparency - p.Transparency) * k;
         --p.FramesLeft;
     }
-    if (s.AnimationLeft > 0)
+    if (s.AnimationLeft > 0) {
+        const int tick = s.AnimationTotal - s.AnimationLeft;
+        s.AnimationFrame = tick / TBattleRun::AnimationTicks;
+        const TVudAnimationItem* record = FDb.Animations().Find(s.Animation);
+        if (record && tick % TBattleRun::AnimationTicks == 0)
+            TBattleRun::PlayFrameSounds(*this, *record, s.AnimationFrame);
         --s.AnimationLeft;
+        s.AnimationShown = true;
+    } else {
+        s.AnimationShown = false;
+    }
 }

@@ -115,7 +115,12 @@ struct TScreenState {
     bool PanLocked = false;
     int Weather = 0, WeatherStrength = 0;
     std::array<TPicture, 50> Pictures;
-    int Animation = 0, AnimationLeft = 0; // a battle animation playing on the map
+    // A battle animation playing on the map, over a character (an event ID, or 10001 for the
+    // hero) or over the whole screen; its frame now.
+    int Animation = 0, AnimationLeft = 0, AnimationTotal = 0, AnimationFrame = 0;
+    int AnimationTarget = 0;
+    bool AnimationWhole = false;
+    bool AnimationShown = false; // a frame to show now (the last one with none left after it)
     bool HeroTransparent = false;
     bool TimerShown = false; // the timer's minutes and seconds in a corner
 };
@@ -275,6 +280,10 @@ public:
     TMessageLook& MessageLook() { return FLook; }
     void RequestTeleport(int mapID, int x, int y, int facing = -1);
     bool TeleportPending() const { return FTeleport.Pending; }
+    // The erase and show screen commands: a transition of the erase or show list, or -1 for
+    // the system's teleport ones.
+    void EraseScreen(int style);
+    void ShowScreen(int style);
     void EraseEvent(int eventID);
     void SetGameOver() { FGameOver = true; }
     void SetToTitle() { FToTitle = true; }
@@ -333,11 +342,13 @@ private:
     void runParallels();
     void runMain();
     void doTeleport();
+    // A teleport erases the screen, moves the party and shows it again, each the system's way.
+    void beginTeleport();
     void tickScreen();
     void battleFrame(const TFrameInput& in);
     void menuFrame(const TFrameInput& in);
     void endBattle();
-    enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle };
+    enum class TAfterTransition { Nothing, ShowBattle, LeaveBattle, Teleport, HideScreen };
     void beginTransition(bool erasing, int style, TAfterTransition then);
     void transitionDone();
     void encounterStep();

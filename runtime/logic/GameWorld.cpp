@@ -29,11 +29,49 @@ int waitOf(int frequency)
 {
     return 12 * (9 - std::clamp<int>(frequency, 1, 8)) + 4;
 }
-int waitOf(const TVudEventPageItem& page)
+constexpr int kJumpTicksFactor = 2;
+constexpr int kJumpHeight = 12; // pixels at the top of the arc
+
+// The cells one move command of a route goes by, for adding up a jump.
+bool moveOffset(int code, TDir facing, int& dx, int& dy)
 {
-    return waitOf(page.MoveFrequency);
+    static constexpr int kDX[] = {0, 1, 0, -1, 1, 1, -1, -1};
+    static constexpr int kDY[] = {-1, 0, 1, 0, -1, 1, 1, -1};
+    if (code >= 0 && code <= 7) {
+        dx += kDX[code];
+        dy += kDY[code];
+        return true;
+    }
+    if (code == 11) {
+        dx += DirDX(facing);
+        dy += DirDY(facing);
+        return true;
+    }
+    return false;
 }
 } // namespace
+
+int StepTicksOf(int speed)
+{
+    speed = std::clamp(speed, 1, 6);
+    return speed <= 4 ? TGameWorld::StepTicks << (4 - speed) : TGameWorld::StepTicks >> (speed - 4);
+}
+
+int TStepMotion::OffsetX(int left) const
+{
+    return Total > 0 ? -DX * TGameWorld::CellPixels * left / Total : 0;
+}
+int TStepMotion::OffsetY(int left) const
+{
+    return Total > 0 ? -DY * TGameWorld::CellPixels * left / Total : 0;
+}
+int TStepMotion::Lift(int left) const
+{
+    if (!Jump || Total <= 0 || left <= 0)
+        return 0;
+    const int done = Total - left;
+    return 4 * kJumpHeight * done * left / (Total * Total);
+}
 
 const TVudEventPageItem* FirstPage(const TVudEventItem& event)
 {
@@ -106,13 +144,11 @@ bool TActor::Walks() const
 }
 int TActor::PixelX() const
 {
-    return Cell.X * TGameWorld::CellPixels -
-           DirDX(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
+    return Cell.X * TGameWorld::CellPixels + Motion.OffsetX(StepLeft);
 }
 int TActor::PixelY() const
 {
-    return Cell.Y * TGameWorld::CellPixels -
-           DirDY(Facing) * StepLeft * TGameWorld::CellPixels / TGameWorld::StepTicks;
+    return Cell.Y * TGameWorld::CellPixels + Motion.OffsetY(StepLeft);
 }
 
 TGameWorld::TGameWorld(const TVudMap& map, const TVudChipSetItem* chipSet)
@@ -158,7 +194,9 @@ void TGameWorld::SetPage(int index, const TVudEventPageItem* page)
     actor.Own = {};
     if (page) {
         actor.Facing = TDir(std::clamp<int>(page->Direction, 0, 3));
-        actor.Wait = waitOf(*page);
+        actor.Look.Speed = std::clamp<int>(page->MoveSpeed, 1, 6);
+        actor.Look.Frequency = std::clamp<int>(page->MoveFrequency, 1, 8);
+        actor.Wait = waitOf(actor.Look.Frequency);
         actor.Look.CharSet = page->CharSetName;
         actor.Look.CharIndex = page->CharSetIndex;
         actor.Look.FixedDirection = page->AnimationType == kAnimFixedDirection;
@@ -242,19 +280,133 @@ bool TGameWorld::stepActor(TActor& actor, TDir d)
     }
     TCellPos to{actor.Cell.X + DirDX(d), actor.Cell.Y + DirDY(d)};
     Normalise(to);
-    if (actor.Blocks()) {
-        block(actor.Cell, -1);
+    startMotion(&actor, to, DirDX(d), DirDY(d), false);
+    return true;
+}
+
+void TGameWorld::startMotion(TActor* actor, TCellPos to, int dx, int dy, bool jump)
+{
+    const TCharacterLook& look = actor ? actor->Look : FHeroLook;
+    TStepMotion motion{dx, dy, StepTicksOf(look.Speed) * (jump ? kJumpTicksFactor : 1), jump};
+    if (!actor) {
+        FHero = to;
+        FMotion = motion;
+        FStepLeft = motion.Total;
+        ++FSteps;
+        return;
+    }
+    if (actor->Blocks()) {
+        block(actor->Cell, -1);
         block(to, 1);
     }
-    actor.Cell = to;
-    actor.StepLeft = StepTicks;
-    actor.Facing = d;
-    ++actor.Steps;
+    actor->Cell = to;
+    actor->Motion = motion;
+    actor->StepLeft = motion.Total;
+    ++actor->Steps;
+}
+
+bool TGameWorld::mayMoveDiagonal(TCellPos from, int dx, int dy, bool through) const
+{
+    if (through)
+        return true;
+    const TDir h = dx > 0 ? TDir::Right : TDir::Left, v = dy > 0 ? TDir::Down : TDir::Up;
+    auto edgeOpen = [&](TCellPos a, TDir d) {
+        TCellPos b{a.X + DirDX(d), a.Y + DirDY(d)};
+        return Normalise(a) && Normalise(b) && (CellFlags(a.X, a.Y) & DirFlag(d)) &&
+               (CellFlags(b.X, b.Y) & DirFlag(Opposite(d)));
+    };
+    const TCellPos side1{from.X + dx, from.Y}, side2{from.X, from.Y + dy};
+    return (edgeOpen(from, h) && edgeOpen(side1, v)) || (edgeOpen(from, v) && edgeOpen(side2, h));
+}
+
+bool TGameWorld::moveDiagonal(TActor* actor, int dx, int dy)
+{
+    TCharacterLook& look = actor ? actor->Look : FHeroLook;
+    TDir& facing = actor ? actor->Facing : FFacing;
+    const TDir h = dx > 0 ? TDir::Right : TDir::Left, v = dy > 0 ? TDir::Down : TDir::Up;
+    // Keep looking along one of the two ways when already doing so; else look sideways.
+    if (!look.FixedDirection && facing != h && facing != v)
+        facing = h;
+    const TCellPos from = actor ? actor->Cell : FHero;
+    TCellPos to{from.X + dx, from.Y + dy};
+    if (!Normalise(to))
+        return false;
+    if (!look.Through) {
+        if (actor          ? to == FHero || EventBlocks(to.X, to.Y)
+            : HeroStepRule ? !HeroStepRule(to)
+                           : EventBlocks(to.X, to.Y))
+            return false;
+        if ((actor || !HeroStepRule) && !mayMoveDiagonal(from, dx, dy, false))
+            return false;
+    }
+    startMotion(actor, to, dx, dy, false);
     return true;
+}
+
+bool TGameWorld::mayLand(const TActor* actor, TCellPos to) const
+{
+    const TCharacterLook& look = actor ? actor->Look : FHeroLook;
+    if (look.Through)
+        return true;
+    if (actor) {
+        if (to == actor->Cell)
+            return true;
+        return !(to == FHero) && !EventBlocks(to.X, to.Y) && CellFlags(to.X, to.Y) != 0;
+    }
+    if (to == FHero)
+        return true;
+    if (HeroStepRule)
+        return HeroStepRule(to);
+    return !EventBlocks(to.X, to.Y) && CellFlags(to.X, to.Y) != 0;
+}
+
+bool TGameWorld::jump(TActor* actor, TRouteRun& route)
+{
+    TDir& facing = actor ? actor->Facing : FFacing;
+    const TCharacterLook& look = actor ? actor->Look : FHeroLook;
+    int dx = 0, dy = 0;
+    size_t end = size_t(route.Index) + 1;
+    for (; end < route.Commands.size() && route.Commands[end].Code != 25; ++end)
+        moveOffset(route.Commands[end].Code, facing, dx, dy);
+    const TCellPos from = actor ? actor->Cell : FHero;
+    TCellPos to{from.X + dx, from.Y + dy};
+    const bool lands = Normalise(to) && mayLand(actor, to);
+    if (!lands && !route.Skippable)
+        return false;
+    // The moves inside belong to the jump: go on after its end either way.
+    route.Index = int(std::min(end, route.Commands.size() - 1));
+    if (!lands)
+        return false;
+    if (!look.FixedDirection && (dx || dy))
+        facing = std::abs(dx) >= std::abs(dy) ? (dx > 0 ? TDir::Right : TDir::Left)
+                                              : (dy > 0 ? TDir::Down : TDir::Up);
+    startMotion(actor, to, dx, dy, true);
+    return true;
+}
+
+int TCharacterFlash::Level() const
+{
+    if (Frames <= 0 || Left <= 0)
+        return 0;
+    return std::clamp(Strength, 0, 31) * 32 * Left / (31 * Frames);
+}
+
+void TGameWorld::FlashCharacter(int index, const TCharacterFlash& flash)
+{
+    if (index < 0)
+        FHeroFlash = flash;
+    else if (index < int(FActors.size()))
+        FActors[size_t(index)].Flash = flash;
 }
 
 void TGameWorld::TickActors(bool paused)
 {
+    // Flashes fade even while everything else waits for a message.
+    if (FHeroFlash.Left > 0)
+        --FHeroFlash.Left;
+    for (TActor& actor : FActors)
+        if (actor.Flash.Left > 0)
+            --actor.Flash.Left;
     if (FHeroRoute.Active && FStepLeft == 0)
         tickRoute(nullptr, FHeroRoute);
     for (TActor& actor : FActors) {
@@ -276,7 +428,7 @@ void TGameWorld::TickActors(bool paused)
         }
         if (--actor.Wait > 0)
             continue;
-        actor.Wait = waitOf(*actor.Page);
+        actor.Wait = waitOf(actor.Look.Frequency);
         walkOwn(actor);
     }
 }
@@ -389,9 +541,7 @@ bool TGameWorld::heroStep(TDir d)
     TCellPos to{FHero.X + DirDX(d), FHero.Y + DirDY(d)};
     if (!Normalise(to) || (!FHeroLook.Through && !heroMayStep(d, to)))
         return false;
-    FHero = to;
-    FStepLeft = StepTicks;
-    ++FSteps;
+    startMotion(nullptr, to, DirDX(d), DirDY(d), false);
     return true;
 }
 
@@ -416,6 +566,16 @@ bool TGameWorld::routeCommand(TActor* actor, TRouteRun& route)
             return false;
         route.Wait = betweenSteps;
         return true;
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        static constexpr int kDX[] = {1, 1, -1, -1}, kDY[] = {-1, 1, 1, -1};
+        if (!moveDiagonal(actor, kDX[c.Code - 4], kDY[c.Code - 4]))
+            return false;
+        route.Wait = betweenSteps;
+        return true;
+    }
     case 8:
         step(TDir(FRandom() % 4));
         return true;
@@ -457,11 +617,29 @@ bool TGameWorld::routeCommand(TActor* actor, TRouteRun& route)
     case 23:
         route.Wait = 20;
         return true;
+    case 24:
+        return jump(actor, route);
+    case 25: // an end without a start
+        return true;
     case 26:
         look.FixedDirection = true;
         return true;
     case 27:
         look.FixedDirection = false;
+        return true;
+    case 28:
+    case 29:
+        look.Speed = std::clamp(look.Speed + (c.Code == 28 ? 1 : -1), 1, 6);
+        return true;
+    case 30:
+    case 31:
+        // The character keeps the new frequency for its own walking after the route.
+        route.Frequency = std::clamp(route.Frequency + (c.Code == 30 ? 1 : -1), 1, 8);
+        look.Frequency = route.Frequency;
+        return true;
+    case mrPlaySound:
+        if (OnRouteSound)
+            OnRouteSound(c);
         return true;
     case mrSwitchOn:
     case mrSwitchOff:
@@ -493,7 +671,6 @@ bool TGameWorld::routeCommand(TActor* actor, TRouteRun& route)
         look.Transparency = std::max(0, look.Transparency - 1);
         return true;
     default:
-        // Diagonals, jumps, speed and frequency changes, sounds: nothing the map shows yet.
         return true;
     }
 }
@@ -584,9 +761,7 @@ bool TGameWorld::TryStep(TDir d)
     const bool through = FHeroLook.Through || FHeroThroughKey;
     if (!Normalise(to) || (!through && !heroMayStep(d, to)))
         return false;
-    FHero = to;
-    FStepLeft = StepTicks;
-    ++FSteps;
+    startMotion(nullptr, to, DirDX(d), DirDY(d), false);
     return true;
 }
 
@@ -599,7 +774,7 @@ void TGameWorld::Tick()
 int TGameWorld::WalkPattern() const
 {
     // Each step lifts one foot for its first three quarters; the feet take turns.
-    if (FStepLeft <= StepTicks / 4)
+    if (FStepLeft <= FMotion.Total / 4)
         return 1;
     return FSteps % 2 ? 0 : 2;
 }
@@ -607,12 +782,12 @@ int TGameWorld::WalkPattern() const
 // The hero's cell is already the target while stepping: draw it behind by the distance left.
 int TGameWorld::HeroPixelX() const
 {
-    return FHero.X * CellPixels - DirDX(FFacing) * FStepLeft * CellPixels / StepTicks;
+    return FHero.X * CellPixels + FMotion.OffsetX(FStepLeft);
 }
 
 int TGameWorld::HeroPixelY() const
 {
-    return FHero.Y * CellPixels - DirDY(FFacing) * FStepLeft * CellPixels / StepTicks;
+    return FHero.Y * CellPixels + FMotion.OffsetY(FStepLeft);
 }
 
 bool EventTeleport(const TVudEventPageItem& page, TTeleport& teleport)

@@ -63,6 +63,31 @@ struct TCharacterLook {
     bool Through = false; // walks through walls and others
     bool AnimationStopped = false;
     int Transparency = 0; // 0 opaque .. 7 nearly invisible
+    int Speed = 4;        // 1 (eight times slower) .. 4 (normal) .. 6 (four times faster)
+    int Frequency = 3;    // 1 (long pauses between steps) .. 8 (hardly any)
+};
+
+// Frames one step takes at a move speed: the normal speed 4 takes a pixel a frame.
+int StepTicksOf(int speed);
+
+// A character tinted by a colour that fades over its frames.
+struct TCharacterFlash {
+    int Red = 0, Green = 0, Blue = 0; // 0..31
+    int Strength = 0;                 // 0..31
+    int Frames = 0, Left = 0;
+    // The tint now, in 32nds (0 none .. 32 the colour alone).
+    int Level() const;
+};
+
+// A step or jump under way: the cells it crosses and the frames it takes.
+struct TStepMotion {
+    int DX = 0, DY = 0;
+    int Total = 16;
+    bool Jump = false;
+    // How far the character is drawn from its (new) cell, and how high a jump lifts it.
+    int OffsetX(int left) const;
+    int OffsetY(int left) const;
+    int Lift(int left) const;
 };
 
 // An event on the map as the game moves it: where it stands now and the step under way.
@@ -72,6 +97,8 @@ struct TActor {
     TCellPos Cell;
     TDir Facing = TDir::Down;
     int StepLeft = 0;
+    TStepMotion Motion;
+    TCharacterFlash Flash;
     int Steps = 0;
     int Wait = 0; // frames until it tries its next step
     TCharacterLook Look;
@@ -81,6 +108,7 @@ struct TActor {
     bool Walks() const; // moves by itself: at random, up and down, or left and right
     int PixelX() const;
     int PixelY() const;
+    int JumpLift() const { return Motion.Lift(StepLeft); }
 };
 
 class TGameWorld {
@@ -127,6 +155,11 @@ public:
     void StopRoutes();
     // Switches a route turns; the game's state keeps them.
     std::function<void(int id, bool on)> OnRouteSwitch;
+    // Tints a character (index -1: the hero) for a while.
+    void FlashCharacter(int index, const TCharacterFlash& flash);
+    const TCharacterFlash& HeroFlash() const { return FHeroFlash; }
+    // Sound effects a route plays.
+    std::function<void(const TVudMoveRouteItem& sound)> OnRouteSound;
     // Events started by touching the hero (their own step into him), in order, taken once.
     std::vector<int> TakeEventTouches();
     TCharacterLook& HeroLook() { return FHeroLook; }
@@ -157,6 +190,9 @@ public:
     // wrapping axes just after crossing the edge).
     int HeroPixelX() const;
     int HeroPixelY() const;
+    // Pixels a jump lifts the hero above his place now (0 when not jumping).
+    int HeroJumpLift() const { return FMotion.Lift(FStepLeft); }
+    const TStepMotion& HeroMotion() const { return FMotion; }
     int Steps() const { return FSteps; }
     // The cell in front of the hero (wrapped); false when it lies off the map.
     bool FacingCell(TCellPos& cell) const;
@@ -172,6 +208,13 @@ private:
     const TVudChipSetItem* FChipSet;
     bool actorMayStep(const TActor& actor, TDir d) const;
     bool stepActor(TActor& actor, TDir d);
+    // Diagonal moves: dx, dy of -1 or 1; open when one of the two ways round the corner is.
+    bool mayMoveDiagonal(TCellPos from, int dx, int dy, bool through) const;
+    bool moveDiagonal(TActor* actor, int dx, int dy);
+    // The jump starting at the route's index: lands by the moves up to its end, or not at all.
+    bool jump(TActor* actor, TRouteRun& route);
+    bool mayLand(const TActor* actor, TCellPos to) const;
+    void startMotion(TActor* actor, TCellPos to, int dx, int dy, bool jump);
     void block(TCellPos cell, int delta);
     void walkOwn(TActor& actor);
     // One route command for the actor (null: the hero); false when it must be tried again.
@@ -191,5 +234,7 @@ private:
     std::vector<int> FEventTouches;
     TDir FFacing = TDir::Down;
     int FStepLeft = 0;
+    TStepMotion FMotion;
+    TCharacterFlash FHeroFlash;
     int FSteps = 0;
 };

@@ -1,9 +1,12 @@
 // The screen (hide, show, tone, flash, shake, scroll, weather), pictures, animations on the map,
 // the hero's transparency and event flashes, move routes and their waits, waiting, music and
 // sounds, and key input.
+#include "BattleFlow.h"
 #include "CommandCodes.h"
+#include "DataBase.h"
 #include "GameSession.h"
 #include "Interpreter.h"
+#include "LD_Animation.h"
 #include "LD_MoveRoute.h"
 #include "VudError.h"
 
@@ -60,11 +63,12 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
     };
     switch (l.Code) {
     case ccEraseScreen:
-        sc.Hidden = true;
-        return true;
+        // The script goes on once the transition (which holds the whole game) is over.
+        FSession.EraseScreen(l.Param(0));
+        return waitFrames(1, true);
     case ccShowScreen:
-        sc.Hidden = false;
-        return true;
+        FSession.ShowScreen(l.Param(0));
+        return waitFrames(1, true);
     case ccTone:
         sc.ToneFrom = sc.Tone;
         for (int i = 0; i < 4; ++i)
@@ -121,13 +125,30 @@ bool TInterpreter::screenCommand(const TVudEventScriptLine& l)
         return true;
     case ccAnimation:
         sc.Animation = l.Param(0);
-        sc.AnimationLeft = 30;
+        sc.AnimationTotal = sc.AnimationLeft =
+            TBattleRun::AnimationLength(FSession.DataBase().Animations().Find(sc.Animation));
+        sc.AnimationFrame = 0;
+        sc.AnimationTarget = l.Param(1) == kEventThis ? thisEvent() : l.Param(1);
+        sc.AnimationWhole = l.Param(3) != 0;
         return waitFrames(sc.AnimationLeft, l.Param(2) != 0);
     case ccHeroTransparency:
         sc.HeroTransparent = l.Param(0) == 0;
         return true;
-    case ccCharacterFlash:
-        return waitFrames(framesOf(l.Param(5)), l.Param(6) != 0);
+    case ccCharacterFlash: {
+        TCharacterFlash flash;
+        flash.Red = std::clamp<int32_t>(l.Param(1), 0, 31);
+        flash.Green = std::clamp<int32_t>(l.Param(2), 0, 31);
+        flash.Blue = std::clamp<int32_t>(l.Param(3), 0, 31);
+        flash.Strength = std::clamp<int32_t>(l.Param(4), 0, 31);
+        flash.Frames = flash.Left = framesOf(l.Param(5));
+        const int target = l.Param(0) == kEventThis ? thisEvent() : l.Param(0);
+        TGameWorld& world = FSession.World();
+        if (target == kEventHero)
+            world.FlashCharacter(-1, flash);
+        else if (const int index = world.ActorIndex(target); index >= 0)
+            world.FlashCharacter(index, flash);
+        return waitFrames(flash.Frames, l.Param(6) != 0);
+    }
     case ccMoveRoute: {
         TVudMoveRoute route;
         try {

@@ -3,6 +3,7 @@
 #include "DataBase.h"
 #include "GameSession.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 #include "MenuRules.h"
 #include "SaveMenu.h"
 
@@ -61,12 +62,8 @@ bool TMainMenu::CommandEnabled(int command) const
 
 void TMainMenu::sound(int which)
 {
-    const TVudSystem& sys = FSession.DataBase().System();
-    const TVudSound* sounds[] = {&sys.CursorSound, &sys.DecisionSound, &sys.CancelSound,
-                                 &sys.BuzzerSound, &sys.ItemSound};
-    const TVudSound& s = *sounds[which];
-    if (!s.Name.empty() && s.Name != "(OFF)")
-        FSession.PlaySound(s.Name, s.Volume, s.Tempo, s.Balance);
+    // The first four are the system's own first four.
+    PlaySystemSound(FSession, which == sndItem ? TSystemSettings::soItem : which);
 }
 
 bool TMainMenu::Frame(const TFrameInput& in)

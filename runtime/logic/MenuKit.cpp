@@ -4,15 +4,21 @@
 #include "GameSession.h"
 #include "LD_System.h"
 
-void PlayMenuSound(TGameSession& session, TMenuSound which)
+void PlaySystemSound(TGameSession& session, int kind)
 {
-    const TVudSystem& sys = session.DataBase().System();
-    const TVudSound& s = which == TMenuSound::Cursor     ? sys.CursorSound
-                         : which == TMenuSound::Decision ? sys.DecisionSound
-                         : which == TMenuSound::Cancel   ? sys.CancelSound
-                                                         : sys.BuzzerSound;
+    if (kind < 0 || kind >= TSystemSettings::SoundCount)
+        return;
+    const TGameSound& s = session.State().System().Sounds[size_t(kind)];
     if (!s.Name.empty() && s.Name != "(OFF)")
         session.PlaySound(s.Name, s.Volume, s.Tempo, s.Balance);
+}
+
+void PlayMenuSound(TGameSession& session, TMenuSound which)
+{
+    PlaySystemSound(session, which == TMenuSound::Cursor     ? TSystemSettings::soCursor
+                             : which == TMenuSound::Decision ? TSystemSettings::soDecision
+                             : which == TMenuSound::Cancel   ? TSystemSettings::soCancel
+                                                             : TSystemSettings::soBuzzer);
 }
 
 bool MoveListCursor(TGameSession& session, const TFrameInput& in, int& cursor, int count, bool wrap)

@@ -7,6 +7,9 @@ class TGameSession;
 
 enum class TMenuSound { Cursor, Decision, Cancel, Buzzer };
 void PlayMenuSound(TGameSession& session, TMenuSound which);
+// A system sound as the game has it now (scripts change them), by TSystemSettings' kind;
+// nothing for none or "(OFF)".
+void PlaySystemSound(TGameSession& session, int kind);
 
 // Up and down move `cursor` over `count` entries (wrapping round when `wrap`); true when it moved.
 bool MoveListCursor(TGameSession& session, const TFrameInput& in, int& cursor, int count,

@@ -186,6 +186,8 @@ void writeLook(TSaveWriter& w, const TCharacterLook& l)
     w.Bool(l.Through);
     w.Bool(l.AnimationStopped);
     w.I32(l.Transparency);
+    w.I32(l.Speed);
+    w.I32(l.Frequency);
 }
 
 TCharacterLook readLook(TSaveReader& r)
@@ -197,6 +199,8 @@ TCharacterLook readLook(TSaveReader& r)
     l.Through = r.Bool();
     l.AnimationStopped = r.Bool();
     l.Transparency = std::clamp(r.I32(), 0, 7);
+    l.Speed = std::clamp(r.I32(), 1, 6);
+    l.Frequency = std::clamp(r.I32(), 1, 8);
     return l;
 }
 
@@ -416,7 +420,7 @@ void readMapEvents(TSaveReader& r, TSaveGame& s)
 {
     s.ChipSetID = r.I32();
     s.HeroLook = readLook(r);
-    const size_t n = r.Count(4 * 4 + 4 + 4 + 3 + 4);
+    const size_t n = r.Count(4 * 4 + 4 + 4 + 3 + 4 + 4 + 4);
     for (size_t i = 0; i < n; ++i) {
         TSavedActor a;
         a.ID = r.I32();

@@ -4,6 +4,7 @@
 #include "DataBase.h"
 #include "GameSession.h"
 #include "LD_System.h"
+#include "MenuKit.h"
 
 namespace {
 enum { sndCursor, sndDecision, sndCancel, sndBuzzer };
@@ -28,11 +29,7 @@ bool TSlotMenu::Enabled(int index) const
 
 void TSlotMenu::sound(int which) const
 {
-    const TVudSystem& sys = FSession.DataBase().System();
-    const TVudSound* sounds[] = {&sys.CursorSound, &sys.DecisionSound, &sys.CancelSound,
-                                 &sys.BuzzerSound};
-    const TVudSound& s = *sounds[which];
-    FSession.PlaySound(s.Name, s.Volume, s.Tempo, s.Balance);
+    PlaySystemSound(FSession, which); // in the system's order
 }
 
 bool TSlotMenu::Frame(const TFrameInput& in)

@@ -1,8 +1,8 @@
 // Pictures of the game for docs/screenshots, at the window's size (twice the frame): the sample
 // project with the hero walked up to the villager and the decision key pressed; scripts showing a
-// message with a face, a choice, a tinted and shaking screen with a picture, and the test-play
-// overlay of switches and variables; then the same game on a machine without the run-time
-// package, its stand-ins and the message naming what is missing. Usage:
+// message with a face, a choice, a tinted and shaking screen with a picture, a jump and a flash,
+// and the test-play overlay of switches and variables; then the same game on a machine without
+// the run-time package, its stand-ins and the message naming what is missing. Usage:
 //   runtime_screenshot <output folder> [program folder with RTP/, TFPLAY.exe.dat, TFPLAY.ldb.dat]
 // Everything it writes besides the picture goes to a temporary folder.
 #include "BattleFlow.h"
@@ -13,6 +13,7 @@
 #include "GameWindow.h"
 #include "LD_MonGroup.h"
 #include "LD_Monster.h"
+#include "LD_MoveRoute.h"
 #include "LD_Vocabulary.h"
 #include "MapScene.h"
 #include "PlainIni.h"
@@ -130,6 +131,19 @@ int main(int argc, char** argv)
          {ccShowPicture, 0, "Carta", {1, 0, 220, 90, 0, 60, 20, 1, 100, 100, 100, 100, 0, 0}},
          {ccWeather, 0, "", {1, 2}}},
         13);
+    // The hero half way through a jump over two cells, the villager flashing red.
+    {
+        TVudMoveRoute jump;
+        jump.Repeat = 0;
+        for (int code : {24, 1, 1, 25})
+            jump.AddCommand().Code = code;
+        TVudEventScriptLine route{ccMoveRoute, 0};
+        PutMoveRouteInLine(route, kEventHero, 8, jump);
+        all &= scripted("runtime-jump-flash.png",
+                        {route, {ccCharacterFlash, 0, "", {1, 31, 6, 0, 26, 20, 0}}}, 17);
+    }
+    // The first battle animation played over the villager.
+    all &= scripted("runtime-map-animation.png", {{ccAnimation, 0, "", {1, 1, 0, 0}}}, 8);
     {
         TGameWindow tools(game, play);
         tools.Start();

@@ -303,11 +303,127 @@ TEST_F(GameWorldTest, WalkingEventsKeepToOpenCellsTurnRoundAndCarryTheirBlockWit
     EXPECT_EQ(blocked, 2);
 
     // Held while a message shows (a step under way still ends).
-    for (int frame = 0; frame < TGameWorld::StepTicks; ++frame)
+    for (int frame = 0; frame < StepTicksOf(world.Actors()[0].Look.Speed); ++frame)
         world.TickActors(true);
     const TCellPos held = world.Actors()[0].Cell;
     for (int frame = 0; frame < 500; ++frame)
         world.TickActors(true);
     EXPECT_EQ(world.Actors()[0].Cell, held);
     EXPECT_EQ(world.Actors()[0].StepLeft, 0);
+}
+
+namespace {
+TRouteRun routeOf(std::vector<int> codes, bool skippable = false)
+{
+    TRouteRun r;
+    for (int code : codes) {
+        TVudMoveRouteItem c;
+        c.Code = code;
+        r.Commands.push_back(c);
+    }
+    r.Frequency = 8;
+    r.Skippable = skippable;
+    return r;
+}
+
+// Runs the hero's route until it ends or the frames run out.
+void runHeroRoute(TGameWorld& world, const TRouteRun& route, int frames = 400)
+{
+    world.SetRoute(-1, route);
+    for (int i = 0; i < frames && world.RoutePending(-1); ++i) {
+        world.TickActors(false);
+        world.Tick();
+    }
+}
+} // namespace
+
+TEST_F(GameWorldTest, ADiagonalStepNeedsOneOpenWayRoundTheCornerAndAFreeTarget)
+{
+    // From (1, 1) down-right to (2, 2).
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<TCellPos, int>> Tiles;
+        int EventAt = -1; // x of a blocking event in row 2
+        bool Moves;
+    };
+    const Case cases[] = {
+        {"open", {}, -1, true},
+        {"right side walled: round by the left", {{{2, 1}, kWall}}, -1, true},
+        {"both sides walled", {{{2, 1}, kWall}, {{1, 2}, kWall}}, -1, false},
+        {"target walled", {{{2, 2}, kWall}}, -1, false},
+        {"target closed from above, side below closed leftwards",
+         {{{2, 1}, kNoDown}, {{2, 2}, kNoLeft}},
+         -1,
+         false},
+        {"an event on the target", {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        map.Events.Clear();
+        for (const auto& [cell, tile] : c.Tiles)
+            map.SetCell(0, cell.X, cell.Y, tile);
+        if (c.EventAt >= 0)
+            event(1, c.EventAt, 2, 1);
+        TGameWorld world(map, &chips);
+        world.PlaceHero({1, 1}, TDir::Up);
+        runHeroRoute(world, routeOf({5}, true));
+        EXPECT_EQ(world.Hero(), c.Moves ? (TCellPos{2, 2}) : (TCellPos{1, 1}));
+        EXPECT_EQ(world.Facing(), TDir::Right) << "looks sideways unless already along the way";
+    }
+}
+
+TEST_F(GameWorldTest, AJumpArcsToTheSumOfItsMovesAndLandsOnlyOnAnOpenCell)
+{
+    TGameWorld world(map, &chips);
+    world.PlaceHero({1, 1});
+    world.SetRoute(-1, routeOf({24, 1, 1, 5, 25}));
+    world.TickActors(false);
+    EXPECT_EQ(world.Hero(), (TCellPos{4, 2})) << "three right and one down";
+    const TStepMotion& m = world.HeroMotion();
+    ASSERT_TRUE(m.Jump);
+    int highest = 0;
+    for (int i = 0; i < m.Total; ++i) {
+        highest = std::max(highest, world.HeroJumpLift());
+        world.Tick();
+        if (i == m.Total / 2 - 1) {
+            EXPECT_EQ(world.HeroPixelX(), 16 + 3 * 16 / 2) << "half way across";
+        }
+    }
+    EXPECT_GE(highest, 8);
+    EXPECT_EQ(world.HeroJumpLift(), 0);
+    EXPECT_EQ(world.HeroPixelX(), 4 * 16);
+
+    // A wall or the map's edge: no landing; a skippable route goes on after the jump.
+    map.SetCell(0, 3, 1, kWall);
+    for (const auto& [route, where] : std::vector<std::pair<std::vector<int>, TCellPos>>{
+             {{24, 1, 1, 25, 2}, {1, 2}}, {{24, 3, 3, 25, 1}, {2, 1}}}) {
+        TGameWorld walled(map, &chips);
+        walled.PlaceHero({1, 1});
+        runHeroRoute(walled, routeOf(route, true));
+        EXPECT_EQ(walled.Hero(), where);
+    }
+    // An event jumps over the hero but not onto him.
+    event(1, 0, 3, 1);
+    TGameWorld withEvent(map, &chips);
+    withEvent.PlaceHero({1, 3});
+    withEvent.SetRoute(0, routeOf({24, 1, 1, 25}, true));
+    for (int i = 0; i < 100; ++i)
+        withEvent.TickActors(false);
+    EXPECT_EQ(withEvent.Actors()[0].Cell, (TCellPos{2, 3}));
+    EXPECT_TRUE(withEvent.EventBlocks(2, 3));
+    EXPECT_FALSE(withEvent.EventBlocks(0, 3));
+    withEvent.SetRoute(0, routeOf({24, 3, 25}, true));
+    for (int i = 0; i < 100; ++i)
+        withEvent.TickActors(false);
+    EXPECT_EQ(withEvent.Actors()[0].Cell, (TCellPos{2, 3})) << "the hero stands there";
+}
+
+TEST(StepTicks, EachSpeedHalvesOrDoublesTheFramesOfAStep)
+{
+    const int expected[] = {128, 64, 32, 16, 8, 4};
+    for (int speed = 1; speed <= 6; ++speed)
+        EXPECT_EQ(StepTicksOf(speed), expected[speed - 1]) << speed;
+    EXPECT_EQ(StepTicksOf(0), 128);
+    EXPECT_EQ(StepTicksOf(99), 4);
 }

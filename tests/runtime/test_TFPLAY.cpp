@@ -971,6 +971,34 @@ TEST_F(MapSceneTest, WaterMovesAndThePanoramaShowsWhereTilesLeaveRoom)
     EXPECT_NE(withSky.Frame().Pixel(gapX, gapY), Argb(0, 0, 0));
 }
 
+TEST_F(MapSceneTest, MessagesTakeTheirTextColourFromTheSystemGraphicScriptsChoose)
+{
+    // A system graphic of our own whose first text colour is pure red.
+    QImage graphic(160, 80, QImage::Format_Indexed8);
+    graphic.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    graphic.fill(0);
+    for (int y = 56; y < 72; ++y)
+        for (int x = 0; x < 16; ++x)
+            graphic.setPixel(x, y, 1);
+    QDir(project).mkpath("System");
+    ASSERT_TRUE(graphic.save(project + "/System/Rojo.png"));
+    const TPRect window{6, 240 - 78, 320 - 12, 72};
+    auto redPixels = [&](const char* systemGraphic) {
+        TMapScene scene(game);
+        TVudEventScriptList script;
+        script.Lines = {{10680, 0, systemGraphic, {0, 0}}, {10110, 0, "Hola, hola"}, {0, 0}};
+        scene.Session().StartScript(script);
+        tickFor(scene, 3);
+        int red = 0;
+        TCanvas shown = scene.Frame().Copy(window);
+        for (TArgb p : shown.Pixels())
+            red += RedOf(p) > 200 && GreenOf(p) < 60 && BlueOf(p) < 60;
+        return red;
+    };
+    EXPECT_EQ(redPixels(""), 0);
+    EXPECT_GT(redPixels("Rojo"), 20);
+}
+
 // A machine without the run-time package, playing a game packed without it.
 class MissingMaterialTest : public MapSceneTest {
 protected:

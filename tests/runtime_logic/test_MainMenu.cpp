@@ -315,3 +315,16 @@ TEST(MainMenu, ExperienceToTheNextLevel)
     EXPECT_EQ(g.State().ExpToNextLevel(g.Ana()), -1);
 }
 } // namespace
+
+TEST(MainMenu, PlaysTheSystemSoundsAsScriptsChangedThem)
+{
+    TMenuGame g;
+    g.Run(Script({L(ccSystemSound, 0, {0, 80, 100, 50}, "Tic"),
+                  L(ccSystemSound, 0, {3, 100, 100, 50}, "(OFF)")}));
+    std::vector<std::string> sounds;
+    g.Session->OnSound = [&](const std::string& name, int, int, int) { sounds.push_back(name); };
+    g.Run(Script({L(ccMenuAllowed, 0, {1}), L(ccSaveAllowed, 0, {0})}));
+    g.Keys({K::Cancel, K::Down, K::Down, K::Down, K::Decision});
+    // Three cursor moves; the buzzer of the greyed save command is off and plays nothing.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tic", "Tic", "Tic"}));
+}

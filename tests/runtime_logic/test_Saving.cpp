@@ -145,7 +145,7 @@ TEST(Saving, LoadRestoresTheGameAsItWasSaved)
     s.State().RemoveFromParty(2);
     s.Screen().Pictures[4].Shown = false;
     s.RequestTeleport(2, 1, 1);
-    frames(s, 3);
+    frames(s, 80); // the screen erased and shown again
     ASSERT_EQ(s.MapID(), 2);
     ASSERT_NE(stateOf(s), atSaving);
 
