@@ -17,7 +17,7 @@ if(TF_XVFB_RUN AND TARGET X11::Xtst)
   target_include_directories(test_editor_window PRIVATE ${CMAKE_SOURCE_DIR}/shell
                              ${CMAKE_SOURCE_DIR}/database)
   target_compile_definitions(test_editor_window PRIVATE
-    TF_PROGRAM_DIR="${TF_PROGRAM_DIR}"
+    TF_PROGRAM_DIR="${TF_PROGRAM_DIR}" TF_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TF_EDITOR_WINDOW_SANDBOX="${CMAKE_BINARY_DIR}/tests/editor-window")
   set_target_properties(test_editor_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(test_editor_window Taleforge tfdata)
@@ -25,6 +25,7 @@ if(TF_XVFB_RUN AND TARGET X11::Xtst)
   foreach(case
       EditorWindowTest.ANewProjectShowsItsMapAndPaletteAndAPenStrokeIsSaved
       EditorWindowTest.AReopenedProjectShowsAutotilesTheUpperLayerAndMoreThanOneZoom
+      EditorWindowTest.TheSampleGameOpensWithItsVillageAndNoWarning
       EditorStartupMessagesTest.TheDamagedFileWarning
       EditorStartupMessagesTest.TheFailedReopen
       EditorStartupMessagesTest.TheBattleTestRestore

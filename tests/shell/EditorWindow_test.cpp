@@ -7,6 +7,7 @@
 #include "GR_ChipSet.h"
 #include "LD_ChipSet.h"
 #include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "Settings.h"
 #include "VireoImageFile.h"
 
@@ -91,8 +92,8 @@ TEST_F(EditorWindowTest, ANewProjectShowsItsMapAndPaletteAndAPenStrokeIsSaved)
     EXPECT_TRUE(map.Wrong.empty()) << map.Describe();
 
     std::vector<bool> ignore;
-    const TCanvas sheet = lowerPaletteFromSheet(project, loadMap(project / "Map0001.lmu").ChipSetID,
-                                                ignore);
+    const TCanvas sheet =
+        lowerPaletteFromSheet(project, loadMap(project / "Map0001.lmu").ChipSetID, ignore);
     ASSERT_FALSE(sheet.Null());
     const TCellMatch palette = FindCells(display.Grab(), sheet, 32, ignore);
     EXPECT_GE(palette.Cells, 24) << "the palette does not show the tile set: "
@@ -182,4 +183,39 @@ TEST_F(EditorWindowTest, AReopenedProjectShowsAutotilesTheUpperLayerAndMoreThanO
     const TCellMatch half = WaitForMap(mapFile, map.Width * map.Height - 28, 2, upper);
     EXPECT_EQ(half.Cells, map.Width * map.Height - 28) << half.Describe();
     CloseEditor();
+}
+
+// The sample game that ships with the editor opens as an author's project does: its village is
+// drawn as `tfdata render` draws it and no message about a damaged file comes.
+TEST_F(EditorWindowTest, TheSampleGameOpensWithItsVillageAndNoWarning)
+{
+    const fs::path project = editor->ProjectBase() / "LaLeyenda";
+    fs::create_directories(project);
+    fs::copy(fs::path(TF_SOURCE_DIR) / "samples" / "LaLeyenda", project,
+             fs::copy_options::recursive);
+    editor->SetLastProject(project);
+    Start();
+    display.Key(XK_F7);
+    const fs::path village = project / "Map0001.lmu";
+    const TVudMap map = loadMap(village);
+    // The events' own cells are the editor's event marks; the ground around them must match.
+    std::vector<bool> marks(std::size_t(map.Width * map.Height));
+    for (int i = 0; i < map.Events.Count(); ++i) {
+        const TVudEventItem& e = *map.Events.At(i);
+        if (e.X >= 0 && e.Y >= 0 && e.X < map.Width && e.Y < map.Height)
+            marks[std::size_t(e.Y * map.Width + e.X)] = true;
+    }
+    TVudMapTree tree;
+    tree.Folders.Project = project;
+    tree.LoadFromFile();
+    const TVudMapStartPosition& start = tree.StartPosition;
+    for (int slot = 0; slot < 4; ++slot)
+        if (start.MapID(slot) == 1)
+            marks[std::size_t(start.Y(slot) * map.Width + start.X(slot))] = true;
+    const int cells = int(std::count(marks.begin(), marks.end(), false));
+    const TCellMatch shown = WaitForMap(village, cells, 1, marks, 1);
+    EXPECT_GE(shown.Cells, cells) << shown.Describe();
+    EXPECT_TRUE(shown.Wrong.empty()) << shown.Describe();
+    EXPECT_TRUE(display.Windows(TWindowKind::Dialog).empty()) << "a message on opening the sample";
+    SaveScreen("sample-in-editor.png");
 }
