@@ -232,14 +232,14 @@ void TGameWorld::RestoreActor(int index, TCellPos cell, TDir facing, const TChar
     if (index < 0 || index >= int(FActors.size()) || !Normalise(cell))
         return;
     TActor& actor = FActors[size_t(index)];
+    // The look may change whether it blocks: out of the way first, then in with the new one.
     if (actor.Blocks())
         block(actor.Cell, -1);
-    actor.Cell = cell;
-    actor.StepLeft = 0;
-    actor.Facing = facing;
     actor.Look = look;
+    actor.Facing = facing;
     if (actor.Blocks())
         block(actor.Cell, 1);
+    PlaceActor(index, cell);
 }
 
 std::vector<int> TGameWorld::TakeEventTouches()

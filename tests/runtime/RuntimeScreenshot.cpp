@@ -20,6 +20,7 @@
 #include "RegistryStore.h"
 #include "SampleProject.h"
 #include "SaveSlots.h"
+#include "ScreenshotGame.h"
 #include "Settings.h"
 #include "TitleScreen.h"
 #include "VudError.h"
@@ -42,19 +43,10 @@ int main(int argc, char** argv)
     const QString program = args.size() > 2 ? args[2] : QStringLiteral(TF_PROGRAM_DIR);
     QDir().mkpath(out);
     QTemporaryDir tmp;
-    QStandardPaths::setTestModeEnabled(true);
-    RegistryStore::SetRootForTests(tmp.path() + "/registry");
-    SetPlainRegistryRoot((tmp.path() + "/registry").toStdString());
-    WriteRuntimePackagePathValue(program + "/RTP");
-    QString error;
-    const QString folder = tmp.path() + "/game/";
-    if (!MakeSampleProject(folder, program, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
     TGameProject game;
-    LoadGameProject(game, folder.toStdString(), false);
-    InstallGameMaterials(folder.toStdString());
+    if (!PrepareScreenshotGame(tmp.path(), program, game))
+        return 1;
+    const QString folder = tmp.path() + "/game/";
     TPlayArgs play;
     play.Mode = TPlayArgs::TMode::TestPlay;
     play.ShowTitle = play.FullScreen = false;
