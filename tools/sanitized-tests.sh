@@ -22,7 +22,7 @@ TESTS=(
   EventManagerTest MapShipPosTest
   test_mapedit_golden test_mapedit_render test_mapedit_tiles test_mapedit_undo test_mapedit_viewer
   test_document test_shell test_mainunit test_maptree test_maptree_dialogs test_testplay test_testplay_main test_battletest
-  test_projectpack test_projectpack_main test_installer_nounlha
+  test_projectpack test_projectpack_main test_installer_nounlha test_samples
 )
 
 export CCACHE_BASEDIR="$PWD"

@@ -195,3 +195,26 @@ TEST(SampleGame, TheWalkthroughsPlayToTheEndingAndTheirFinalStates)
                                  << firstDifference(want, got);
     }
 }
+
+// Random keys over the sample, from the start position: ten seeds of 20,000 frames each. The
+// game never crashes, hangs or stops on a script error (in the sanitized step, never a report).
+TEST(SampleGame, RandomKeysNeverBreakIt)
+{
+    const fs::path root = freshFolder("sample-soak");
+    const fs::path game = playableCopy(root);
+    for (int seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        const fs::path state = root / ("soak-" + std::to_string(seed) + ".json");
+        const TBoundedRun r = RunBounded({(game / "TFPLAY.exe").string(), "TestPlay", "HideTitle",
+                                          "Window", "--headless", "--random-input", "--frames",
+                                          "20000", "--seed", std::to_string(seed), "--state",
+                                          state.string(), "--saves", (root / "saves").string()},
+                                         {120000, TestMemoryLimitKb(400 * 1024)},
+                                         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_CONFIG_HOME=" + (root / "config").string()},
+                                         game.string());
+        ASSERT_TRUE(r.Finished()) << r.Describe();
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(readFile(state).find("\"error\""), std::string::npos) << readFile(state);
+    }
+}
