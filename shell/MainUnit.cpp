@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "SampleGame.h"
 
 #include <QPointer>
 
@@ -627,9 +628,8 @@ void TFormVudMain::createStatusBar()
     FDamageNote->setObjectName(QStringLiteral("StatusDamaged"));
     // On a narrow window the note gives way (its tip keeps the whole text), never the cursor's
     // coordinates beside it.
-    FDamageNote->setMinimumWidth(FDamageNote->fontMetrics().horizontalAdvance(
-                                     QStringLiteral("Mapa dañado")) +
-                                 8);
+    FDamageNote->setMinimumWidth(
+        FDamageNote->fontMetrics().horizontalAdvance(QStringLiteral("Mapa dañado")) + 8);
     statusBar()->addPermanentWidget(FDamageNote);
 }
 
@@ -789,13 +789,16 @@ void TFormVudMain::clearPaletteSelection()
 
 // --- Project manager callbacks -----------------------------------------------------------------
 
-void TFormVudMain::OnCreateProject(TProjectManager&, const QString& title, bool& success)
+void TFormVudMain::OnCreateProject(TProjectManager& manager, const QString& title, bool& success)
 {
     if (!FillNewProjectFolder(CurrentProjectFolder(), title)) {
         success = false;
         return;
     }
-    WriteInitialMapTreeAndMap(*FMapTree, *FMap, title);
+    if (manager.StartFromSample)
+        success = CopySampleGame(CurrentProjectFolder());
+    else
+        WriteInitialMapTreeAndMap(*FMapTree, *FMap, title);
 }
 
 void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)

@@ -199,8 +199,16 @@ void TProjectManager::ReopenLastProject()
 void TProjectManager::ShowNewProjectDialog()
 {
     TFormProjectNew dialog(owner);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    StartFromSample = dialog.FromSample();
+    try {
         CreateProject(dialog.FolderName(), dialog.GameTitle());
+    } catch (...) {
+        StartFromSample = false;
+        throw;
+    }
+    StartFromSample = false;
 }
 
 void TProjectManager::ShowOpenProjectDialog()

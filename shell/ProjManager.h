@@ -28,6 +28,8 @@ public:
     // Fills the (already created) folder through OnCreateProject and opens it; on any failure
     // the folder is deleted and EVudError("No se pudo crear el proyecto.") is raised.
     void CreateProject(const QString& folderName, const QString& title);
+    // Set by the new project dialog for OnCreateProject: start from the sample game.
+    bool StartFromSample = false;
     // Errors of OnOpenProject are passed on after the clean-up. A project another editor has
     // open is refused with EVudError naming it: two editors would save over each other.
     void OpenProject(const QString& folderName);
@@ -62,7 +64,6 @@ private:
     std::unique_ptr<TProjectLock> lock;
     QString crashKnown;
 };
-
 
 // The main window's share of creating a project, in steps: the material folders, the two
 // templates from the program folder (TFPLAY.exe made executable) and TFPLAY.ini. False at the

@@ -1,4 +1,5 @@
 #include "ProjNew.h"
+#include "SampleGame.h"
 
 #include "MessageService.h"
 #include "PathBox.h"
@@ -7,6 +8,7 @@
 #include "Settings.h"
 #include "TextCodec.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +47,10 @@ TFormProjectNew::TFormProjectNew(QWidget* owner) : TFormVudBase(owner)
     PathBox = new TPathBox;
     PathBox->SetPath(basePath);
 
+    CheckSample = new QCheckBox(QStringLiteral("Empezar desde el juego de ejemplo"));
+    CheckSample->setObjectName(QStringLiteral("CheckSample"));
+    CheckSample->setEnabled(SampleGameAvailable());
+
     auto* buttons = new QDialogButtonBox;
     ButtonOk = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
@@ -59,6 +65,7 @@ TFormProjectNew::TFormProjectNew(QWidget* owner) : TFormVudBase(owner)
     layout->addLayout(top);
     layout->addWidget(
         group(QStringLiteral("Ruta del Proyecto"), PathBox, QStringLiteral("GroupPath")));
+    layout->addWidget(CheckSample);
     layout->addWidget(buttons);
     setFixedWidth(440);
 
@@ -70,6 +77,11 @@ TFormProjectNew::TFormProjectNew(QWidget* owner) : TFormVudBase(owner)
 QString TFormProjectNew::FolderName() const
 {
     return EditFolder->text();
+}
+
+bool TFormProjectNew::FromSample() const
+{
+    return CheckSample->isEnabled() && CheckSample->isChecked();
 }
 
 QString TFormProjectNew::GameTitle() const

@@ -3,6 +3,7 @@
 #pragma once
 #include "VudBase.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TPathBox;
@@ -15,6 +16,8 @@ public:
     QString FolderName() const;
     QString GameTitle() const;
     const QString& BasePath() const { return basePath; }
+    // "Empezar desde el juego de ejemplo": the new project is a copy of the sample game.
+    bool FromSample() const;
 
     void ButtonOkClick();
     void PathBoxClick();
@@ -29,6 +32,7 @@ private:
     QLineEdit* EditFolder;
     QLineEdit* EditTitle;
     TPathBox* PathBox;
+    QCheckBox* CheckSample;
     QPushButton* ButtonOk;
     QPushButton* ButtonCancel;
     bool shown = false;

@@ -9,11 +9,13 @@
 #include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "SampleGame.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "ShellFixture.h"
 #include "Stream.h"
 #include "TestSandbox.h"
+#include "TextCodec.h"
 
 #if __has_include("MapTreeView.h")
 #include "MapTreeView.h"
@@ -24,10 +26,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -382,3 +387,33 @@ TEST_F(MainProjectTest, ClosingWithoutChangesStillWritesTheMapTree)
     EXPECT_EQ(ReadOpenedProjectFolder(), "Proyecto1") << "ending the editor keeps the last project";
 }
 } // namespace
+
+// "Empezar desde el juego de ejemplo": the new project holds the sample game, its village
+// shown and both its maps in the tree, with the title the author gave.
+TEST_F(MainProjectTest, ANewProjectStartedFromTheSampleGameHoldsIt)
+{
+    // The program folder of the tests holds the templates; the sample goes beside them.
+    const QDir source(TF_SOURCE_DIR "/samples/LaLeyenda");
+    QDir().mkpath(ProgramFolder() + "Sample");
+    for (const QString& name :
+         source.entryList({"TFPLAY.ldb", "TFPLAY.lmt", "Map*.lmu"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), ProgramFolder() + "Sample/" + name));
+    ASSERT_TRUE(SampleGameAvailable());
+    TFormVudMain w(nullptr, false);
+    w.show();
+    OnNextModal([](QWidget* dialog) {
+        auto* sample = dialog->findChild<QCheckBox*>(QStringLiteral("CheckSample"));
+        ASSERT_TRUE(sample && sample->isEnabled());
+        sample->setChecked(true);
+        dialog->findChild<QLineEdit*>(QStringLiteral("EditTitle"))->setText("Mi leyenda");
+        dialog->findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+    });
+    w.Action_ProjectNew->trigger();
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    EXPECT_EQ(w.MapTree().Find(1)->Name, ToCp1252(QStringLiteral("Aldea de Brisa")));
+    EXPECT_NE(w.MapTree().Find(2), nullptr);
+    EXPECT_GT(w.Map().Events.Count(), 3);
+    EXPECT_TRUE(QFile::exists(base + "Proyecto1/Map0002.lmu"));
+    EXPECT_EQ(ReadGameTitle(base + "Proyecto1/"), QStringLiteral("Mi leyenda"));
+    QDir(ProgramFolder() + "Sample").removeRecursively();
+}
