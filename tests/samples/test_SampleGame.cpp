@@ -196,6 +196,43 @@ TEST(SampleGame, TheWalkthroughsPlayToTheEndingAndTheirFinalStates)
     }
 }
 
+// The sample as a player gets it: packed onto a game disk with tfdata, its archive extracted as
+// Setup does, and the installed copy plays the walkthrough to the same state.
+TEST(SampleGame, APackedAndInstalledCopyPlaysTheWalkthroughToTheSameState)
+{
+    const fs::path root = freshFolder("sample-disk");
+    const fs::path game = playableCopy(root);
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_CONFIG_HOME=" + (root / "config").string()};
+    const TBoundedRun pack =
+        RunBounded({TF_TFDATA, "pack", game.string(), (root / "disk").string()}, {120000}, env);
+    ASSERT_EQ(pack.Status, 0) << pack.Describe() << pack.Out << pack.Err;
+    fs::path archive;
+    for (const auto& entry : fs::directory_iterator(root / "disk"))
+        if (entry.path().extension() == ".lzh")
+            archive = entry.path();
+    ASSERT_FALSE(archive.empty()) << "no archive on the disk";
+    const fs::path installed = root / "installed";
+    fs::create_directories(installed);
+    const TBoundedRun extract =
+        RunBounded({(kProgram / "tflha").string(), "x", archive.string(), installed.string()});
+    ASSERT_EQ(extract.Status, 0) << extract.Describe() << extract.Err;
+    const fs::path walkthrough = kSample / "walkthrough.txt";
+    const TWalkthrough how = readHeader(walkthrough);
+    const fs::path state = root / "state.json";
+    const TBoundedRun r = RunBounded(
+        {(installed / "TFPLAY.exe").string(), "TestPlay", how.Title ? "ShowTitle" : "HideTitle",
+         "Window", "--headless", "--input", walkthrough.string(), "--seed", how.Seed, "--state",
+         state.string(), "--saves", (root / "saves").string()},
+        {50000, TestMemoryLimitKb(200 * 1024)}, env, installed.string());
+    ASSERT_TRUE(r.Finished()) << r.Describe();
+    const std::string got = readFile(state);
+    EXPECT_EQ(r.Status, 0) << sceneReached(got) << ": " << r.Err;
+    EXPECT_TRUE(got == readFile(kSample / "walkthrough.expected.json"))
+        << sceneReached(got) << "; first difference from the expected state, "
+        << firstDifference(readFile(kSample / "walkthrough.expected.json"), got);
+}
+
 // Random keys over the sample, from the start position: ten seeds of 20,000 frames each. The
 // game never crashes, hangs or stops on a script error (in the sanitized step, never a report).
 TEST(SampleGame, RandomKeysNeverBreakIt)
