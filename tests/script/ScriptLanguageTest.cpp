@@ -202,7 +202,10 @@ TEST(ScriptLanguage, RandomScriptsRoundTripExactly)
             if (pick(0, 2) != 0)
                 for (int n = pick(0, 20); n > 0; --n)
                     line.Text += char(pick(0, 255));
-            indent = pick(0, 30) == 0 ? value() : std::clamp(indent + pick(-2, 1), 0, 20);
+            // A wild indent now and then; after one, the next steps from it without overflow.
+            indent = pick(0, 30) == 0
+                         ? value()
+                         : int(std::clamp<int64_t>(int64_t(indent) + pick(-2, 1), 0, 20));
             line.Indent = indent;
             script.Lines.push_back(std::move(line));
         }
