@@ -160,6 +160,20 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
         const TBoundedRun r = RunBounded({TF_TFDATA, "validate", (kSample / name).string()});
         EXPECT_EQ(r.Status, 0) << name << ": " << r.Describe() << r.Out << r.Err;
     }
+    // A dump and a build give the same bytes back.
+    const fs::path scratch = freshFolder("sample-dump");
+    for (const std::string& name : projectFiles(kSample)) {
+        if (fs::path(name).extension() == ".ini")
+            continue;
+        const fs::path json = scratch / (name + ".json"), rebuilt = scratch / name;
+        const TBoundedRun dump = RunBounded({TF_TFDATA, "dump", (kSample / name).string()});
+        ASSERT_EQ(dump.Status, 0) << name << ": " << dump.Err;
+        writeFile(json, dump.Out);
+        const TBoundedRun build = RunBounded({TF_TFDATA, "build", json.string(), rebuilt.string()});
+        ASSERT_EQ(build.Status, 0) << name << ": " << build.Err;
+        EXPECT_TRUE(readFile(rebuilt) == readFile(kSample / name))
+            << name << ": dump and build differ";
+    }
     const TBoundedRun check =
         RunBounded({TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()});
     EXPECT_EQ(check.Status, 0) << check.Out << check.Err;

@@ -1,5 +1,7 @@
 #include "SampleGame.h"
 
+#include <algorithm>
+
 #include "AtomicFile.h"
 #include "CommandCodes.h"
 #include "Cp1252.h"
@@ -397,6 +399,13 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
         if (m.Steps > 0)
             node->Encounters.Obtain(1)->TroopID = 1;
     }
+    // The village square: an area of the village, as an author draws one for its own encounters
+    // or just to name a place.
+    TVudMapTreeItem* square = tree.AddMap(mapVillage, tree.FreeMapID());
+    square->NodeType = ntArea;
+    square->Name = T("Plaza");
+    const int32_t rect[] = {7, 5, 14, 12};
+    std::copy(std::begin(rect), std::end(rect), square->AreaRect);
     tree.ActiveMapID = mapVillage;
     tree.StartPosition.Set(TVudMapStartPosition::spParty, mapVillage, 10, 8);
     tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapField, 10, 10);
