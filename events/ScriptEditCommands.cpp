@@ -185,7 +185,8 @@ void TScriptEditCommands::runDelete()
 // The whole script through the text editor; accepted, it is one step that undo takes back.
 void TScriptEditCommands::runEditAsText()
 {
-    TScriptTextDialog dialog(QString::fromStdString(FEditing->Text()), FList->window());
+    TScriptTextDialog dialog(QString::fromStdString(FEditing->Text()), FEditing->PasteFilter(),
+                             FList->window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     done(FEditing->ReplaceAll(dialog.Script()));

@@ -173,8 +173,9 @@ void TScriptCodeEdit::PaintGutter(QPaintEvent* event)
     }
 }
 
-TScriptTextDialog::TScriptTextDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), FEdit(new TScriptCodeEdit(this)), FErrorLabel(new QLabel(this))
+TScriptTextDialog::TScriptTextDialog(const QString& text, TPasteFilter filter, QWidget* parent)
+    : QDialog(parent), FFilter(filter), FEdit(new TScriptCodeEdit(this)),
+      FErrorLabel(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Editar como texto"));
     auto* layout = new QVBoxLayout(this);
@@ -201,6 +202,28 @@ TScriptTextDialog::TScriptTextDialog(const QString& text, QWidget* parent)
     check();
 }
 
+// Commands this script cannot hold (a battle's in a map event, a map's in a troop page) are
+// errors at their own line, as pasting them would drop them.
+void TScriptTextDialog::refuseOutOfPlace(const std::string& text)
+{
+    int line = 0, command = 0;
+    size_t at = 0;
+    while (at <= text.size() && command < FScript.Count()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string row = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        const size_t first = row.find_first_not_of(" \t\r");
+        if (first == std::string::npos || row[first] == '#')
+            continue;
+        const TVudEventScriptLine& l = *FScript.Line(command++);
+        if (l.Code != ccEnd && !PasteAllows(FFilter, l.Code))
+            FErrors.push_back({line, int(first) + 1, "esta orden no cabe en este guion"});
+    }
+    if (!FErrors.empty())
+        FScript.Clear();
+}
+
 void TScriptTextDialog::check()
 {
     const std::string text = FEdit->toPlainText().toStdString();
@@ -212,6 +235,7 @@ void TScriptTextDialog::check()
                 {lastWrittenLine(*FEdit), 1, "el guion tiene que terminar con la línea \"end\""});
             FScript.Clear();
         }
+        refuseOutOfPlace(text);
     }
     std::vector<int> lines;
     QStringList shown;

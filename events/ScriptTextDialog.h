@@ -2,6 +2,7 @@
 // words highlighted and every error marked at its line while the author types. "Aceptar" is
 // only possible for a text that reads as a whole script.
 #pragma once
+#include "ScriptClipboard.h"
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <vector>
@@ -33,7 +34,8 @@ private:
 class TScriptTextDialog : public QDialog {
     Q_OBJECT
 public:
-    TScriptTextDialog(const QString& text, QWidget* parent = nullptr);
+    // `filter` names the commands this script may hold, as pasting does.
+    TScriptTextDialog(const QString& text, TPasteFilter filter, QWidget* parent = nullptr);
 
     // The script read from the text; valid once the dialog was accepted.
     const TVudEventScriptList& Script() const { return FScript; }
@@ -44,7 +46,9 @@ public:
 
 private:
     void check();
+    void refuseOutOfPlace(const std::string& text);
 
+    TPasteFilter FFilter;
     TScriptCodeEdit* FEdit;
     QLabel* FErrorLabel;
     QPushButton* FAccept;

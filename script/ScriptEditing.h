@@ -57,6 +57,9 @@ public:
     {
     }
 
+    // The commands this script may hold (map event, common event or troop page).
+    TPasteFilter PasteFilter() const { return Filter; }
+
     // The rows from the script's lines (after the shown page changed or names were renamed).
     void Refill();
 

@@ -313,6 +313,12 @@ TEST(ScriptEditCommands, EditAsTextIsOneUndoStep)
         EXPECT_TRUE(d.ErrorLabel()->text().contains(
             QStringLiteral("línea 2, columna 3: orden desconocida \"mesage\"")))
             << d.ErrorLabel()->text().toStdString();
+        // A battle's command has no place in a map event's script: named at its own line.
+        d.Editor()->setPlainText(
+            QStringLiteral("# the enemy\nwait tenths=1\n\n  @13110 0 [0, 0, 0, 0, 0] \"\"\nend\n"));
+        EXPECT_FALSE(d.AcceptButton()->isEnabled());
+        ASSERT_EQ(d.Errors().size(), 1u) << d.ErrorLabel()->text().toStdString();
+        EXPECT_EQ(d.Errors()[0].Line, 4);
         // A script must keep its last line.
         d.Editor()->setPlainText(QStringLiteral("wait tenths=1\n"));
         EXPECT_FALSE(d.AcceptButton()->isEnabled());

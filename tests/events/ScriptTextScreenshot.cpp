@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     TVudEventScriptList script;
     script.Lines = {
         {ccIf, 0, "", {0, 3, 0, 0, 0, 1}},
-        {ccMessage, 1, "\xBF" "Abres el cofre?"},
+        {ccMessage, 1,
+         "\xBF"
+         "Abres el cofre?"},
         {ccChoices, 1, "S\xED/No", {2}},
         {ccChoiceBranch, 1, "S\xED", {0}},
         {ccItems, 2, "", {0, 0, 1, 0, 1}},
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
     // The author mistypes a word: the line is marked and "Aceptar" is off.
     text.replace(text.find("  message"), 9, "  mesage");
 
-    TScriptTextDialog dialog(QString::fromStdString(text));
+    TScriptTextDialog dialog(QString::fromStdString(text), TPasteFilter::MapEvent);
     dialog.resize(820, 440);
     return run.SaveActive(dialog, QStringLiteral("script-as-text.png"), 5) ? 0 : 1;
 }
