@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path kSample = fs::path(TF_SOURCE_DIR) / "samples" / "LaLeyenda";
 const fs::path kProgram = TF_PROGRAM_DIR;
+// The tools' limits; a sanitized build takes more memory for the same work.
+const TRunLimits kTool{20000, TestMemoryLimitKb(150 * 1024)};
 
 std::string readFile(const fs::path& file)
 {
@@ -143,7 +145,7 @@ fs::path playableCopy(const fs::path& root)
 TEST(SampleGame, TheCommittedFilesAreWhatTheGeneratorWrites)
 {
     const fs::path out = freshFolder("sample-generated");
-    const TBoundedRun r = RunBounded({TF_SAMPLEGEN, out.string()});
+    const TBoundedRun r = RunBounded({TF_SAMPLEGEN, out.string()}, kTool);
     ASSERT_EQ(r.Status, 0) << r.Describe();
     const std::vector<std::string> names = projectFiles(kSample);
     ASSERT_EQ(projectFiles(out), names) << "run samplegen samples/LaLeyenda and commit the files";
@@ -157,7 +159,7 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
     for (const std::string& name : projectFiles(kSample)) {
         if (fs::path(name).extension() == ".ini")
             continue;
-        const TBoundedRun r = RunBounded({TF_TFDATA, "validate", (kSample / name).string()});
+        const TBoundedRun r = RunBounded({TF_TFDATA, "validate", (kSample / name).string()}, kTool);
         EXPECT_EQ(r.Status, 0) << name << ": " << r.Describe() << r.Out << r.Err;
     }
     // A dump and a build give the same bytes back.
@@ -166,16 +168,17 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
         if (fs::path(name).extension() == ".ini")
             continue;
         const fs::path json = scratch / (name + ".json"), rebuilt = scratch / name;
-        const TBoundedRun dump = RunBounded({TF_TFDATA, "dump", (kSample / name).string()});
+        const TBoundedRun dump = RunBounded({TF_TFDATA, "dump", (kSample / name).string()}, kTool);
         ASSERT_EQ(dump.Status, 0) << name << ": " << dump.Err;
         writeFile(json, dump.Out);
-        const TBoundedRun build = RunBounded({TF_TFDATA, "build", json.string(), rebuilt.string()});
+        const TBoundedRun build =
+            RunBounded({TF_TFDATA, "build", json.string(), rebuilt.string()}, kTool);
         ASSERT_EQ(build.Status, 0) << name << ": " << build.Err;
         EXPECT_TRUE(readFile(rebuilt) == readFile(kSample / name))
             << name << ": dump and build differ";
     }
-    const TBoundedRun check =
-        RunBounded({TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()});
+    const TBoundedRun check = RunBounded(
+        {TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()}, kTool);
     EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
     EXPECT_EQ(check.Out.find("error\t"), std::string::npos) << check.Out;
 }
@@ -219,7 +222,8 @@ TEST(SampleGame, APackedAndInstalledCopyPlaysTheWalkthroughToTheSameState)
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                           "XDG_CONFIG_HOME=" + (root / "config").string()};
     const TBoundedRun pack =
-        RunBounded({TF_TFDATA, "pack", game.string(), (root / "disk").string()}, {120000}, env);
+        RunBounded({TF_TFDATA, "pack", game.string(), (root / "disk").string()},
+                   {120000, TestMemoryLimitKb(400 * 1024)}, env);
     ASSERT_EQ(pack.Status, 0) << pack.Describe() << pack.Out << pack.Err;
     fs::path archive;
     for (const auto& entry : fs::directory_iterator(root / "disk"))
@@ -229,7 +233,8 @@ TEST(SampleGame, APackedAndInstalledCopyPlaysTheWalkthroughToTheSameState)
     const fs::path installed = root / "installed";
     fs::create_directories(installed);
     const TBoundedRun extract =
-        RunBounded({(kProgram / "tflha").string(), "x", archive.string(), installed.string()});
+        RunBounded({(kProgram / "tflha").string(), "x", archive.string(), installed.string()},
+                   {60000, TestMemoryLimitKb(200 * 1024)});
     ASSERT_EQ(extract.Status, 0) << extract.Describe() << extract.Err;
     const fs::path walkthrough = kSample / "walkthrough.txt";
     const TWalkthrough how = readHeader(walkthrough);
