@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kCallSave = 11910, kToTitle = 12510, kSetVariable = 10220, kEnd = 0;
+constexpr int kCallSave = 11910, kToTitle = 12510, kSetVariable = 10220;
 
 std::vector<uint8_t> bytesOf(const fs::path& file)
 {
