@@ -1,9 +1,6 @@
 #include "GameProject.h"
 
 #include "AtomicFile.h"
-#include "Cp1252.h"
-#include "GR_ChipSet.h"
-#include "GameMaterials.h"
 #include "Stream.h"
 
 #include <algorithm>
@@ -135,15 +132,4 @@ const TVudMusic* MapMusic(const TVudMapTree& tree, int mapID)
 int LeadingHeroID(const TVudDataBase& db)
 {
     return db.System().PartySize() > 0 ? db.System().PartyMember(0) : 0;
-}
-
-void InstallGameMaterials(const std::string& projectFolder)
-{
-    SetGameMaterialRoots(GameMaterialRootsOf(projectFolder));
-    // Record text is code page bytes; file names are UTF-8.
-    SetMaterialResolver(
-        [](const std::string& name, const std::string& folder) -> std::filesystem::path {
-            const std::string file = ResolveGameMaterial(folder, Cp1252ToUtf8(name));
-            return file.empty() ? std::filesystem::path() : std::filesystem::path(file);
-        });
 }

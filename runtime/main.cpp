@@ -28,6 +28,7 @@
 #include "GameSession.h"
 #include "GameWindow.h"
 #include "HeadlessPlay.h"
+#include "HeadlessProject.h"
 #include "KeyScript.h"
 #include "PlainIni.h"
 #include "PlayArgs.h"
@@ -166,46 +167,32 @@ bool readKeyPresses(const std::string& file, std::vector<TKeyPress>& presses)
 
 int playHeadless(TGameProject& project, const TPlayArgs& args)
 {
-    THeadlessRun run;
-    run.RandomInput = args.RandomInput;
-    run.Seed = seedOf(args);
-    run.FrameLimit = args.Frames;
-    if (!args.RandomInput && !readKeyPresses(args.InputFile, run.Presses))
+    THeadlessProjectPlay play;
+    play.Run.RandomInput = args.RandomInput;
+    play.Run.Seed = seedOf(args);
+    play.Run.FrameLimit = args.Frames;
+    if (!args.RandomInput && !readKeyPresses(args.InputFile, play.Run.Presses))
         return 1;
-    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
-        try {
-            return GameMapCopy(project, id, x, y);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    };
-    TGameSession session(*project.DataBase, loader, run.Seed);
-    session.SetMapTree(&project.Tree);
-    session.SetSaveSlots(saveSlots(args));
-    if (args.ShowTitle) {
-        session.SetNewGamePlace(project.MapID, project.StartX, project.StartY);
-        session.GoToTitle();
-    } else if (!session.Start(project.MapID, project.StartX, project.StartY)) {
-        printLine(stderr, "TFPLAY: " + session.Error());
-        return 1;
-    }
+    play.ShowTitle = args.ShowTitle;
+    play.Saves = saveSlots(args);
     TScriptDebug debug;
     debug.Breakpoints = args.Breakpoints;
     debug.Watches = args.Watches;
-    if (!debug.Breakpoints.empty() || !debug.Watches.empty())
-        session.SetDebug(&debug);
-    const THeadlessResult result = RunHeadless(session, run);
-    const std::string json = GameStateJson(session, result);
+    play.Debug = &debug;
+    const THeadlessProjectResult r = PlayProjectHeadless(project, play);
+    if (!r.Started) {
+        printLine(stderr, "TFPLAY: " + r.Error);
+        return 1;
+    }
     try {
-        SaveFileAtomic(
-            args.StateFile,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+        SaveFileAtomic(args.StateFile, std::span<const uint8_t>(
+                                           reinterpret_cast<const uint8_t*>(r.Json.data()),
+                                           r.Json.size()));
     } catch (const std::exception& e) {
         printLine(stderr, "TFPLAY: " + args.StateFile + ": " + e.what());
         return 1;
     }
-    if (!result.Error.empty())
+    if (!r.Played.Error.empty())
         return 3;
     return debug.Stopped() ? 4 : 0;
 }

@@ -1,0 +1,34 @@
+#include "HeadlessProject.h"
+
+#include "GameSession.h"
+#include "ScriptDebug.h"
+
+THeadlessProjectResult PlayProjectHeadless(const TGameProject& project,
+                                           const THeadlessProjectPlay& play)
+{
+    THeadlessProjectResult r;
+    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+        try {
+            return GameMapCopy(project, id, x, y);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
+    TGameSession session(*project.DataBase, loader, play.Run.Seed);
+    session.SetMapTree(&project.Tree);
+    session.SetSaveSlots(play.Saves);
+    if (play.ShowTitle) {
+        session.SetNewGamePlace(project.MapID, project.StartX, project.StartY);
+        session.GoToTitle();
+    } else if (!session.Start(project.MapID, project.StartX, project.StartY)) {
+        r.Error = session.Error();
+        return r;
+    }
+    r.Started = true;
+    if (play.Debug && (!play.Debug->Breakpoints.empty() || !play.Debug->Watches.empty()))
+        session.SetDebug(play.Debug);
+    r.Played = RunHeadless(session, play.Run);
+    r.Json = GameStateJson(session, r.Played);
+    return r;
+}
