@@ -22,4 +22,4 @@ fi
 [ -f "$build/CMakeCache.txt" ] || emcmake cmake -S "$root/web" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"${TF_WEB_JOBS:-2}"
 mkdir -p "$out"
-cp "$build/TFPLAY.js" "$build/TFPLAY.wasm" "$out/"
+cp "$build/TFPLAY.js" "$build/TFPLAY.wasm" "$root/web/index.html" "$out/"

@@ -30,6 +30,7 @@
 #include "FindCommand.h"
 #include "ScriptCommand.h"
 #include "UsesCommand.h"
+#include "WebCommand.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
         text += FormatCommandHelp(kUsesHelp);
         text += FormatCommandHelp(kFindHelp);
         text += FormatCommandHelp(kCheckHelp);
+        text += FormatCommandHelp(kWebHelp);
 #endif
 #ifdef TF_TFDATA_MATERIAL
         text += FormatCommandHelp(kImportHelp);
@@ -212,6 +214,8 @@ int main(int argc, char** argv)
         return RunFindCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "check")
         return RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (cmd == "web")
+        return RunWebCommand({args.begin() + 1, args.end()}, std::cerr);
 #endif
 #ifdef TF_TFDATA_MATERIAL
     if (cmd == "import")
