@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""A game exported for the browser plays an input file to the same state as the desktop run time.
+
+  web_play.py --tfdata T --tfplay P --project DIR --input FILE --seed N [--title] --work DIR
+
+Exports DIR with `tfdata web`, plays FILE natively (`TFPLAY --headless`), serves the export from
+127.0.0.1 on a free port, opens the page's test hook in headless Chromium and compares the
+page's #state with the native state file byte for byte. Exits 77 (skipped) without Chromium or
+the browser run time.
+"""
+import argparse
+import functools
+import html
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+SKIP = 77
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def run(cmd, cwd=None, timeout=300):
+    r = subprocess.run(cmd, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+    return r.returncode, r.stdout, r.stderr
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def page_state(dom):
+    m = re.search(r'<pre id="state"[^>]*>(.*?)</pre>', dom, re.S)
+    return html.unescape(m.group(1)) if m else None
+
+
+def page_text(dom, element_id):
+    m = re.search(r'id="%s"[^>]*>([^<]*)<' % element_id, dom)
+    return html.unescape(m.group(1)) if m else ""
+
+
+def main():
+    p = argparse.ArgumentParser()
+    for a in ("--tfdata", "--tfplay", "--project", "--input", "--work"):
+        p.add_argument(a, required=True)
+    p.add_argument("--seed", default="0")
+    p.add_argument("--title", action="store_true")
+    p.add_argument("--budget-ms", default="60000")
+    o = p.parse_args()
+    for a in ("tfdata", "tfplay", "project", "input", "work"):
+        setattr(o, a, os.path.abspath(getattr(o, a)))
+
+    browser = chromium()
+    web = os.path.join(os.path.dirname(o.tfdata), "web", "TFPLAY.wasm")
+    if not browser:
+        print("SKIPPED: chromium is not installed (apt-get install chromium)")
+        return SKIP
+    if not os.path.isfile(web):
+        print("SKIPPED: no browser run time at %s (emscripten is not installed)" % web)
+        return SKIP
+
+    shutil.rmtree(o.work, ignore_errors=True)
+    os.makedirs(o.work)
+    game = os.path.join(o.work, "game")
+    rc, out, err = run([o.tfdata, "web", o.project, game])
+    if rc != 0:
+        print("tfdata web failed (%d):\n%s" % (rc, err))
+        return 1
+
+    # The desktop run time, in a copy of the project (test play keeps files beside the game).
+    native = os.path.join(o.work, "native")
+    shutil.copytree(o.project, native)
+    saves = os.path.join(o.work, "saves")
+    os.makedirs(saves)
+    expected_file = os.path.join(o.work, "native.json")
+    cmd = [o.tfplay, "TestPlay", "ShowTitle" if o.title else "HideTitle", "Window", "--headless",
+           "--input", os.path.abspath(o.input), "--seed", o.seed, "--state", expected_file,
+           "--saves", saves]
+    rc, out, err = run(cmd, cwd=native)
+    if rc != 0:
+        print("native run failed (%d): %s\n%s" % (rc, " ".join(cmd), err))
+        return 1
+    with open(expected_file, encoding="utf-8", newline="") as f:
+        expected = f.read()
+
+    shutil.copy(o.input, os.path.join(game, "input.txt"))
+    server = serve(game)
+    url = "http://127.0.0.1:%d/index.html?input=input.txt&seed=%s%s" % (
+        server.server_address[1], o.seed, "&title=1" if o.title else "")
+    profile = os.path.join(o.work, "profile")
+    started = time.monotonic()
+    try:
+        rc, dom, err = run([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                            "--user-data-dir=" + profile, "--virtual-time-budget=" + o.budget_ms,
+                            "--dump-dom", url], timeout=180)
+    finally:
+        server.shutdown()
+    seconds = time.monotonic() - started
+    state = page_state(dom)
+    if state is None or not state:
+        print("no state in the page (chromium exit %d); error: %r\n%s" %
+              (rc, page_text(dom, "error"), err[-2000:]))
+        return 1
+    if state != expected:
+        import difflib
+        print("the browser's state differs from the desktop run time's:")
+        sys.stdout.writelines(difflib.unified_diff(expected.splitlines(True),
+                                                   state.splitlines(True), "native", "browser"))
+        return 1
+    size = sum(os.path.getsize(os.path.join(game, n)) for n in os.listdir(game))
+    print("same state, %d bytes; browser run %.1f s; exported folder %d bytes (wasm %d)" %
+          (len(state), seconds, size, os.path.getsize(os.path.join(game, "TFPLAY.wasm"))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
