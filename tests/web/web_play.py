@@ -65,8 +65,9 @@ def main():
     p.add_argument("--seed", default="0")
     p.add_argument("--title", action="store_true")
     p.add_argument("--budget-ms", default="60000")
+    p.add_argument("--expected", help="a committed state both runs must also equal")
     o = p.parse_args()
-    for a in ("tfdata", "tfplay", "project", "input", "work"):
+    for a in ("tfdata", "tfplay", "project", "input", "work") + (("expected",) if o.expected else ()):
         setattr(o, a, os.path.abspath(getattr(o, a)))
 
     browser = chromium()
@@ -101,6 +102,12 @@ def main():
         return 1
     with open(expected_file, encoding="utf-8", newline="") as f:
         expected = f.read()
+
+    if o.expected:
+        with open(o.expected, encoding="utf-8", newline="") as f:
+            if f.read() != expected:
+                print("the desktop run time's state differs from %s" % o.expected)
+                return 1
 
     shutil.copy(o.input, os.path.join(game, "input.txt"))
     server = serve(game)
