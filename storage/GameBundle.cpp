@@ -35,6 +35,7 @@ bool SafeBundlePath(const std::string& path)
 std::vector<uint8_t> WriteGameBundle(const std::vector<TBundleFile>& files)
 {
     std::vector<uint8_t> out(kMagic, kMagic + kMagicSize);
+    put32(out, uint32_t(files.size()));
     for (const TBundleFile& f : files) {
         put32(out, uint32_t(f.Path.size()));
         put32(out, uint32_t(f.Data.size()));
@@ -52,8 +53,13 @@ bool ReadGameBundle(const uint8_t* data, size_t size, std::vector<TBundleFile>& 
         error = "no es un archivo de datos del juego";
         return false;
     }
-    size_t at = kMagicSize;
-    while (at < size) {
+    if (size - kMagicSize < 4) {
+        error = "el archivo de datos está cortado";
+        return false;
+    }
+    const uint32_t count = get32(data + kMagicSize);
+    size_t at = kMagicSize + 4;
+    for (uint32_t i = 0; i < count; ++i) {
         if (size - at < 8) {
             error = "el archivo de datos está cortado";
             return false;
@@ -74,6 +80,10 @@ bool ReadGameBundle(const uint8_t* data, size_t size, std::vector<TBundleFile>& 
         f.Data.assign(data + at, data + at + dataSize);
         at += dataSize;
         files.push_back(std::move(f));
+    }
+    if (at != size) {
+        error = "el archivo de datos tiene bytes de más";
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // One data file holding a game's files for the browser build, which unpacks it into its own file
-// system before the game starts. Layout: "TFBUNDLE1\n", then for each file its UTF-8 relative
-// path's length and its size (both 32-bit little endian), the path and the bytes.
+// system before the game starts. Layout: "TFBUNDLE1\n", the number of files, then for each file
+// its UTF-8 relative path's length and its size, the path and the bytes (numbers 32-bit little
+// endian). The count tells a file cut between two entries from a whole one.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -236,10 +236,10 @@ int run(const TWebOptions& o, std::ostream& err)
 {
     TProjectFiles project;
     project.Load(o.Project);
-    const fs::path runtime = runtimeFolder();
     std::vector<TBundleFile> bundle;
     std::vector<TMaterialName> used;
     addProjectFiles(project, bundle, used);
+    const fs::path runtime = runtimeFolder();
     const std::vector<std::string> missing = addMaterials(o, used, bundle);
     const std::vector<uint8_t> data = WriteGameBundle(bundle);
     writeGame(o, runtime, pageFor(runtime, PlainGameTitle(o.Project)), data);
