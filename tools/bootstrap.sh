@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libfreetype-dev
   xvfb xauth libxtst-dev lhasa libarchive-tools desktop-file-utils debootstrap
-  clang lld llvm libclang-rt-14-dev python3
+  clang lld llvm libclang-rt-14-dev python3 emscripten chromium
 )
 
 missing=()
