@@ -6,7 +6,8 @@
 //   --input FILE [--seed N] [--frames N] [--title]
 // and the input is played at full speed with no sound, the state's JSON (the same text the
 // desktop run time's --headless writes) put into the page's element with id "state" and the time
-// one logic frame took on average into "frame-ms".
+// one logic frame took on average into "frame-ms" (and on the console: under a virtual time
+// budget the clock stands still, so timing needs a run in real time).
 #include "BoundedRead.h"
 #include "GameBundle.h"
 #include "GameProject.h"
@@ -170,6 +171,7 @@ int playHook(const TGameProject& project, const THookArgs& a)
     char perFrame[32];
     std::snprintf(perFrame, sizeof perFrame, "%.4f", r.Played.Frames ? ms / r.Played.Frames : 0.0);
     setElementText("frame-ms", perFrame);
+    std::printf("TFPLAY: %ld frames, %s ms a logic frame\n", r.Played.Frames, perFrame);
     setElementText("state", r.Json);
     return r.Played.Error.empty() ? 0 : 3;
 }

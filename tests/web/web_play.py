@@ -58,6 +58,61 @@ def page_text(dom, element_id):
     return html.unescape(m.group(1)) if m else ""
 
 
+def browser_frame_ms(browser, url, profile, limit=90):
+    """Runs the page in real time; the run time prints its frame time on the console."""
+    proc = subprocess.Popen([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                             "--user-data-dir=" + profile, "--enable-logging=stderr", "--v=0",
+                             url], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                            start_new_session=True)
+    found = None
+    timer = threading.Timer(limit, lambda: os.killpg(proc.pid, 9))
+    timer.start()
+    try:
+        for line in proc.stderr:
+            m = re.search(r"TFPLAY: (\d+) frames, ([0-9.]+) ms a logic frame", line)
+            if m:
+                found = float(m.group(2))
+                break
+    finally:
+        timer.cancel()
+        try:
+            os.killpg(proc.pid, 9)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+    return found
+
+
+def timing(o, browser, game, native, saves, url):
+    server = serve(game)
+    try:
+        port_url = re.sub(r"127\.0\.0\.1:\d+", "127.0.0.1:%d" % server.server_address[1], url)
+        web_ms = browser_frame_ms(browser, port_url, os.path.join(o.work, "profile-timed"))
+    finally:
+        server.shutdown()
+    # Natively: the whole play less a one-frame play (start-up and loading), per frame. Timings
+    # are only printed: a shared machine is too noisy for a bound.
+    def native_run(frames):
+        shutil.rmtree(saves, ignore_errors=True)
+        os.makedirs(saves)
+        cmd = [o.tfplay, "TestPlay", "ShowTitle" if o.title else "HideTitle", "Window",
+               "--headless", "--input", o.input, "--seed", o.seed, "--saves", saves,
+               "--state", os.path.join(o.work, "timed.json"), "--frames", str(frames)]
+        start = time.monotonic()
+        run(cmd, cwd=native)
+        return time.monotonic() - start
+    one = min(native_run(1) for _ in range(3))
+    full = min(native_run(o.timing) for _ in range(3))
+    with open(os.path.join(o.work, "timed.json"), encoding="utf-8") as f:
+        frames = int(re.search(r'"frames": (\d+)', f.read()).group(1))
+    native_ms = max(full - one, 0) * 1000 / max(frames - 1, 1)
+    if web_ms is None:
+        print("timing: the browser printed no frame time")
+    else:
+        print("timing: a logic frame takes %.4f ms in the browser, %.4f ms natively (%.1fx)" %
+              (web_ms, native_ms, web_ms / native_ms if native_ms else float("inf")))
+
+
 def main():
     p = argparse.ArgumentParser()
     for a in ("--tfdata", "--tfplay", "--project", "--input", "--work"):
@@ -66,6 +121,8 @@ def main():
     p.add_argument("--title", action="store_true")
     p.add_argument("--budget-ms", default="60000")
     p.add_argument("--expected", help="a committed state both runs must also equal")
+    p.add_argument("--timing", type=int, metavar="FRAMES",
+                   help="also time FRAMES logic frames in the browser (real time) and natively")
     o = p.parse_args()
     for a in ("tfdata", "tfplay", "project", "input", "work") + (("expected",) if o.expected else ()):
         setattr(o, a, os.path.abspath(getattr(o, a)))
@@ -133,6 +190,8 @@ def main():
         sys.stdout.writelines(difflib.unified_diff(expected.splitlines(True),
                                                    state.splitlines(True), "native", "browser"))
         return 1
+    if o.timing:
+        timing(o, browser, game, native, saves, url + "&frames=%d" % o.timing)
     size = sum(os.path.getsize(os.path.join(game, n)) for n in os.listdir(game))
     print("same state, %d bytes; browser run %.1f s; exported folder %d bytes (wasm %d)" %
           (len(state), seconds, size, os.path.getsize(os.path.join(game, "TFPLAY.wasm"))))
