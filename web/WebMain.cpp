@@ -1,8 +1,8 @@
 // TFPLAY for the browser. The page (index.html, written by `tfdata web`) puts the game's data
 // file at /game.data before main runs; it is unpacked into /game/ and played from there.
 //
-// Without words the game is played from the keyboard at 60 logic frames a second. The page's
-// test hook starts it with
+// Without words the game is played from the keyboard at 60 logic frames a second, drawn into the
+// page's canvas (--no-title: straight onto the map). The page's test hook starts it with
 //   --input FILE [--seed N] [--frames N] [--title]
 // and the input is played at full speed with no sound, the state's JSON (the same text the
 // desktop run time's --headless writes) put into the page's element with id "state" and the time
@@ -11,9 +11,12 @@
 #include "BoundedRead.h"
 #include "GameBundle.h"
 #include "GameProject.h"
+#include "GameWindow.h"
 #include "HeadlessProject.h"
 #include "PlainIni.h"
+#include "PlayerWindow.h"
 #include "SaveSlots.h"
+#include "VudError.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -106,6 +109,7 @@ struct THookArgs {
     uint32_t Seed = 0;
     long Frames = -1;
     bool ShowTitle = false;
+    bool NoTitle = false; // interactive play straight onto the map, as test play without title
 };
 
 bool parseNumber(const char* text, unsigned long max, unsigned long& value)
@@ -125,6 +129,8 @@ bool parseArgs(int argc, char** argv, THookArgs& a, std::string& error)
         unsigned long n = 0;
         if (w == "--title") {
             a.ShowTitle = true;
+        } else if (w == "--no-title") {
+            a.NoTitle = true;
         } else if (w == "--input" && next) {
             a.Hook = true;
             a.Input = argv[++i];
@@ -176,96 +182,95 @@ int playHook(const TGameProject& project, const THookArgs& a)
     return r.Played.Error.empty() ? 0 : 3;
 }
 
-// Interactive play: the keyboard's state, sampled once a logic frame.
+// Interactive play: the game window's scenes at 60 frames a second, each frame copied into the
+// page's canvas.
 struct TWebGame {
     TGameProject Project;
-    std::unique_ptr<TGameSession> Session;
-    std::array<bool, size_t(TGameKey::Count)> Down{}, WentDown{};
+    std::unique_ptr<TGameWindow> Window;
+    std::vector<uint8_t> Rgba;
 };
 TWebGame* game = nullptr;
 
-int keyOf(const EmscriptenKeyboardEvent& e)
+TKey keyOf(const EmscriptenKeyboardEvent& e)
 {
-    const std::string key = e.key;
-    if (key == "ArrowUp")
-        return int(TGameKey::Up);
-    if (key == "ArrowDown")
-        return int(TGameKey::Down);
-    if (key == "ArrowLeft")
-        return int(TGameKey::Left);
-    if (key == "ArrowRight")
-        return int(TGameKey::Right);
-    if (key == "Enter" || key == " " || key == "z" || key == "Z")
-        return int(TGameKey::Decision);
-    if (key == "Escape" || key == "x" || key == "X" || key == "Backspace")
-        return int(TGameKey::Cancel);
-    if (key == "Shift")
-        return int(TGameKey::Shift);
-    return -1;
+    static const std::pair<const char*, TKey> keys[] = {
+        {"ArrowUp", TKey::Up},       {"ArrowDown", TKey::Down}, {"ArrowLeft", TKey::Left},
+        {"ArrowRight", TKey::Right}, {"Enter", TKey::Enter},    {" ", TKey::Space},
+        {"z", TKey::Z},              {"Z", TKey::Z},            {"Escape", TKey::Escape},
+        {"x", TKey::X},              {"X", TKey::X},            {"Backspace", TKey::Backspace},
+        {"Shift", TKey::Shift}};
+    for (const auto& [name, key] : keys)
+        if (std::strcmp(e.key, name) == 0)
+            return key;
+    return TKey::None;
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*)
 {
-    const int k = keyOf(*e);
-    if (k < 0 || !game)
+    const TKey key = keyOf(*e);
+    if (key == TKey::None || !game)
         return EM_FALSE;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (down && !e->repeat)
-        game->WentDown[size_t(k)] = true;
-    game->Down[size_t(k)] = down;
+    TInputEvent event;
+    event.Kind =
+        type == EMSCRIPTEN_EVENT_KEYDOWN ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
+    event.Key = key;
+    event.Repeat = e->repeat;
+    event.Shift = e->shiftKey;
+    game->Window->Handle(event);
     return EM_TRUE; // the page must not scroll with the arrow keys
 }
 
-void showPlace(const TGameSession& s)
+void present(const TCanvas& frame)
 {
-    char line[96];
-    if (s.HasMap())
-        std::snprintf(line, sizeof line, "map %d, hero at (%d,%d)", s.MapID(), s.World().Hero().X,
-                      s.World().Hero().Y);
-    else
-        std::snprintf(line, sizeof line, "title");
-    setElementText("place", line);
+    const int w = frame.Width(), h = frame.Height();
+    game->Rgba.resize(size_t(w) * size_t(h) * 4);
+    uint8_t* out = game->Rgba.data();
+    for (int y = 0; y < h; ++y)
+        for (const TArgb* p = frame.Line(y); p != frame.Line(y) + w; ++p) {
+            *out++ = uint8_t(*p >> 16);
+            *out++ = uint8_t(*p >> 8);
+            *out++ = uint8_t(*p);
+            *out++ = 255;
+        }
+    EM_ASM(
+        {
+            var c = Module.canvas;
+            if (c.width != $1 || c.height != $2) {
+                c.width = $1;
+                c.height = $2;
+            }
+            var ctx = c.getContext("2d");
+            var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
+            ctx.putImageData(new ImageData(pixels, $1, $2), 0, 0);
+        },
+        game->Rgba.data(), w, h);
 }
 
 void frame()
 {
-    TFrameInput in;
-    in.Pressed = game->WentDown;
-    for (size_t k = 0; k < in.Held.size(); ++k)
-        in.Held[k] = game->Down[k] || game->WentDown[k];
-    game->WentDown = {};
-    TGameSession& s = *game->Session;
-    s.Frame(in);
-    if (!s.Error().empty()) {
-        fail(s.Error());
+    TGameWindow& window = *game->Window;
+    window.Tick();
+    if (window.Closed()) {
         emscripten_cancel_main_loop();
         return;
     }
-    if (s.ToTitle() || s.GameOver())
-        s.GoToTitle();
-    if (s.QuitRequested())
-        emscripten_cancel_main_loop();
-    showPlace(s);
+    present(window.Frame());
 }
 
-void playInteractive(std::unique_ptr<TWebGame> owned)
+void playInteractive(std::unique_ptr<TWebGame> owned, bool showTitle)
 {
     game = owned.release(); // lives as long as the page
-    const TGameProject& project = game->Project;
-    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
-        try {
-            return GameMapCopy(project, id, x, y);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    };
-    const uint32_t seed = uint32_t(emscripten_get_now());
-    game->Session = std::make_unique<TGameSession>(*project.DataBase, loader, seed);
-    game->Session->SetMapTree(&project.Tree);
-    game->Session->SetSaveSlots(saveSlots());
-    game->Session->SetNewGamePlace(project.MapID, project.StartX, project.StartY);
-    game->Session->GoToTitle();
+    // The data is in; a picture that cannot be read from now on is drawn empty.
+    SetLenientMode(true);
+    InstallGameMaterials(game->Project.Folder);
+    TPlayArgs args;
+    args.FullScreen = false;
+    args.ShowTitle = showTitle;
+    game->Window = std::make_unique<TGameWindow>(game->Project, args);
+    game->Window->SetSeed(uint32_t(emscripten_get_now()));
+    game->Window->SetSaveSlots(saveSlots());
+    game->Window->OnSceneReady = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    game->Window->Start();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
@@ -289,6 +294,6 @@ int main(int argc, char** argv)
     }
     if (args.Hook)
         return playHook(owned->Project, args);
-    playInteractive(std::move(owned));
+    playInteractive(std::move(owned), !args.NoTitle);
     return 0;
 }
