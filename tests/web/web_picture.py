@@ -2,7 +2,8 @@
 """The exported game draws in the browser: the sample with the run-time package's materials,
 opened straight onto its map (?start=1&title=0) in headless Chromium, must say on the console
 that its map scene is ready, name no picture it could not find or read, and show a picture of
-many colours, mostly not black.
+many colours, mostly not black. Then the Enter key, sent to the page as the browser sends it,
+must take "Nueva partida" on the title to the map.
 
   web_picture.py --tfdata T --project DIR --rtp DIR --work DIR [--keep PNG]
 """
@@ -115,6 +116,42 @@ def main():
     if len(colours) < 40 or dark_share > 0.5:
         print("the map is not drawn (%s)" % shot)
         return 1
+    return keyboard(o, browser, game)
+
+
+# The keyboard as a player uses it: a page of the test's own holds the game in a frame and, once
+# the title is up, sends it the Enter key as the browser would; "Nueva partida" leads to the map.
+KEYS_PAGE = """<!DOCTYPE html><meta charset="utf-8">
+<iframe id="g" src="index.html?start=1" width="640" height="480"></iframe>
+<script>
+function key(type, name) {
+  document.getElementById("g").contentWindow.dispatchEvent(
+    new KeyboardEvent(type, {key: name, code: name, bubbles: true}));
+}
+setTimeout(function () { key("keydown", "Enter"); }, 1500);
+setTimeout(function () { key("keyup", "Enter"); }, 1600);
+</script>
+"""
+
+
+def keyboard(o, browser, game):
+    with open(os.path.join(game, "keys.html"), "w", encoding="utf-8") as f:
+        f.write(KEYS_PAGE)
+    server = web_play.serve(game)
+    try:
+        url = "http://127.0.0.1:%d/keys.html" % server.server_address[1]
+        rc, out, err = web_play.run([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--user-data-dir=" + os.path.join(o.work, "profile-keys"),
+                                     "--virtual-time-budget=5000", "--enable-logging=stderr",
+                                     "--v=0", "--dump-dom", url], timeout=180)
+    finally:
+        server.shutdown()
+    title = err.find("title screen")
+    at_map = err.find("map 0001", max(title, 0))
+    if title < 0 or at_map < 0:
+        print("Enter on the title did not start the game:\n" + err[-3000:])
+        return 1
+    print("the title took the Enter key and the game began on map 1")
     return 0
 
 
