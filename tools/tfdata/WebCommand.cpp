@@ -247,7 +247,9 @@ int run(const TWebOptions& o, std::ostream& err)
         err << "tfdata: falta el material " << m << "\n";
     err << "Juego para navegador creado en " << o.Destination.string() << " (" << bundle.size()
         << " archivos, " << ByteSizeText(data.size()) << " de datos)";
-    if (!missing.empty())
+    if (missing.size() == 1)
+        err << "; falta 1 material";
+    else if (!missing.empty())
         err << "; faltan " << missing.size() << " materiales";
     err << ".\n";
     return 0;
