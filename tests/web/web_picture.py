@@ -3,7 +3,8 @@
 opened straight onto its map (?start=1&title=0) in headless Chromium, must say on the console
 that its map scene is ready, name no picture it could not find or read, and show a picture of
 many colours, mostly not black. Then the Enter key, sent to the page as the browser sends it,
-must take "Nueva partida" on the title to the map.
+must take "Nueva partida" on the title to the map, and a data file whose database is cut short
+must be named on the page.
 
   web_picture.py --tfdata T --project DIR --rtp DIR --work DIR [--keep PNG]
 """
@@ -152,6 +153,39 @@ def keyboard(o, browser, game):
         print("Enter on the title did not start the game:\n" + err[-3000:])
         return 1
     print("the title took the Enter key and the game began on map 1")
+    return damaged(o, browser, game)
+
+
+def damaged(o, browser, game):
+    """A data file whose database is cut short: the page names the file instead of playing."""
+    with open(os.path.join(game, "game.data"), "rb") as f:
+        data = f.read()
+    count, = struct.unpack("<I", data[10:14])
+    at, out = 14, bytearray(data[:14])
+    for _ in range(count):
+        path_size, size = struct.unpack("<II", data[at:at + 8])
+        path = data[at + 8:at + 8 + path_size]
+        body = data[at + 8 + path_size:at + 8 + path_size + size]
+        at += 8 + path_size + size
+        if path == b"TFPLAY.ldb":
+            body = body[:len(body) // 2]
+        out += struct.pack("<II", len(path), len(body)) + path + body
+    with open(os.path.join(game, "game.data"), "wb") as f:
+        f.write(out)
+    server = web_play.serve(game)
+    try:
+        url = "http://127.0.0.1:%d/index.html?start=1" % server.server_address[1]
+        rc, dom, err = web_play.run([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--user-data-dir=" + os.path.join(o.work, "profile-bad"),
+                                     "--virtual-time-budget=3000", "--dump-dom", url],
+                                    timeout=180)
+    finally:
+        server.shutdown()
+    said = web_play.page_text(dom, "error")
+    if "No se puede cargar el archivo TFPLAY.ldb" not in said:
+        print("a damaged database was not named on the page: %r" % said)
+        return 1
+    print("a damaged database is named on the page: " + said)
     return 0
 
 
