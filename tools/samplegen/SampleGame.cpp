@@ -434,9 +434,9 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
         int Steps;
         std::vector<int> Troops;
     } maps[] = {{mapVillage, "Aldea de Brisa", 0, {}},
-                {mapPass, "Paso del norte", 5, {1}},
-                {mapForest, "Bosque de Niebla", 7, {1, 3, 4}},
-                {mapCave, "Cueva del musgo", 7, {3, 2, 4}}};
+                {mapPass, "Paso del norte", 8, {1}},
+                {mapForest, "Bosque de Niebla", 20, {1, 3, 4}},
+                {mapCave, "Cueva del musgo", 24, {3, 2, 4}}};
     for (const auto& m : maps) {
         TVudMapTreeItem* node = tree.AddMap(0, m.ID);
         node->NodeType = ntMap;
