@@ -123,16 +123,16 @@ void chest(TVudMap& map)
 void shopAndInn(TVudMap& map)
 {
     TVudEventPageItem& shop = addEvent(map, 4, "Tendera", 6, 7);
-    look(shop, "Aldeanos", 1, 6);
+    look(shop, "Aldeanos", kShopLook, 1);
     TLines s;
-    face(s, 0, "CarasAldeanos", 1);
+    face(s, 0, "CarasAldeanos", kShopLook);
     say(s, 0, {"¡Bienvenido a la tienda de Brisa!"});
     face(s, 0, "", 0);
     s.push_back(L(ccShop, 0, {0, 0, 0, 0, itPotion, itEther, itAntidote}));
     setScript(shop, std::move(s));
 
     TVudEventPageItem& inn = addEvent(map, 5, "Posadero", 6, 9);
-    look(inn, "Aldeanos", 6, 6);
+    look(inn, "Aldeanos", kInnLook, 1);
     TLines i;
     i.push_back(L(ccInn, 0, {0, 10, 0}));
     setScript(inn, std::move(i));
@@ -228,13 +228,13 @@ void healer(TVudMap& map)
 void villagers(TVudMap& map)
 {
     TVudEventPageItem& girl = addEvent(map, 10, "Lucía", 3, 12);
-    look(girl, "Aldeanos", kGirlLook, 6);
+    look(girl, "Aldeanos", kGirlLook, 2);
     TLines g;
     speak(g, 0, "CarasAldeanos", kGirlLook,
           {"Dicen que algo enorme ronda el paso", "del norte. ¡Yo no salgo de casa!"});
     setScript(girl, std::move(g));
     TVudEventPageItem& girlLater = addQuestPage(map, 10, 2, 5);
-    look(girlLater, "Aldeanos", kGirlLook, 6);
+    look(girlLater, "Aldeanos", kGirlLook, 2);
     TLines gl;
     speak(gl, 0, "CarasAldeanos", kGirlLook,
           {"¿Venís del Bosque de Niebla? Mi abuela", "decía que en su cueva duerme un gólem",

@@ -55,7 +55,8 @@ constexpr int kShopLook = 1, kElderLook = 2, kHealerLook = 3, kGirlLook = 5, kIn
 // The objects' sheet: chests (shut facing up, open facing left), the door, the lever (up: raised,
 // down: pulled), the crystal and the sign.
 constexpr int kChestLook = 0, kDoorLook = 2, kLeverLook = 3, kCrystalLook = 4, kSignLook = 6;
-constexpr int kClosed = 8, kOpened = 4, kLeverUp = 8, kLeverDown = 2;
+// Facings: 0 up, 1 right, 2 down, 3 left.
+constexpr int kClosed = 0, kOpened = 3, kLeverUp = 0, kLeverDown = 2;
 // The brown mound of the creatures' sheet stands for the golem on the map.
 constexpr int kMoundLook = 6;
 

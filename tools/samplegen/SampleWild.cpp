@@ -222,7 +222,7 @@ void golem(TVudMap& map)
     say(g, 0, {"El gólem se deshace en musgo y", "piedras. ¡El paso del norte está", "libre!"});
     speak(g, 0, "CarasHeroes", 0, {"Volvamos a Brisa a dar la noticia."});
     g.push_back(switchOn(swEnding));
-    g.push_back(teleport(mapVillage, 10, 5));
+    g.push_back(teleport(mapVillage, 10, 6));
     setScript(p, std::move(g));
     addPage(map, 7, 2, swBoss);
 }
