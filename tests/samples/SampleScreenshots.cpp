@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     const bool scenes = play({{5, "sample-title.png"},
                               {270, "sample-village.png"},
                               {850, "sample-shop.png"},
-                              {2340, "sample-boat.png"},
+                              {2375, "sample-boat.png"},
                               {3600, "sample-forest.png"},
                               {12850, "sample-cave.png"},
                               {17432, "sample-boss-battle.png"}},

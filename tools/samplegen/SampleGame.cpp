@@ -456,7 +456,7 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
     std::copy(std::begin(rect), std::end(rect), square->AreaRect);
     tree.ActiveMapID = mapVillage;
     tree.StartPosition.Set(TVudMapStartPosition::spParty, mapVillage, 10, 8);
-    tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapPass, 10, 10);
+    tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapPass, 10, 9);
     return tree;
 }
 } // namespace
