@@ -178,9 +178,8 @@ void healer(TVudMap& map)
     TVudEventPageItem& p = addEvent(map, 9, "Marta", 16, 4);
     look(p, "Aldeanos", kHealerLook, 2);
     TLines s;
-    speak(s, 0, "CarasAldeanos", kHealerLook,
-          {"Soy Marta, la curandera. Me faltan", "hierbas lunares para mis remedios."});
     face(s, 0, "CarasAldeanos", kHealerLook);
+    say(s, 0, {"Soy Marta, la curandera. Me faltan", "hierbas lunares para mis remedios."});
     say(s, 0, {"Crecen entre las flores del Bosque", "de Niebla. ¿Me traerás tres?"});
     s.push_back(L(ccChoices, 0, {2}, "Sí/No"));
     s.push_back(L(ccChoiceBranch, 0, {0}, "Sí"));
