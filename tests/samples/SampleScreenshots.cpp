@@ -1,6 +1,6 @@
 // Pictures of the sample game for docs/screenshots: its walkthrough played frame by frame as
 // automated play plays it, and the screen drawn at eight moments: the title, the village, the shop,
-// the boat on the river, the forest, the cave, the boss battle and the ending. Usage:
+// the ship on the river, the forest, the cave, the boss battle and the ending. Usage:
 //   sample_screenshots <output folder>
 #include "Cp1252.h"
 #include "DataBase.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     const bool scenes = play({{5, "sample-title.png"},
                               {270, "sample-village.png"},
                               {850, "sample-shop.png"},
-                              {2375, "sample-boat.png"},
+                              {2375, "sample-ship.png"},
                               {3600, "sample-forest.png"},
                               {12850, "sample-cave.png"},
                               {17432, "sample-boss-battle.png"}},

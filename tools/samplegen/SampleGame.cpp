@@ -244,7 +244,7 @@ void villagers(TVudMap& map)
     look(guard, "Aldeanos", kGuardLook, 2);
     TLines t;
     speak(t, 0, "CarasAldeanos", kGuardLook,
-          {"El camino del norte lleva al río.", "Allí os espera la barca."});
+          {"El camino del norte lleva al río.", "Allí os espera el barco."});
     setScript(guard, std::move(t));
     TVudEventPageItem& guardLater = addQuestPage(map, 11, 2, 4);
     look(guardLater, "Aldeanos", kGuardLook, 2);
@@ -292,7 +292,7 @@ TVudMap village()
     return map;
 }
 
-// The pass: random encounters on the grass, a river to cross by boat, the way home behind and
+// The pass: random encounters on the grass, a river to cross by ship, the way home behind and
 // the forest ahead.
 TVudMap pass()
 {
@@ -310,7 +310,7 @@ TVudMap pass()
     TLines a;
     say(a, 0,
         {"El viento silba en el paso del norte.", "Más allá del río se alza el Bosque",
-         "de Niebla. La barca os llevará al", "otro lado."});
+         "de Niebla. El barco os llevará al", "otro lado."});
     a.push_back(switchOn(swPass));
     a.push_back(quest(4));
     setScript(arrival, std::move(a));
@@ -455,7 +455,7 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
     std::copy(std::begin(rect), std::end(rect), square->AreaRect);
     tree.ActiveMapID = mapVillage;
     tree.StartPosition.Set(TVudMapStartPosition::spParty, mapVillage, 10, 8);
-    tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapPass, 10, 9);
+    tree.StartPosition.Set(TVudMapStartPosition::spShip, mapPass, 10, 9);
     return tree;
 }
 } // namespace
