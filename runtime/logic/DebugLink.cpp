@@ -105,6 +105,8 @@ void TDebugLink::lost()
     FDebug.Watches.clear();
     FDebug.StopOnWatch = false;
     FDebug.Continue();
+    if (FSession.Debug() == &FDebug)
+        FSession.SetDebug(&FDebug);
     FPaused = FPauseAsked = FFrameAsked = false;
     const std::string note = "TFPLAY: se perdió el enlace de depuración; el juego sigue sin él";
     if (OnLost)
@@ -115,6 +117,9 @@ void TDebugLink::lost()
 
 bool TDebugLink::BeforeFrame(bool wait)
 {
+    if (!FPaused && ++FUnread < ReadEvery)
+        return true;
+    FUnread = 0;
     std::vector<TReceivedLine> lines;
     do {
         if (!Connected())
@@ -274,6 +279,7 @@ void TDebugLink::watchCommand(const std::vector<std::string>& w)
     auto& list = FDebug.Watches;
     if (w[1] == "clear" && w.size() == 2) {
         list.clear();
+        FSession.SetDebug(&FDebug);
         return;
     }
     std::string why;
@@ -290,6 +296,8 @@ void TDebugLink::watchCommand(const std::vector<std::string>& w)
                list.end());
     if (w[1] == "add")
         list.push_back(*watch);
+    // The state tells of the watched values only.
+    FSession.SetDebug(&FDebug);
 }
 
 void TDebugLink::setCommand(const std::vector<std::string>& w)

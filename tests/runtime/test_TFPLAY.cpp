@@ -874,7 +874,7 @@ TEST_F(MapSceneTest, TheDebuggingLinkPausesTheWindowedGame)
     link.Hello("La Pradera", 0);
     window.SetDebugLink(&link);
     editor.Send("pause");
-    tickFor(window, 2);
+    tickFor(window, TDebugLink::ReadEvery + 1);
     EXPECT_TRUE(link.Paused());
     const long frames = window.Session()->Frames();
     tickFor(window, 10);
