@@ -804,6 +804,10 @@ TEST_F(MapSceneTest, TestPlayKeysPauseStepHurrySaveLoadMuteAndRestart)
     const TCanvas paused = window.Frame();
     EXPECT_FALSE(paused.Pixel(8, 8) == window.MapScene()->Frame().Pixel(8, 8))
         << "the notice shows over the frozen frame";
+    // With TF_SCREENSHOT_DIR the picture is kept (docs/screenshots/runtime-testplay-pause.png).
+    if (const QByteArray out = qgetenv("TF_SCREENSHOT_DIR"); !out.isEmpty()) {
+        EXPECT_TRUE(SaveCanvasPng(paused, out.toStdString() + "/runtime-testplay-pause.png"));
+    }
     press(window, TKey::F10);
     EXPECT_EQ(session.Frames(), start + 1);
     press(window, TKey::P);
