@@ -201,6 +201,16 @@ TEST(DebugLink, AWatchStopsAfterTheLineThatChangedItInAParallelProcess)
     EXPECT_EQ(g.state().Variable(20), 5);
 }
 
+TEST(DebugLink, AWatchStopsInACalledCommonEventAndStepGoesOnFromThere)
+{
+    TLinkedGame g({"watch add variable:3", "continue"});
+    EXPECT_EQ(g.untilPaused()[0], "paused watch common:1:1 variable:3 0 9");
+    EXPECT_EQ(g.state().Variable(4), 0) << "stopped after the line, before the next";
+    g.say("step");
+    EXPECT_EQ(g.untilPaused()[1], "paused step common:1:2");
+    EXPECT_EQ(g.state().Variable(4), 0);
+}
+
 TEST(DebugLink, PauseStopsAtTheFrameEndAndFrameRunsOneMore)
 {
     TLinkedGame g;
@@ -226,7 +236,7 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
     TLinkedGame g;
     g.frames(10); // the scene is over: its lines are not reached again
     const struct {
-        const char* Line;
+        std::string Line;
         const char* Answer; // the start of the answer; null: none
     } cases[] = {
         {"break add 1:1:1:5", nullptr}, // the end line of the scene's page
@@ -250,13 +260,14 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
         {"set variable 1 x", "error set: "},
         {"set", "error set: "},
         {"continue now", "error "},
-        {"fly", "error "},
+        {"fly", "error \"fly\": "},
+        {"\xff\xfe\x01 " + std::string(100, 'z'), "error \"??? zzz"},
         {"", "error "},
         {"frame", "error frame: "},
-        {std::string(70000, 'x').c_str(), "error "},
+        {std::string(70000, 'x'), "error "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Line).substr(0, 40));
+        SCOPED_TRACE(c.Line.substr(0, 40));
         g.say(c.Line);
         g.frames(TDebugLink::ReadEvery);
         const auto answer = g.heard();
@@ -265,6 +276,7 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
         } else {
             ASSERT_EQ(answer.size(), 1u);
             EXPECT_TRUE(answer[0].starts_with(c.Answer)) << answer[0];
+            EXPECT_LT(answer[0].size(), 200u);
         }
     }
     EXPECT_TRUE(g.Link->Connected());
