@@ -13,7 +13,8 @@ bool TScriptDebug::Reached(const TScriptPlace& place, const TInterpreter* who, i
         FPass.reset();
         return false;
     }
-    if (FStepping && (FStepWho == nullptr || (FStepWho == who && (!FOver || depth <= FStepDepth)))) {
+    if (FStepping &&
+        (FStepWho == nullptr || (FStepWho == who && (!FOver || depth <= FStepDepth)))) {
         stop(TReason::Step, place, who, depth);
         return true;
     }

@@ -125,10 +125,9 @@ protected:
         scene->X = 1;
         scene->Y = 1;
         scene->Pages.At(0)->Trigger = 3;
-        scene->Pages.At(0)->Script.Lines = {line(10220, {0, 1, 0, 0, 0, 5}),
-                                            line(10220, {0, 2, 0, 0, 0, 7}),
-                                            line(10220, {0, 3, 0, 0, 1, 1}),
-                                            line(10210, {0, 3, 3, 0}), line(0, {})};
+        scene->Pages.At(0)->Script.Lines = {
+            line(10220, {0, 1, 0, 0, 0, 5}), line(10220, {0, 2, 0, 0, 0, 7}),
+            line(10220, {0, 3, 0, 0, 1, 1}), line(10210, {0, 3, 3, 0}), line(0, {})};
         TVudEventPageItem* done = scene->Pages.Insert(2);
         done->Condition.Flags = TVudEventCondition::cfSwitchA;
         done->Condition.SwitchAID = 3;
