@@ -1,0 +1,51 @@
+// The project's breakpoints: script lines where a test play stops. Kept in a small text file of
+// the project folder, one place a line; it never goes onto a game disk (the disk takes only the
+// game's own files). A script here is a place whose Line is 0.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScriptPlace.h"
+#include "Signal.h"
+
+inline constexpr const char* kBreakpointFileName = "Depurador.txt";
+
+class TBreakpoints {
+public:
+    // The number of lines a script has now; 0 when it no longer exists.
+    using TLineCount = std::function<int(const TScriptPlace& script)>;
+
+    // Sorted, each once.
+    const std::vector<TScriptPlace>& Places() const { return FPlaces; }
+    bool Has(const TScriptPlace& place) const;
+    void Set(const TScriptPlace& place, bool on);
+    void Toggle(const TScriptPlace& place) { Set(place, !Has(place)); }
+    // The lines (from 1, ascending) set in one script, and all of them replaced at once.
+    std::vector<int> LinesOf(const TScriptPlace& script) const;
+    void SetLinesOf(const TScriptPlace& script, const std::vector<int>& lines);
+
+    // Reads the project's file (none: no breakpoints). Places beyond their script's end, of
+    // scripts that are gone or that cannot be read are dropped, and the file is written again
+    // without them. Returns a note for the author naming what was dropped; empty when nothing was.
+    std::string Load(const std::filesystem::path& projectFolder, const TLineCount& lineCount);
+    // No project: nothing is kept or written.
+    void Close();
+    // The reason the last write failed; empty when it worked. Every change is written at once.
+    const std::string& WriteError() const { return FWriteError; }
+
+    // The set of places changed.
+    TSignal<> Changed;
+
+private:
+    void changed();
+    void save();
+
+    std::vector<TScriptPlace> FPlaces;
+    std::filesystem::path FFile;
+    std::string FWriteError;
+};
+
+// The script a place is in (its Line 0).
+TScriptPlace ScriptOf(TScriptPlace place);
