@@ -72,10 +72,13 @@ TScriptMenuState TScriptEditing::MenuState(bool clipboardHasLines) const
 
 void TScriptEditing::replace(int at, int removeCount, const std::vector<TVudEventScriptLine>& lines)
 {
+    // A command edited in place keeps the breakpoint on its first line.
+    const bool marked = removeCount > 0 && !lines.empty() && List.IsMarked(at);
     Script.Lines.erase(Script.Lines.begin() + at, Script.Lines.begin() + at + removeCount);
     Script.Lines.insert(Script.Lines.begin() + at, lines.begin(), lines.end());
     List.DeleteRows(at, removeCount);
     List.InsertRows(at, texts(at, int(lines.size())));
+    List.SetMarked(at, marked || List.IsMarked(at));
 }
 
 int TScriptEditing::insertLines(int at, const TVudEventScriptList& lines)
@@ -114,9 +117,11 @@ std::optional<TScriptEdit> TScriptEditing::Edit(TScriptCommandSource& source)
         return std::nullopt;
     TScriptEdit edit = begin(first);
     edit.Removed = linesOf(Script, first, last);
+    const bool marked = List.IsMarked(first); // the edited command keeps its breakpoint
     Script.Lines.erase(Script.Lines.begin() + first, Script.Lines.begin() + last + 1);
     List.DeleteRows(first, last - first + 1);
     const int n = insertLines(first, *lines);
+    List.SetMarked(first, marked);
     edit.Inserted = linesOf(Script, first, first + n - 1);
     List.SetItemIndex(edit.CursorBefore);
     edit.CursorAfter = List.ItemIndex();
