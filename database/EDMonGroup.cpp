@@ -1,5 +1,7 @@
 #include "EDMonGroup.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,6 +165,19 @@ void TFormEDMonGroup::Setup()
         std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::TroopPage);
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get());
     connect(FCommands.get(), &TScriptEditCommands::Edited, this, &TFormEDMonGroup::scriptEdited);
+    FBreakpoints = new TScriptBreakpoints(FList, [this]() -> std::optional<TScriptPlace> {
+        const TVudMonGroupItem* r = Record();
+        const TVudBattleEventPageItem* page = Page();
+        if (!r || !page)
+            return std::nullopt;
+        TScriptPlace script;
+        script.Kind = TScriptPlace::TKind::Troop;
+        script.TroopID = r->ID;
+        script.PageID = page->ID;
+        return script;
+    });
+    connect(FCommands.get(), &TScriptEditCommands::Edited, FBreakpoints,
+            &TScriptBreakpoints::LinesEdited);
     connect(FList, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) {
         FCommands->UpdateActions();
         FCommands->Menu()->popup(at);
@@ -253,6 +268,7 @@ void TFormEDMonGroup::showPage()
     FEditing->Refill();
     FList->RowsChanged();
     FCommands->PageShown();
+    FBreakpoints->ScriptShown();
 }
 
 void TFormEDMonGroup::UpdateControls()

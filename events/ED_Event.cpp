@@ -1,5 +1,7 @@
 #include "ED_Event.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -181,6 +183,17 @@ void TFormEDEvent::buildForm()
         }
     });
     FList->installEventFilter(this);
+    FBreakpoints = new TScriptBreakpoints(FList, [this]() -> std::optional<TScriptPlace> {
+        if (!Map || Map->ID <= 0 || EventID <= 0 || Event.Pages.Count() == 0)
+            return std::nullopt;
+        TScriptPlace script;
+        script.MapID = Map->ID;
+        script.EventID = EventID;
+        script.PageID = Page().ID;
+        return script;
+    });
+    connect(FCommands.get(), &TScriptEditCommands::Edited, FBreakpoints,
+            &TScriptBreakpoints::LinesEdited);
 
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& text) {
         Event.Name = ToCp1252(text);
@@ -521,8 +534,10 @@ void TFormEDEvent::refreshScript()
     FCommands->SetEditing(FEditing.get());
     FEditing->Refill();
     FList->RowsChanged();
-    if (FShownPage != CurrentPage())
+    if (FShownPage != CurrentPage()) {
         FCommands->PageShown();
+        FBreakpoints->ScriptShown();
+    }
     FShownPage = CurrentPage();
 }
 

@@ -23,6 +23,7 @@ class QSpinBox;
 class QTabBar;
 class QTimer;
 class TPickerPaintBox;
+class TScriptBreakpoints;
 class TScriptListBox;
 class TVudChipSetGraphic;
 
@@ -166,6 +167,7 @@ private:
     QCheckBox* FNoOverlap;
     QPushButton* FRoute;
     TScriptListBox* FList;
+    TScriptBreakpoints* FBreakpoints = nullptr;
     QPushButton *FOk, *FCancel, *FApply, *FHelp;
     QTimer* FTimer;
 };

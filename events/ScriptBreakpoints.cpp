@@ -1,0 +1,51 @@
+#include "ScriptBreakpoints.h"
+
+#include "ScriptListBox.h"
+
+namespace {
+TBreakpoints* gStore = nullptr;
+}
+
+TBreakpoints* ScriptBreakpointStore()
+{
+    return gStore;
+}
+
+void SetScriptBreakpointStore(TBreakpoints* store)
+{
+    gStore = store;
+}
+
+TScriptBreakpoints::TScriptBreakpoints(TScriptListBox* list,
+                                       std::function<std::optional<TScriptPlace>()> script)
+    : QObject(list), FList(list), FScript(std::move(script))
+{
+    connect(list, &TScriptListBox::MarkToggled, this, [this] { store(); });
+}
+
+void TScriptBreakpoints::ScriptShown()
+{
+    const std::optional<TScriptPlace> script = FScript();
+    std::vector<int> rows;
+    if (script && gStore)
+        for (int line : gStore->LinesOf(*script))
+            rows.push_back(line - 1);
+    FList->Model().SetMarkedRows(rows);
+    FList->viewport()->update();
+}
+
+void TScriptBreakpoints::LinesEdited()
+{
+    store();
+}
+
+void TScriptBreakpoints::store()
+{
+    const std::optional<TScriptPlace> script = FScript();
+    if (!script || !gStore)
+        return;
+    std::vector<int> lines;
+    for (int row : FList->Model().MarkedRows())
+        lines.push_back(row + 1);
+    gStore->SetLinesOf(*script, lines);
+}
