@@ -21,6 +21,7 @@
 #include "ProjManager.h"
 #include "ProjPack.h"
 #include "Project.h"
+#include "ScriptBreakpoints.h"
 #include "ScratchFolder.h"
 #include "SelMusic.h"
 #include "Settings.h"
@@ -306,6 +307,8 @@ TFormVudMain::~TFormVudMain()
     FMapDoc = nullptr;
     FMapTree = nullptr;
     FDataBase = nullptr;
+    if (ScriptBreakpointStore() == &FProject->Breakpoints())
+        SetScriptBreakpointStore(nullptr);
     FProject.reset();
     SetMaterialResolver({});
     WriteWindowPlacement(QLatin1String(kPlacementName), saveGeometry());
@@ -839,6 +842,11 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
     success = true;
     MarkScratchFolderProject(CurrentProjectFolder());
     tellLoadProblems();
+    // Breakpoints whose lines went away while the project was closed are said once here.
+    SetScriptBreakpointStore(&FProject->Breakpoints());
+    const std::string dropped = FProject->LoadBreakpoints();
+    if (!dropped.empty())
+        Messages().Information(QString::fromStdString(dropped));
 }
 
 bool TFormVudMain::recoverUnsavedWork()
@@ -933,6 +941,8 @@ void TFormVudMain::OnCloseProject(TProjectManager&)
     FDataBase->Reset();
     FTreeView->ClearMapTree();
     FProject->SetFolders({});
+    FProject->Breakpoints().Close();
+    SetScriptBreakpointStore(nullptr);
     FMap->Modified = false;
     FMapEditor->SetEditMode(emNone);
 #ifdef TF_HAVE_PALETTE
