@@ -127,6 +127,21 @@ void testPlay(TFormVudMain& w, int startMapID = 0, int startX = 0, int startY = 
     host.MapsChanged = [&w] { return w.MapsChanged(); };
     host.SaveAllMaps = [&w] { w.SaveAllMaps(); };
     host.UpdateActions = [&w] { w.UpdateActions(); };
+    TTestPlayDebug debug;
+    debug.Breakpoints = &w.Project().Breakpoints();
+    const auto names = [](const TCatalog& list) {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << FromCp1252(list.Item(i)->Name);
+        return out;
+    };
+    debug.SwitchNames = names(w.DataBase().Switches());
+    debug.VariableNames = names(w.DataBase().Variables());
+    debug.OpenPlace = [&w](const TScriptPlace& place) {
+        if (w.OpenScriptPlace)
+            w.OpenScriptPlace(place);
+    };
+    host.Debug = &debug;
     StartTestPlay(host);
 }
 

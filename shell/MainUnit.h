@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "ScriptPlace.h"
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -110,6 +112,9 @@ public:
     // event dialogs, which know where things are used); true to delete.
     std::function<bool(QWidget* owner, const QString& folder, const QString& name)>
         ConfirmMaterialDelete;
+    // Shows a script line: the event editor on that page and line, or the database window on
+    // the common event or troop (installed with the event dialogs). The debugger calls it.
+    std::function<void(const TScriptPlace&)> OpenScriptPlace;
     void HelpContents();
     void HelpAbout();
 
