@@ -23,6 +23,8 @@
 //     TFPLAY: keys played, map 0001, hero at (5,9)
 #include "AtomicFile.h"
 #include "AudioCoordinator.h"
+#include "DebugLink.h"
+#include "DebugSocket.h"
 #include "FailureWindow.h"
 #include "GameProject.h"
 #include "GameSession.h"
@@ -39,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -164,6 +167,35 @@ bool readKeyPresses(const std::string& file, std::vector<TKeyPress>& presses)
     return false;
 }
 
+// Test play's debugging link, when the command line asks for one; a socket that cannot be
+// reached is said once and the game plays without it.
+std::unique_ptr<TDebugLink> openDebugLink(const TGameProject& project, const TPlayArgs& args,
+                                          TGameSession& session)
+{
+    if (args.DebugLink.empty())
+        return nullptr;
+    std::string error;
+    std::unique_ptr<TLineChannel> channel = ConnectDebugSocket(args.DebugLink, error);
+    if (!channel) {
+        printLine(stderr, "TFPLAY: sin enlace de depuración: " + error);
+        return nullptr;
+    }
+    auto link = std::make_unique<TDebugLink>(session, std::move(channel));
+    // Breakpoints name maps as their files hold them.
+    auto maps = std::make_shared<std::map<int, std::shared_ptr<const TVudMap>>>();
+    link->MapOf = [&project, maps](int id) -> std::shared_ptr<const TVudMap> {
+        auto& map = (*maps)[id];
+        if (!map)
+            try {
+                map = GameMapCopy(project, id, 0, 0);
+            } catch (const std::exception&) {
+            }
+        return map;
+    };
+    link->Hello(PlainGameTitle(project.Folder));
+    return link;
+}
+
 int playHeadless(TGameProject& project, const TPlayArgs& args)
 {
     THeadlessRun run;
@@ -195,7 +227,11 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
     debug.Watches = args.Watches;
     if (!debug.Breakpoints.empty() || !debug.Watches.empty())
         session.SetDebug(&debug);
+    const std::unique_ptr<TDebugLink> link = openDebugLink(project, args, session);
+    run.Link = link.get();
     const THeadlessResult result = RunHeadless(session, run);
+    if (link)
+        link->Bye();
     const std::string json = GameStateJson(session, result);
     try {
         SaveFileAtomic(

@@ -47,7 +47,11 @@ TGameSession::TGameSession(const TVudDataBase& db, TMapLoader loader, uint32_t s
 {
 }
 
-TGameSession::~TGameSession() = default;
+TGameSession::~TGameSession()
+{
+    // The debugger may be gone before the scripts are.
+    FDebug = nullptr;
+}
 
 void TGameSession::Log(const std::string& line)
 {
@@ -574,7 +578,8 @@ void TGameSession::SetDebug(TScriptDebug* debug)
 {
     FDebug = debug;
     FState.OnChange = nullptr;
-    if (debug && !debug->Watches.empty())
+    // The debugging link adds watches later: it always listens.
+    if (debug && (!debug->Watches.empty() || debug->StopOnWatch))
         FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
             FDebug->Changed(FFrames, isSwitch, id, from, to);
         };

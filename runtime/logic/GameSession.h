@@ -238,6 +238,13 @@ public:
     // keeps it.
     void SetDebug(TScriptDebug* debug);
     TScriptDebug* Debug() const { return FDebug; }
+    // The scripts running now, for the debugger: NAME is "main", "parallel:MAP:EVENT",
+    // "common:ID" (a parallel common event) or "battle".
+    struct TRunningScript {
+        std::string Name;
+        TScriptPlace Place;
+    };
+    std::vector<TRunningScript> RunningScripts() const; // InterpDebug.cpp
 
     // Menus over the map, the newest on top; a menu may open another over itself.
     void OpenMenu(std::unique_ptr<TGameMenu> menu);

@@ -21,8 +21,17 @@ void TInterpreter::Start(const TVudEventScriptList& script, std::shared_ptr<cons
     FByDecisionKey = byDecisionKey;
 }
 
+TInterpreter::~TInterpreter()
+{
+    if (TScriptDebug* debug = FSession.Debug())
+        debug->Ended(this);
+}
+
 void TInterpreter::Clear()
 {
+    if (!FStack.empty())
+        if (TScriptDebug* debug = FSession.Debug())
+            debug->Ended(this);
     FStack.clear();
     FWait = TWait::None;
     FWaitFrames = 0;
@@ -115,6 +124,8 @@ void TInterpreter::Update()
         TFrame& f = top();
         if (f.Pc >= count()) {
             FStack.pop_back();
+            if (FStack.empty() && leave.Debug)
+                leave.Debug->Ended(this);
             continue;
         }
         if (++FCommands > CommandsPerFrameLimit) {
@@ -122,7 +133,8 @@ void TInterpreter::Update()
             return;
         }
         // A breakpoint stops every script before its line.
-        if (leave.Debug && (leave.Debug->Stopped() || leave.Debug->Reached(placeOf(f))))
+        if (leave.Debug &&
+            (leave.Debug->Stopped() || leave.Debug->Reached(placeOf(f), this, int(FStack.size()))))
             return;
         const TVudEventScriptLine& l = line(f.Pc);
         ++f.Pc;
