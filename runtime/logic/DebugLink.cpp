@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -53,9 +54,34 @@ TDebugLink::~TDebugLink()
         FSession.SetDebug(nullptr);
 }
 
-void TDebugLink::Hello(const std::string& title)
+void TDebugLink::Hello(const std::string& title, int startWaitMs)
 {
     send("hello " + std::to_string(ProtocolVersion) + " " + title);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(startWaitMs);
+    FPaused = true;
+    std::vector<TReceivedLine> lines;
+    while (FPaused && Connected()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        lines.clear();
+        const bool open = FChannel->Receive(lines, int(left.count()));
+        answer(lines);
+        if (!open)
+            lost();
+    }
+    FPaused = false;
+}
+
+void TDebugLink::answer(const std::vector<TReceivedLine>& lines)
+{
+    for (const TReceivedLine& l : lines) {
+        if (l.TooLong)
+            send("error línea de más de 64 KiB");
+        else
+            handle(l.Text);
+    }
 }
 
 void TDebugLink::Bye()
@@ -95,12 +121,7 @@ bool TDebugLink::BeforeFrame(bool wait)
             break;
         lines.clear();
         const bool open = FChannel->Receive(lines, FPaused && wait ? -1 : 0);
-        for (const TReceivedLine& l : lines) {
-            if (l.TooLong)
-                send("error línea de más de 64 KiB");
-            else
-                handle(l.Text);
-        }
+        answer(lines);
         if (!open)
             lost();
     } while (FPaused && wait);

@@ -30,8 +30,11 @@ public:
     // Said once when the link is lost (stderr unless set).
     std::function<void(const std::string&)> OnLost;
 
-    // The first line, with the game's title (UTF-8).
-    void Hello(const std::string& title);
+    // The first line, with the game's title (UTF-8); then, so that breakpoints on the first
+    // lines the game runs hold, nothing is played until the editor says `continue` (or `step`,
+    // `over`, `frame`) or `startWaitMs` pass.
+    static constexpr int StartWaitMs = 2000;
+    void Hello(const std::string& title, int startWaitMs = StartWaitMs);
     // Before a frame: reads and answers what came. While paused it then waits on the link when
     // `wait` (headless play), else returns at once. True when the frame is to be played.
     bool BeforeFrame(bool wait);
@@ -45,6 +48,7 @@ public:
     const TScriptDebug& Debug() const { return FDebug; }
 
 private:
+    void answer(const std::vector<TReceivedLine>& lines);
     void handle(const std::string& line);
     void breakCommand(const std::vector<std::string>& w);
     void watchCommand(const std::vector<std::string>& w);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,7 +29,8 @@ struct TLinkedGame {
     std::unique_ptr<TDebugLink> Link;
     std::unique_ptr<TSocketLineChannel> Client;
 
-    TLinkedGame()
+    // `early`: what the editor says before the game's first frame.
+    explicit TLinkedGame(const std::vector<std::string>& early = {})
     {
         TVudMap& map = *Game.Maps[0];
         TVudEventItem& scene = AddEvent(map, 1, 0, 0, 3,
@@ -51,7 +54,9 @@ struct TLinkedGame {
         };
         Link->OnLost = [this](const std::string& note) { Game.Log.push_back(note); };
         Client = std::make_unique<TSocketLineChannel>(client);
-        Link->Hello("Prueba");
+        for (const std::string& line : early)
+            Client->Send(line);
+        Link->Hello("Prueba", early.empty() ? 0 : 5000);
         Hello = heard();
     }
     std::vector<std::string> Hello; // the first lines the game sent
@@ -145,6 +150,17 @@ TEST(DebugLink, ABreakpointStopsBeforeItsLineThenSetStepAndContinueGoOn)
     EXPECT_TRUE(g.state().Switch(3));
     EXPECT_EQ(g.state().Variable(1), 42) << "the value set stays";
     EXPECT_GT(g.state().Variable(10), counter) << "the parallel process runs again";
+}
+
+TEST(DebugLink, BreakpointsSentAtTheStartHoldOnTheFirstLinesRun)
+{
+    const auto start = std::chrono::steady_clock::now();
+    TLinkedGame g({"break add 1:1:1:1", "continue"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "the game waits only until it is told to go";
+    EXPECT_EQ(g.Hello, (std::vector<std::string>{"hello 1 Prueba", "running"}));
+    EXPECT_EQ(g.untilPaused()[0], "paused break 1:1:1:1");
+    EXPECT_EQ(g.Game.Session->Frames(), 1);
 }
 
 TEST(DebugLink, StepGoesIntoACalledEventAndOverRunsItWhole)
