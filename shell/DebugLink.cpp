@@ -124,6 +124,9 @@ void TDebugLink::accept()
         connect(s, &QLocalSocket::readyRead, this, &TDebugLink::read);
         connect(s, &QLocalSocket::disconnected, this, &TDebugLink::gone);
         connect(s, &QLocalSocket::errorOccurred, this, &TDebugLink::gone);
+        // The game waits for what it should stop at before it plays its first frame.
+        sendBreakpoints();
+        Send("continue");
         read();
     }
 }
@@ -188,7 +191,6 @@ void TDebugLink::line(const QByteArray& raw)
         FTitle = sp < 0 ? QString() : QString::fromUtf8(rest.mid(sp + 1));
         FHello = true;
         emit Hello(version.value_or(0), FTitle);
-        sendBreakpoints();
     } else if (word == "paused") {
         const QList<QByteArray> w = rest.split(' ');
         FPaused = true;
@@ -243,7 +245,7 @@ void TDebugLink::Send(const QByteArray& line)
 void TDebugLink::SetBreakpoints(const std::vector<TScriptPlace>& places)
 {
     FBreakpoints = places;
-    if (FHello)
+    if (Connected())
         sendBreakpoints();
 }
 

@@ -53,7 +53,8 @@ public:
     const TDebugState& State() const { return FState; }
     bool IsPaused() const { return FPaused; }
 
-    // Breakpoints sent as soon as the game says hello (and at once when it already has).
+    // Breakpoints sent as soon as the game connects, before it is told to start playing (and at
+    // once when it already has).
     void SetBreakpoints(const std::vector<TScriptPlace>& places);
 
     // Commands; lines for a game not (or no longer) connected go nowhere.
