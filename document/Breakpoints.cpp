@@ -163,7 +163,8 @@ void TBreakpoints::save()
         std::string text;
         for (const TScriptPlace& p : FPlaces)
             text += ScriptPlaceText(p) + "\n";
-        SaveFileAtomic(FFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        SaveFileAtomic(FFile,
+                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const EVudError& e) {
         FWriteError = e.what();
     }

@@ -137,7 +137,8 @@ void TScriptListBox::paintEvent(QPaintEvent*)
             p.restore();
         }
         p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(band.adjusted(margin + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        p.drawText(band.adjusted(margin + 2, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    QString::fromUtf8(FModel.Text(row)));
         if (focused && row == FModel.ItemIndex()) {
             QStyleOptionFocusRect opt;

@@ -110,8 +110,8 @@ TFormDebugPanel::TFormDebugPanel(TDebugLink& link, QWidget* owner)
     layout->addWidget(FInterps);
     connect(FInterps, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         std::string error;
-        const auto place = ParseScriptPlace(item->data(1, Qt::UserRole).toString().toStdString(),
-                                            error);
+        const auto place =
+            ParseScriptPlace(item->data(1, Qt::UserRole).toString().toStdString(), error);
         if (place)
             openLater(*place);
     });
@@ -238,12 +238,13 @@ void TFormDebugPanel::paused(const QString& reason, const QString& place, const 
         const QStringList d = detail.split(QLatin1Char(' '));
         const QStringList what = d.value(0).split(QLatin1Char(':'));
         const bool isSwitch = what.value(0) == QLatin1String("switch");
-        const QString name = (isSwitch ? FSwitchNames : FVariableNames).value(what.value(1).toInt() - 1);
-        text = QStringLiteral("Detenido: %1 %2%3 cambió de %4 a %5 (%6).")
-                   .arg(isSwitch ? QStringLiteral("el interruptor") : QStringLiteral("la variable"),
-                        what.value(1),
-                        name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name),
-                        d.value(1), d.value(2), where);
+        const QString name =
+            (isSwitch ? FSwitchNames : FVariableNames).value(what.value(1).toInt() - 1);
+        text =
+            QStringLiteral("Detenido: %1 %2%3 cambió de %4 a %5 (%6).")
+                .arg(isSwitch ? QStringLiteral("el interruptor") : QStringLiteral("la variable"),
+                     what.value(1), name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name),
+                     d.value(1), d.value(2), where);
     } else if (reason == QLatin1String("step")) {
         text = QStringLiteral("Paso: %1.").arg(where);
     } else {
@@ -311,12 +312,14 @@ void TFormDebugPanel::fillTable(QTableWidget* table, const QStringList& names, i
         QTableWidgetItem* value = table->item(r, colValue);
         const bool known = r < count;
         if (switches) {
-            value->setFlags(known ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                                  : Qt::ItemIsSelectable);
+            value->setFlags(known
+                                ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                : Qt::ItemIsSelectable);
             const bool on = known && s.Switches[size_t(r)];
             if (known)
                 value->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-            const QString text = known ? (on ? QStringLiteral("ON") : QStringLiteral("OFF")) : QString();
+            const QString text =
+                known ? (on ? QStringLiteral("ON") : QStringLiteral("OFF")) : QString();
             if (value->text() != text)
                 value->setText(text);
         } else {

@@ -171,8 +171,8 @@ TEST_F(DebugPanelTest, ThePanelShowsTheStoppedGameAndSaysOnceWhenItIsKilled)
 
     // Typed into the value cell: sent to the game, which answers with the new value.
     vars->item(1, TFormDebugPanel::colValue)->setText("7");
-    ASSERT_TRUE(waitFor([&] { return link.State().Variables.size() >= 2 &&
-                                     link.State().Variables[1] == 7; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return link.State().Variables.size() >= 2 && link.State().Variables[1] == 7; }));
     EXPECT_EQ(vars->item(1, TFormDebugPanel::colValue)->text(), "7");
     // The filter keeps the rows whose name or number matches.
     panel.Filter()->setText("pas");

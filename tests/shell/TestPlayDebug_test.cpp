@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocalSocket>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
     debug.SwitchNames = {"Puerta"};
     debug.VariableNames = {"Oro"};
     debug.OpenPlace = [&](const TScriptPlace& p) { opened.push_back(p); };
-    QStringList sent, afterToggle;
+    QStringList sent, afterToggle, fromTable;
     QString title, hitStatus, unreadable, lostStatus;
     bool closedWhileRunning = false;
     bool buttonsOff = false;
@@ -72,6 +73,14 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
         waitFor([&] { return received(game, in).contains("break add common:2:1"); });
         afterToggle = received(game, in);
         afterToggle.removeAll("snapshot"); // the panel asks for the values now and then
+        // "Pausar cuando cambie" on the switch, and the switch turned off from its value cell.
+        in.clear();
+        QTableWidget* switches = panel.Switches();
+        switches->item(0, TFormDebugPanel::colWatch)->setCheckState(Qt::Checked);
+        switches->item(0, TFormDebugPanel::colValue)->setCheckState(Qt::Unchecked);
+        waitFor([&] { return received(game, in).contains("set switch 1 0"); });
+        fromTable = received(game, in);
+        fromTable.removeAll("snapshot");
         // A line far too long and a state block that is not one: said, nothing taken from them.
         game.write(QByteArray(70 * 1024, 'x') + "\nstate begin paused\nswitches 5 1\nstate end\n");
         waitFor([&] { return panel.Status()->text().contains("estado"); });
@@ -107,6 +116,7 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
     EXPECT_EQ(hitStatus, "Detenido en un punto de parada: Mapa 1, evento 2, página 1, línea 3.");
     EXPECT_EQ(afterToggle,
               QStringList({"break clear", "break add 1:2:1:3", "break add common:2:1"}));
+    EXPECT_EQ(fromTable, QStringList({"watch add switch:1", "set switch 1 0"}));
     EXPECT_TRUE(unreadable.contains("no se puede leer")) << unreadable.toStdString();
     EXPECT_TRUE(closedWhileRunning) << "the panel stays while the game runs";
     EXPECT_EQ(lostStatus, QString::fromUtf8(kDebugLinkLost));
