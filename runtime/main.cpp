@@ -276,6 +276,9 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
         printLine(stderr, "TFPLAY: " + fontError);
     game.OnSceneReady = [](const std::string& line) { printLine(stdout, line); };
     game.Start();
+    const std::unique_ptr<TDebugLink> link =
+        game.Session() ? openDebugLink(project, args, *game.Session()) : nullptr;
+    game.SetDebugLink(link.get());
 
     // Test hooks: an end after some time, and a picture of the window a little after the first
     // frame or when asked.
@@ -319,6 +322,9 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
     }
     if (keys)
         printHero(game);
+    if (link)
+        link->Bye();
+    game.SetDebugLink(nullptr);
     return 0;
 }
 } // namespace

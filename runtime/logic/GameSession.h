@@ -4,6 +4,7 @@
 // from an input file. One Frame() is one logic frame (60 a second).
 #pragma once
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -265,6 +266,9 @@ public:
     // Reads slot 1..15; the game goes on from it once this frame is over. False with the reason
     // (naming the file) when it cannot be read or its map entered; the game then stays as it is.
     bool LoadFromSlot(int slot, std::string& error);
+    // The same with any file (test play's quick slot).
+    bool SaveToFile(const std::filesystem::path& file, std::string& error);
+    bool LoadFromFile(const std::filesystem::path& file, std::string& error);
     // Puts the game where a save left it, at once; false with the reason, changing nothing.
     bool Restore(const TSaveGame& save, std::string& error);
     // Counts the saves restored.
