@@ -192,7 +192,9 @@ QTableWidget* TFormDebugPanel::makeTable(const QString& name, const QString& acc
     t->verticalHeader()->hide();
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    t->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
     return t;

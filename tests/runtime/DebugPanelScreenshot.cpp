@@ -1,5 +1,5 @@
 // Not a test: the "Depurador" panel beside the sample game stopped at a breakpoint on the
-// villager's last line, saved as a picture (run under Xvfb, with a screen of 1280x800):
+// villager's last line, saved as a picture (run under Xvfb, with a screen of 1600x900):
 //   debugpanel_screenshot <output folder>
 // The game runs in its window when its run time links there, else headless (the panel alone).
 #include "DebugLink.h"
@@ -73,9 +73,12 @@ int main(int argc, char** argv)
         link.SetBreakpoints({*ParseScriptPlace("1:1:1:3", placeError)});
         TFormDebugPanel panel(link);
         panel.SetNames({"Puerta del faro abierta", "Barca reparada"}, {"Monedas", "Pasos"});
-        panel.move(680, 40);
-        panel.resize(520, 620);
+        panel.resize(460, 640);
         panel.show();
+        // No window manager: the game's window is centred on the screen, the panel goes beside it.
+        const QRect screen = panel.screen()->geometry();
+        const QRect gameRect((screen.width() - 640) / 2, (screen.height() - 480) / 2, 640, 480);
+        panel.move(gameRect.right() + 12, gameRect.top() - 80);
         QProcess game;
         if (!playToBreakpoint(game, link, project, keys.fileName(), link.Path(), windowed)) {
             game.kill();
@@ -86,8 +89,10 @@ int main(int argc, char** argv)
             continue;
         }
         QTest::qWait(windowed ? 1500 : 300);
-        const QPixmap shot = windowed ? panel.screen()->grabWindow(0, 0, 0, 1220, 700)
-                                      : panel.grab();
+        const QRect both = gameRect.united(panel.frameGeometry()).adjusted(-8, -8, 8, 8);
+        const QPixmap shot =
+            windowed ? panel.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                     : panel.grab();
         link.Continue();
         game.waitForFinished(10000);
         return shot.save(QString::fromLocal8Bit(argv[1]) + "/debug-panel-paused-game.png") ? 0 : 1;
