@@ -248,7 +248,11 @@ void InstallEventDialogHooks(TFormVudMain& window)
             break;
         }
         hit.Where.Line = place.Line;
-        openFound(window, hit);
+        if (place.Kind == TScriptPlace::TKind::MapEvent)
+            openFound(window, hit);
+        else
+            window.ToolDataBaseAt(dataBaseTab(hit.Section), hit.Where.OwnerID, hit.Where.Page,
+                                  place.Line);
     };
     addProjectCheck(window);
     addProjectFind(window);

@@ -9,6 +9,8 @@
 #include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "EDCommonEvent.h"
+#include "EDMonGroup.h"
 #include "EDMonGroupBattleTest.h"
 #include "HelpService.h"
 #include "Hourglass.h"
@@ -22,6 +24,7 @@
 #include "ProjPack.h"
 #include "Project.h"
 #include "ScriptBreakpoints.h"
+#include "ScriptListBox.h"
 #include "ScratchFolder.h"
 #include "SelMusic.h"
 #include "Settings.h"
@@ -49,6 +52,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -109,6 +113,24 @@ std::filesystem::path resolveMaterial(const std::string& name, const std::string
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return {};
     return ToStoragePath(file);
+}
+
+// A common event's or troop page's script line in the database window (troop pages count from 1).
+void showScriptLine(TFormDataBase& form, int page, int line)
+{
+    if (line <= 0)
+        return;
+    TScriptListBox* list = nullptr;
+    if (auto* troop = form.findChild<TFormEDMonGroup*>(); troop && troop->isVisible() && page > 0) {
+        troop->PageTabs()->setCurrentIndex(page - 1);
+        list = troop->ScriptList();
+    } else if (auto* common = form.findChild<TFormEDCommonEvent*>(); common && common->isVisible()) {
+        list = common->ScriptList();
+    }
+    if (list) {
+        list->setFocus();
+        list->SetCursorRow(line - 1);
+    }
 }
 
 // "Prueba" (F9): the open project in the game, with the two flags of the "Proyecto" menu; from
@@ -1085,16 +1107,17 @@ void TFormVudMain::ToolDataBase()
     ToolDataBaseAt(-1, 0);
 }
 
-void TFormVudMain::ToolDataBaseAt(int tab, int id)
+void TFormVudMain::ToolDataBaseAt(int tab, int id, int page, int line)
 {
     {
         TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
         // Once the window shows its remembered page, go to the one asked for.
         if (tab >= 0)
-            QTimer::singleShot(0, &form, [&form, tab, id] {
+            QTimer::singleShot(0, &form, [&form, tab, id, page, line] {
                 form.SelectTab(tab);
                 if (auto* list = qobject_cast<TFormDataListPage*>(form.Page()))
                     list->SelectID(id);
+                showScriptLine(form, page, line);
             });
         form.exec();
     }

@@ -105,7 +105,8 @@ public:
     void MapTool(int tag);
     void ToolDataBase();
     // The database window on tab `tab` (TDataBaseTab) with record `id` selected.
-    void ToolDataBaseAt(int tab, int id);
+    // On a common event or troop, `line` (from 1) of its script (of troop page `page`) too.
+    void ToolDataBaseAt(int tab, int id, int page = 0, int line = 0);
     void ToolMaterial();
     void ToolSelectMusic();
     // Asked by the material manager before a used material's last file goes (installed with the

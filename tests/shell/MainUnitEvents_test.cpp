@@ -3,7 +3,11 @@
 // applying and saving the map file holds it, as the command-line tool shows.
 #include "CommandCodes.h"
 #include "CommandDialogs.h"
+#include "DataBase.h"
+#include "DataBaseForm.h"
+#include "EDCommonEvent.h"
 #include "ED_Event.h"
+#include "LD_CmnEvent.h"
 #include "EvCmd10110.h"
 #include "EvCmdList.h"
 #include "EventDialogHooks.h"
@@ -160,6 +164,23 @@ TEST_F(MainEventsTest, BreakpointsSetInTheEventEditorAreKeptWithTheProject)
         w.OpenScriptPlace(*ParseScriptPlace("1:1:1:1", error));
     }
     EXPECT_EQ(marks, std::vector<int>{1});
+
+    // A common event's line opens in the database window, on that line.
+    TVudCommonEventItem* common = w.DataBase().CommonEvents().Obtain(1);
+    common->Script.Lines = {{10110, 0, "A"}, {10110, 0, "B"}, {10110, 0, "C"}, {0, 0}};
+    int commonCursor = -1;
+    {
+        ModalSteps steps([&](QWidget* modal) {
+            if (auto* form = qobject_cast<TFormDataBase*>(modal)) {
+                QTest::qWait(50);
+                if (auto* page = form->findChild<TFormEDCommonEvent*>())
+                    commonCursor = page->ScriptList()->Model().ItemIndex();
+                form->reject();
+            }
+        });
+        w.OpenScriptPlace(*ParseScriptPlace("common:1:3", error));
+    }
+    EXPECT_EQ(commonCursor, 2);
 
     // Closed, a line past the script's end written in, opened: one note, the line gone.
     w.ProjectManager().CloseProject();
