@@ -68,6 +68,17 @@ void TBreakpoints::SetLinesOf(const TScriptPlace& script, const std::vector<int>
     changed();
 }
 
+void TBreakpoints::Replace(std::vector<TScriptPlace> places)
+{
+    std::erase_if(places, [](const TScriptPlace& p) { return p.Line < 1; });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (places == FPlaces)
+        return;
+    FPlaces = std::move(places);
+    changed();
+}
+
 std::string TBreakpoints::Load(const std::filesystem::path& projectFolder,
                                const TLineCount& lineCount)
 {

@@ -25,6 +25,8 @@ public:
     // The lines (from 1, ascending) set in one script, and all of them replaced at once.
     std::vector<int> LinesOf(const TScriptPlace& script) const;
     void SetLinesOf(const TScriptPlace& script, const std::vector<int>& lines);
+    // All of them at once (an editor's edits given up).
+    void Replace(std::vector<TScriptPlace> places);
 
     // Reads the project's file (none: no breakpoints). Places beyond their script's end, of
     // scripts that are gone or that cannot be read are dropped, and the file is written again

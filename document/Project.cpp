@@ -2,8 +2,8 @@
 
 #include "DataBase.h"
 #include "LD_CmnEvent.h"
-#include "LD_MonGroup.h"
 #include "LD_MapTree.h"
+#include "LD_MonGroup.h"
 #include "VudError.h"
 
 #include <cstdio>

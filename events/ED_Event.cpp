@@ -889,6 +889,7 @@ bool TFormEDEvent::ButtonApplyClick()
     }
     if (OnApply)
         OnApply(Event);
+    FBreakpoints->Kept();
     if (NamesChanged && SaveDataBase) {
         try {
             SaveDataBase();
@@ -921,6 +922,8 @@ void TFormEDEvent::reject()
 void TFormEDEvent::done(int result)
 {
     FTimer->stop();
+    // Lines inserted or deleted and not applied: the breakpoints go back to the lines they had.
+    FBreakpoints->Dropped();
     hide();
     if (parentWidget())
         parentWidget()->repaint();

@@ -36,7 +36,21 @@ void TScriptBreakpoints::ScriptShown()
 
 void TScriptBreakpoints::LinesEdited()
 {
+    if (!FBeforeEdits && gStore)
+        FBeforeEdits = gStore->Places();
     store();
+}
+
+void TScriptBreakpoints::Kept()
+{
+    FBeforeEdits.reset();
+}
+
+void TScriptBreakpoints::Dropped()
+{
+    if (FBeforeEdits && gStore)
+        gStore->Replace(*FBeforeEdits);
+    FBeforeEdits.reset();
 }
 
 void TScriptBreakpoints::store()

@@ -24,10 +24,16 @@ public:
     void ScriptShown();
     // Lines were inserted or deleted: the marks moved with them, and so do the project's.
     void LinesEdited();
+    // An editor that applies its script only later (the event editor): the edits were applied,
+    // or they were given up and the project's breakpoints go back to where they were before
+    // the first of them. Edits applied at once (the database) need neither.
+    void Kept();
+    void Dropped();
 
 private:
     void store();
 
     TScriptListBox* FList;
     std::function<std::optional<TScriptPlace>()> FScript;
+    std::optional<std::vector<TScriptPlace>> FBeforeEdits;
 };

@@ -84,6 +84,10 @@ TFormDebugPanel::TFormDebugPanel(TDebugLink& link, QWidget* owner)
         buttons->addWidget(b);
         return b;
     };
+    FClose = new QPushButton(QStringLiteral("Cerrar"), this);
+    FClose->setObjectName(QStringLiteral("ButtonClose"));
+    FClose->hide();
+    connect(FClose, &QPushButton::clicked, this, &QDialog::accept);
     FPause = button("ButtonPause", "Pausar");
     FContinue = button("ButtonContinue", "Continuar");
     FStep = button("ButtonStep", "Paso");
@@ -134,6 +138,7 @@ TFormDebugPanel::TFormDebugPanel(TDebugLink& link, QWidget* owner)
     tabs->addTab(FSwitches, QStringLiteral("Interruptores"));
     tabs->addTab(FVariables, QStringLiteral("Variables"));
     layout->addWidget(tabs, 1);
+    layout->addWidget(FClose, 0, Qt::AlignRight);
     connect(FSwitches, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { itemChanged(item, true); });
     connect(FVariables, &QTableWidget::itemChanged, this,
@@ -388,6 +393,12 @@ void TFormDebugPanel::poll()
         FTimer->stop();
         FEnded = true;
         qApp->removeEventFilter(this);
+        // A game that went without a word: the panel stays to say so until the author closes it.
+        if (FLost) {
+            FClose->show();
+            FClose->setFocus();
+            return;
+        }
         if (QWidget* owner = parentWidget()) {
             QWidget* editor = owner->window();
             editor->raise();

@@ -1,7 +1,8 @@
 // "Depurador": the window shown while a test play runs, over the debugging link. It lists the
 // running scripts and where they are, the switches and variables with their names (values can
 // be changed, and each can stop the game when it changes), the party's place, and pauses,
-// continues and steps the game. It closes itself when the game ends; while the game runs it
+// continues and steps the game. It closes itself when the game ends, unless the link was lost
+// first (the game killed): then it says so until the author closes it. While the game runs it
 // keeps the editor's other windows open, as the plain wait box does.
 #pragma once
 #include <QStringList>
@@ -49,6 +50,8 @@ public:
     QPushButton* ButtonContinue() const { return FContinue; }
     QPushButton* ButtonStep() const { return FStep; }
     QPushButton* ButtonOver() const { return FOver; }
+    // Shown once the game has ended after the link was lost.
+    QPushButton* ButtonClose() const { return FClose; }
 
     // Columns of the switch and variable tables.
     enum { colID, colName, colValue, colWatch };
@@ -79,7 +82,7 @@ private:
     QTreeWidget* FInterps;
     QTableWidget *FSwitches, *FVariables;
     QLineEdit* FFilter;
-    QPushButton *FPause, *FContinue, *FStep, *FOver;
+    QPushButton *FPause, *FContinue, *FStep, *FOver, *FClose;
     QTimer* FTimer;
     int FTicks = 0;
     bool FFilling = false;

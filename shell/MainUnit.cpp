@@ -23,9 +23,9 @@
 #include "ProjManager.h"
 #include "ProjPack.h"
 #include "Project.h"
+#include "ScratchFolder.h"
 #include "ScriptBreakpoints.h"
 #include "ScriptListBox.h"
-#include "ScratchFolder.h"
 #include "SelMusic.h"
 #include "Settings.h"
 #include "TestPlay.h"
@@ -124,7 +124,8 @@ void showScriptLine(TFormDataBase& form, int page, int line)
     if (auto* troop = form.findChild<TFormEDMonGroup*>(); troop && troop->isVisible() && page > 0) {
         troop->PageTabs()->setCurrentIndex(page - 1);
         list = troop->ScriptList();
-    } else if (auto* common = form.findChild<TFormEDCommonEvent*>(); common && common->isVisible()) {
+    } else if (auto* common = form.findChild<TFormEDCommonEvent*>();
+               common && common->isVisible()) {
         list = common->ScriptList();
     }
     if (list) {

@@ -26,8 +26,8 @@ bool waitFor(const std::function<bool()>& done, int ms)
 }
 
 // Plays the sample game against `link` until it stops at the breakpoint; false when it does not.
-bool playToBreakpoint(QProcess& game, TDebugLink& link, const QString& project,
-                      const QString& keys, const QString& socket, bool windowed)
+bool playToBreakpoint(QProcess& game, TDebugLink& link, const QString& project, const QString& keys,
+                      const QString& socket, bool windowed)
 {
     QStringList args = {"TestPlay", "HideTitle", "Window", "--debug-link", socket};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,7 +36,8 @@ bool playToBreakpoint(QProcess& game, TDebugLink& link, const QString& project,
     if (windowed)
         env.insert("TFPLAY_KEYS", keys);
     else
-        args << "--headless" << "--input" << keys << "--state" << project + "../state.json";
+        args << "--headless"
+             << "--input" << keys << "--state" << project + "../state.json";
     game.setProcessEnvironment(env);
     game.setWorkingDirectory(project);
     game.start(project + "TFPLAY.exe", args);
@@ -90,9 +91,9 @@ int main(int argc, char** argv)
         }
         QTest::qWait(windowed ? 1500 : 300);
         const QRect both = gameRect.united(panel.frameGeometry()).adjusted(-8, -8, 8, 8);
-        const QPixmap shot =
-            windowed ? panel.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height())
-                     : panel.grab();
+        const QPixmap shot = windowed ? panel.screen()->grabWindow(0, both.x(), both.y(),
+                                                                   both.width(), both.height())
+                                      : panel.grab();
         link.Continue();
         game.waitForFinished(10000);
         return shot.save(QString::fromLocal8Bit(argv[1]) + "/debug-panel-paused-game.png") ? 0 : 1;

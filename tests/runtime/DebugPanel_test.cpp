@@ -189,7 +189,12 @@ TEST_F(DebugPanelTest, ThePanelShowsTheStoppedGameAndSaysOnceWhenItIsKilled)
     EXPECT_FALSE(panel.ButtonContinue()->isEnabled());
     EXPECT_FALSE(panel.ButtonPause()->isEnabled());
     panel.ButtonStep()->click(); // nothing to send it to: no harm
-    ASSERT_TRUE(waitFor([&] { return !panel.isVisible(); }));
+    // The game has gone: the panel stays to say why until it is closed.
+    ASSERT_TRUE(waitFor([&] { return panel.ButtonClose()->isVisible(); }));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.Status()->text(), QString::fromUtf8(kDebugLinkLost));
+    panel.ButtonClose()->click();
+    EXPECT_FALSE(panel.isVisible());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
     QStringList sent, afterToggle, fromTable;
     QString title, hitStatus, unreadable, lostStatus;
     bool closedWhileRunning = false;
-    bool buttonsOff = false;
+    bool buttonsOff = false, stayed = false;
     debug.PanelShown = [&](TFormDebugPanel& panel) {
         title = panel.windowTitle();
         QLocalSocket game;
@@ -94,6 +94,9 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
         lostStatus = panel.Status()->text();
         buttonsOff = !panel.ButtonPause()->isEnabled() && !panel.ButtonContinue()->isEnabled();
         ReleaseGame();
+        // Ended after the link was lost: the panel waits to be closed.
+        stayed = waitFor([&] { return panel.ButtonClose()->isVisible(); }) && panel.isVisible();
+        panel.ButtonClose()->click();
     };
     TTestPlayHost host;
     host.ProjectFolder = project;
@@ -121,6 +124,7 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
     EXPECT_TRUE(closedWhileRunning) << "the panel stays while the game runs";
     EXPECT_EQ(lostStatus, QString::fromUtf8(kDebugLinkLost));
     EXPECT_TRUE(buttonsOff);
+    EXPECT_TRUE(stayed);
     EXPECT_EQ(sound.Recreated, 1);
     // After the play, changes go nowhere and nothing listens any more.
     breakpoints.Set(place("common:3:1"), true);
