@@ -191,6 +191,10 @@ void TDebugLink::line(const QByteArray& raw)
         FTitle = sp < 0 ? QString() : QString::fromUtf8(rest.mid(sp + 1));
         FHello = true;
         emit Hello(version.value_or(0), FTitle);
+        // A game of another protocol is told nothing more it might misread.
+        if (version != kProtocolVersion)
+            emit Error(QStringLiteral("El juego habla otra versión del enlace (%1).")
+                           .arg(QString::fromUtf8(rest.left(sp < 0 ? rest.size() : sp))));
     } else if (word == "paused") {
         const QList<QByteArray> w = rest.split(' ');
         FPaused = true;

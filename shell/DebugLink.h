@@ -72,6 +72,7 @@ public:
     // Any line of the protocol (without its end of line).
     void Send(const QByteArray& line);
 
+    static constexpr int kProtocolVersion = 1;
     // The longest line read; a longer one is answered as the game would, never stored whole.
     static constexpr qsizetype kMaxLine = 64 * 1024;
 

@@ -247,11 +247,18 @@ void TFormDebugPanel::paused(const QString& reason, const QString& place, const 
         const bool isSwitch = what.value(0) == QLatin1String("switch");
         const QString name =
             (isSwitch ? FSwitchNames : FVariableNames).value(what.value(1).toInt() - 1);
-        text =
-            QStringLiteral("Detenido: %1 %2%3 cambió de %4 a %5 (%6).")
-                .arg(isSwitch ? QStringLiteral("el interruptor") : QStringLiteral("la variable"),
-                     what.value(1), name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name),
-                     d.value(1), d.value(2), where);
+        // A switch shows as the game's words for it; a change no script made has no place.
+        auto value = [isSwitch](const QString& v) {
+            return isSwitch ? (v == QLatin1String("1") ? QStringLiteral("ON") : QStringLiteral("OFF"))
+                            : v;
+        };
+        text = QStringLiteral("Detenido: %1 %2%3 cambió de %4 a %5%6.")
+                   .arg(isSwitch ? QStringLiteral("el interruptor") : QStringLiteral("la variable"),
+                        what.value(1),
+                        name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name),
+                        value(d.value(1)), value(d.value(2)),
+                        place == QLatin1String("-") ? QString()
+                                                    : QStringLiteral(" en %1").arg(where));
     } else if (reason == QLatin1String("step")) {
         text = QStringLiteral("Paso: %1.").arg(where);
     } else {

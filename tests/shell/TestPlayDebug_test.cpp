@@ -50,7 +50,7 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
     debug.VariableNames = {"Oro"};
     debug.OpenPlace = [&](const TScriptPlace& p) { opened.push_back(p); };
     QStringList sent, afterToggle, fromTable;
-    QString title, hitStatus, unreadable, lostStatus;
+    QString title, hitStatus, watchStatus, unreadable, lostStatus;
     bool closedWhileRunning = false;
     bool buttonsOff = false, stayed = false;
     debug.PanelShown = [&](TFormDebugPanel& panel) {
@@ -81,6 +81,10 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
         waitFor([&] { return received(game, in).contains("set switch 1 0"); });
         fromTable = received(game, in);
         fromTable.removeAll("snapshot");
+        // A watch hit: where, what changed, and the editor shows the line.
+        game.write("running\npaused watch common:2:1 variable:1 250 0\n");
+        waitFor([&] { return opened.size() == 2; });
+        watchStatus = panel.Status()->text();
         // A line far too long and a state block that is not one: said, nothing taken from them.
         game.write(QByteArray(70 * 1024, 'x') + "\nstate begin paused\nswitches 5 1\nstate end\n");
         waitFor([&] { return panel.Status()->text().contains("estado"); });
@@ -114,8 +118,11 @@ TEST_F(TestPlayTest, TheDebuggerTalksToTheGameThroughThePanel)
                            ScratchFolderPath() + "debug.sock"}));
     EXPECT_EQ(title, "Depurador");
     EXPECT_EQ(sent, QStringList({"break clear", "break add 1:2:1:3", "continue"}));
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], place("1:2:1:3"));
+    EXPECT_EQ(opened[1], place("common:2:1"));
+    EXPECT_EQ(watchStatus, "Detenido: la variable 1 «Oro» cambió de 250 a 0 en Evento común 2, "
+                           "línea 1.");
     EXPECT_EQ(hitStatus, "Detenido en un punto de parada: Mapa 1, evento 2, página 1, línea 3.");
     EXPECT_EQ(afterToggle,
               QStringList({"break clear", "break add 1:2:1:3", "break add common:2:1"}));
