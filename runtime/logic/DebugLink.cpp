@@ -31,6 +31,15 @@ bool number(const std::string& text, long long lo, long long hi, long long& out)
     return !text.empty() && ec == std::errc() && ptr == last && out >= lo && out <= hi;
 }
 
+// A line quoted back in an error: short, and only printable ASCII (it may not be UTF-8).
+std::string shown(const std::string& line)
+{
+    std::string out;
+    for (char c : line.substr(0, 60))
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    return line.size() > 60 ? out + "..." : out;
+}
+
 // A script of `count` lines holds line `line`.
 bool holds(int count, int line, std::string& why)
 {
@@ -105,6 +114,8 @@ void TDebugLink::lost()
     FDebug.Watches.clear();
     FDebug.StopOnWatch = false;
     FDebug.Continue();
+    if (FSession.Debug() == &FDebug)
+        FSession.SetDebug(&FDebug);
     FPaused = FPauseAsked = FFrameAsked = false;
     const std::string note = "TFPLAY: se perdió el enlace de depuración; el juego sigue sin él";
     if (OnLost)
@@ -115,6 +126,9 @@ void TDebugLink::lost()
 
 bool TDebugLink::BeforeFrame(bool wait)
 {
+    if (!FPaused && ++FUnread < ReadEvery)
+        return true;
+    FUnread = 0;
     std::vector<TReceivedLine> lines;
     do {
         if (!Connected())
@@ -225,7 +239,7 @@ void TDebugLink::handle(const std::string& line)
     else if (verb == "set")
         setCommand(w);
     else if (w.size() > 1)
-        send("error \"" + line + "\": sobran palabras");
+        send("error \"" + shown(line) + "\": sobran palabras");
     else if (verb == "pause")
         FPauseAsked = !FPaused;
     else if (verb == "continue" || verb == "step" || verb == "over")
@@ -242,7 +256,7 @@ void TDebugLink::handle(const std::string& line)
     } else if (verb == "snapshot")
         sendState();
     else
-        send("error \"" + line + "\": orden desconocida");
+        send("error \"" + shown(line) + "\": orden desconocida");
 }
 
 void TDebugLink::breakCommand(const std::vector<std::string>& w)
@@ -274,6 +288,7 @@ void TDebugLink::watchCommand(const std::vector<std::string>& w)
     auto& list = FDebug.Watches;
     if (w[1] == "clear" && w.size() == 2) {
         list.clear();
+        FSession.SetDebug(&FDebug);
         return;
     }
     std::string why;
@@ -290,6 +305,8 @@ void TDebugLink::watchCommand(const std::vector<std::string>& w)
                list.end());
     if (w[1] == "add")
         list.push_back(*watch);
+    // The state tells of the watched values only.
+    FSession.SetDebug(&FDebug);
 }
 
 void TDebugLink::setCommand(const std::vector<std::string>& w)

@@ -17,6 +17,9 @@ class TVudMap;
 class TDebugLink {
 public:
     static constexpr int ProtocolVersion = 1;
+    // Running, the link is read every few frames (well within the editor's 100 ms): a read
+    // each frame would cost a busy map more than all the rest of the link. Paused, at once.
+    static constexpr int ReadEvery = 4;
 
     // Attaches its debugger to the session until destroyed.
     TDebugLink(TGameSession& session, std::unique_ptr<TLineChannel> channel);
@@ -67,4 +70,5 @@ private:
     bool FPaused = false;
     bool FPauseAsked = false; // at the end of this frame
     bool FFrameAsked = false; // one frame, then paused again
+    int FUnread = 0;          // frames since the link was last read
 };

@@ -578,11 +578,14 @@ void TGameSession::SetDebug(TScriptDebug* debug)
 {
     FDebug = debug;
     FState.OnChange = nullptr;
-    // The debugging link adds watches later: it always listens.
-    if (debug && (!debug->Watches.empty() || debug->StopOnWatch))
-        FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
-            FDebug->Changed(FFrames, isSwitch, id, from, to);
-        };
+    FState.NotifyNone();
+    if (!debug || debug->Watches.empty())
+        return;
+    for (const TWatch& w : debug->Watches)
+        FState.Notify(w.Switch, w.ID);
+    FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
+        FDebug->Changed(FFrames, isSwitch, id, from, to);
+    };
 }
 
 void TGameSession::NoteMovie(const std::string& name)

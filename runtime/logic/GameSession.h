@@ -236,7 +236,7 @@ public:
     void SetVehicleLook(int kind, const std::string& charSet, int index);
 
     // Test play's breakpoints and watches (null: none, as in every player's game); the caller
-    // keeps it.
+    // keeps it. Set it again after changing its watches.
     void SetDebug(TScriptDebug* debug);
     TScriptDebug* Debug() const { return FDebug; }
     // The scripts running now, for the debugger: NAME is "main", "parallel:MAP:EVENT",

@@ -51,3 +51,14 @@ std::vector<TGameSession::TRunningScript> TGameSession::RunningScripts() const
             out.push_back({"battle", *p});
     return out;
 }
+
+std::optional<TScriptPlace> TInterpreter::RunningPlace() const
+{
+    if (FStack.empty())
+        return std::nullopt;
+    // The program counter has gone past the line that runs.
+    TScriptPlace p = placeOf(FStack.back());
+    if (p.Line > 1)
+        --p.Line;
+    return p;
+}

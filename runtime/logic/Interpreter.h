@@ -54,6 +54,10 @@ public:
     int EventID() const { return FStack.empty() ? 0 : FStack.front().Origin.EventID; }
     // The line running now (the one waited on) or about to run; nothing when not running.
     std::optional<TScriptPlace> Place() const; // InterpDebug.cpp
+    // The line being run now (while a command runs).
+    std::optional<TScriptPlace> RunningPlace() const;
+    // How many scripts deep it runs (calls add one).
+    int Depth() const { return int(FStack.size()); }
 
 private:
     struct TFrame {

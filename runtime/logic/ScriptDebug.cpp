@@ -1,12 +1,12 @@
 #include "ScriptDebug.h"
 
+#include "Interpreter.h"
+
 #include <algorithm>
 
-bool TScriptDebug::Reached(const TScriptPlace& place, const void* who, int depth)
+bool TScriptDebug::Reached(const TScriptPlace& place, const TInterpreter* who, int depth)
 {
-    FCurrent = place;
     FCurrentWho = who;
-    FCurrentDepth = depth;
     if (Stopped())
         return true;
     if (FPass && FPassWho == who && *FPass == place) {
@@ -14,26 +14,27 @@ bool TScriptDebug::Reached(const TScriptPlace& place, const void* who, int depth
         return false;
     }
     if (FStepping && (FStepWho == nullptr || (FStepWho == who && (!FOver || depth <= FStepDepth)))) {
-        stop(TReason::Step, place);
+        stop(TReason::Step, place, who, depth);
         return true;
     }
     if (std::find(Breakpoints.begin(), Breakpoints.end(), place) == Breakpoints.end())
         return false;
-    stop(TReason::Break, place);
+    stop(TReason::Break, place, who, depth);
     return true;
 }
 
-void TScriptDebug::stop(TReason reason, const std::optional<TScriptPlace>& place)
+void TScriptDebug::stop(TReason reason, const std::optional<TScriptPlace>& place,
+                        const TInterpreter* who, int depth)
 {
     FReason = reason;
     FHit = place;
-    FHitWho = FCurrentWho;
-    FHitDepth = FCurrentDepth;
+    FHitWho = who;
+    FHitDepth = depth;
     FStepping = false;
     FPass.reset();
 }
 
-void TScriptDebug::Ended(const void* who)
+void TScriptDebug::ended(const TInterpreter* who)
 {
     if (FStepping && FStepWho == who)
         FStepWho = nullptr;
@@ -51,10 +52,13 @@ void TScriptDebug::Changed(long frame, bool isSwitch, int id, int32_t from, int3
 {
     if (Quiet || !Watched(isSwitch, id))
         return;
-    TWatchEntry e{frame, isSwitch, id, from, to, FCurrent ? ScriptPlaceText(*FCurrent) : ""};
+    // The line that made the change, asked of its script only now.
+    const std::optional<TScriptPlace> line =
+        FCurrentWho ? FCurrentWho->RunningPlace() : std::nullopt;
+    TWatchEntry e{frame, isSwitch, id, from, to, line ? ScriptPlaceText(*line) : ""};
     if (StopOnWatch && !Stopped()) {
         FWatchHit = e;
-        stop(TReason::Watch, FCurrent);
+        stop(TReason::Watch, line, FCurrentWho, FCurrentWho ? FCurrentWho->Depth() : 0);
     }
     FLog.push_back(std::move(e));
 }
@@ -74,7 +78,7 @@ void TScriptDebug::Continue()
 void TScriptDebug::Step(bool over)
 {
     // After a watch, the script whose line made the change.
-    const void* who = FReason != TReason::None ? FHitWho : nullptr;
+    const TInterpreter* who = FReason != TReason::None ? FHitWho : nullptr;
     const int depth = FHitDepth;
     Continue();
     FStepping = true;

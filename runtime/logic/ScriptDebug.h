@@ -8,6 +8,8 @@
 
 #include "ScriptPlace.h"
 
+class TInterpreter;
+
 // One change of a watched switch or variable: the frame, the line that made it (empty outside
 // any script) and the values before and after.
 struct TWatchEntry {
@@ -26,9 +28,15 @@ public:
     bool StopOnWatch = false;
 
     enum class TReason { None, Break, Watch, Step };
-    // The line about to run in script `who` (an interpreter, `depth` scripts deep); true when
-    // the game stops before it (a breakpoint, a step done).
-    bool Reached(const TScriptPlace& place, const void* who = nullptr, int depth = 1);
+    // Whether scripts must name each line they reach: a game without breakpoints or a step
+    // under way does not pay for it.
+    bool WantsPlaces() const
+    {
+        return FReason != TReason::None || FStepping || FPass || !Breakpoints.empty();
+    }
+    // The line about to run in script `who` (`depth` scripts deep); true when the game stops
+    // before it (a breakpoint, a step done).
+    bool Reached(const TScriptPlace& place, const TInterpreter* who = nullptr, int depth = 1);
     bool Stopped() const { return FReason != TReason::None; }
     TReason Reason() const { return FReason; }
     // Where the game stopped: the line about to run, or for a watch the line that made the
@@ -36,14 +44,15 @@ public:
     const std::optional<TScriptPlace>& Hit() const { return FHit; }
     // The watched change that stopped the game.
     const TWatchEntry& WatchHit() const { return FWatchHit; }
-    // The script stopped running for this frame: changes made now come from no line.
-    void Left()
-    {
-        FCurrent.reset();
-        FCurrentWho = nullptr;
-    }
+    // A script runs its lines now; changes come from its line until it Left().
+    void Enter(const TInterpreter* who) { FCurrentWho = who; }
+    void Left() { FCurrentWho = nullptr; }
     // A script ended or was dropped: a step waiting for its next line stops at any script's.
-    void Ended(const void* who);
+    void Ended(const TInterpreter* who)
+    {
+        if (FStepping || FPass)
+            ended(who);
+    }
     // A switch or variable changed (the state tells every change).
     void Changed(long frame, bool isSwitch, int id, int32_t from, int32_t to);
     const std::vector<TWatchEntry>& Log() const { return FLog; }
@@ -58,22 +67,22 @@ public:
     bool Quiet = false;
 
 private:
-    void stop(TReason reason, const std::optional<TScriptPlace>& place);
+    void ended(const TInterpreter* who);
+    void stop(TReason reason, const std::optional<TScriptPlace>& place, const TInterpreter* who,
+              int depth);
 
-    std::optional<TScriptPlace> FCurrent;
-    const void* FCurrentWho = nullptr;
-    int FCurrentDepth = 0;
+    const TInterpreter* FCurrentWho = nullptr;
     TReason FReason = TReason::None;
     std::optional<TScriptPlace> FHit;
-    const void* FHitWho = nullptr;
+    const TInterpreter* FHitWho = nullptr;
     int FHitDepth = 0;
     TWatchEntry FWatchHit;
     // The line a script stopped before, let through once when it goes on.
     std::optional<TScriptPlace> FPass;
-    const void* FPassWho = nullptr;
+    const TInterpreter* FPassWho = nullptr;
     // A step under way: the script (null: any) and the depth an `over` stops at.
     bool FStepping = false, FOver = false;
-    const void* FStepWho = nullptr;
+    const TInterpreter* FStepWho = nullptr;
     int FStepDepth = 0;
     std::vector<TWatchEntry> FLog;
 };

@@ -804,6 +804,10 @@ TEST_F(MapSceneTest, TestPlayKeysPauseStepHurrySaveLoadMuteAndRestart)
     const TCanvas paused = window.Frame();
     EXPECT_FALSE(paused.Pixel(8, 8) == window.MapScene()->Frame().Pixel(8, 8))
         << "the notice shows over the frozen frame";
+    // With TF_SCREENSHOT_DIR the picture is kept (docs/screenshots/runtime-testplay-pause.png).
+    if (const QByteArray out = qgetenv("TF_SCREENSHOT_DIR"); !out.isEmpty()) {
+        EXPECT_TRUE(SaveCanvasPng(paused, out.toStdString() + "/runtime-testplay-pause.png"));
+    }
     press(window, TKey::F10);
     EXPECT_EQ(session.Frames(), start + 1);
     press(window, TKey::P);
@@ -874,7 +878,7 @@ TEST_F(MapSceneTest, TheDebuggingLinkPausesTheWindowedGame)
     link.Hello("La Pradera", 0);
     window.SetDebugLink(&link);
     editor.Send("pause");
-    tickFor(window, 2);
+    tickFor(window, TDebugLink::ReadEvery + 1);
     EXPECT_TRUE(link.Paused());
     const long frames = window.Session()->Frames();
     tickFor(window, 10);

@@ -110,9 +110,8 @@ std::string startingWith(const std::vector<std::string>& lines, const std::strin
 
 TEST(DebugLink, ABreakpointStopsBeforeItsLineThenSetStepAndContinueGoOn)
 {
-    TLinkedGame g;
-    EXPECT_EQ(g.Hello, std::vector<std::string>{"hello 1 Prueba"});
-    g.say("break add 1:1:1:3");
+    TLinkedGame g({"break add 1:1:1:3", "continue"});
+    EXPECT_EQ(g.Hello, (std::vector<std::string>{"hello 1 Prueba", "running"}));
     const auto stop = g.untilPaused();
     ASSERT_FALSE(stop.empty());
     EXPECT_EQ(stop[0], "paused break 1:1:1:3");
@@ -167,8 +166,7 @@ TEST(DebugLink, StepGoesIntoACalledEventAndOverRunsItWhole)
 {
     for (const bool over : {false, true}) {
         SCOPED_TRACE(over ? "over" : "step");
-        TLinkedGame g;
-        g.say("break add 1:1:1:2");
+        TLinkedGame g({"break add 1:1:1:2", "continue"});
         EXPECT_EQ(g.untilPaused()[0], "paused break 1:1:1:2");
         g.say(over ? "over" : "step");
         const auto stop = g.untilPaused();
@@ -184,10 +182,8 @@ TEST(DebugLink, StepGoesIntoACalledEventAndOverRunsItWhole)
 
 TEST(DebugLink, AWatchStopsAfterTheLineThatChangedItInAParallelProcess)
 {
-    TLinkedGame g;
-    g.say("watch add variable:10");
+    TLinkedGame g({"watch add variable:10", "continue"});
     const auto stop = g.untilPaused();
-    ASSERT_FALSE(stop.empty());
     EXPECT_EQ(stop[0], "paused watch 1:2:1:1 variable:10 0 1");
     EXPECT_EQ(g.state().Variable(10), 1);
     EXPECT_EQ(g.state().Variable(1), 0) << "the main script, later in the frame, waits";
@@ -197,10 +193,22 @@ TEST(DebugLink, AWatchStopsAfterTheLineThatChangedItInAParallelProcess)
     const auto next = g.untilPaused();
     EXPECT_EQ(next[1], "paused watch 1:1:1:4 switch:3 0 1");
     // The debugger's own change stops nothing.
+    g.say("watch add variable:20");
     g.say("continue");
-    g.say("set switch 3 0");
-    g.frames(1);
+    g.say("set variable 20 5");
+    g.frames(TDebugLink::ReadEvery);
     EXPECT_FALSE(g.Link->Paused());
+    EXPECT_EQ(g.state().Variable(20), 5);
+}
+
+TEST(DebugLink, AWatchStopsInACalledCommonEventAndStepGoesOnFromThere)
+{
+    TLinkedGame g({"watch add variable:3", "continue"});
+    EXPECT_EQ(g.untilPaused()[0], "paused watch common:1:1 variable:3 0 9");
+    EXPECT_EQ(g.state().Variable(4), 0) << "stopped after the line, before the next";
+    g.say("step");
+    EXPECT_EQ(g.untilPaused()[1], "paused step common:1:2");
+    EXPECT_EQ(g.state().Variable(4), 0);
 }
 
 TEST(DebugLink, PauseStopsAtTheFrameEndAndFrameRunsOneMore)
@@ -228,7 +236,7 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
     TLinkedGame g;
     g.frames(10); // the scene is over: its lines are not reached again
     const struct {
-        const char* Line;
+        std::string Line;
         const char* Answer; // the start of the answer; null: none
     } cases[] = {
         {"break add 1:1:1:5", nullptr}, // the end line of the scene's page
@@ -252,21 +260,23 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
         {"set variable 1 x", "error set: "},
         {"set", "error set: "},
         {"continue now", "error "},
-        {"fly", "error "},
+        {"fly", "error \"fly\": "},
+        {"\xff\xfe\x01 " + std::string(100, 'z'), "error \"??? zzz"},
         {"", "error "},
         {"frame", "error frame: "},
-        {std::string(70000, 'x').c_str(), "error "},
+        {std::string(70000, 'x'), "error "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Line).substr(0, 40));
+        SCOPED_TRACE(c.Line.substr(0, 40));
         g.say(c.Line);
-        g.frames(1);
+        g.frames(TDebugLink::ReadEvery);
         const auto answer = g.heard();
         if (!c.Answer) {
             EXPECT_TRUE(answer.empty()) << answer.front();
         } else {
             ASSERT_EQ(answer.size(), 1u);
             EXPECT_TRUE(answer[0].starts_with(c.Answer)) << answer[0];
+            EXPECT_LT(answer[0].size(), 200u);
         }
     }
     EXPECT_TRUE(g.Link->Connected());
@@ -275,8 +285,7 @@ TEST(DebugLink, MissingLinesAreDroppedAndBadLinesAnsweredWithErrors)
 
 TEST(DebugLink, ALostLinkLeavesTheGamePlayingWithoutIt)
 {
-    TLinkedGame g;
-    g.say("break add 1:1:1:3");
+    TLinkedGame g({"break add 1:1:1:3", "continue"});
     g.untilPaused();
     g.Client.reset();
     g.frames(5);
