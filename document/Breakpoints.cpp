@@ -79,10 +79,26 @@ void TBreakpoints::Replace(std::vector<TScriptPlace> places)
     changed();
 }
 
+void TBreakpoints::MarkBeforeEdits()
+{
+    if (!FBeforeEdits)
+        FBeforeEdits = FPlaces;
+}
+
+void TBreakpoints::UndoEdits()
+{
+    if (!FBeforeEdits)
+        return;
+    std::vector<TScriptPlace> before = std::move(*FBeforeEdits);
+    FBeforeEdits.reset();
+    Replace(std::move(before));
+}
+
 std::string TBreakpoints::Load(const std::filesystem::path& projectFolder,
                                const TLineCount& lineCount)
 {
     FPlaces.clear();
+    FBeforeEdits.reset();
     FWriteError.clear();
     FFile = projectFolder / kBreakpointFileName;
     std::error_code ec;
@@ -145,6 +161,7 @@ void TBreakpoints::Close()
 {
     FFile.clear();
     FWriteError.clear();
+    FBeforeEdits.reset();
     if (FPlaces.empty())
         return;
     FPlaces.clear();

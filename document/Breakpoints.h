@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,14 @@ public:
     // The lines (from 1, ascending) set in one script, and all of them replaced at once.
     std::vector<int> LinesOf(const TScriptPlace& script) const;
     void SetLinesOf(const TScriptPlace& script, const std::vector<int>& lines);
-    // All of them at once (an editor's edits given up).
+    // All of them at once.
     void Replace(std::vector<TScriptPlace> places);
+    // Script editors that apply their edits only later: the places as they were before the
+    // first edit not yet applied are remembered, then forgotten once the edits are applied, or
+    // put back when they are given up.
+    void MarkBeforeEdits();
+    void KeepEdits() { FBeforeEdits.reset(); }
+    void UndoEdits();
 
     // Reads the project's file (none: no breakpoints). Places beyond their script's end, of
     // scripts that are gone or that cannot be read are dropped, and the file is written again
@@ -45,6 +52,7 @@ private:
     void save();
 
     std::vector<TScriptPlace> FPlaces;
+    std::optional<std::vector<TScriptPlace>> FBeforeEdits;
     std::filesystem::path FFile;
     std::string FWriteError;
 };

@@ -889,7 +889,7 @@ bool TFormEDEvent::ButtonApplyClick()
     }
     if (OnApply)
         OnApply(Event);
-    FBreakpoints->Kept();
+    KeepScriptEdits();
     if (NamesChanged && SaveDataBase) {
         try {
             SaveDataBase();
@@ -923,7 +923,7 @@ void TFormEDEvent::done(int result)
 {
     FTimer->stop();
     // Lines inserted or deleted and not applied: the breakpoints go back to the lines they had.
-    FBreakpoints->Dropped();
+    DropScriptEdits();
     hide();
     if (parentWidget())
         parentWidget()->repaint();

@@ -36,21 +36,21 @@ void TScriptBreakpoints::ScriptShown()
 
 void TScriptBreakpoints::LinesEdited()
 {
-    if (!FBeforeEdits && gStore)
-        FBeforeEdits = gStore->Places();
+    if (gStore)
+        gStore->MarkBeforeEdits();
     store();
 }
 
-void TScriptBreakpoints::Kept()
+void KeepScriptEdits()
 {
-    FBeforeEdits.reset();
+    if (gStore)
+        gStore->KeepEdits();
 }
 
-void TScriptBreakpoints::Dropped()
+void DropScriptEdits()
 {
-    if (FBeforeEdits && gStore)
-        gStore->Replace(*FBeforeEdits);
-    FBeforeEdits.reset();
+    if (gStore)
+        gStore->UndoEdits();
 }
 
 void TScriptBreakpoints::store()

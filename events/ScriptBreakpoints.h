@@ -24,16 +24,16 @@ public:
     void ScriptShown();
     // Lines were inserted or deleted: the marks moved with them, and so do the project's.
     void LinesEdited();
-    // An editor that applies its script only later (the event editor): the edits were applied,
-    // or they were given up and the project's breakpoints go back to where they were before
-    // the first of them. Edits applied at once (the database) need neither.
-    void Kept();
-    void Dropped();
 
 private:
     void store();
 
     TScriptListBox* FList;
     std::function<std::optional<TScriptPlace>()> FScript;
-    std::optional<std::vector<TScriptPlace>> FBeforeEdits;
 };
+
+// The event editor and the database window apply their scripts only when the author says so:
+// then the breakpoints moved by their edits stay where they went; when the edits are given up,
+// the breakpoints go back to where they were before the first of them.
+void KeepScriptEdits();
+void DropScriptEdits();
