@@ -9,6 +9,7 @@
 #include "SoundPickerSupport.h"
 
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 class TSystemPreviewSound : public TPreviewSound {
@@ -67,6 +68,9 @@ bool RunGameAndWait(QWidget* owner, const QString& projectFolder, const QStringL
                         link.Listen(ScratchFolderPath() + QStringLiteral("debug.sock"));
     if (linked)
         args << QStringLiteral("--debug-link") << link.Path();
+    else if (debug)
+        std::fprintf(stderr, "Taleforge: la prueba sigue sin depurador: %s\n",
+                     qPrintable(link.ErrorText()));
     TRunTimeProcess game;
     if (!game.Start(projectFolder, args))
         return false;
