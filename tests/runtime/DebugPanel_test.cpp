@@ -179,7 +179,15 @@ TEST_F(DebugPanelTest, ThePanelShowsTheStoppedGameAndSaysOnceWhenItIsKilled)
     EXPECT_TRUE(vars->isRowHidden(0));
     EXPECT_FALSE(vars->isRowHidden(1));
 
-    // Killed while stopped: said once, the panel stays usable and closes with the game.
+    // "Paso" from the panel: the message runs (the input closes it), the stop is on a later line.
+    ASSERT_TRUE(panel.ButtonStep()->isEnabled());
+    panel.ButtonStep()->click();
+    ASSERT_TRUE(waitFor([&] { return panel.Status()->text().startsWith("Paso: "); }))
+        << panel.Status()->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return link.IsPaused(); }));
+    EXPECT_EQ(panel.Status()->text(), "Paso: Mapa 1, evento 1, página 1, línea 3.");
+
+    // Killed while stopped: said once, the panel stays to say so until it is closed.
     QSignalSpy lost(&link, &TDebugLink::Lost);
     game.kill();
     ASSERT_TRUE(waitFor([&] { return lost.count() > 0; }));
