@@ -400,6 +400,16 @@ void TFormEDMonGroup::ChangeBackdrop()
 
 // ---- battle event pages --------------------------------------------------------------------
 
+namespace {
+TScriptPlace troopOf(const TVudMonGroupItem& troop)
+{
+    TScriptPlace owner;
+    owner.Kind = TScriptPlace::TKind::Troop;
+    owner.TroopID = troop.ID;
+    return owner;
+}
+} // namespace
+
 void TFormEDMonGroup::insertPage(const TVudBattleEventPageItem* contents)
 {
     TVudMonGroupItem* r = Record();
@@ -407,6 +417,7 @@ void TFormEDMonGroup::insertPage(const TVudBattleEventPageItem* contents)
         return;
     const int at = CurrentPage() + 1; // after the current page
     TVudBattleEventPageItem* page = r->Pages.Insert(at + 1);
+    ScriptPageInserted(troopOf(*r), page->ID);
     if (contents) {
         const int id = page->ID;
         page->Assign(*contents);
@@ -429,6 +440,7 @@ void TFormEDMonGroup::DeletePage()
     if (!r || FTabs->count() <= 1 || current < 0)
         return;
     r->Pages.Remove(current + 1);
+    ScriptPageRemoved(troopOf(*r), current + 1);
     rebuildTabs(current);
     showPage();
     Modified();

@@ -14,6 +14,14 @@ bool sameScript(const TScriptPlace& a, const TScriptPlace& b)
 {
     return ScriptOf(a) == ScriptOf(b);
 }
+// Of the same map event or troop, whatever the page.
+bool sameOwner(const TScriptPlace& a, const TScriptPlace& b)
+{
+    if (a.Kind != b.Kind || a.Kind == TScriptPlace::TKind::Common)
+        return false;
+    return a.Kind == TScriptPlace::TKind::Troop ? a.TroopID == b.TroopID
+                                                : a.MapID == b.MapID && a.EventID == b.EventID;
+}
 } // namespace
 
 TScriptPlace ScriptOf(TScriptPlace place)
@@ -77,6 +85,26 @@ void TBreakpoints::Replace(std::vector<TScriptPlace> places)
         return;
     FPlaces = std::move(places);
     changed();
+}
+
+void TBreakpoints::PageInserted(const TScriptPlace& owner, int pageID)
+{
+    std::vector<TScriptPlace> places = FPlaces;
+    for (TScriptPlace& p : places)
+        if (sameOwner(p, owner) && p.PageID >= pageID)
+            ++p.PageID;
+    Replace(std::move(places));
+}
+
+void TBreakpoints::PageRemoved(const TScriptPlace& owner, int pageID)
+{
+    std::vector<TScriptPlace> places = FPlaces;
+    std::erase_if(places,
+                  [&](const TScriptPlace& p) { return sameOwner(p, owner) && p.PageID == pageID; });
+    for (TScriptPlace& p : places)
+        if (sameOwner(p, owner) && p.PageID > pageID)
+            --p.PageID;
+    Replace(std::move(places));
 }
 
 void TBreakpoints::MarkBeforeEdits()

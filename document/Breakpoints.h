@@ -26,6 +26,12 @@ public:
     // The lines (from 1, ascending) set in one script, and all of them replaced at once.
     std::vector<int> LinesOf(const TScriptPlace& script) const;
     void SetLinesOf(const TScriptPlace& script, const std::vector<int>& lines);
+    // Pages of a map event or a troop are numbered in order: a page put in as page `pageID`
+    // moves the places of that page and the later ones one page on; a page taken out takes its
+    // places with it and moves the later ones one page back. `owner` names the event or troop
+    // (its page and line are not looked at).
+    void PageInserted(const TScriptPlace& owner, int pageID);
+    void PageRemoved(const TScriptPlace& owner, int pageID);
     // All of them at once.
     void Replace(std::vector<TScriptPlace> places);
     // Script editors that apply their edits only later: the places as they were before the

@@ -604,6 +604,19 @@ void TFormEDEvent::namesWereChanged()
 
 // --- Pages ----------------------------------------------------------------------------------
 
+void TFormEDEvent::pageMoved(int pageID, bool inserted)
+{
+    if (!Map || Map->ID <= 0 || EventID <= 0)
+        return;
+    TScriptPlace owner;
+    owner.MapID = Map->ID;
+    owner.EventID = EventID;
+    if (inserted)
+        ScriptPageInserted(owner, pageID);
+    else
+        ScriptPageRemoved(owner, pageID);
+}
+
 void TFormEDEvent::NewPage()
 {
     if (Event.Pages.Count() >= kMaxEventPages)
@@ -612,6 +625,7 @@ void TFormEDEvent::NewPage()
     const int at = CurrentPage() + 1;
     // Insert(id) numbers the following pages one up.
     TVudEventPageItem* page = Event.Pages.Insert(Event.Pages.At(at - 1)->ID + 1);
+    pageMoved(page->ID, true);
     page->CharSetName = from.CharSetName;
     page->CharSetIndex = from.CharSetIndex;
     page->Direction = from.Direction;
@@ -647,6 +661,7 @@ void TFormEDEvent::PastePage()
         return;
     const int at = CurrentPage() + 1;
     TVudEventPageItem* page = Event.Pages.Insert(Event.Pages.At(at - 1)->ID + 1);
+    pageMoved(page->ID, true);
     const int id = page->ID;
     page->Assign(pasted);
     page->ID = id;
@@ -663,7 +678,9 @@ void TFormEDEvent::DeletePage()
         return;
     const int index = CurrentPage();
     // Remove(id) numbers the following pages one down.
-    Event.Pages.Remove(Event.Pages.At(index)->ID);
+    const int id = Event.Pages.At(index)->ID;
+    Event.Pages.Remove(id);
+    pageMoved(id, false);
     FShownPage = -1; // the list's history belonged to the page that went
     FFilling = true;
     FTabs->removeTab(FTabs->count() - 1);

@@ -135,6 +135,8 @@ private:
     void namesWereChanged();
     void nameLeft();
     void selectPage(int index);
+    // The breakpoints of the later pages follow a page put in or taken out.
+    void pageMoved(int pageID, bool inserted);
     TVudDataBase* dataBase() const;
 
     TEventScriptConverter FConverter;

@@ -53,6 +53,22 @@ void DropScriptEdits()
         gStore->UndoEdits();
 }
 
+void ScriptPageInserted(const TScriptPlace& owner, int pageID)
+{
+    if (!gStore)
+        return;
+    gStore->MarkBeforeEdits();
+    gStore->PageInserted(owner, pageID);
+}
+
+void ScriptPageRemoved(const TScriptPlace& owner, int pageID)
+{
+    if (!gStore)
+        return;
+    gStore->MarkBeforeEdits();
+    gStore->PageRemoved(owner, pageID);
+}
+
 void TScriptBreakpoints::store()
 {
     const std::optional<TScriptPlace> script = FScript();

@@ -37,3 +37,7 @@ private:
 // the breakpoints go back to where they were before the first of them.
 void KeepScriptEdits();
 void DropScriptEdits();
+// A page of a map event or troop (`owner`) was put in or taken out: the breakpoints of the later
+// pages move with them (given up with the other edits).
+void ScriptPageInserted(const TScriptPlace& owner, int pageID);
+void ScriptPageRemoved(const TScriptPlace& owner, int pageID);

@@ -112,3 +112,27 @@ TEST_F(BreakpointsTest, AFileThatIsNotOursIsRefusedNotRead)
 }
 
 } // namespace
+
+namespace {
+// Pages of an event or troop are renumbered when one is put in or taken out; the marks of the
+// other events and troops and of common events stay; given up, all comes back.
+TEST(Breakpoints, PagesPutInOrTakenOutMoveTheLaterPagesMarks)
+{
+    TBreakpoints marks;
+    for (const char* p : {"1:2:1:4", "1:2:2:1", "1:2:3:5", "1:3:2:1", "2:2:2:1", "troop:4:2:1",
+                          "troop:5:2:1", "common:2:2"})
+        marks.Set(place(p), true);
+    const std::vector<TScriptPlace> before = marks.Places();
+    marks.MarkBeforeEdits();
+    marks.PageInserted(place("1:2:2:1"), 2);
+    marks.PageRemoved(place("troop:4:1:1"), 2);
+    marks.PageRemoved(place("1:2:1:1"), 1);
+    std::vector<std::string> now;
+    for (const TScriptPlace& p : marks.Places())
+        now.push_back(ScriptPlaceText(p));
+    EXPECT_EQ(now, (std::vector<std::string>{"1:2:2:1", "1:2:3:5", "1:3:2:1", "2:2:2:1",
+                                             "common:2:2", "troop:5:2:1"}));
+    marks.UndoEdits();
+    EXPECT_EQ(marks.Places(), before);
+}
+} // namespace
