@@ -497,4 +497,12 @@ TEST(ScriptEditing, BreakpointMarksMoveWithTheirLines)
     // New names for the same lines keep the marks.
     f.Editing.Refill();
     EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{0, 8}));
+
+    // The script edited as text: a line put in at the top, the first line changed; the marks
+    // stay on the lines still there, the changed line's goes.
+    TVudEventScriptList text = f.Script;
+    text.Lines[0].Text = "Hasta luego";
+    text.Lines.insert(text.Lines.begin(), L(ccWait, 0, "", {5}));
+    ASSERT_TRUE(f.Editing.ReplaceAll(text));
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{9}));
 }
