@@ -16,7 +16,7 @@ public:
 
     // What the keys ask of the game window; the loads and saves say why they failed.
     std::function<void()> OnRestart;
-    std::function<bool(std::string& error)> OnSaveState, OnLoadState;
+    std::function<bool(std::string&error)> OnSaveState, OnLoadState;
     std::function<void(bool muted)> OnMute;
 
     // True when the key is one of these (taken from the game).

@@ -298,10 +298,9 @@ void TDebugLink::watchCommand(const std::vector<std::string>& w)
         send("error watch: " + (known ? why : "se espera add QUÉ, remove QUÉ o clear"));
         return;
     }
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const TWatch& x) {
-                                  return x.Switch == watch->Switch && x.ID == watch->ID;
-                              }),
+    list.erase(std::remove_if(
+                   list.begin(), list.end(),
+                   [&](const TWatch& x) { return x.Switch == watch->Switch && x.ID == watch->ID; }),
                list.end());
     if (w[1] == "add")
         list.push_back(*watch);
@@ -313,10 +312,9 @@ void TDebugLink::setCommand(const std::vector<std::string>& w)
 {
     long long id = 0, value = 0;
     const bool isSwitch = w.size() == 4 && w[1] == "switch";
-    const bool ok = w.size() == 4 && (isSwitch || w[1] == "variable") &&
-                    number(w[2], 1, kStateIDLimit, id) &&
-                    number(w[3], isSwitch ? 0 : -kVariableLimit, isSwitch ? 1 : kVariableLimit,
-                           value);
+    const bool ok =
+        w.size() == 4 && (isSwitch || w[1] == "variable") && number(w[2], 1, kStateIDLimit, id) &&
+        number(w[3], isSwitch ? 0 : -kVariableLimit, isSwitch ? 1 : kVariableLimit, value);
     if (!ok) {
         send("error set: se espera switch ID 0|1 o variable ID N (ID 1-" +
              std::to_string(kStateIDLimit) + ", N ±" + std::to_string(kVariableLimit) + ")");

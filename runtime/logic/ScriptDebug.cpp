@@ -13,7 +13,8 @@ bool TScriptDebug::Reached(const TScriptPlace& place, const TInterpreter* who, i
         FPass.reset();
         return false;
     }
-    if (FStepping && (FStepWho == nullptr || (FStepWho == who && (!FOver || depth <= FStepDepth)))) {
+    if (FStepping &&
+        (FStepWho == nullptr || (FStepWho == who && (!FOver || depth <= FStepDepth)))) {
         stop(TReason::Step, place, who, depth);
         return true;
     }
@@ -56,11 +57,13 @@ void TScriptDebug::Changed(long frame, bool isSwitch, int id, int32_t from, int3
     const std::optional<TScriptPlace> line =
         FCurrentWho ? FCurrentWho->RunningPlace() : std::nullopt;
     TWatchEntry e{frame, isSwitch, id, from, to, line ? ScriptPlaceText(*line) : ""};
-    if (StopOnWatch && !Stopped()) {
+    // The link stops and tells; headless play keeps every change for its state file.
+    if (!StopOnWatch) {
+        FLog.push_back(std::move(e));
+    } else if (!Stopped()) {
         FWatchHit = e;
         stop(TReason::Watch, line, FCurrentWho, FCurrentWho ? FCurrentWho->Depth() : 0);
     }
-    FLog.push_back(std::move(e));
 }
 
 void TScriptDebug::Continue()

@@ -53,7 +53,7 @@ public:
         if (FStepping || FPass)
             ended(who);
     }
-    // A switch or variable changed (the state tells every change).
+    // A switch or variable changed (the state tells of the watched ones).
     void Changed(long frame, bool isSwitch, int id, int32_t from, int32_t to);
     const std::vector<TWatchEntry>& Log() const { return FLog; }
     bool Watched(bool isSwitch, int id) const;

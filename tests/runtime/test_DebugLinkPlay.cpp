@@ -125,10 +125,9 @@ protected:
         scene->X = 1;
         scene->Y = 1;
         scene->Pages.At(0)->Trigger = 3;
-        scene->Pages.At(0)->Script.Lines = {line(10220, {0, 1, 0, 0, 0, 5}),
-                                            line(10220, {0, 2, 0, 0, 0, 7}),
-                                            line(10220, {0, 3, 0, 0, 1, 1}),
-                                            line(10210, {0, 3, 3, 0}), line(0, {})};
+        scene->Pages.At(0)->Script.Lines = {
+            line(10220, {0, 1, 0, 0, 0, 5}), line(10220, {0, 2, 0, 0, 0, 7}),
+            line(10220, {0, 3, 0, 0, 1, 1}), line(10210, {0, 3, 3, 0}), line(0, {})};
         TVudEventPageItem* done = scene->Pages.Insert(2);
         done->Condition.Flags = TVudEventCondition::cfSwitchA;
         done->Condition.SwitchAID = 3;
@@ -146,18 +145,23 @@ protected:
         keys.write("# no keys: the game plays by itself\n");
     }
 
-    // Starts the game headless for 600 frames on the link.
-    void start(const std::string& link)
+    // Starts the game headless for 600 frames on the link, or in its window (on SDL's
+    // off-screen display) for a few seconds.
+    void start(const std::string& link, bool windowed = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("SDL_VIDEODRIVER", "dummy");
+        env.insert("TFPLAY_EXIT_AFTER_MS", "4000");
         env.insert("XDG_CONFIG_HOME", Path("childconfig"));
         game.setProcessEnvironment(env);
         game.setWorkingDirectory(project);
+        const QStringList headless = {"--headless", "--input", Path("keys.txt"),  "--frames",
+                                      "600",        "--state", Path("state.json")};
         game.start(project + "TFPLAY.exe",
-                   {"TestPlay", "HideTitle", "Window", "--headless", "--input", Path("keys.txt"),
-                    "--frames", "600", "--state", Path("state.json"), "--debug-link",
-                    QString::fromStdString(link)});
+                   QStringList{"TestPlay", "HideTitle", "Window"} +
+                       (windowed ? QStringList() : headless) +
+                       QStringList{"--debug-link", QString::fromStdString(link)});
         ASSERT_TRUE(game.waitForStarted());
     }
     int finish()
@@ -249,6 +253,32 @@ TEST_F(DebugLinkPlay, AClientThatGoesLeavesTheGamePlayingToItsEnd)
     EXPECT_EQ(finish(), 0) << err;
     EXPECT_NE(err.find("sin enlace de depuración"), std::string::npos) << err;
     EXPECT_TRUE(state().contains("\"frames\": 600,"));
+}
+
+// The editor's usual case: the game in its window.
+TEST_F(DebugLinkPlay, TheWindowedGameStopsAtABreakpointAndGoesOnWhenTold)
+{
+    TEditorEnd editor;
+    start(editor.Path, true);
+    ASSERT_TRUE(editor.Accept());
+    EXPECT_EQ(editor.Next(), "hello 1 La Pradera");
+    editor.Say("break add 1:9:1:2");
+    editor.Say("continue");
+    EXPECT_EQ(editor.Next(), "running");
+    const auto hit = editor.Until("state end");
+    ASSERT_FALSE(hit.empty());
+    EXPECT_EQ(hit[0], "paused break 1:9:1:2");
+    EXPECT_NE(startingWith(hit, "variables ").find(" 5 0 0 "), std::string::npos);
+    editor.Say("snapshot");
+    EXPECT_EQ(editor.Next(), "state begin paused") << "paused, it still answers";
+    editor.Until("state end");
+    editor.Say("set variable 2 3");
+    editor.Until("state end");
+    editor.Say("break clear");
+    editor.Say("continue");
+    EXPECT_EQ(editor.Next(), "running");
+    EXPECT_EQ(editor.Until("bye").back(), "bye");
+    EXPECT_EQ(finish(), 0) << err;
 }
 
 } // namespace

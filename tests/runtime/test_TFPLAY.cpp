@@ -20,8 +20,8 @@
 #include "SaveFile.h"
 #include "SaveSlots.h"
 #include "Settings.h"
-#include "TestSandbox.h"
 #include "TestPlayControls.h"
+#include "TestSandbox.h"
 #include "TitleScreen.h"
 #include "VudError.h"
 #include "Widgets.h"
@@ -855,7 +855,7 @@ TEST_F(MapSceneTest, TestPlayKeysPauseStepHurrySaveLoadMuteAndRestart)
     other.SetSaveSlots({Path("none").toStdString(), "La Pradera"});
     other.Start();
     press(other, TKey::F8);
-    EXPECT_TRUE(other.Controls()->NoticeText().starts_with("No se cargó el estado")) 
+    EXPECT_TRUE(other.Controls()->NoticeText().starts_with("No se cargó el estado"))
         << other.Controls()->NoticeText();
 
     args.Mode = TPlayArgs::TMode::Play;

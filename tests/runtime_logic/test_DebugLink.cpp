@@ -33,22 +33,21 @@ struct TLinkedGame {
     explicit TLinkedGame(const std::vector<std::string>& early = {})
     {
         TVudMap& map = *Game.Maps[0];
-        TVudEventItem& scene = AddEvent(map, 1, 0, 0, 3,
-                                        {L(ccVariable, 0, {0, 1, 0, 0, 0, 5}),
-                                         L(ccCallEvent, 0, {0, 1}),
-                                         L(ccVariable, 0, {0, 2, 0, 0, 0, 7}),
-                                         L(ccSwitch, 0, {0, 3, 3, 0})},
-                                        0);
+        TVudEventItem& scene =
+            AddEvent(map, 1, 0, 0, 3,
+                     {L(ccVariable, 0, {0, 1, 0, 0, 0, 5}), L(ccCallEvent, 0, {0, 1}),
+                      L(ccVariable, 0, {0, 2, 0, 0, 0, 7}), L(ccSwitch, 0, {0, 3, 3, 0})},
+                     0);
         scene.Pages.Insert(2)->Condition.Flags = TVudEventCondition::cfSwitchA;
         scene.Pages.Find(2)->Condition.SwitchAID = 3;
         AddEvent(map, 2, 3, 3, 4, {L(ccVariable, 0, {0, 10, 0, 1, 0, 1}), L(ccWait, 0, {0})});
         TVudCommonEventItem& common = *Game.Db.CommonEvents().Obtain(1);
-        common.Script = Script(
-            {L(ccVariable, 0, {0, 3, 0, 0, 0, 9}), L(ccVariable, 0, {0, 4, 0, 0, 0, 1})});
+        common.Script =
+            Script({L(ccVariable, 0, {0, 3, 0, 0, 0, 9}), L(ccVariable, 0, {0, 4, 0, 0, 0, 1})});
         Game.Start(4, 4);
         const auto [game, client] = socketPair();
-        Link = std::make_unique<TDebugLink>(*Game.Session,
-                                            std::make_unique<TSocketLineChannel>(game));
+        Link =
+            std::make_unique<TDebugLink>(*Game.Session, std::make_unique<TSocketLineChannel>(game));
         Link->MapOf = [this](int id) -> std::shared_ptr<const TVudMap> {
             return id >= 1 && id <= int(Game.Maps.size()) ? Game.Maps[size_t(id - 1)] : nullptr;
         };
