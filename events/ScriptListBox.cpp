@@ -270,7 +270,10 @@ void TScriptListBox::contextMenuEvent(QContextMenuEvent* event)
 
 void TScriptListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    // In the margin the second click is one more toggle, never the command's dialog.
+    if (event->button() == Qt::LeftButton && event->position().x() < MarginWidth())
+        ToggleMark(FModel.RowAt(int(event->position().y()), RowHeight()));
+    else if (event->button() == Qt::LeftButton)
         emit DoubleClicked();
     event->accept();
 }

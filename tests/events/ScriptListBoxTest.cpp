@@ -216,6 +216,14 @@ TEST(ScriptListBox, F9AndAClickInTheMarginSetBreakpoints)
     EXPECT_EQ(m.ItemIndex(), 4);
     EXPECT_EQ(toggled.count(), 2);
     EXPECT_EQ(toggled.at(1).at(0).toInt(), 7);
+    // A double click there is two toggles, and opens no command.
+    QSignalSpy doubled(&f.Box, &TScriptListBox::DoubleClicked);
+    const QPoint row9(f.Box.MarginWidth() / 2, 9 * f.H() + f.H() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        f.Send(t, row9, Qt::LeftButton);
+    EXPECT_FALSE(m.IsMarked(9));
+    EXPECT_EQ(doubled.count(), 0);
 
     // Drawn as a red dot in the margin; the row's text says so to a screen reader.
     const QImage shot = f.Box.viewport()->grab().toImage();
