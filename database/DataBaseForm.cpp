@@ -1,5 +1,7 @@
 #include "DataBaseForm.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -197,6 +199,7 @@ bool TFormDataBase::save()
                              .arg(QString::fromUtf8(e.what())));
         return false;
     }
+    KeepScriptEdits();
     // A save over a damaged database kept its original first: the author learns where.
     const QString kept = KeptOriginalsMessage(TakeKeptOriginals());
     if (!kept.isEmpty())
@@ -244,6 +247,8 @@ void TFormDataBase::done(int result)
     delete FPage.data();
     hide();
     reload();
+    // Breakpoints moved by script edits that were not saved go back with the scripts.
+    DropScriptEdits();
     TFormVudBase::done(result);
     FClosing = false;
 }

@@ -1,5 +1,7 @@
 #include "EDCommonEvent.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,6 +95,17 @@ void TFormEDCommonEvent::Setup()
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get(),
                                                       TScriptEditCommands::TWording::CommonEvent);
     connect(FCommands.get(), &TScriptEditCommands::Edited, this, &TFormEDCommonEvent::scriptEdited);
+    FBreakpoints = new TScriptBreakpoints(FList, [this]() -> std::optional<TScriptPlace> {
+        const TVudCommonEventItem* r = Record();
+        if (!r)
+            return std::nullopt;
+        TScriptPlace script;
+        script.Kind = TScriptPlace::TKind::Common;
+        script.CommonID = r->ID;
+        return script;
+    });
+    connect(FCommands.get(), &TScriptEditCommands::Edited, FBreakpoints,
+            &TScriptBreakpoints::LinesEdited);
     connect(FList, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) {
         FCommands->UpdateActions();
         FCommands->Menu()->popup(at);
@@ -118,6 +131,7 @@ void TFormEDCommonEvent::ShowMore(TVudCommonEventItem& r)
     FEditing->Refill();
     FList->RowsChanged();
     FCommands->PageShown();
+    FBreakpoints->ScriptShown();
 }
 
 void TFormEDCommonEvent::UpdateControls()

@@ -14,6 +14,7 @@ class TClickBox;
 class TEvCmdChooserSource;
 class TScriptEditCommands;
 class TScriptEditing;
+class TScriptBreakpoints;
 class TScriptListBox;
 
 class TFormEDCommonEvent : public TFormDataRecordPage<TVudCommonEventItem> {
@@ -53,6 +54,7 @@ private:
     QCheckBox* FUseSwitch;
     TClickBox* FSwitch;
     TScriptListBox* FList;
+    TScriptBreakpoints* FBreakpoints = nullptr;
     TVudEventScriptList FScript; // the shown record's script while it is edited
     TEventScriptConverter FNames;
     std::unique_ptr<TEvCmdChooserSource> FSource;

@@ -1,5 +1,7 @@
 #include "EDMonGroup.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,6 +165,19 @@ void TFormEDMonGroup::Setup()
         std::make_unique<TScriptEditing>(FScript, FList->Model(), FNames, TPasteFilter::TroopPage);
     FCommands = std::make_unique<TScriptEditCommands>(FList, FEditing.get(), FSource.get());
     connect(FCommands.get(), &TScriptEditCommands::Edited, this, &TFormEDMonGroup::scriptEdited);
+    FBreakpoints = new TScriptBreakpoints(FList, [this]() -> std::optional<TScriptPlace> {
+        const TVudMonGroupItem* r = Record();
+        const TVudBattleEventPageItem* page = Page();
+        if (!r || !page)
+            return std::nullopt;
+        TScriptPlace script;
+        script.Kind = TScriptPlace::TKind::Troop;
+        script.TroopID = r->ID;
+        script.PageID = page->ID;
+        return script;
+    });
+    connect(FCommands.get(), &TScriptEditCommands::Edited, FBreakpoints,
+            &TScriptBreakpoints::LinesEdited);
     connect(FList, &TScriptListBox::MenuRequested, this, [this](const QPoint& at) {
         FCommands->UpdateActions();
         FCommands->Menu()->popup(at);
@@ -253,6 +268,7 @@ void TFormEDMonGroup::showPage()
     FEditing->Refill();
     FList->RowsChanged();
     FCommands->PageShown();
+    FBreakpoints->ScriptShown();
 }
 
 void TFormEDMonGroup::UpdateControls()
@@ -384,6 +400,16 @@ void TFormEDMonGroup::ChangeBackdrop()
 
 // ---- battle event pages --------------------------------------------------------------------
 
+namespace {
+TScriptPlace troopOf(const TVudMonGroupItem& troop)
+{
+    TScriptPlace owner;
+    owner.Kind = TScriptPlace::TKind::Troop;
+    owner.TroopID = troop.ID;
+    return owner;
+}
+} // namespace
+
 void TFormEDMonGroup::insertPage(const TVudBattleEventPageItem* contents)
 {
     TVudMonGroupItem* r = Record();
@@ -391,6 +417,7 @@ void TFormEDMonGroup::insertPage(const TVudBattleEventPageItem* contents)
         return;
     const int at = CurrentPage() + 1; // after the current page
     TVudBattleEventPageItem* page = r->Pages.Insert(at + 1);
+    ScriptPageInserted(troopOf(*r), page->ID);
     if (contents) {
         const int id = page->ID;
         page->Assign(*contents);
@@ -413,6 +440,7 @@ void TFormEDMonGroup::DeletePage()
     if (!r || FTabs->count() <= 1 || current < 0)
         return;
     r->Pages.Remove(current + 1);
+    ScriptPageRemoved(troopOf(*r), current + 1);
     rebuildTabs(current);
     showPage();
     Modified();

@@ -18,6 +18,7 @@ class TEvCmdChooserSource;
 class TMonGroupLayoutView;
 class TScriptEditCommands;
 class TScriptEditing;
+class TScriptBreakpoints;
 class TScriptListBox;
 class TVudBattleEventPageItem;
 
@@ -88,6 +89,7 @@ private:
     QPushButton *FNewPage, *FDeletePage, *FCopyPage, *FPastePage;
     TClickBox* FTrigger;
     TScriptListBox* FList;
+    TScriptBreakpoints* FBreakpoints = nullptr;
     TVudEventScriptList FScript; // the shown page's script while it is edited
     TEventScriptConverter FNames;
     std::unique_ptr<TEvCmdChooserSource> FSource;

@@ -1,7 +1,9 @@
 #include "Project.h"
 
 #include "DataBase.h"
+#include "LD_CmnEvent.h"
 #include "LD_MapTree.h"
+#include "LD_MonGroup.h"
 #include "VudError.h"
 
 #include <cstdio>
@@ -154,6 +156,7 @@ void TProject::Close()
     Map().Clear();
     Map().Unload();
     mapReloaded();
+    FBreakpoints.Close();
     TreeLoaded();
     NotifyMapsChanged();
 }
@@ -170,4 +173,44 @@ void TProject::NotifyMapsChanged()
         return;
     FLastChanged = changed;
     MapsChangedChanged(changed);
+}
+
+int TProject::ScriptLineCount(const TScriptPlace& script)
+{
+    const TVudEventScriptList* lines = nullptr;
+    TVudMap loaded;
+    if (script.Kind == TScriptPlace::TKind::Common) {
+        if (FDataBase)
+            if (const auto* common = FDataBase->CommonEvents().Find(script.CommonID))
+                lines = &common->Script;
+    } else if (script.Kind == TScriptPlace::TKind::Troop) {
+        if (FDataBase)
+            if (const auto* troop = FDataBase->MonGroups().Find(script.TroopID))
+                if (const auto* page = troop->Pages.Find(script.PageID))
+                    lines = &page->Script;
+    } else {
+        const TVudMap* map = FMap && FMap->ID == script.MapID ? FMap : nullptr;
+        const TVudMapTreeItem* node = FTree->Find(script.MapID);
+        if (!map && node && node->NodeType != ntRoot && node->NodeType != ntArea) {
+            try {
+                if (node->Modified)
+                    loaded.LoadWork(FTree->Folders, script.MapID);
+                else
+                    loaded.LoadFromProject(FTree->Folders, script.MapID);
+                map = &loaded;
+            } catch (const EVudError&) {
+            }
+        }
+        if (map)
+            if (const auto* event = map->Events.Find(script.EventID))
+                if (const auto* page = event->Pages.Find(script.PageID))
+                    lines = &page->Script;
+    }
+    return lines ? lines->Count() : 0;
+}
+
+std::string TProject::LoadBreakpoints()
+{
+    return FBreakpoints.Load(Folders().Project,
+                             [this](const TScriptPlace& s) { return ScriptLineCount(s); });
 }

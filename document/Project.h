@@ -4,6 +4,7 @@
 // touch the project's files themselves.
 #pragma once
 
+#include "Breakpoints.h"
 #include "MapDocument.h"
 #include "ProjectFolders.h"
 #include "Signal.h"
@@ -61,6 +62,15 @@ public:
     // The map node of a tree entry (an area's parent), 0 when there is none.
     int MapIDOf(int entryID) const;
 
+    // The breakpoints of test play, kept in the project folder.
+    TBreakpoints& Breakpoints() { return FBreakpoints; }
+    // Reads them for the project just opened; the note for the author about the ones dropped
+    // (their lines are gone), empty when none was.
+    std::string LoadBreakpoints();
+    // The lines a script has now (the edited map as it stands, other maps as saved or stashed);
+    // 0 when the script does not exist.
+    int ScriptLineCount(const TScriptPlace& script);
+
     // The tree changed as a whole (loaded, reverted, closed).
     TSignal<> TreeLoaded;
     // Whether maps wait to be saved may have changed.
@@ -78,4 +88,5 @@ private:
     TVudMapTree* FTree;
     TVudMap* FMap;
     bool FLastChanged = false;
+    TBreakpoints FBreakpoints;
 };

@@ -1,5 +1,7 @@
 #include "ED_Event.h"
 
+#include "ScriptBreakpoints.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -181,6 +183,17 @@ void TFormEDEvent::buildForm()
         }
     });
     FList->installEventFilter(this);
+    FBreakpoints = new TScriptBreakpoints(FList, [this]() -> std::optional<TScriptPlace> {
+        if (!Map || Map->ID <= 0 || EventID <= 0 || Event.Pages.Count() == 0)
+            return std::nullopt;
+        TScriptPlace script;
+        script.MapID = Map->ID;
+        script.EventID = EventID;
+        script.PageID = Page().ID;
+        return script;
+    });
+    connect(FCommands.get(), &TScriptEditCommands::Edited, FBreakpoints,
+            &TScriptBreakpoints::LinesEdited);
 
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& text) {
         Event.Name = ToCp1252(text);
@@ -521,8 +534,10 @@ void TFormEDEvent::refreshScript()
     FCommands->SetEditing(FEditing.get());
     FEditing->Refill();
     FList->RowsChanged();
-    if (FShownPage != CurrentPage())
+    if (FShownPage != CurrentPage()) {
         FCommands->PageShown();
+        FBreakpoints->ScriptShown();
+    }
     FShownPage = CurrentPage();
 }
 
@@ -589,6 +604,19 @@ void TFormEDEvent::namesWereChanged()
 
 // --- Pages ----------------------------------------------------------------------------------
 
+void TFormEDEvent::pageMoved(int pageID, bool inserted)
+{
+    if (!Map || Map->ID <= 0 || EventID <= 0)
+        return;
+    TScriptPlace owner;
+    owner.MapID = Map->ID;
+    owner.EventID = EventID;
+    if (inserted)
+        ScriptPageInserted(owner, pageID);
+    else
+        ScriptPageRemoved(owner, pageID);
+}
+
 void TFormEDEvent::NewPage()
 {
     if (Event.Pages.Count() >= kMaxEventPages)
@@ -597,6 +625,7 @@ void TFormEDEvent::NewPage()
     const int at = CurrentPage() + 1;
     // Insert(id) numbers the following pages one up.
     TVudEventPageItem* page = Event.Pages.Insert(Event.Pages.At(at - 1)->ID + 1);
+    pageMoved(page->ID, true);
     page->CharSetName = from.CharSetName;
     page->CharSetIndex = from.CharSetIndex;
     page->Direction = from.Direction;
@@ -632,6 +661,7 @@ void TFormEDEvent::PastePage()
         return;
     const int at = CurrentPage() + 1;
     TVudEventPageItem* page = Event.Pages.Insert(Event.Pages.At(at - 1)->ID + 1);
+    pageMoved(page->ID, true);
     const int id = page->ID;
     page->Assign(pasted);
     page->ID = id;
@@ -648,7 +678,9 @@ void TFormEDEvent::DeletePage()
         return;
     const int index = CurrentPage();
     // Remove(id) numbers the following pages one down.
-    Event.Pages.Remove(Event.Pages.At(index)->ID);
+    const int id = Event.Pages.At(index)->ID;
+    Event.Pages.Remove(id);
+    pageMoved(id, false);
     FShownPage = -1; // the list's history belonged to the page that went
     FFilling = true;
     FTabs->removeTab(FTabs->count() - 1);
@@ -874,6 +906,7 @@ bool TFormEDEvent::ButtonApplyClick()
     }
     if (OnApply)
         OnApply(Event);
+    KeepScriptEdits();
     if (NamesChanged && SaveDataBase) {
         try {
             SaveDataBase();
@@ -906,6 +939,8 @@ void TFormEDEvent::reject()
 void TFormEDEvent::done(int result)
 {
     FTimer->stop();
+    // Lines inserted or deleted and not applied: the breakpoints go back to the lines they had.
+    DropScriptEdits();
     hide();
     if (parentWidget())
         parentWidget()->repaint();

@@ -23,6 +23,7 @@ class QSpinBox;
 class QTabBar;
 class QTimer;
 class TPickerPaintBox;
+class TScriptBreakpoints;
 class TScriptListBox;
 class TVudChipSetGraphic;
 
@@ -134,6 +135,8 @@ private:
     void namesWereChanged();
     void nameLeft();
     void selectPage(int index);
+    // The breakpoints of the later pages follow a page put in or taken out.
+    void pageMoved(int pageID, bool inserted);
     TVudDataBase* dataBase() const;
 
     TEventScriptConverter FConverter;
@@ -166,6 +169,7 @@ private:
     QCheckBox* FNoOverlap;
     QPushButton* FRoute;
     TScriptListBox* FList;
+    TScriptBreakpoints* FBreakpoints = nullptr;
     QPushButton *FOk, *FCancel, *FApply, *FHelp;
     QTimer* FTimer;
 };

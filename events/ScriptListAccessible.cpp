@@ -8,12 +8,29 @@ namespace {
 class TScriptRowAccessible : public TAccessibleItem {
 public:
     TScriptRowAccessible(TScriptListBox* box, int row) : TAccessibleItem(box, row) {}
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    QStringList actionNames() const override
+    {
+        return {pressAction(), setFocusAction(), toggleAction()};
+    }
+    // Toggling a row sets or clears its breakpoint, as F9 does.
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction())
+            box()->ToggleMark(Index());
+        else
+            TAccessibleItem::doAction(name);
+    }
 
 protected:
     TScriptListBox* box() const { return static_cast<TScriptListBox*>(Owner()); }
     int ItemCount() const override { return box()->Model().Count(); }
-    QString ItemText() const override { return QString::fromUtf8(box()->Model().Text(Index())); }
+    QString ItemText() const override
+    {
+        QString text = QString::fromUtf8(box()->Model().Text(Index()));
+        if (box()->Model().IsMarked(Index()))
+            text += QStringLiteral(", punto de parada");
+        return text;
+    }
 
     QRect ItemRect() const override
     {

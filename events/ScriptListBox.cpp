@@ -30,6 +30,20 @@ int TScriptListBox::RowHeight() const
                     fontMetrics().height());
 }
 
+int TScriptListBox::MarginWidth() const
+{
+    return 14;
+}
+
+void TScriptListBox::ToggleMark(int row)
+{
+    if (row < 0 || row >= FModel.Count())
+        return;
+    FModel.SetMarked(row, !FModel.IsMarked(row));
+    viewport()->update();
+    emit MarkToggled(row);
+}
+
 void TScriptListBox::RowsChanged()
 {
     syncScrollBar();
@@ -104,19 +118,32 @@ void TScriptListBox::paintEvent(QPaintEvent*)
     const int width = viewport()->width();
     const bool focused = hasFocus();
     const QPalette& pal = palette();
+    const int margin = MarginWidth();
     const int end = std::min(FModel.Count(), FModel.TopIndex() + FModel.VisibleRows() + 2);
     for (int row = FModel.TopIndex(); row < end; ++row) {
         const QRect band(0, (row - FModel.TopIndex()) * h, width, h);
-        // The selection shows only while the list has the focus.
+        // The selection shows only while the list has the focus; the margin stays plain.
         const bool selected = focused && FModel.IsSelected(row);
-        p.fillRect(band, pal.brush(selected ? QPalette::Highlight : QPalette::Base));
+        p.fillRect(band.adjusted(margin, 0, 0, 0),
+                   pal.brush(selected ? QPalette::Highlight : QPalette::Base));
+        if (FModel.IsMarked(row)) {
+            // A red dot in the margin, as debuggers mark a line to stop at.
+            const int d = std::clamp(h - 6, 4, 10);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QColor(120, 0, 0));
+            p.setBrush(QColor(220, 30, 30));
+            p.drawEllipse(QRect((margin - d) / 2, band.top() + (h - d) / 2, d, d));
+            p.restore();
+        }
         p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(band.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        p.drawText(band.adjusted(margin + 2, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    QString::fromUtf8(FModel.Text(row)));
         if (focused && row == FModel.ItemIndex()) {
             QStyleOptionFocusRect opt;
             opt.initFrom(this);
-            opt.rect = band;
+            opt.rect = band.adjusted(margin, 0, 0, 0);
             opt.backgroundColor = pal.color(selected ? QPalette::Highlight : QPalette::Base);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
         }
@@ -161,6 +188,12 @@ void TScriptListBox::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         key = TListKey::End;
         break;
+    case Qt::Key_F9:
+        if (event->modifiers() == Qt::NoModifier) {
+            ToggleMark(FModel.ItemIndex());
+            return;
+        }
+        [[fallthrough]];
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -176,6 +209,12 @@ void TScriptListBox::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    // A left click in the margin sets or clears the mark of the row beside it; the cursor stays.
+    if (event->button() == Qt::LeftButton && event->position().x() < MarginWidth()) {
+        ToggleMark(FModel.RowAt(int(event->position().y()), RowHeight()));
+        event->accept();
+        return;
+    }
     // A right press ends a drag; the menu opens on the release.
     if (event->button() == Qt::RightButton)
         stopDragging();
@@ -231,7 +270,10 @@ void TScriptListBox::contextMenuEvent(QContextMenuEvent* event)
 
 void TScriptListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    // In the margin the second click is one more toggle, never the command's dialog.
+    if (event->button() == Qt::LeftButton && event->position().x() < MarginWidth())
+        ToggleMark(FModel.RowAt(int(event->position().y()), RowHeight()));
+    else if (event->button() == Qt::LeftButton)
         emit DoubleClicked();
     event->accept();
 }
@@ -257,5 +299,13 @@ bool TScriptListBox::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
         stopDragging();
+    // F9 in the list is the breakpoint key, before any window's F9 (test play, battle test).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F9 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
     return QAbstractScrollArea::event(event);
 }

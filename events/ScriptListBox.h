@@ -19,6 +19,10 @@ public:
     void SetCursorRow(int row);
 
     int RowHeight() const;
+    // The strip left of the rows where breakpoint marks are drawn and clicked.
+    int MarginWidth() const;
+    // Sets or clears the breakpoint mark of a row, as F9 or a click in the margin does.
+    void ToggleMark(int row);
     bool Dragging() const { return FDragging; }
 
 signals:
@@ -28,6 +32,8 @@ signals:
     // The pop-up menu is wanted at a point on the screen: the right button was released over
     // the list, or the menu key was pressed (then at the list's top-left corner).
     void MenuRequested(const QPoint& globalPos);
+    // The author set or cleared the breakpoint mark of a row.
+    void MarkToggled(int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

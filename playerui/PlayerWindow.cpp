@@ -76,10 +76,22 @@ TKey keyOf(SDL_Keycode k)
         return TKey::X;
     case SDLK_z:
         return TKey::Z;
+    case SDLK_p:
+        return TKey::P;
     case SDLK_F4:
         return TKey::F4;
+    case SDLK_F5:
+        return TKey::F5;
+    case SDLK_F6:
+        return TKey::F6;
+    case SDLK_F7:
+        return TKey::F7;
+    case SDLK_F8:
+        return TKey::F8;
     case SDLK_F9:
         return TKey::F9;
+    case SDLK_F10:
+        return TKey::F10;
     case SDLK_F12:
         return TKey::F12;
     default:

@@ -28,8 +28,14 @@ enum class TKey {
     A,
     X,
     Z,
+    P,
     F4,
+    F5,
+    F6,
+    F7,
+    F8,
     F9,
+    F10,
     F12,
     Other
 };

@@ -91,10 +91,23 @@ TKey keyOf(KeySym k)
     case XK_z:
     case XK_Z:
         return TKey::Z;
+    case XK_p:
+    case XK_P:
+        return TKey::P;
     case XK_F4:
         return TKey::F4;
+    case XK_F5:
+        return TKey::F5;
+    case XK_F6:
+        return TKey::F6;
+    case XK_F7:
+        return TKey::F7;
+    case XK_F8:
+        return TKey::F8;
     case XK_F9:
         return TKey::F9;
+    case XK_F10:
+        return TKey::F10;
     case XK_F12:
         return TKey::F12;
     default:

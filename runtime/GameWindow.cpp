@@ -10,7 +10,9 @@
 #include "TitleScreen.h"
 #include "Widgets.h"
 
+#include "DebugLink.h"
 #include "GameSession.h"
+#include "TestPlayControls.h"
 
 #include <cstdio>
 
@@ -29,6 +31,64 @@ TGameWindow::TGameWindow(TGameProject& project, const TPlayArgs& args)
     : FProject(project), FArgs(args), FTitle(PlainGameTitle(project.Folder)),
       FStartMap(project.MapID), FStartX(project.StartX), FStartY(project.StartY)
 {
+    if (FArgs.Mode == TPlayArgs::TMode::TestPlay)
+        makeControls();
+}
+
+void TGameWindow::makeControls()
+{
+    FControls = std::make_unique<TTestPlayControls>();
+    FControls->OnRestart = [this] { post([this] { restart(); }); };
+    FControls->OnMute = [this](bool muted) {
+        FMuted = muted;
+        SetMusicVolume(muted ? 0 : FMusicVolume);
+        if (muted)
+            StopSoundEffects();
+    };
+    auto playing = [this](std::string& error) {
+        const bool title = dynamic_cast<TTitleScreen*>(FScene.get()) != nullptr;
+        if (FSession && (MapScene() || title) && FSaveSlots.Usable())
+            return true;
+        error = FSaveSlots.Usable() ? "no hay partida en juego" : "no hay dónde guardar";
+        return false;
+    };
+    FControls->OnSaveState = [this, playing](std::string& error) {
+        if (!playing(error))
+            return false;
+        if (FSession->AtTitle() || FSession->InBattle()) {
+            error = "sólo en el mapa";
+            return false;
+        }
+        return FSession->SaveToFile(QuickSaveFile(), error);
+    };
+    FControls->OnLoadState = [this, playing](std::string& error) {
+        if (!playing(error))
+            return false;
+        // The game goes on from it at the next frame, as a load from the title does.
+        if (!FSession->LoadFromFile(QuickSaveFile(), error)) {
+            std::fprintf(stderr, "TFPLAY: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    };
+}
+
+std::filesystem::path TGameWindow::QuickSaveFile() const
+{
+    return FSaveSlots.Folder / "Quick.tfsave";
+}
+
+void TGameWindow::restart()
+{
+    // From the title when the game starts there, else a new game at the start position.
+    if (FArgs.ShowTitle || !FSession) {
+        ShowTitle();
+        return;
+    }
+    // Scenes other than the map play no frame of the session: the title takes the new game.
+    if (!MapScene())
+        ShowTitle();
+    FSession->RequestNewGame();
 }
 
 TGameWindow::~TGameWindow()
@@ -105,6 +165,16 @@ void TGameWindow::Handle(const TInputEvent& e)
         runPosted();
         return;
     }
+    if (FControls) {
+        if (e.Kind == K::KeyDown && FControls->KeyDown(e.Key, e.Repeat)) {
+            runPosted();
+            return;
+        }
+        if (e.Kind == K::KeyUp)
+            FControls->KeyUp(e.Key);
+        if (e.Kind == K::FocusLost)
+            FControls->FocusLost();
+    }
     // The test-play tools beyond the map's own: full screen and back to the title.
     if (FArgs.Mode == TPlayArgs::TMode::TestPlay && e.Kind == K::KeyDown && !e.Repeat) {
         if (e.Key == TKey::F4) {
@@ -148,10 +218,24 @@ void TGameWindow::Tick()
 {
     if (FClosed)
         return;
-    if (FScene)
-        FScene->Tick();
-    followSession();
-    runPosted();
+    // The debugger is heard every tick, paused or not; paused, the frame stands still.
+    const bool linkGoes = !FLink || FLink->BeforeFrame(false);
+    const int frames = FControls ? FControls->Tick() : 1;
+    playFrames(linkGoes ? frames : 0);
+}
+
+void TGameWindow::playFrames(int frames)
+{
+    for (int i = 0; i < frames && !FClosed; ++i) {
+        if (FScene)
+            FScene->Tick();
+        if (FLink)
+            FLink->AfterFrame();
+        followSession();
+        runPosted();
+        if (FLink && FLink->Paused())
+            break;
+    }
 }
 
 void TGameWindow::followSession()
@@ -199,6 +283,12 @@ const TCanvas& TGameWindow::Frame()
 {
     if (!FScene || FClosed)
         return FBlack;
+    const bool linkPaused = FLink && FLink->Paused();
+    if (!FMessageBox && FControls && FControls->Shows(linkPaused)) {
+        FNoticed = FScene->Frame();
+        FControls->Draw(FNoticed, linkPaused);
+        return FNoticed;
+    }
     if (!FMessageBox)
         return FScene->Frame();
     // Drawn at twice the game's size: the dialog's text is too large for 320 x 240.
@@ -224,7 +314,8 @@ void TGameWindow::playMusic(const TVudMusic* music)
     if (!PlayMusic(file))
         return;
     FadeInMusic(music->FadeIn);
-    SetMusicVolume(music->Volume);
+    FMusicVolume = music->Volume;
+    SetMusicVolume(FMuted ? 0 : music->Volume);
     SetMusicTempo(music->Tempo);
     SetMusicBalance(music->Balance);
 }
@@ -316,7 +407,9 @@ void TGameWindow::makeSession()
         FadeOutMusic(ms);
         FMusicFile.clear();
     };
-    FSession->OnSound = [](const std::string& name, int volume, int tempo, int balance) {
+    FSession->OnSound = [this](const std::string& name, int volume, int tempo, int balance) {
+        if (FMuted)
+            return;
         const std::string file = ResolveGameMaterial("Sound", Cp1252ToUtf8(name));
         if (!file.empty())
             PlaySoundEffect(file, volume, tempo, balance);

@@ -3,6 +3,7 @@
 // scene asks for (a new game, a teleport, quitting) happens after the scene's own call returns.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class TVudMusic;
 class TMapScene;
 class TDialog;
 class TGameSession;
+class TDebugLink;
+class TTestPlayControls;
 
 class TGameWindow {
 public:
@@ -61,6 +64,13 @@ public:
     // Where the game's saves live (none: nothing can be saved).
     void SetSaveSlots(TSaveSlots slots) { FSaveSlots = std::move(slots); }
     TGameSession* Session() const { return FSession.get(); }
+    // Test play's debugging link over the session (the caller keeps it): read every tick, and
+    // while it holds the game paused the frame stands still.
+    void SetDebugLink(TDebugLink* link) { FLink = link; }
+    // The test-play keys (null unless TestPlay).
+    TTestPlayControls* Controls() const { return FControls.get(); }
+    // Test play's quick slot, beside the test play's saves.
+    std::filesystem::path QuickSaveFile() const;
 
 private:
     void setScene(std::unique_ptr<TScene> scene);
@@ -72,6 +82,9 @@ private:
     // game begun or loaded on the title its map, "end game" closes.
     void followSession();
     void playMusic(const TVudMusic* music);
+    void makeControls();
+    void restart();
+    void playFrames(int frames);
     std::string projectLabel() const;
     void ready(const std::string& summary);
     // Names on stderr and in one message over the game what a new map cannot find (once each).
@@ -96,5 +109,10 @@ private:
     std::vector<TGameMaterialRef> FUnread; // what the message on screen names
     TMissingMaterialLog FReported;
     TCanvas FOverlay;
+    TDebugLink* FLink = nullptr;
+    std::unique_ptr<TTestPlayControls> FControls;
+    bool FMuted = false;
+    int FMusicVolume = 100;
+    TCanvas FNoticed; // the frame with the test-play notice over it
     TCanvas FBlack{TScene::FrameWidth, TScene::FrameHeight};
 };

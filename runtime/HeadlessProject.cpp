@@ -1,5 +1,6 @@
 #include "HeadlessProject.h"
 
+#include "DebugLink.h"
 #include "GameSession.h"
 #include "ScriptDebug.h"
 
@@ -28,7 +29,12 @@ THeadlessProjectResult PlayProjectHeadless(const TGameProject& project,
     r.Started = true;
     if (play.Debug && (!play.Debug->Breakpoints.empty() || !play.Debug->Watches.empty()))
         session.SetDebug(play.Debug);
-    r.Played = RunHeadless(session, play.Run);
+    THeadlessRun run = play.Run;
+    const std::unique_ptr<TDebugLink> link = play.OpenLink ? play.OpenLink(session) : nullptr;
+    run.Link = link.get();
+    r.Played = RunHeadless(session, run);
+    if (link)
+        link->Bye();
     r.Json = GameStateJson(session, r.Played);
     return r;
 }

@@ -67,7 +67,8 @@ std::string PlayArgsUsage()
            "--state OUT.json "
            "[--seed N] [--frames N] [--start MAPID,X,Y] [--saves DIR] "
            "[--break MAPA:EVENTO:PÁGINA:LÍNEA|common:ID:LÍNEA|troop:ID:PÁGINA:LÍNEA]... "
-           "[--watch switch:ID|variable:ID]...";
+           "[--watch switch:ID|variable:ID]...\n"
+           "     (TestPlay, con o sin --headless) [--debug-link SOCKET]";
 }
 
 TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
@@ -79,13 +80,15 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
     }
     bool haveMode = false, haveTitle = false, haveScreen = false, haveTroop = false;
     bool haveInput = false, haveState = false, haveSeed = false, haveFrames = false,
-         haveStart = false, haveHeadless = false, haveRandom = false, haveSaves = false;
+         haveStart = false, haveHeadless = false, haveRandom = false, haveSaves = false,
+         haveLink = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         bool* seen = nullptr;
         // Options with a value take the next word.
         const bool valued = w == "--input" || w == "--state" || w == "--seed" || w == "--frames" ||
-                            w == "--start" || w == "--saves" || w == "--break" || w == "--watch";
+                            w == "--start" || w == "--saves" || w == "--break" || w == "--watch" ||
+                            w == "--debug-link";
         if (valued && i + 1 >= words.size())
             return refuse("\"" + w + "\" necesita un valor");
         const std::string value = valued ? words[++i] : std::string();
@@ -133,6 +136,11 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
                 return refuse("--saves necesita una carpeta");
             seen = &haveSaves;
             r.Args.SavesFolder = value;
+        } else if (w == "--debug-link") {
+            if (value.empty())
+                return refuse("--debug-link necesita la ruta de un socket");
+            seen = &haveLink;
+            r.Args.DebugLink = value;
         } else if (w == "--start") {
             if (!startPlace(value, r.Args))
                 return refuse("--start necesita MAPA,X,Y (números, el mapa desde 1)");
@@ -182,6 +190,11 @@ TPlayArgsResult ParsePlayArgs(const std::vector<std::string>& words)
     }
     if (haveStart && battle)
         return refuse(std::string("--start sólo va con TestPlay"));
+    if (haveLink && r.Args.Mode != TPlayArgs::TMode::TestPlay)
+        return refuse(std::string("--debug-link sólo va con TestPlay"));
+    // The link's breakpoints pause the game; the command line's end it.
+    if (haveLink && (!r.Args.Breakpoints.empty() || !r.Args.Watches.empty()))
+        return refuse(std::string("--debug-link no va con --break ni --watch"));
     r.Ok = true;
     return r;
 }

@@ -29,6 +29,8 @@ struct TPlayArgs {
     // before the first breakpoint reached; every change of a watched value is logged.
     std::vector<TScriptPlace> Breakpoints;
     std::vector<TWatch> Watches;
+    // --debug-link PATH (TestPlay only): the editor's debugger listens on this Unix socket.
+    std::string DebugLink;
     // --start MAPID,X,Y: the party starts there instead of at the start position.
     bool HasStart = false;
     int StartMap = 0, StartX = 0, StartY = 0;

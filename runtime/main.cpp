@@ -23,6 +23,8 @@
 //     TFPLAY: keys played, map 0001, hero at (5,9)
 #include "AtomicFile.h"
 #include "AudioCoordinator.h"
+#include "DebugLink.h"
+#include "DebugSocket.h"
 #include "FailureWindow.h"
 #include "GameProject.h"
 #include "GameSession.h"
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -165,6 +168,35 @@ bool readKeyPresses(const std::string& file, std::vector<TKeyPress>& presses)
     return false;
 }
 
+// Test play's debugging link, when the command line asks for one; a socket that cannot be
+// reached is said once and the game plays without it.
+std::unique_ptr<TDebugLink> openDebugLink(const TGameProject& project, const TPlayArgs& args,
+                                          TGameSession& session)
+{
+    if (args.DebugLink.empty())
+        return nullptr;
+    std::string error;
+    std::unique_ptr<TLineChannel> channel = ConnectDebugSocket(args.DebugLink, error);
+    if (!channel) {
+        printLine(stderr, "TFPLAY: sin enlace de depuración: " + error);
+        return nullptr;
+    }
+    auto link = std::make_unique<TDebugLink>(session, std::move(channel));
+    // Breakpoints name maps as their files hold them.
+    auto maps = std::make_shared<std::map<int, std::shared_ptr<const TVudMap>>>();
+    link->MapOf = [&project, maps](int id) -> std::shared_ptr<const TVudMap> {
+        auto& map = (*maps)[id];
+        if (!map)
+            try {
+                map = GameMapCopy(project, id, 0, 0);
+            } catch (const std::exception&) {
+            }
+        return map;
+    };
+    link->Hello(PlainGameTitle(project.Folder));
+    return link;
+}
+
 int playHeadless(TGameProject& project, const TPlayArgs& args)
 {
     THeadlessProjectPlay play;
@@ -179,6 +211,7 @@ int playHeadless(TGameProject& project, const TPlayArgs& args)
     debug.Breakpoints = args.Breakpoints;
     debug.Watches = args.Watches;
     play.Debug = &debug;
+    play.OpenLink = [&](TGameSession& session) { return openDebugLink(project, args, session); };
     const THeadlessProjectResult r = PlayProjectHeadless(project, play);
     if (!r.Started) {
         printLine(stderr, "TFPLAY: " + r.Error);
@@ -227,6 +260,9 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
         printLine(stderr, "TFPLAY: " + fontError);
     game.OnSceneReady = [](const std::string& line) { printLine(stdout, line); };
     game.Start();
+    const std::unique_ptr<TDebugLink> link =
+        game.Session() ? openDebugLink(project, args, *game.Session()) : nullptr;
+    game.SetDebugLink(link.get());
 
     // Test hooks: an end after some time, and a picture of the window a little after the first
     // frame or when asked.
@@ -270,6 +306,9 @@ int play(TGameProject& project, const TPlayArgs& args, const std::optional<TKeyS
     }
     if (keys)
         printHero(game);
+    if (link)
+        link->Bye();
+    game.SetDebugLink(nullptr);
     return 0;
 }
 } // namespace

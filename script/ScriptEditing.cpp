@@ -72,10 +72,29 @@ TScriptMenuState TScriptEditing::MenuState(bool clipboardHasLines) const
 
 void TScriptEditing::replace(int at, int removeCount, const std::vector<TVudEventScriptLine>& lines)
 {
+    // Breakpoints stay on the lines still there (the whole script edited as text, an undo), in
+    // order; a command changed in place (the same command first) keeps the one on its first line.
+    std::vector<size_t> marked;
+    size_t from = 0;
+    for (int i = 0; i < removeCount; ++i) {
+        if (!List.IsMarked(at + i))
+            continue;
+        const auto same = std::find(lines.begin() + std::ptrdiff_t(from), lines.end(),
+                                    Script.Lines[size_t(at + i)]);
+        if (same != lines.end())
+            marked.push_back(size_t(same - lines.begin()));
+        else if (i == 0 && !lines.empty() && lines[0].Code == Script.Lines[size_t(at)].Code)
+            marked.push_back(0);
+        else
+            continue;
+        from = std::max(from, marked.back() + 1);
+    }
     Script.Lines.erase(Script.Lines.begin() + at, Script.Lines.begin() + at + removeCount);
     Script.Lines.insert(Script.Lines.begin() + at, lines.begin(), lines.end());
     List.DeleteRows(at, removeCount);
     List.InsertRows(at, texts(at, int(lines.size())));
+    for (size_t row : marked)
+        List.SetMarked(at + int(row), true);
 }
 
 int TScriptEditing::insertLines(int at, const TVudEventScriptList& lines)
@@ -114,9 +133,11 @@ std::optional<TScriptEdit> TScriptEditing::Edit(TScriptCommandSource& source)
         return std::nullopt;
     TScriptEdit edit = begin(first);
     edit.Removed = linesOf(Script, first, last);
+    const bool marked = List.IsMarked(first); // the edited command keeps its breakpoint
     Script.Lines.erase(Script.Lines.begin() + first, Script.Lines.begin() + last + 1);
     List.DeleteRows(first, last - first + 1);
     const int n = insertLines(first, *lines);
+    List.SetMarked(first, marked);
     edit.Inserted = linesOf(Script, first, first + n - 1);
     List.SetItemIndex(edit.CursorBefore);
     edit.CursorAfter = List.ItemIndex();

@@ -27,6 +27,29 @@ TScriptListModel::TRow TScriptListModel::makeRow(std::string text)
 
 // ---- rows ---------------------------------------------------------------------------------
 
+void TScriptListModel::SetMarked(int row, bool on)
+{
+    if (row >= 0 && row < Count())
+        Rows[size_t(row)].Mark = on;
+}
+
+std::vector<int> TScriptListModel::MarkedRows() const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < Count(); ++i)
+        if (Rows[size_t(i)].Mark)
+            rows.push_back(i);
+    return rows;
+}
+
+void TScriptListModel::SetMarkedRows(const std::vector<int>& rows)
+{
+    for (TRow& r : Rows)
+        r.Mark = false;
+    for (int row : rows)
+        SetMarked(row, true);
+}
+
 void TScriptListModel::Clear()
 {
     Rows.clear();
@@ -57,15 +80,20 @@ void TScriptListModel::PutRow(int row, std::string text)
 {
     if (row < 0 || row >= Count())
         return;
+    const bool mark = Rows[size_t(row)].Mark;
     Rows[size_t(row)] = makeRow(std::move(text));
+    Rows[size_t(row)].Mark = mark;
     reapplyCursor();
 }
 
 void TScriptListModel::Refill(const std::vector<std::string>& texts)
 {
     if (texts.size() == Rows.size()) {
-        for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool mark = Rows[i].Mark;
             Rows[i] = makeRow(texts[i]);
+            Rows[i].Mark = mark;
+        }
         reapplyCursor();
         return;
     }

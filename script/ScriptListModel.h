@@ -20,13 +20,20 @@ public:
     int Indent(int row) const { return Rows[size_t(row)].Indent; }
     bool IsCommand(int row) const { return Rows[size_t(row)].Command; }
 
+    // Breakpoint marks travel with their rows when rows are inserted or deleted above them.
+    bool IsMarked(int row) const { return row >= 0 && row < Count() && Rows[size_t(row)].Mark; }
+    void SetMarked(int row, bool on);
+    // Marked rows, ascending; setting them clears every other row's mark.
+    std::vector<int> MarkedRows() const;
+    void SetMarkedRows(const std::vector<int>& rows);
+
     // Row changes; each re-applies the cursor so the selection fits the new rows.
     void Clear();
     void InsertRows(int row, const std::vector<std::string>& texts);
     void DeleteRows(int row, int n);
     void PutRow(int row, std::string text);
-    // A page is shown: the same number of lines replaces the texts in place and keeps cursor
-    // and scroll position; otherwise the list starts over with the cursor on row 0.
+    // A page is shown: the same number of lines replaces the texts in place and keeps cursor,
+    // scroll position and marks; otherwise the list starts over with the cursor on row 0.
     void Refill(const std::vector<std::string>& texts);
 
     int ItemIndex() const { return Cursor; }
@@ -66,6 +73,7 @@ private:
         std::string Text;
         int Indent = 0;
         bool Command = false;
+        bool Mark = false;
     };
     static TRow makeRow(std::string text);
     void reapplyCursor();

@@ -225,6 +225,35 @@ void addProjectFind(TFormVudMain& window)
 
 void InstallEventDialogHooks(TFormVudMain& window)
 {
+    window.OpenScriptPlace = [&window](const TScriptPlace& place) {
+        // Opened as a found line is.
+        TFindHit hit;
+        using P = TRecordUse::TPlace;
+        switch (place.Kind) {
+        case TScriptPlace::TKind::Common:
+            hit.Where.Place = P::Common;
+            hit.Where.OwnerID = place.CommonID;
+            hit.Section = dsCommonEvents;
+            break;
+        case TScriptPlace::TKind::Troop:
+            hit.Where.Place = P::Troop;
+            hit.Where.OwnerID = place.TroopID;
+            hit.Where.Page = place.PageID;
+            hit.Section = dsMonGroups;
+            break;
+        default:
+            hit.Where.MapID = place.MapID;
+            hit.Where.OwnerID = place.EventID;
+            hit.Where.Page = place.PageID;
+            break;
+        }
+        hit.Where.Line = place.Line;
+        if (place.Kind == TScriptPlace::TKind::MapEvent)
+            openFound(window, hit);
+        else
+            window.ToolDataBaseAt(dataBaseTab(hit.Section), hit.Where.OwnerID, hit.Where.Page,
+                                  place.Line);
+    };
     addProjectCheck(window);
     addProjectFind(window);
     window.ConfirmMaterialDelete = [&window](QWidget* owner, const QString& folder,

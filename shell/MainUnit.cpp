@@ -9,6 +9,8 @@
 #include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "EDCommonEvent.h"
+#include "EDMonGroup.h"
 #include "EDMonGroupBattleTest.h"
 #include "HelpService.h"
 #include "Hourglass.h"
@@ -22,6 +24,8 @@
 #include "ProjPack.h"
 #include "Project.h"
 #include "ScratchFolder.h"
+#include "ScriptBreakpoints.h"
+#include "ScriptListBox.h"
 #include "SelMusic.h"
 #include "Settings.h"
 #include "TestPlay.h"
@@ -48,6 +52,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -110,6 +115,25 @@ std::filesystem::path resolveMaterial(const std::string& name, const std::string
     return ToStoragePath(file);
 }
 
+// A common event's or troop page's script line in the database window (troop pages count from 1).
+void showScriptLine(TFormDataBase& form, int page, int line)
+{
+    if (line <= 0)
+        return;
+    TScriptListBox* list = nullptr;
+    if (auto* troop = form.findChild<TFormEDMonGroup*>(); troop && troop->isVisible() && page > 0) {
+        troop->PageTabs()->setCurrentIndex(page - 1);
+        list = troop->ScriptList();
+    } else if (auto* common = form.findChild<TFormEDCommonEvent*>();
+               common && common->isVisible()) {
+        list = common->ScriptList();
+    }
+    if (list) {
+        list->setFocus();
+        list->SetCursorRow(line - 1);
+    }
+}
+
 // "Prueba" (F9): the open project in the game, with the two flags of the "Proyecto" menu; from
 // the map editor's "Probar desde aquí", with the party on that cell.
 void testPlay(TFormVudMain& w, int startMapID = 0, int startX = 0, int startY = 0)
@@ -126,6 +150,21 @@ void testPlay(TFormVudMain& w, int startMapID = 0, int startX = 0, int startY = 
     host.MapsChanged = [&w] { return w.MapsChanged(); };
     host.SaveAllMaps = [&w] { w.SaveAllMaps(); };
     host.UpdateActions = [&w] { w.UpdateActions(); };
+    TTestPlayDebug debug;
+    debug.Breakpoints = &w.Project().Breakpoints();
+    const auto names = [](const TCatalog& list) {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << FromCp1252(list.Item(i)->Name);
+        return out;
+    };
+    debug.SwitchNames = names(w.DataBase().Switches());
+    debug.VariableNames = names(w.DataBase().Variables());
+    debug.OpenPlace = [&w](const TScriptPlace& place) {
+        if (w.OpenScriptPlace)
+            w.OpenScriptPlace(place);
+    };
+    host.Debug = &debug;
     StartTestPlay(host);
 }
 
@@ -306,6 +345,8 @@ TFormVudMain::~TFormVudMain()
     FMapDoc = nullptr;
     FMapTree = nullptr;
     FDataBase = nullptr;
+    if (ScriptBreakpointStore() == &FProject->Breakpoints())
+        SetScriptBreakpointStore(nullptr);
     FProject.reset();
     SetMaterialResolver({});
     WriteWindowPlacement(QLatin1String(kPlacementName), saveGeometry());
@@ -839,6 +880,11 @@ void TFormVudMain::OnOpenProject(TProjectManager&, bool& success)
     success = true;
     MarkScratchFolderProject(CurrentProjectFolder());
     tellLoadProblems();
+    // Breakpoints whose lines went away while the project was closed are said once here.
+    SetScriptBreakpointStore(&FProject->Breakpoints());
+    const std::string dropped = FProject->LoadBreakpoints();
+    if (!dropped.empty())
+        Messages().Information(QString::fromStdString(dropped));
 }
 
 bool TFormVudMain::recoverUnsavedWork()
@@ -933,6 +979,8 @@ void TFormVudMain::OnCloseProject(TProjectManager&)
     FDataBase->Reset();
     FTreeView->ClearMapTree();
     FProject->SetFolders({});
+    FProject->Breakpoints().Close();
+    SetScriptBreakpointStore(nullptr);
     FMap->Modified = false;
     FMapEditor->SetEditMode(emNone);
 #ifdef TF_HAVE_PALETTE
@@ -1060,16 +1108,17 @@ void TFormVudMain::ToolDataBase()
     ToolDataBaseAt(-1, 0);
 }
 
-void TFormVudMain::ToolDataBaseAt(int tab, int id)
+void TFormVudMain::ToolDataBaseAt(int tab, int id, int page, int line)
 {
     {
         TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
         // Once the window shows its remembered page, go to the one asked for.
         if (tab >= 0)
-            QTimer::singleShot(0, &form, [&form, tab, id] {
+            QTimer::singleShot(0, &form, [&form, tab, id, page, line] {
                 form.SelectTab(tab);
                 if (auto* list = qobject_cast<TFormDataListPage*>(form.Page()))
                     list->SelectID(id);
+                showScriptLine(form, page, line);
             });
         form.exec();
     }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "ScriptPlace.h"
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -103,13 +105,17 @@ public:
     void MapTool(int tag);
     void ToolDataBase();
     // The database window on tab `tab` (TDataBaseTab) with record `id` selected.
-    void ToolDataBaseAt(int tab, int id);
+    // On a common event or troop, `line` (from 1) of its script (of troop page `page`) too.
+    void ToolDataBaseAt(int tab, int id, int page = 0, int line = 0);
     void ToolMaterial();
     void ToolSelectMusic();
     // Asked by the material manager before a used material's last file goes (installed with the
     // event dialogs, which know where things are used); true to delete.
     std::function<bool(QWidget* owner, const QString& folder, const QString& name)>
         ConfirmMaterialDelete;
+    // Shows a script line: the event editor on that page and line, or the database window on
+    // the common event or troop (installed with the event dialogs). The debugger calls it.
+    std::function<void(const TScriptPlace&)> OpenScriptPlace;
     void HelpContents();
     void HelpAbout();
 

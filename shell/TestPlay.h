@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "Breakpoints.h"
+
 class QWidget;
 
 inline const char kTestPlaySaveQuestion[] =
@@ -49,8 +51,23 @@ private:
 // Starts the project's TFPLAY.exe with `arguments` in the project folder and shows the wait box
 // with `caption`, centred on `owner`, until the game ends. A game that ends with status 1 could
 // not load the project: its reason is shown in an error box. False: the process could not start.
+// With `debug`, the game is started with a debugging link and the "Depurador" panel is shown
+// instead of the wait box.
+struct TTestPlayDebug;
 bool RunGameAndWait(QWidget* owner, const QString& projectFolder, const QStringList& arguments,
-                    const QString& caption);
+                    const QString& caption, const TTestPlayDebug* debug = nullptr);
+
+// What the "Depurador" panel needs from the editor.
+struct TTestPlayDebug {
+    // The project's breakpoints: sent when the game connects, and again as they change.
+    TBreakpoints* Breakpoints = nullptr;
+    // Names of switches and variables 1, 2, …
+    QStringList SwitchNames, VariableNames;
+    // Opens the script line where a breakpoint or a watch stopped the game.
+    std::function<void(const TScriptPlace&)> OpenPlace;
+    // Tests look at the panel while it runs.
+    std::function<void(class TFormDebugPanel&)> PanelShown;
+};
 
 // What test play needs from the main window.
 struct TTestPlayHost {
@@ -67,6 +84,8 @@ struct TTestPlayHost {
     std::function<void()> UpdateActions;
     // None: SystemPreviewSound().
     TPreviewSound* Sound = nullptr;
+    // The game runs with the debugging link and the "Depurador" panel; none: the wait box.
+    const TTestPlayDebug* Debug = nullptr;
 };
 
 enum class TTestPlayResult { NoPartyStart, Declined, NotSaved, StartFailed, Played };

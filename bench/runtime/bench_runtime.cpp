@@ -3,6 +3,7 @@
 #include "BattleFlow.h"
 #include "CommandCodes.h"
 #include "DataBase.h"
+#include "DebugLink.h"
 #include "GameSession.h"
 #include "HeadlessPlay.h"
 #include "LD_Event.h"
@@ -18,6 +19,8 @@
 
 #include <chrono>
 #include <random>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -88,6 +91,40 @@ void BM_LogicFrame(benchmark::State& state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with test play's debugging link over a socket pair (argument 1): no breakpoint,
+// one watch on a variable nothing touches, the link read before each frame and asked after it.
+// Argument 0 sets the same things up and detaches the link, so that both runs allocate alike.
+void BM_LogicFrameLink(benchmark::State& state)
+{
+    const bool attached = state.range(0) != 0;
+    TBusyGame game;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    TDebugLink link(*game.Session, std::make_unique<TSocketLineChannel>(fds[0]));
+    TSocketLineChannel editor(fds[1]);
+    link.Hello("bench", 0);
+    editor.Send("watch add variable:4000");
+    link.BeforeFrame(false);
+    if (!attached)
+        game.Session->SetDebug(nullptr);
+    const TFrameInput none;
+    for (auto _ : state) {
+        if (attached)
+            link.BeforeFrame(false);
+        game.Session->Frame(none);
+        if (attached)
+            link.AfterFrame();
+    }
+    if (link.Paused() || !link.Connected())
+        state.SkipWithError("the link stopped the game");
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LogicFrameLink)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A minute of play (3,600 frames) with random keys; "x real time" is how many times faster than
 // the minute it stands for.

@@ -33,6 +33,8 @@ public:
 
     TBattleRun(TGameSession& session, const TBattleSetup& setup);
     ~TBattleRun();
+    // The troop's battle pages run here.
+    const TInterpreter& Events() const { return FEvents; }
 
     void Frame(const TFrameInput& in);
     bool Done() const { return FPhase == TPhase::Done; }

@@ -116,14 +116,19 @@ bool TGameSession::SaveToSlot(int slot, std::string& error)
         error = "no hay dónde guardar la partida";
         return false;
     }
+    return SaveToFile(FSaveSlots.SlotFile(slot), error);
+}
+
+bool TGameSession::SaveToFile(const std::filesystem::path& file, std::string& error)
+{
     std::error_code ec;
-    std::filesystem::create_directories(FSaveSlots.Folder, ec);
+    std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-        error = "No se pudo crear la carpeta de partidas " + FSaveSlots.Folder.string() + ".";
+        error = "No se pudo crear la carpeta de partidas " + file.parent_path().string() + ".";
         return false;
     }
     try {
-        WriteSaveFile(FSaveSlots.SlotFile(slot), Snapshot());
+        WriteSaveFile(file, Snapshot());
         return true;
     } catch (const std::exception& e) {
         error = e.what();
@@ -137,8 +142,12 @@ bool TGameSession::LoadFromSlot(int slot, std::string& error)
         error = "no hay partidas guardadas";
         return false;
     }
+    return LoadFromFile(FSaveSlots.SlotFile(slot), error);
+}
+
+bool TGameSession::LoadFromFile(const std::filesystem::path& file, std::string& error)
+{
     auto save = std::make_unique<TSaveGame>();
-    const std::filesystem::path file = FSaveSlots.SlotFile(slot);
     if (!ReadSaveFile(file, FSaveSlots.GameID, *save, error))
         return false;
     if (!canEnter(*save, error)) {

@@ -47,7 +47,11 @@ TGameSession::TGameSession(const TVudDataBase& db, TMapLoader loader, uint32_t s
 {
 }
 
-TGameSession::~TGameSession() = default;
+TGameSession::~TGameSession()
+{
+    // The debugger may be gone before the scripts are.
+    FDebug = nullptr;
+}
 
 void TGameSession::Log(const std::string& line)
 {
@@ -574,10 +578,14 @@ void TGameSession::SetDebug(TScriptDebug* debug)
 {
     FDebug = debug;
     FState.OnChange = nullptr;
-    if (debug && !debug->Watches.empty())
-        FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
-            FDebug->Changed(FFrames, isSwitch, id, from, to);
-        };
+    FState.NotifyNone();
+    if (!debug || debug->Watches.empty())
+        return;
+    for (const TWatch& w : debug->Watches)
+        FState.Notify(w.Switch, w.ID);
+    FState.OnChange = [this](bool isSwitch, int id, int32_t from, int32_t to) {
+        FDebug->Changed(FFrames, isSwitch, id, from, to);
+    };
 }
 
 void TGameSession::NoteMovie(const std::string& name)

@@ -4,6 +4,7 @@
 // from an input file. One Frame() is one logic frame (60 a second).
 #pragma once
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -235,9 +236,16 @@ public:
     void SetVehicleLook(int kind, const std::string& charSet, int index);
 
     // Test play's breakpoints and watches (null: none, as in every player's game); the caller
-    // keeps it.
+    // keeps it. Set it again after changing its watches.
     void SetDebug(TScriptDebug* debug);
     TScriptDebug* Debug() const { return FDebug; }
+    // The scripts running now, for the debugger: NAME is "main", "parallel:MAP:EVENT",
+    // "common:ID" (a parallel common event) or "battle".
+    struct TRunningScript {
+        std::string Name;
+        TScriptPlace Place;
+    };
+    std::vector<TRunningScript> RunningScripts() const; // InterpDebug.cpp
 
     // Menus over the map, the newest on top; a menu may open another over itself.
     void OpenMenu(std::unique_ptr<TGameMenu> menu);
@@ -258,6 +266,9 @@ public:
     // Reads slot 1..15; the game goes on from it once this frame is over. False with the reason
     // (naming the file) when it cannot be read or its map entered; the game then stays as it is.
     bool LoadFromSlot(int slot, std::string& error);
+    // The same with any file (test play's quick slot).
+    bool SaveToFile(const std::filesystem::path& file, std::string& error);
+    bool LoadFromFile(const std::filesystem::path& file, std::string& error);
     // Puts the game where a save left it, at once; false with the reason, changing nothing.
     bool Restore(const TSaveGame& save, std::string& error);
     // Counts the saves restored.

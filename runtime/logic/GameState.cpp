@@ -104,13 +104,22 @@ bool TGameState::Switch(int id) const
     return id > 0 && id <= kStateIDLimit && FSwitches[size_t(id)];
 }
 
+void TGameState::Notify(bool isSwitch, int id)
+{
+    if (id <= 0 || id > kStateIDLimit)
+        return;
+    if (FNotify.empty())
+        FNotify.resize(kStateIDLimit + 1, 0);
+    FNotify[size_t(id)] |= isSwitch ? 1 : 2;
+}
+
 void TGameState::SetSwitch(int id, bool on)
 {
     if (id <= 0 || id > kStateIDLimit || bool(FSwitches[size_t(id)]) == on)
         return;
     FSwitches[size_t(id)] = on;
     Touch();
-    if (OnChange)
+    if (notified(true, id) && OnChange)
         OnChange(true, id, !on, on);
 }
 
@@ -142,7 +151,7 @@ void TGameState::SetVariable(int id, int64_t value)
     else
         FVariables[id] = v;
     Touch();
-    if (OnChange)
+    if (notified(false, id) && OnChange)
         OnChange(false, id, was, v);
 }
 

@@ -209,8 +209,11 @@ public:
     int32_t Random(int32_t lo, int32_t hi);
     std::mt19937& Generator() { return FRandom; }
 
-    // Told of every switch and variable that changes value (test play's watches).
+    // Told when a switch or variable marked by Notify() changes value (test play's watches);
+    // the others cost nothing but a look at their mark.
     std::function<void(bool isSwitch, int id, int32_t from, int32_t to)> OnChange;
+    void Notify(bool isSwitch, int id);
+    void NotifyNone() { FNotify.clear(); }
 
     // Bumped by every change that may turn pages: switches, variables, items, the party.
     uint64_t Generation() const { return FGeneration; }
@@ -220,7 +223,13 @@ private:
     const TVudPlayerItem* record(const TGameHero& hero) const;
     void learnUpTo(TGameHero& hero, int level);
 
+    bool notified(bool isSwitch, int id) const
+    {
+        return size_t(id) < FNotify.size() && (FNotify[size_t(id)] & (isSwitch ? 1 : 2));
+    }
+
     const TVudDataBase& FDb;
+    std::vector<uint8_t> FNotify; // by ID: 1 the switch, 2 the variable is watched
     std::vector<uint8_t> FSwitches;
     std::map<int, int32_t> FVariables; // non-zero ones
     int32_t FMoney = 0;

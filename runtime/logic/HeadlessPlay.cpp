@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Cp1252.h"
+#include "DebugLink.h"
 #include "JsonText.h"
 
 namespace {
@@ -106,6 +107,8 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
     THeadlessResult result;
     session.StopOnError = true;
     for (long frame = 0; frame < limit; ++frame) {
+        if (run.Link)
+            run.Link->BeforeFrame(true);
         TFrameInput in;
         for (; next < run.Presses.size() && run.Presses[next].Frame == frame; ++next) {
             const TKeyPress& p = run.Presses[next];
@@ -120,6 +123,8 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
         for (size_t k = 0; k < holdUntil.size(); ++k)
             in.Held[k] = holdUntil[k] >= frame;
         session.Frame(in);
+        if (run.Link)
+            run.Link->AfterFrame();
         result.Frames = frame + 1;
         if (!session.Error().empty()) {
             result.Error = session.Error();
@@ -131,9 +136,12 @@ THeadlessResult RunHeadless(TGameSession& session, const THeadlessRun& run)
         }
         if (session.GameOver() || session.ToTitle() || session.QuitRequested())
             break;
-        if (session.Debug() && session.Debug()->Stopped())
+        if (!run.Link && session.Debug() && session.Debug()->Stopped())
             break;
     }
+    // A stop in the last frame is looked at before the game ends.
+    if (run.Link)
+        run.Link->BeforeFrame(true);
     return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include "GameSession.h"
 
+class TDebugLink;
+
 // One line of an input file: "FRAME KEY" or "FRAME KEY hold N".
 struct TKeyPress {
     long Frame = 0;
@@ -23,6 +25,8 @@ struct THeadlessRun {
     bool RandomInput = false;
     uint32_t Seed = 0;
     long FrameLimit = -1; // -1: the last press plus 600 frames (random input: 3600)
+    // Test play's debugging link: while it holds the game paused, play waits on it.
+    TDebugLink* Link = nullptr;
 };
 
 struct THeadlessResult {

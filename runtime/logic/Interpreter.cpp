@@ -21,8 +21,17 @@ void TInterpreter::Start(const TVudEventScriptList& script, std::shared_ptr<cons
     FByDecisionKey = byDecisionKey;
 }
 
+TInterpreter::~TInterpreter()
+{
+    if (TScriptDebug* debug = FSession.Debug())
+        debug->Ended(this);
+}
+
 void TInterpreter::Clear()
 {
+    if (!FStack.empty())
+        if (TScriptDebug* debug = FSession.Debug())
+            debug->Ended(this);
     FStack.clear();
     FWait = TWait::None;
     FWaitFrames = 0;
@@ -109,20 +118,30 @@ void TInterpreter::Update()
                 Debug->Left();
         }
     } leave{FSession.Debug()};
+    TScriptDebug* debug = leave.Debug;
+    // What test play's debugger looks at per line, decided once: without breakpoints, a step
+    // or a watch that stops, no line is named and nothing more is asked.
+    const bool places = debug && debug->WantsPlaces();
+    const bool check = places || (debug && debug->StopOnWatch && !debug->Watches.empty());
+    if (debug)
+        debug->Enter(this);
     while (!FStack.empty()) {
         if (waiting())
             return;
         TFrame& f = top();
         if (f.Pc >= count()) {
             FStack.pop_back();
+            if (FStack.empty() && debug)
+                debug->Ended(this);
             continue;
         }
         if (++FCommands > CommandsPerFrameLimit) {
             error("more than 100000 commands without a wait in one frame");
             return;
         }
-        // A breakpoint stops every script before its line.
-        if (leave.Debug && (leave.Debug->Stopped() || leave.Debug->Reached(placeOf(f))))
+        // A breakpoint or a step stops every script before its line, a watch after the line.
+        if (check &&
+            (debug->Stopped() || (places && debug->Reached(placeOf(f), this, int(FStack.size())))))
             return;
         const TVudEventScriptLine& l = line(f.Pc);
         ++f.Pc;

@@ -4,6 +4,7 @@
 #pragma once
 #include "ScriptDebug.h"
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     static constexpr int CommandsPerFrameLimit = 100000;
 
     TInterpreter(TGameSession& session, bool main) : FSession(session), FMain(main) {}
+    ~TInterpreter();
+    TInterpreter(const TInterpreter&) = delete;
+    TInterpreter& operator=(const TInterpreter&) = delete;
 
     // Where a script comes from, for error messages and for "this event".
     struct TOrigin {
@@ -48,6 +52,12 @@ public:
     bool Resume(const std::vector<TPlace>& places, bool byDecisionKey);
     // The map event that started the script (0: a common event or nothing).
     int EventID() const { return FStack.empty() ? 0 : FStack.front().Origin.EventID; }
+    // The line running now (the one waited on) or about to run; nothing when not running.
+    std::optional<TScriptPlace> Place() const; // InterpDebug.cpp
+    // The line being run now (while a command runs).
+    std::optional<TScriptPlace> RunningPlace() const;
+    // How many scripts deep it runs (calls add one).
+    int Depth() const { return int(FStack.size()); }
 
 private:
     struct TFrame {

@@ -3,32 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-// A line of a script: of a map event's page, a common event or a troop's battle page; lines
-// count from 1 in the order the script list shows them.
-struct TScriptPlace {
-    enum class TKind { MapEvent, Common, Troop };
-    TKind Kind = TKind::MapEvent;
-    int MapID = 0, EventID = 0, PageID = 0; // map event
-    int CommonID = 0;                       // common event
-    int TroopID = 0;                        // troop page (PageID)
-    int Line = 0;
-    friend bool operator==(const TScriptPlace&, const TScriptPlace&) = default;
-};
+#include "ScriptPlace.h"
 
-// "MAP:EVENT:PAGE:LINE", "common:ID:LINE" or "troop:ID:PAGE:LINE"; nullopt with the reason.
-std::optional<TScriptPlace> ParseScriptPlace(const std::string& text, std::string& error);
-std::string ScriptPlaceText(const TScriptPlace& place);
-
-// "switch:ID" or "variable:ID".
-struct TWatch {
-    bool Switch = false;
-    int ID = 0;
-};
-std::optional<TWatch> ParseWatch(const std::string& text, std::string& error);
+class TInterpreter;
 
 // One change of a watched switch or variable: the frame, the line that made it (empty outside
 // any script) and the values before and after.
@@ -44,19 +24,65 @@ class TScriptDebug {
 public:
     std::vector<TScriptPlace> Breakpoints;
     std::vector<TWatch> Watches;
+    // The debugging link stops the game at a watched change too (headless --watch only logs).
+    bool StopOnWatch = false;
 
-    // The line about to run; true when it is a breakpoint: the game stops before it.
-    bool Reached(const TScriptPlace& place);
-    bool Stopped() const { return FHit.has_value(); }
+    enum class TReason { None, Break, Watch, Step };
+    // Whether scripts must name each line they reach: a game without breakpoints or a step
+    // under way does not pay for it.
+    bool WantsPlaces() const
+    {
+        return FReason != TReason::None || FStepping || FPass || !Breakpoints.empty();
+    }
+    // The line about to run in script `who` (`depth` scripts deep); true when the game stops
+    // before it (a breakpoint, a step done).
+    bool Reached(const TScriptPlace& place, const TInterpreter* who = nullptr, int depth = 1);
+    bool Stopped() const { return FReason != TReason::None; }
+    TReason Reason() const { return FReason; }
+    // Where the game stopped: the line about to run, or for a watch the line that made the
+    // change (none when no script made it).
     const std::optional<TScriptPlace>& Hit() const { return FHit; }
-    // The script stopped running for this frame: changes made now come from no line.
-    void Left() { FCurrent.reset(); }
-    // A switch or variable changed (the state tells every change).
+    // The watched change that stopped the game.
+    const TWatchEntry& WatchHit() const { return FWatchHit; }
+    // A script runs its lines now; changes come from its line until it Left().
+    void Enter(const TInterpreter* who) { FCurrentWho = who; }
+    void Left() { FCurrentWho = nullptr; }
+    // A script ended or was dropped: a step waiting for its next line stops at any script's.
+    void Ended(const TInterpreter* who)
+    {
+        if (FStepping || FPass)
+            ended(who);
+    }
+    // A switch or variable changed (the state tells of the watched ones).
     void Changed(long frame, bool isSwitch, int id, int32_t from, int32_t to);
     const std::vector<TWatchEntry>& Log() const { return FLog; }
+    bool Watched(bool isSwitch, int id) const;
+
+    // Going on from a stop. The line a script stopped before runs first (no second stop on it);
+    // a step stops before the stopped script's next line (`over`: not inside a call it makes),
+    // or with no script stopped, before the next line any script runs.
+    void Continue();
+    void Step(bool over);
+    // A change the debugger itself makes: no stop, no log entry.
+    bool Quiet = false;
 
 private:
-    std::optional<TScriptPlace> FCurrent;
+    void ended(const TInterpreter* who);
+    void stop(TReason reason, const std::optional<TScriptPlace>& place, const TInterpreter* who,
+              int depth);
+
+    const TInterpreter* FCurrentWho = nullptr;
+    TReason FReason = TReason::None;
     std::optional<TScriptPlace> FHit;
+    const TInterpreter* FHitWho = nullptr;
+    int FHitDepth = 0;
+    TWatchEntry FWatchHit;
+    // The line a script stopped before, let through once when it goes on.
+    std::optional<TScriptPlace> FPass;
+    const TInterpreter* FPassWho = nullptr;
+    // A step under way: the script (null: any) and the depth an `over` stops at.
+    bool FStepping = false, FOver = false;
+    const TInterpreter* FStepWho = nullptr;
+    int FStepDepth = 0;
     std::vector<TWatchEntry> FLog;
 };

@@ -14,6 +14,7 @@
 #include "CommandCodes.h"
 #include "DataBaseTestKit.h"
 #include "EDCommonEvent.h"
+#include "ScriptBreakpoints.h"
 #include "ScriptClipboard.h"
 #include "ScriptEditCommands.h"
 #include "ScriptListBox.h"
@@ -133,4 +134,36 @@ TEST(CommonEventPage, PasteDropsBattleCommandsAndUndoRestoresTheRecord)
     page->SelectNext();
     EXPECT_EQ(page->ScriptList()->Model().Count(), 1);
     EXPECT_EQ(f.DataBase.CommonEvents().Find(1)->Script.Count(), 2);
+}
+
+// Breakpoints in a common event follow its deleted lines, and go back when the window is
+// cancelled; saved, they stay.
+TEST(CommonEventPage, BreakpointsFollowEditsTheWindowSaves)
+{
+    TDataBaseFixture f;
+    TBreakpoints store;
+    SetScriptBreakpointStore(&store);
+    std::string error;
+    const TScriptPlace second = *ParseScriptPlace("common:1:2", error);
+    store.Set(second, true);
+    auto run = [&](bool save) {
+        f.DataBase.CommonEvents().Obtain(1)->Script.Lines = {
+            L(ccWait, 0, "", {10}), L(ccWait, 0, "", {20}), L(ccEnd, 0)};
+        auto form = f.Open(TFormDataBase::tabCommonEvents);
+        auto* page = commonPage(*form);
+        EXPECT_EQ(page->ScriptList()->Model().MarkedRows(), std::vector<int>{1});
+        page->ScriptList()->SetCursorRow(0);
+        page->Commands()->UpdateActions();
+        page->Commands()->DeleteAction()->trigger();
+        EXPECT_EQ(store.LinesOf(ScriptOf(second)), std::vector<int>{1});
+        if (save)
+            form->ButtonOkClick();
+        else
+            form->reject();
+    };
+    run(false);
+    EXPECT_TRUE(store.Has(second)) << "cancelled: back on line 2";
+    run(true);
+    EXPECT_EQ(store.LinesOf(ScriptOf(second)), std::vector<int>{1}) << "saved: on line 1 now";
+    SetScriptBreakpointStore(nullptr);
 }

@@ -26,6 +26,7 @@
 #include "LD_MapTree.h"
 #include "MessageService.h"
 #include "PickerTestProject.h"
+#include "ScriptBreakpoints.h"
 #include "ScriptListBox.h"
 #include "SelSwitch.h"
 #include "VudError.h"
@@ -420,4 +421,39 @@ TEST(EDEvent, SwitchRenamesAreSavedByApplyAndDroppedByCancel)
     EXPECT_EQ(messages.fake.shown.back().text, QStringLiteral("No se puede escribir TFPLAY.ldb"));
 }
 
+} // namespace
+
+namespace {
+// The project's breakpoints follow the lines the editor inserts or deletes, and come back when
+// the editor is cancelled without applying them.
+TEST(EDEvent, BreakpointsFollowEditsThatAreAppliedOnly)
+{
+    TBreakpoints store;
+    SetScriptBreakpointStore(&store);
+    std::string error;
+    store.Set(*ParseScriptPlace("1:5:1:3", error), true);
+    ScopedMessageService messages;
+    messages.fake.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    auto run = [&](bool apply) {
+        TEditorFixture f;
+        f.Form.Event.Pages.At(0)->Script.Lines = {
+            {ccMessage, 0, "a"}, {ccMessage, 0, "b"}, {ccMessage, 0, "c"}, {0, 0}};
+        f.Show();
+        EXPECT_EQ(f.Form.ScriptList()->Model().MarkedRows(), std::vector<int>{2});
+        f.Form.ScriptList()->SetCursorRow(0);
+        f.Form.ScriptCommands()->UpdateActions();
+        f.Form.ScriptCommands()->DeleteAction()->trigger();
+        EXPECT_EQ(store.LinesOf(ScriptOf(*ParseScriptPlace("1:5:1:1", error))),
+                  std::vector<int>{2});
+        if (apply)
+            f.Form.ButtonApplyClick();
+        f.Form.reject();
+    };
+    run(false);
+    EXPECT_EQ(store.Places().size(), 1u);
+    EXPECT_TRUE(store.Has(*ParseScriptPlace("1:5:1:3", error))) << "cancelled: back on line 3";
+    run(true);
+    EXPECT_TRUE(store.Has(*ParseScriptPlace("1:5:1:2", error))) << "applied: on line 2 now";
+    SetScriptBreakpointStore(nullptr);
+}
 } // namespace

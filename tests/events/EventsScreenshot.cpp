@@ -1,5 +1,5 @@
 // Not a test: a script list with nested blocks and a selection, rendered from real command
-// lines, saved as a picture (run under Xvfb):
+// lines, saved as a picture, then again with two breakpoints (run under Xvfb):
 //   events_screenshot <output folder>
 #include <QApplication>
 #include <QPixmap>
@@ -52,8 +52,12 @@ int main(int argc, char** argv)
     box.Model().SetItemIndex(4); // the inner branch, with its else and its end
     box.RowsChanged();
     app.processEvents();
-    return box.grab().save(QString::fromLocal8Bit(argv[1]) +
-                           QStringLiteral("/events-script-list.png"))
-               ? 0
-               : 1;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!box.grab().save(folder + QStringLiteral("/events-script-list.png")))
+        return 1;
+    // Breakpoints on the message inside the branch and on the variable line.
+    box.ToggleMark(5);
+    box.ToggleMark(17);
+    app.processEvents();
+    return box.grab().save(folder + QStringLiteral("/script-list-breakpoints.png")) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -190,6 +191,58 @@ TEST(ScriptListBox, RowsAreItemsOfTheAccessibilityTree)
     EXPECT_TRUE(list->child(5)->state().selected); // the label goes with its command
     EXPECT_EQ(list->focusChild(), row);
     EXPECT_EQ(list->child(200), nullptr);
+}
+
+TEST(ScriptListBox, F9AndAClickInTheMarginSetBreakpoints)
+{
+    TListFixture f;
+    const TScriptListModel& m = f.Box.Model();
+    QSignalSpy toggled(&f.Box, &TScriptListBox::MarkToggled);
+    // A window's own F9 (test play, battle test) must not take the key from the list.
+    QAction windowF9(&f.Box);
+    windowF9.setShortcut(QKeySequence(Qt::Key_F9));
+    windowF9.setShortcutContext(Qt::WindowShortcut);
+    f.Box.addAction(&windowF9);
+    QSignalSpy windowKey(&windowF9, &QAction::triggered);
+    f.Click(4);
+    QTest::keyClick(&f.Box, Qt::Key_F9);
+    EXPECT_TRUE(m.IsMarked(4));
+    EXPECT_EQ(windowKey.count(), 0);
+    // The margin beside row 7: its mark, and the cursor stays on row 4.
+    const QPoint margin(f.Box.MarginWidth() / 2, 7 * f.H() + f.H() / 2);
+    f.Send(QEvent::MouseButtonPress, margin, Qt::LeftButton);
+    f.Send(QEvent::MouseButtonRelease, margin, Qt::LeftButton);
+    EXPECT_TRUE(m.IsMarked(7));
+    EXPECT_EQ(m.ItemIndex(), 4);
+    EXPECT_EQ(toggled.count(), 2);
+    EXPECT_EQ(toggled.at(1).at(0).toInt(), 7);
+    // A double click there is two toggles, and opens no command.
+    QSignalSpy doubled(&f.Box, &TScriptListBox::DoubleClicked);
+    const QPoint row9(f.Box.MarginWidth() / 2, 9 * f.H() + f.H() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        f.Send(t, row9, Qt::LeftButton);
+    EXPECT_FALSE(m.IsMarked(9));
+    EXPECT_EQ(doubled.count(), 0);
+
+    // Drawn as a red dot in the margin; the row's text says so to a screen reader.
+    const QImage shot = f.Box.viewport()->grab().toImage();
+    const QColor dot = shot.pixelColor(f.Box.MarginWidth() / 2, 7 * f.H() + f.H() / 2);
+    EXPECT_GT(dot.red(), 150);
+    EXPECT_LT(dot.green(), 80);
+    EXPECT_EQ(shot.pixelColor(f.Box.MarginWidth() / 2, 6 * f.H() + f.H() / 2),
+              f.Box.palette().color(QPalette::Base));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.Box);
+    EXPECT_EQ(list->child(7)->text(QAccessible::Name),
+              QString::fromUtf8(":Etiqueta, punto de parada"));
+    EXPECT_EQ(list->child(6)->text(QAccessible::Name), QString::fromUtf8("<>Esperar:1.0seg"));
+    // Its toggle action takes the mark away again, as a second F9 does on row 4.
+    list->child(7)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTest::keyClick(&f.Box, Qt::Key_F9);
+    EXPECT_TRUE(m.MarkedRows().empty());
+    // Ctrl+F9 is not the breakpoint key.
+    QTest::keyClick(&f.Box, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_TRUE(m.MarkedRows().empty());
 }
 
 } // namespace

@@ -106,3 +106,27 @@ TEST(PlayArgs, BreakpointsAndWatchesGoWithHeadlessPlayAndRepeat)
         EXPECT_FALSE(bad.Error.empty());
     }
 }
+
+TEST(PlayArgs, TheDebuggingLinkGoesWithTestPlayOnly)
+{
+    for (const char* line :
+         {"TestPlay HideTitle Window --debug-link /tmp/x/debug.sock",
+          "TestPlay ShowTitle Window --headless --input k --state s --debug-link /tmp/d.sock"}) {
+        SCOPED_TRACE(line);
+        const TPlayArgsResult r = ParsePlayArgs(words(line));
+        ASSERT_TRUE(r.Ok) << r.Error;
+        EXPECT_TRUE(r.Args.DebugLink.ends_with(".sock"));
+    }
+    for (const char* line :
+         {"BattleTest HideTitle Window 1 --debug-link /tmp/d.sock", "--debug-link /tmp/d.sock",
+          "TestPlay HideTitle Window --debug-link",
+          "TestPlay HideTitle Window --debug-link a --debug-link b",
+          "TestPlay HideTitle Window --headless --input k --state s --debug-link a --break 1:1:1:1",
+          "TestPlay HideTitle Window --headless --input k --state s --debug-link a --watch "
+          "switch:1"}) {
+        SCOPED_TRACE(line);
+        const TPlayArgsResult bad = ParsePlayArgs(words(line));
+        EXPECT_FALSE(bad.Ok);
+        EXPECT_FALSE(bad.Error.empty());
+    }
+}

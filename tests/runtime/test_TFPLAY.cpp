@@ -3,6 +3,7 @@
 #include "AudioCoordinator.h"
 #include "BoundedRun.h"
 #include "DataBase.h"
+#include "DebugLink.h"
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "LD_ChipSet.h"
@@ -19,6 +20,7 @@
 #include "SaveFile.h"
 #include "SaveSlots.h"
 #include "Settings.h"
+#include "TestPlayControls.h"
 #include "TestSandbox.h"
 #include "TitleScreen.h"
 #include "VudError.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace {
@@ -778,6 +781,116 @@ TEST_F(MapSceneTest, TestPlayToolsEditTheStateWalkThroughWallsAndGoBackToTheTitl
         press(player, key);
     EXPECT_FALSE(player.MapScene()->OverlayShown());
     EXPECT_EQ(fullScreen, 1);
+}
+
+// The test-play keys: P pauses and F10 plays one frame, Tab plays four a tick, F7 and F8 keep and
+// bring back the quick slot, F6 mutes, F5 starts again; each with its notice over the game.
+TEST_F(MapSceneTest, TestPlayKeysPauseStepHurrySaveLoadMuteAndRestart)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    TGameWindow window(game, args);
+    window.SetSaveSlots({Path("saves").toStdString(), "La Pradera"});
+    window.Start();
+    ASSERT_NE(window.Controls(), nullptr);
+    const TGameSession& session = *window.Session();
+    auto notice = [&] { return window.Controls()->NoticeText(); };
+    const long start = session.Frames();
+    press(window, TKey::P);
+    EXPECT_EQ(notice(), "Pausa");
+    tickFor(window, 5);
+    EXPECT_EQ(session.Frames(), start) << "paused, no frame is played";
+    const TCanvas paused = window.Frame();
+    EXPECT_FALSE(paused.Pixel(8, 8) == window.MapScene()->Frame().Pixel(8, 8))
+        << "the notice shows over the frozen frame";
+    // With TF_SCREENSHOT_DIR the picture is kept (docs/screenshots/runtime-testplay-pause.png).
+    if (const QByteArray out = qgetenv("TF_SCREENSHOT_DIR"); !out.isEmpty()) {
+        EXPECT_TRUE(SaveCanvasPng(paused, out.toStdString() + "/runtime-testplay-pause.png"));
+    }
+    press(window, TKey::F10);
+    EXPECT_EQ(session.Frames(), start + 1);
+    press(window, TKey::P);
+    EXPECT_EQ(notice(), "Sigue");
+    EXPECT_EQ(session.Frames(), start + 2);
+    window.Handle(keyEvent(TKey::Tab));
+    tickFor(window, 2);
+    window.Handle(keyEvent(TKey::Tab, false));
+    EXPECT_EQ(notice(), "×4");
+    EXPECT_EQ(session.Frames(), start + 10);
+    tickFor(window, 1);
+    EXPECT_EQ(session.Frames(), start + 11) << "Tab let go, one frame a tick again";
+
+    press(window, TKey::F7);
+    EXPECT_EQ(notice(), "Estado guardado");
+    EXPECT_TRUE(std::filesystem::exists(window.QuickSaveFile()));
+    EXPECT_EQ(window.QuickSaveFile().parent_path().string(), Path("saves").toStdString());
+    auto walkDown = [&] {
+        press(window, TKey::Down);
+        ASSERT_TRUE(tickUntil(window, [&] { return !window.MapScene()->World().Moving(); }));
+        EXPECT_EQ(window.MapScene()->World().Hero(), (TCellPos{8, 12}));
+    };
+    walkDown();
+    press(window, TKey::F8);
+    EXPECT_EQ(notice(), "Estado cargado");
+    ASSERT_TRUE(tickUntil(window, [&] {
+        return window.MapScene() && window.MapScene()->World().Hero() == TCellPos{8, 11};
+    }));
+
+    press(window, TKey::F6);
+    EXPECT_EQ(notice(), "Silencio");
+    EXPECT_TRUE(window.Controls()->Muted());
+    press(window, TKey::F6);
+    EXPECT_EQ(notice(), "Sonido");
+
+    walkDown();
+    press(window, TKey::F5);
+    ASSERT_TRUE(tickUntil(window, [&] {
+        return window.MapScene() && window.MapScene()->World().Hero() == TCellPos{8, 11};
+    }));
+    EXPECT_EQ(window.Session()->PlayTime(), 1) << "a new game";
+
+    // Nothing saved yet in another folder: the load says so and the game goes on.
+    TGameWindow other(game, args);
+    other.SetSaveSlots({Path("none").toStdString(), "La Pradera"});
+    other.Start();
+    press(other, TKey::F8);
+    EXPECT_TRUE(other.Controls()->NoticeText().starts_with("No se cargó el estado"))
+        << other.Controls()->NoticeText();
+
+    args.Mode = TPlayArgs::TMode::Play;
+    TGameWindow player(game, args);
+    EXPECT_EQ(player.Controls(), nullptr) << "a player's game has none of it";
+}
+
+// The debugging link in the window: paused, the game stands still and keeps drawing.
+TEST_F(MapSceneTest, TheDebuggingLinkPausesTheWindowedGame)
+{
+    TPlayArgs args;
+    args.Mode = TPlayArgs::TMode::TestPlay;
+    args.ShowTitle = args.FullScreen = false;
+    TGameWindow window(game, args);
+    window.Start();
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    TDebugLink link(*window.Session(), std::make_unique<TSocketLineChannel>(fds[0]));
+    TSocketLineChannel editor(fds[1]);
+    link.Hello("La Pradera", 0);
+    window.SetDebugLink(&link);
+    editor.Send("pause");
+    tickFor(window, TDebugLink::ReadEvery + 1);
+    EXPECT_TRUE(link.Paused());
+    const long frames = window.Session()->Frames();
+    tickFor(window, 10);
+    EXPECT_EQ(window.Session()->Frames(), frames);
+    EXPECT_EQ(window.Frame().Width(), TScene::FrameWidth);
+    editor.Send("frame");
+    tickFor(window, 3);
+    EXPECT_EQ(window.Session()->Frames(), frames + 1);
+    editor.Send("continue");
+    tickFor(window, 3);
+    EXPECT_EQ(window.Session()->Frames(), frames + 4);
+    window.SetDebugLink(nullptr);
 }
 
 TEST_F(MapSceneTest, TheWindowGoesFromTheTitleToTheMapAndEscCloses)

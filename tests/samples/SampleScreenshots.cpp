@@ -1,6 +1,6 @@
 // Pictures of the sample game for docs/screenshots: its walkthrough played frame by frame as
-// automated play plays it, and the screen drawn at six moments: the title, the village, the shop,
-// the boat on the river, the boss battle and the ending. Usage:
+// automated play plays it, and the screen drawn at eight moments: the title, the village, the shop,
+// the ship on the river, the forest, the cave, the boss battle and the ending. Usage:
 //   sample_screenshots <output folder>
 #include "Cp1252.h"
 #include "DataBase.h"
@@ -86,9 +86,9 @@ int main(int argc, char** argv)
             for (size_t k = 0; k < holdUntil.size(); ++k)
                 in.Held[k] = holdUntil[k] >= frame;
             session.Frame(in);
-            // The ending's last message as it opens (the boss beaten).
+            // The ending's first message as it opens (back in the village, the boss beaten).
             if (ending && shots.empty() && session.WindowOpen() && !session.InBattle() &&
-                session.State().Switch(4))
+                session.State().Switch(5) && session.MapID() == 1)
                 shots.emplace(last = frame + 1, "sample-ending.png");
             const auto shot = shots.find(frame);
             if (shot == shots.end())
@@ -111,10 +111,12 @@ int main(int argc, char** argv)
         return all && !shots.empty();
     };
     const bool scenes = play({{5, "sample-title.png"},
-                              {320, "sample-village.png"},
-                              {760, "sample-shop.png"},
-                              {2110, "sample-boat.png"},
-                              {3500, "sample-boss-battle.png"}},
+                              {270, "sample-village.png"},
+                              {850, "sample-shop.png"},
+                              {2375, "sample-ship.png"},
+                              {3600, "sample-forest.png"},
+                              {12850, "sample-cave.png"},
+                              {17432, "sample-boss-battle.png"}},
                              false);
     const bool ending = play({}, true);
     return scenes && ending ? 0 : 1;

@@ -66,10 +66,24 @@ std::string sceneReached(const std::string& state)
         int Switch, Quest;
         bool Saved;
     } scenes[] = {
-        {"the opening scene", 1, 1, false}, {"talking to the elder", 2, 2, false},
-        {"the chest", 3, 3, false},         {"the crystal's save", 0, 3, true},
-        {"Nuria joining", 7, 3, true},      {"arriving at the pass", 6, 4, true},
-        {"the golem's battle", 4, 5, true}, {"the ending", 5, 6, true},
+        {"the opening scene", 1, 1, false},
+        {"talking to the elder", 2, 2, false},
+        {"the healer's errand", 8, 2, false},
+        {"the chest", 3, 3, false},
+        {"the crystal's save", 0, 3, true},
+        {"Nuria joining", 7, 3, true},
+        {"arriving at the pass", 6, 4, true},
+        {"arriving in the forest", 15, 5, true},
+        {"the forest's chest", 13, 5, true},
+        {"the third herb", 18, 5, true},
+        {"the healer's reward", 9, 5, true},
+        {"arriving in the cave", 19, 6, true},
+        {"the western lever", 10, 6, true},
+        {"the eastern lever", 11, 6, true},
+        {"the cave's chest", 14, 6, true},
+        {"the locked door", 12, 7, true},
+        {"the golem's battle", 4, 8, true},
+        {"the ending", 5, 9, true},
     };
     std::smatch m;
     std::string on;
@@ -181,6 +195,9 @@ TEST(SampleGame, EveryFileIsValidAndNothingReferencedIsMissing)
         {TF_TFDATA, "check", kSample.string(), "--rtp", (kProgram / "RTP").string()}, kTool);
     EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
     EXPECT_EQ(check.Out.find("error\t"), std::string::npos) << check.Out;
+    // Every switch and variable the story sets is also read somewhere, so nothing is left
+    // dangling for an author who learns from the sample.
+    EXPECT_EQ(check.Out.find("warning\t"), std::string::npos) << check.Out;
 }
 
 // Each walkthrough in its own copy of the game and save folder, so the second cannot load what

@@ -475,3 +475,34 @@ TEST(ScriptHistory, AScriptChangedBehindItsBackIsNeverUndoneInto)
 }
 
 } // namespace
+
+TEST(ScriptEditing, BreakpointMarksMoveWithTheirLines)
+{
+    TEditorFixture f;
+    f.List.SetMarkedRows({0, 3, 9}); // the message, the teleport inside the branch, the if
+    f.List.SetItemIndex(2);
+    const auto deleted = f.Editing.Delete(); // the battle branch, rows 2..8
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{0, 2})) << "the teleport's mark went with it";
+    ASSERT_TRUE(f.Editing.Undo(*deleted));
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{0, 9}));
+
+    // A command edited in place keeps its mark; its continuation line is gone.
+    f.List.SetMarkedRows({0, 1, 9});
+    f.List.SetItemIndex(0);
+    TFakeSource source;
+    source.Result = lines({L(ccMessage, 0, "Adios")});
+    ASSERT_TRUE(f.Editing.Edit(source));
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{0, 8}));
+    // New names for the same lines keep the marks.
+    f.Editing.Refill();
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{0, 8}));
+
+    // The script edited as text: a line put in at the top, the first line changed; the marks
+    // stay on the lines still there, the changed line's goes.
+    TVudEventScriptList text = f.Script;
+    text.Lines[0].Text = "Hasta luego";
+    text.Lines.insert(text.Lines.begin(), L(ccWait, 0, "", {5}));
+    ASSERT_TRUE(f.Editing.ReplaceAll(text));
+    EXPECT_EQ(f.List.MarkedRows(), (std::vector<int>{9}));
+}

@@ -3,17 +3,23 @@
 // applying and saving the map file holds it, as the command-line tool shows.
 #include "CommandCodes.h"
 #include "CommandDialogs.h"
+#include "DataBase.h"
+#include "DataBaseForm.h"
+#include "EDCommonEvent.h"
 #include "ED_Event.h"
 #include "EvCmd10110.h"
 #include "EvCmdList.h"
 #include "EventDialogHooks.h"
 #include "FixedMemo.h"
+#include "LD_CmnEvent.h"
 #include "LD_Map.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
+#include "MessageService.h"
 #include "ProgramFolder.h"
 #include "ProjManager.h"
+#include "Project.h"
 #include "ProjectUses.h"
 #include "ScratchFolder.h"
 #include "ScriptListBox.h"
@@ -24,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -98,6 +105,94 @@ TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
     EXPECT_EQ(editor->SelectedCell(), cell);
     OpenMapInEditor(1, 99); // gone meanwhile: the map opens, nothing else changes
     EXPECT_EQ(editor->SelectedCell(), cell);
+    SetOpenMapHandler({});
+}
+
+// Breakpoints through the main window: the debugger's "show this line" opens the event editor
+// on it, F9 there sets a breakpoint kept in the project folder, and a breakpoint whose line went
+// away while the project was closed is dropped with one note when it opens again.
+TEST_F(MainEventsTest, BreakpointsSetInTheEventEditorAreKeptWithTheProject)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Paradas"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    const QString folder = CurrentProjectFolder();
+    TVudEventItem* e = w.Map().Events.Insert(1);
+    e->X = 2;
+    e->Y = 2;
+    e->Pages.At(0)->Script.Lines = {{10110, 0, "Uno"}, {10110, 0, "Dos"}, {0, 0}};
+    w.Map().Modified = true;
+    w.SaveAllMaps();
+    InstallEventDialogHooks(w);
+    ASSERT_TRUE(w.OpenScriptPlace);
+
+    int cursor = -1;
+    std::vector<int> marks;
+    std::string error;
+    {
+        ModalSteps steps([&](QWidget* modal) {
+            auto* form = qobject_cast<TFormEDEvent*>(modal);
+            if (!form)
+                return;
+            QTest::qWait(20); // the editor puts the cursor on the line once shown
+            cursor = form->ScriptList()->Model().ItemIndex();
+            form->ScriptList()->setFocus();
+            QTest::keyClick(form->ScriptList(), Qt::Key_F9);
+            marks = form->ScriptList()->Model().MarkedRows();
+            form->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+        });
+        w.OpenScriptPlace(*ParseScriptPlace("1:1:1:2", error));
+    }
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(marks, std::vector<int>{1});
+    QFile file(folder + "Depurador.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_EQ(file.readAll(), "1:1:1:2\n");
+    file.close();
+
+    // Shown again from the project when the event opens again.
+    {
+        ModalSteps again([&](QWidget* modal) {
+            if (auto* form = qobject_cast<TFormEDEvent*>(modal)) {
+                QTest::qWait(20);
+                marks = form->ScriptList()->Model().MarkedRows();
+                form->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+            }
+        });
+        marks.clear();
+        w.OpenScriptPlace(*ParseScriptPlace("1:1:1:1", error));
+    }
+    EXPECT_EQ(marks, std::vector<int>{1});
+
+    // A common event's line opens in the database window, on that line.
+    TVudCommonEventItem* common = w.DataBase().CommonEvents().Obtain(1);
+    common->Script.Lines = {{10110, 0, "A"}, {10110, 0, "B"}, {10110, 0, "C"}, {0, 0}};
+    int commonCursor = -1;
+    {
+        ModalSteps steps([&](QWidget* modal) {
+            if (auto* form = qobject_cast<TFormDataBase*>(modal)) {
+                QTest::qWait(50);
+                if (auto* page = form->findChild<TFormEDCommonEvent*>())
+                    commonCursor = page->ScriptList()->Model().ItemIndex();
+                form->reject();
+            }
+        });
+        w.OpenScriptPlace(*ParseScriptPlace("common:1:3", error));
+    }
+    EXPECT_EQ(commonCursor, 2);
+
+    // Closed, a line past the script's end written in, opened: one note, the line gone.
+    w.ProjectManager().CloseProject();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1:1:1:2\n1:1:1:7\n");
+    file.close();
+    ScopedMessageService boxes;
+    w.ProjectManager().OpenProject(QDir(folder).dirName());
+    ASSERT_EQ(boxes.fake.shown.size(), 1);
+    EXPECT_TRUE(boxes.fake.shown[0].text.contains("1:1:1:7"))
+        << boxes.fake.shown[0].text.toStdString();
+    EXPECT_EQ(w.Project().Breakpoints().Places().size(), 1u);
     SetOpenMapHandler({});
 }
 

@@ -64,6 +64,8 @@ TEST_F(PackTest, TemporariesOfInterruptedSavesNeverReachTheArchive)
         f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                       QFileDevice::FileModificationTime);
     }
+    // Nor the author's test-play breakpoints.
+    WriteFile("projects/Game/Depurador.txt", "1:1:1:1\n");
     const QString dest = Path("disk/");
     TGamePacker packer = Packer(dest);
     ASSERT_TRUE(packer.Run()) << packer.Error().toStdString();

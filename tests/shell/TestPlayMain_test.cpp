@@ -72,8 +72,10 @@ TEST_F(TestPlayMainTest, F9SavesThePaintedMapAndRunsTheProjectsGame)
 
     const TFakeGameRecord record = Record();
     ASSERT_TRUE(record.Ran);
+    // With the debugger's socket in this editor's scratch folder.
     EXPECT_EQ(record.Arguments,
-              QStringList({project + "TFPLAY.exe", "TestPlay", "ShowTitle", "Window"}));
+              QStringList({project + "TFPLAY.exe", "TestPlay", "ShowTitle", "Window",
+                           "--debug-link", ScratchFolderPath() + "debug.sock"}));
     EXPECT_EQ(QFileInfo(record.WorkingFolder).canonicalFilePath(),
               QFileInfo(project).canonicalFilePath());
 }

@@ -7,6 +7,7 @@ tf_add_gtest(test_testplay
     ${CMAKE_SOURCE_DIR}/tests/platform/TestSandbox.cpp
     TestPlayFixture.cpp
     TestPlay_test.cpp
+    TestPlayDebug_test.cpp
     ProcessWait_test.cpp
   LIBS shelltestplay Qt6::Test)
 target_include_directories(test_testplay PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_CURRENT_SOURCE_DIR})

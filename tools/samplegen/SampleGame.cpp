@@ -1,4 +1,5 @@
 #include "SampleGame.h"
+#include "SampleKit.h"
 
 #include <algorithm>
 
@@ -20,100 +21,10 @@
 #include <string>
 #include <vector>
 
+using namespace sample;
+
 namespace {
-using TLines = std::vector<TVudEventScriptLine>;
-
-// The story's switches and the quest counter; the counter tells how far the game went.
-enum : int {
-    swPrologue = 1,
-    swAdvice = 2,
-    swChest = 3,
-    swBoss = 4,
-    swEnding = 5,
-    swPass = 6,
-    swNuria = 7,
-};
-enum : int { varQuest = 1 };
-enum : int { mapVillage = 1, mapField = 2 };
-enum : int { trBoss = 8, kMossGolem = 8 };
-enum : int { itPotion = 1, itEther = 3, itAntidote = 4 };
-constexpr int kHeroDario = 1, kHeroElena = 2, kHeroNuria = 3;
-constexpr int kSavePointCommon = 5;
-// The bald elder of the villagers' sheet and his face.
-constexpr int kElderLook = 2;
-// A chest's rows on the objects' sheet: shut facing up, open facing left.
-constexpr int kClosed = 8, kOpened = 4;
-// The brown mound of the creatures' sheet stands for the golem on the map.
-constexpr int kMoundLook = 6;
-
 constexpr uint16_t kWater = 0, kGrass = 4000, kRoad = 4050, kNothing = 10000, kRock = 10007;
-
-// Texts are written in UTF-8 here and stored in Windows-1252, as the editor stores them.
-std::string T(const char* utf8)
-{
-    std::string stored;
-    Utf8ToCp1252(utf8, stored);
-    return stored;
-}
-
-TVudEventScriptLine L(int code, int indent = 0, std::vector<int32_t> params = {},
-                      const char* text = "")
-{
-    return TVudEventScriptLine(code, indent, T(text), std::move(params));
-}
-
-void say(TLines& s, int indent, std::vector<const char*> lines)
-{
-    s.push_back(L(ccMessage, indent, {}, lines.front()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        s.push_back(L(ccMessageMore, indent, {}, lines[i]));
-}
-
-void face(TLines& s, int indent, const char* name, int index)
-{
-    s.push_back(L(ccFace, indent, {index, 0, 0}, name));
-}
-
-TVudEventScriptLine switchOn(int id, int indent = 0)
-{
-    return L(ccSwitch, indent, {0, id, id, 0});
-}
-
-TVudEventScriptLine quest(int value, int indent = 0)
-{
-    return L(ccVariable, indent, {0, varQuest, varQuest, 0, 0, value});
-}
-
-void setScript(TVudEventPageItem& page, TLines lines)
-{
-    lines.push_back(L(ccEnd));
-    page.Script.Lines = std::move(lines);
-}
-
-TVudEventPageItem& addEvent(TVudMap& map, int id, const char* name, int x, int y)
-{
-    TVudEventItem* e = map.Events.Insert(id);
-    e->Name = T(name);
-    e->X = x;
-    e->Y = y;
-    return *e->Pages.At(0);
-}
-
-TVudEventPageItem& addPage(TVudMap& map, int event, int page, int switchID)
-{
-    TVudEventPageItem& p = *map.Events.Find(event)->Pages.Insert(page);
-    p.Condition.Flags = TVudEventCondition::cfSwitchA;
-    p.Condition.SwitchAID = switchID;
-    return p;
-}
-
-void look(TVudEventPageItem& page, const char* charSet, int index, int direction)
-{
-    page.CharSetName = charSet;
-    page.CharSetIndex = index;
-    page.Direction = uint8_t(direction);
-    page.Priority = 1;
-}
 
 // A grass field fenced all round but for a road from north to south.
 void paintField(TVudMap& map, int width, int height)
@@ -193,7 +104,7 @@ void elder(TVudMap& map)
 void chest(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 3, "Cofre", 13, 6);
-    look(p, "Objetos", 0, kClosed);
+    look(p, "Objetos", kChestLook, kClosed);
     TLines s;
     say(s, 0, {"Dentro hay una Poción y 50 monedas."});
     s.push_back(L(ccItems, 0, {0, 0, itPotion, 0, 1}));
@@ -203,7 +114,7 @@ void chest(TVudMap& map)
     setScript(p, std::move(s));
 
     TVudEventPageItem& open = addPage(map, 3, 2, swChest);
-    look(open, "Objetos", 0, kOpened);
+    look(open, "Objetos", kChestLook, kOpened);
     TLines o;
     say(o, 0, {"El cofre está vacío."});
     setScript(open, std::move(o));
@@ -212,16 +123,16 @@ void chest(TVudMap& map)
 void shopAndInn(TVudMap& map)
 {
     TVudEventPageItem& shop = addEvent(map, 4, "Tendera", 6, 7);
-    look(shop, "Aldeanos", 1, 6);
+    look(shop, "Aldeanos", kShopLook, 1);
     TLines s;
-    face(s, 0, "CarasAldeanos", 1);
+    face(s, 0, "CarasAldeanos", kShopLook);
     say(s, 0, {"¡Bienvenido a la tienda de Brisa!"});
     face(s, 0, "", 0);
     s.push_back(L(ccShop, 0, {0, 0, 0, 0, itPotion, itEther, itAntidote}));
     setScript(shop, std::move(s));
 
     TVudEventPageItem& inn = addEvent(map, 5, "Posadero", 6, 9);
-    look(inn, "Aldeanos", 6, 6);
+    look(inn, "Aldeanos", kInnLook, 1);
     TLines i;
     i.push_back(L(ccInn, 0, {0, 10, 0}));
     setScript(inn, std::move(i));
@@ -231,7 +142,7 @@ void villageExit(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 6, "Salida norte", 10, 0);
     p.Trigger = 1;
-    setScript(p, {L(ccTeleport, 0, {mapField, 10, 13})});
+    setScript(p, {L(ccTeleport, 0, {mapPass, 10, 13})});
 }
 
 // Nuria waits by the northern exit and joins the party under the name the player gives her.
@@ -255,9 +166,112 @@ void nuria(TVudMap& map)
 void savePoint(TVudMap& map)
 {
     TVudEventPageItem& p = addEvent(map, 8, "Cristal", 8, 3);
-    look(p, "Objetos", 4, 2);
+    look(p, "Objetos", kCrystalLook, 2);
     p.AnimationType = 1;
     setScript(p, {L(ccCallEvent, 0, {0, kSavePointCommon, 0})});
+}
+
+// Marta the healer asks for three moon herbs from the forest; the herbs are counted by the
+// common event they call, and three of them bring her reward.
+void healer(TVudMap& map)
+{
+    TVudEventPageItem& p = addEvent(map, 9, "Marta", 16, 4);
+    look(p, "Aldeanos", kHealerLook, 2);
+    TLines s;
+    face(s, 0, "CarasAldeanos", kHealerLook);
+    say(s, 0, {"Soy Marta, la curandera. Me faltan", "hierbas lunares para mis remedios."});
+    say(s, 0, {"Crecen entre las flores del Bosque", "de Niebla. ¿Me traerás tres?"});
+    s.push_back(L(ccChoices, 0, {2}, "Sí/No"));
+    s.push_back(L(ccChoiceBranch, 0, {0}, "Sí"));
+    say(s, 1, {"¡Gracias! Te esperaré aquí con", "una buena recompensa."});
+    s.push_back(switchOn(swHerbQuest, 1));
+    s.push_back(L(ccBlockEnd, 1));
+    s.push_back(L(ccChoiceBranch, 0, {1}, "No"));
+    say(s, 1, {"Si cambias de idea, aquí estaré."});
+    s.push_back(L(ccBlockEnd, 1));
+    s.push_back(L(ccChoicesEnd, 0));
+    face(s, 0, "", 0);
+    setScript(p, std::move(s));
+
+    TVudEventPageItem& waiting = addPage(map, 9, 2, swHerbQuest);
+    look(waiting, "Aldeanos", kHealerLook, 2);
+    TLines w;
+    speak(w, 0, "CarasAldeanos", kHealerLook,
+          {"Tres hierbas lunares, Darío. Crecen", "entre las flores del bosque."});
+    setScript(waiting, std::move(w));
+
+    TVudEventPageItem& ready = addPage(map, 9, 3, swHerbQuest);
+    ready.Condition.Flags |= TVudEventCondition::cfVariable;
+    ready.Condition.VariableID = varHerbs;
+    ready.Condition.VariableValue = 3;
+    look(ready, "Aldeanos", kHealerLook, 2);
+    TLines r;
+    speak(r, 0, "CarasAldeanos", kHealerLook,
+          {"¡Las tres hierbas lunares! Con ellas", "haré remedios para toda la aldea."});
+    r.push_back(items(itHerb, -3));
+    r.push_back(items(itBigPotion, 2));
+    r.push_back(items(itAmulet, 1));
+    r.push_back(money(100));
+    say(r, 0, {"Recibes dos Pociones mayores, un", "Amuleto y 100 monedas."});
+    r.push_back(switchOn(swHerbsGiven));
+    setScript(ready, std::move(r));
+
+    TVudEventPageItem& done = addPage(map, 9, 4, swHerbsGiven);
+    look(done, "Aldeanos", kHealerLook, 2);
+    TLines d;
+    speak(d, 0, "CarasAldeanos", kHealerLook, {"Que mis remedios os protejan en la", "cueva."});
+    setScript(done, std::move(d));
+}
+
+// Villagers who talk about how far the party has come (the quest counter).
+void villagers(TVudMap& map)
+{
+    TVudEventPageItem& girl = addEvent(map, 10, "Lucía", 3, 12);
+    look(girl, "Aldeanos", kGirlLook, 2);
+    TLines g;
+    speak(g, 0, "CarasAldeanos", kGirlLook,
+          {"Dicen que algo enorme ronda el paso", "del norte. ¡Yo no salgo de casa!"});
+    setScript(girl, std::move(g));
+    TVudEventPageItem& girlLater = addQuestPage(map, 10, 2, 5);
+    look(girlLater, "Aldeanos", kGirlLook, 2);
+    TLines gl;
+    speak(gl, 0, "CarasAldeanos", kGirlLook,
+          {"¿Venís del Bosque de Niebla? Mi abuela", "decía que en su cueva duerme un gólem",
+           "y que dos palancas abren su reja."});
+    setScript(girlLater, std::move(gl));
+
+    TVudEventPageItem& guard = addEvent(map, 11, "Tomás", 12, 2);
+    look(guard, "Aldeanos", kGuardLook, 2);
+    TLines t;
+    speak(t, 0, "CarasAldeanos", kGuardLook,
+          {"El camino del norte lleva al río.", "Allí os espera el barco."});
+    setScript(guard, std::move(t));
+    TVudEventPageItem& guardLater = addQuestPage(map, 11, 2, 4);
+    look(guardLater, "Aldeanos", kGuardLook, 2);
+    TLines tl;
+    speak(tl, 0, "CarasAldeanos", kGuardLook,
+          {"¿Ya habéis cruzado el río? Si volvéis", "heridos, el cristal de la plaza os",
+           "curará."});
+    setScript(guardLater, std::move(tl));
+}
+
+// Back from the cave: the village celebrates, and the game returns to the title.
+void ending(TVudMap& map)
+{
+    TVudEventPageItem& p = addPage(map, 1, 3, swEnding);
+    p.Trigger = 3;
+    TLines s;
+    s.push_back(L(ccTone, 0, {100, 90, 70, 100, 30, 1}));
+    speak(s, 0, "CarasAldeanos", kElderLook,
+          {"¡Darío, habéis vuelto! Y el paso del", "norte vuelve a estar libre."});
+    speak(s, 0, "CarasAldeanos", kHealerLook,
+          {"Nadie volverá a tener miedo de", "cruzar el río. ¡Gracias!"});
+    speak(s, 0, "CarasHeroes", 0, {"No lo hice solo. Sin mis amigas", "no habría llegado tan lejos."});
+    s.push_back(L(ccTone, 0, {100, 100, 100, 100, 30, 1}));
+    say(s, 0, {"Y así, Brisa volvió a vivir en paz.", "", "FIN"});
+    s.push_back(quest(9));
+    s.push_back(L(ccToTitle));
+    setScript(p, std::move(s));
 }
 
 TVudMap village()
@@ -272,11 +286,15 @@ TVudMap village()
     villageExit(map);
     nuria(map);
     savePoint(map);
+    healer(map);
+    villagers(map);
+    ending(map);
     return map;
 }
 
-// The pass: random encounters on the grass, the golem on the road, the way home behind.
-TVudMap field()
+// The pass: random encounters on the grass, a river to cross by ship, the way home behind and
+// the forest ahead.
+TVudMap pass()
 {
     TVudMap map;
     map.Clear();
@@ -284,46 +302,31 @@ TVudMap field()
     for (int y : {8, 9})
         for (int x = 1; x < 19; ++x)
             map.SetCell(0, x, y, kWater);
-    TVudEventPageItem& home = addEvent(map, 1, "A la aldea", 10, 14);
-    home.Trigger = 1;
-    setScript(home, {L(ccTeleport, 0, {mapVillage, 10, 1})});
+    doorway(map, 1, "A la aldea", 10, 14, mapVillage, 10, 1);
+    doorway(map, 2, "Al bosque", 10, 0, mapForest, 13, 13);
 
     TVudEventPageItem& arrival = addEvent(map, 3, "Llegada", 1, 1);
     arrival.Trigger = 3;
     TLines a;
     say(a, 0,
-        {"El viento silba en el paso del norte.", "Algo enorme se mueve más allá del río.",
-         "La barca os llevará al otro lado del río."});
+        {"El viento silba en el paso del norte.", "Más allá del río se alza el Bosque",
+         "de Niebla. El barco os llevará al", "otro lado."});
     a.push_back(switchOn(swPass));
     a.push_back(quest(4));
     setScript(arrival, std::move(a));
     addPage(map, 3, 2, swPass);
-
-    TVudEventPageItem& golem = addEvent(map, 2, "Gólem", 10, 3);
-    look(golem, "Criaturas", kMoundLook, 2);
-    TLines g;
-    say(g, 0, {"El gólem de piedra cierra el paso."});
-    g.push_back(L(ccBattle, 0, {0, trBoss, 0, 0, 0, 0}));
-    g.push_back(switchOn(swBoss));
-    g.push_back(quest(5));
-    say(g, 0, {"El paso del norte vuelve a estar", "libre. ¡Brisa está a salvo!"});
-    g.push_back(switchOn(swEnding));
-    g.push_back(quest(6));
-    g.push_back(L(ccToTitle));
-    setScript(golem, std::move(g));
-    addPage(map, 2, 2, swBoss);
     return map;
 }
 
-// A golem young enough for a party fresh from the village.
+// A golem for a party that has fought its way through the forest and the cave.
 void bossMonster(TVudDataBase& db)
 {
     TVudMonsterItem* m = db.Monsters().Obtain(kMossGolem);
     m->Name = T("Gólem de musgo");
     m->BattlerName = "Golem";
     m->Hue = 90;
-    m->MaxHp = 90, m->MaxMp = 0, m->Attack = 24, m->Defense = 8, m->Spirit = 10, m->Agility = 6;
-    m->Exp = 40, m->Gold = 60;
+    m->MaxHp = 200, m->MaxMp = 0, m->Attack = 34, m->Defense = 12, m->Spirit = 10, m->Agility = 7;
+    m->Exp = 80, m->Gold = 120;
     m->Actions.Clear();
     TVudMonsterActItem* attack = m->Actions.Append();
     attack->ActionKind = 0, attack->BasicAction = 0, attack->Rating = 50;
@@ -331,7 +334,7 @@ void bossMonster(TVudDataBase& db)
     defend->ActionKind = 0, defend->BasicAction = 2, defend->Rating = 20;
 }
 
-// The golem of the pass; at turn 3 it calls a slime to its side.
+// The golem of the cave; at turn 3 it calls a slime to its side.
 void bossTroop(TVudDataBase& db)
 {
     TVudMonGroupItem* g = db.MonGroups().Obtain(trBoss);
@@ -358,16 +361,55 @@ void savePointCommon(TVudDataBase& db)
                        L(ccFullHeal, 0, {0, 0}), L(ccCallSave), L(ccEnd)};
 }
 
+// Each moon herb picked in the forest: one more for Marta, counted in variable 2.
+void herbCommon(TVudDataBase& db)
+{
+    TVudCommonEventItem* c = db.CommonEvents().Obtain(kHerbCommon);
+    c->Name = T("Hierba lunar");
+    TLines s;
+    s.push_back(L(ccVariable, 0, {0, varHerbs, varHerbs, 1, 0, 1}));
+    s.push_back(items(itHerb, 1));
+    branch(
+        s, 0, {1, varHerbs, 0, 3, 1},
+        [](TLines& t, int i) {
+            say(t, i, {"¡La tercera hierba lunar! Marta", "estará contenta."});
+        },
+        [](TLines& t, int i) {
+            branch(
+                t, i, {1, varHerbs, 0, 2, 0},
+                [](TLines& u, int j) { say(u, j, {"Otra hierba lunar. Ya llevas dos."}); },
+                [](TLines& u, int j) {
+                    say(u, j, {"Entre las flores encuentras una", "hierba lunar."});
+                });
+        });
+    s.push_back(L(ccEnd));
+    c->Script.Lines = std::move(s);
+}
+
+// The moon herb, which the default database has not.
+void herbItem(TVudDataBase& db)
+{
+    TVudItemItem* herb = db.Items().Obtain(itHerb);
+    herb->Name = T("Hierba lunar");
+    herb->Description = T("Una hierba que brilla de noche.");
+}
+
 void dataBase(TVudDataBase& db)
 {
     BuildDefaultDataBase(db);
     savePointCommon(db);
-    const char* switches[] = {
-        "Prólogo visto", "Consejo del abuelo", "Cofre abierto",    "Gólem vencido",
-        "Final",         "Paso alcanzado",     "Nuria en el grupo"};
-    for (int i = 0; i < 7; ++i)
+    herbCommon(db);
+    herbItem(db);
+    const char* switches[swCount] = {
+        "Prólogo visto",     "Consejo del abuelo", "Cofre abierto",   "Gólem vencido",
+        "Final",             "Paso alcanzado",     "Nuria en el grupo", "Encargo de Marta",
+        "Hierbas entregadas", "Palanca oeste",     "Palanca este",    "Puerta abierta",
+        "Cofre del bosque",  "Cofre de la cueva",  "Bosque alcanzado", "Hierba 1",
+        "Hierba 2",          "Hierba 3",           "Cueva alcanzada"};
+    for (int i = 0; i < swCount; ++i)
         db.Switches().Obtain(i + 1)->Name = T(switches[i]);
     db.Variables().Obtain(varQuest)->Name = T("Progreso");
+    db.Variables().Obtain(varHerbs)->Name = T("Hierbas");
     TVudSystem& s = db.System();
     s.SetPartySize(2);
     s.SetPartyMember(0, kHeroDario);
@@ -384,11 +426,16 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
     TVudMapTreeItem* root = tree.AddMap(0, 0);
     root->NodeType = ntRoot;
     root->Name = T("La Leyenda de Brisa");
+    // Each map's random encounters: how many steps on average, and the troops met.
     const struct {
         int ID;
         const char* Name;
         int Steps;
-    } maps[] = {{mapVillage, "Aldea de Brisa", 0}, {mapField, "Paso del norte", 5}};
+        std::vector<int> Troops;
+    } maps[] = {{mapVillage, "Aldea de Brisa", 0, {}},
+                {mapPass, "Paso del norte", 8, {1}},
+                {mapForest, "Bosque de Niebla", 20, {1, 3, 4}},
+                {mapCave, "Cueva del musgo", 24, {3, 2, 4}}};
     for (const auto& m : maps) {
         TVudMapTreeItem* node = tree.AddMap(0, m.ID);
         node->NodeType = ntMap;
@@ -396,8 +443,8 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
         node->MusicType = node->BattleBackType = 1;
         node->Teleport = node->Escape = node->Save = 1;
         node->EncounterSteps = m.Steps;
-        if (m.Steps > 0)
-            node->Encounters.Obtain(1)->TroopID = 1;
+        for (size_t i = 0; i < m.Troops.size(); ++i)
+            node->Encounters.Obtain(int(i) + 1)->TroopID = m.Troops[i];
     }
     // The village square: an area of the village, as an author draws one for its own encounters
     // or just to name a place.
@@ -408,7 +455,7 @@ TVudMapTree mapTree(const std::filesystem::path& folder)
     std::copy(std::begin(rect), std::end(rect), square->AreaRect);
     tree.ActiveMapID = mapVillage;
     tree.StartPosition.Set(TVudMapStartPosition::spParty, mapVillage, 10, 8);
-    tree.StartPosition.Set(TVudMapStartPosition::spBoat, mapField, 10, 10);
+    tree.StartPosition.Set(TVudMapStartPosition::spShip, mapPass, 10, 9);
     return tree;
 }
 } // namespace
@@ -421,8 +468,8 @@ void WriteSampleGame(const std::filesystem::path& folder)
     db.SaveImage(w);
     SaveFileAtomic(folder / "TFPLAY.ldb", w.Buf);
 
-    TVudMap maps[] = {village(), field()};
-    for (int id = 1; id <= 2; ++id) {
+    TVudMap maps[] = {village(), pass(), forest(), cave()};
+    for (int id = 1; id <= 4; ++id) {
         maps[id - 1].ID = id;
         maps[id - 1].SaveToFile(folder / MapFileName(id));
     }
