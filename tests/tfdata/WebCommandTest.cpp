@@ -69,6 +69,9 @@ TEST(TfDataWeb, WritesThePageTheRunTimeAndTheProjectWithTheRuntimePackagesUsedMa
     fs::create_directories(dir / "rtp" / "ChipSet");
     std::ofstream(dir / "rtp" / "ChipSet" / "pueblo.png") << "village tiles";
     std::ofstream(dir / "rtp" / "ChipSet" / "Otro.png") << "unused";
+    // Named only by the elder's messages: a player's browser has no package to find it in.
+    fs::create_directories(dir / "rtp" / "FaceSet");
+    std::ofstream(dir / "rtp" / "FaceSet" / "CarasAldeanos.png") << "villagers' faces";
     fs::create_directories(project / "Picture");
     std::ofstream(project / "Picture" / "Mapa.png") << "own picture";
 
@@ -91,6 +94,7 @@ TEST(TfDataWeb, WritesThePageTheRunTimeAndTheProjectWithTheRuntimePackagesUsedMa
     }
     ASSERT_NE(findFile(files, "ChipSet/pueblo.png"), nullptr);
     EXPECT_EQ(findFile(files, "ChipSet/Otro.png"), nullptr) << "only what the game uses";
+    EXPECT_NE(findFile(files, "FaceSet/CarasAldeanos.png"), nullptr) << "what scripts name goes too";
     EXPECT_NE(findFile(files, "Picture/Mapa.png"), nullptr) << "the project's own materials all go";
     // The rest of the package's materials are named, once each, sorted; the one found is not.
     EXPECT_NE(r.err.find("tfdata: falta el material ChipSet/Campo\n"), std::string::npos) << r.err;

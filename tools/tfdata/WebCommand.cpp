@@ -8,6 +8,7 @@
 #include "MaterialNames.h"
 #include "PlainIni.h"
 #include "PlainMaterials.h"
+#include "ReferenceIndex.h"
 #include "ProjectFiles.h"
 
 #include <algorithm>
@@ -107,6 +108,17 @@ void addProjectFiles(const TProjectFiles& project, std::vector<TBundleFile>& bun
         CollectMaterialNames(map, used);
         bundle.push_back({name, readFile(file)});
     }
+}
+
+// Faces, pictures, sounds and the like that only event commands name: a browser has no run-time
+// package to find them in.
+void addScriptMaterials(const TProjectFiles& project, std::vector<TMaterialName>& used)
+{
+    TReferenceIndex index;
+    index.Build(project.DataBase, project.Tree, project.SavedMaps());
+    for (const TReference& r : index.Refs)
+        if (r.Kind == TRefKind::Material && NamesMaterial(r.Name))
+            used.emplace_back(r.Folder, r.Name);
 }
 
 // Every file of the project's material folders goes (event commands may name any of them), and
@@ -239,6 +251,7 @@ int run(const TWebOptions& o, std::ostream& err)
     std::vector<TBundleFile> bundle;
     std::vector<TMaterialName> used;
     addProjectFiles(project, bundle, used);
+    addScriptMaterials(project, used);
     const fs::path runtime = runtimeFolder();
     const std::vector<std::string> missing = addMaterials(o, used, bundle);
     const std::vector<uint8_t> data = WriteGameBundle(bundle);
