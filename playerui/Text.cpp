@@ -167,24 +167,6 @@ int LineHeight(const TFontSpec& font)
     return sized ? sized->Ascent + sized->Descent : font.PixelSize;
 }
 
-std::string ElideText(const TFontSpec& font, const std::string& text, int width)
-{
-    if (TextWidth(font, text) <= width)
-        return text;
-    const std::string ellipsis = "\xE2\x80\xA6";
-    std::string cut = text;
-    while (!cut.empty()) {
-        // Drop whole UTF-8 characters from the end.
-        std::size_t end = cut.size() - 1;
-        while (end > 0 && (std::uint8_t(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.erase(end);
-        if (TextWidth(font, cut + ellipsis) <= width)
-            return cut + ellipsis;
-    }
-    return TextWidth(font, ellipsis) <= width ? ellipsis : std::string();
-}
-
 void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font,
               std::string_view text, TArgb colour)
 {
@@ -193,16 +175,9 @@ void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& f
         return;
     const int width = TextWidth(font, text);
     const int height = sized->Ascent + sized->Descent;
-    int x = rect.X;
-    if (align & taRight)
-        x = rect.Right() - width;
-    else if (align & taHCenter)
-        x = rect.X + (rect.W - width) / 2;
-    int top = rect.Y;
-    if (align & taBottom)
-        top = rect.Bottom() - height;
-    else if (align & taVCenter)
-        top = rect.Y + (rect.H - height) / 2;
+    const TTextOrigin origin = TextOrigin(rect, align, width, height);
+    int x = origin.X;
+    const int top = origin.Y;
     const int baseline = top + sized->Ascent;
     const TPRect clip = rect.Intersected(canvas.Rect());
     for (std::size_t i = 0; i < text.size();) {

@@ -34,6 +34,11 @@ int TextWidth(const TFontSpec& font, std::string_view text);
 int LineHeight(const TFontSpec& font);
 // The text cut with an ellipsis to fit `width`.
 std::string ElideText(const TFontSpec& font, const std::string& text, int width);
+// The top left corner of a line `width` x `height` placed in `rect` as `align` says.
+struct TTextOrigin {
+    int X = 0, Y = 0;
+};
+TTextOrigin TextOrigin(const TPRect& rect, int align, int width, int height);
 // One line of text in `rect`, clipped to it.
 void DrawText(TCanvas& canvas, const TPRect& rect, int align, const TFontSpec& font,
               std::string_view text, TArgb colour);
