@@ -133,3 +133,16 @@ int LeadingHeroID(const TVudDataBase& db)
 {
     return db.System().PartySize() > 0 ? db.System().PartyMember(0) : 0;
 }
+
+std::function<std::shared_ptr<TVudMap>(int id, int x, int y, std::string& error)>
+GameMapLoader(const TGameProject& project)
+{
+    return [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
+        try {
+            return GameMapCopy(project, id, x, y);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
+}

@@ -1,6 +1,7 @@
 // What the game loads from a project folder: the database, the map tree and the party's start
 // map. Loading is strict: a file that cannot be read stops the game with a clear message.
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,9 @@ void LoadGameMap(TGameProject& project, int mapID, int x, int y);
 // A copy of map `mapID` for a game being played, the party at (x, y): the project's own map (as
 // it stands in memory) when it is that one, else read from its file. Raises EGameLoadError.
 std::shared_ptr<TVudMap> GameMapCopy(const TGameProject& project, int mapID, int x, int y);
+// GameMapCopy as a game session reads its maps: null with the reason instead of an exception.
+std::function<std::shared_ptr<TVudMap>(int id, int x, int y, std::string& error)>
+GameMapLoader(const TGameProject& project);
 
 // The music a map plays: its own, or its parent's when it says "as the parent", up the tree.
 // Null when the map plays none.

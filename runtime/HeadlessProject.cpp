@@ -8,14 +8,7 @@ THeadlessProjectResult PlayProjectHeadless(const TGameProject& project,
                                            const THeadlessProjectPlay& play)
 {
     THeadlessProjectResult r;
-    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
-        try {
-            return GameMapCopy(project, id, x, y);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    };
+    const auto loader = GameMapLoader(project);
     TGameSession session(*project.DataBase, loader, play.Run.Seed);
     session.SetMapTree(&project.Tree);
     session.SetSaveSlots(play.Saves);

@@ -37,14 +37,7 @@ int wrapped(int v, int size)
 namespace {
 std::unique_ptr<TGameSession> sessionFor(const TGameProject& project)
 {
-    auto loader = [&project](int id, int x, int y, std::string& error) -> std::shared_ptr<TVudMap> {
-        try {
-            return GameMapCopy(project, id, x, y);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    };
+    const auto loader = GameMapLoader(project);
     auto session = std::make_unique<TGameSession>(*project.DataBase, loader, 1);
     session->Start(project.MapID, project.StartX, project.StartY);
     return session;
