@@ -2,6 +2,7 @@
 
 #include "DataBase.h"
 #include "LD_MapTree.h"
+#include "ProjectSteps.h"
 #include "VudError.h"
 
 #include <cstdio>
@@ -20,6 +21,10 @@ TProject::TProject()
     // or a save changes that.
     FMapDoc->CellsChanged.Connect([this](int, int, int, int) { NotifyMapsChanged(); });
     FMapDoc->HistoryChanged.Connect([this] { NotifyMapsChanged(); });
+    // The map's steps join the project's history, tagged with their map.
+    FLink = MakeProjectMapLink(*this);
+    FMapDoc->History().SetLink(FLink.get());
+    FHistory.Changed.Connect([this] { FMapDoc->HistoryChanged(); });
 }
 
 TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
@@ -28,6 +33,9 @@ TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
 
 TProject::~TProject()
 {
+    FHistory.Clear();
+    if (FMapDoc)
+        FMapDoc->History().SetLink(nullptr);
     FMapDoc.reset();
     FOwnTree.reset();
     FDataBase.reset();
@@ -52,6 +60,9 @@ void TProject::SetFolders(TProjectFolders folders)
 void TProject::LoadMapTree(const std::string& gameTitle)
 {
     FMap->Modified = false;
+    // Steps of the tree as it was make no sense over the tree read again.
+    FHistory.Clear();
+    FKnown.clear();
     try {
         FTree->LoadFromFile();
     } catch (const EVudError&) {
@@ -124,19 +135,33 @@ void TProject::StashCurrentMap()
 void TProject::WriteWorkCopy(int id)
 {
     FMap->SaveWork(FTree->Folders, id);
+    NoteFile(FTree->Folders.Scratch / MapFileName(id));
     if (TVudMapTreeItem* node = FTree->Find(id))
         node->Modified = true;
 }
 
 void TProject::SaveAllMaps()
 {
+    // The files the save writes or removes are the editor's own doing.
+    std::vector<int> touched;
+    const auto noteTouched = [&] {
+        for (int id : touched)
+            noteMapFiles(id);
+    };
     try {
         StashCurrentMap();
+        for (int i = 0; i < FTree->Count(); ++i)
+            if (FTree->At(i)->Modified)
+                touched.push_back(FTree->At(i)->ID);
+        touched.insert(touched.end(), FTree->DeletedMaps.begin(), FTree->DeletedMaps.end());
         FTree->SaveToFile();
     } catch (...) {
+        noteTouched();
         NotifyMapsChanged();
         throw;
     }
+    ++FSaves;
+    noteTouched();
     NotifyMapsChanged();
 }
 
@@ -150,6 +175,8 @@ void TProject::Close()
     FTree->ClearTree();
     FTree->DeletedMaps.clear();
     FTree->ActiveMapID = 0;
+    FHistory.Clear();
+    FKnown.clear();
     // The no-map state (no size), so views show nothing rather than an empty default map.
     Map().Clear();
     Map().Unload();
