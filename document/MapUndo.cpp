@@ -384,7 +384,11 @@ void TMapUndoHistory::Edit(TVudMap& map, const std::string& text,
         Commit(std::move(before), std::make_unique<TMapState>(TMapState::Capture(map, FTree)));
         throw;
     }
-    Commit(std::move(before), std::make_unique<TMapState>(TMapState::Capture(map, FTree)));
+    auto after = std::make_unique<TMapState>(TMapState::Capture(map, FTree));
+    // An edit of events or properties leaves the map to be saved, like a painted cell.
+    if (!(*before == *after))
+        map.Modified = true;
+    Commit(std::move(before), std::move(after));
 }
 
 void TMapUndoHistory::Abort()

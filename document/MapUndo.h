@@ -134,6 +134,8 @@ public:
     bool Redo();
     // The step the last Undo or Redo applied (null after other changes of the history).
     const TMapEdit* LastApplied() const { return FLastApplied; }
+    // Another kind of step was applied or the steps changed: LastApplied is null again.
+    void ForgetApplied() { FLastApplied = nullptr; }
     int UndoCount() const;
     int RedoCount() const;
     std::string UndoText() const;

@@ -61,6 +61,8 @@ void TProject::LoadMapTree(const std::string& gameTitle)
 {
     FMap->Modified = false;
     // Steps of the tree as it was make no sense over the tree read again.
+    if (FMapDoc)
+        FMapDoc->History().ForgetApplied();
     FHistory.Clear();
     FKnown.clear();
     try {
@@ -175,6 +177,8 @@ void TProject::Close()
     FTree->ClearTree();
     FTree->DeletedMaps.clear();
     FTree->ActiveMapID = 0;
+    if (FMapDoc)
+        FMapDoc->History().ForgetApplied();
     FHistory.Clear();
     FKnown.clear();
     // The no-map state (no size), so views show nothing rather than an empty default map.

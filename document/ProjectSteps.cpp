@@ -136,8 +136,9 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
     TVudMapTree& tree = project.MapTree();
     const TProjectFolders& folders = tree.Folders;
     const bool exact = project.Saves() == FSaves;
-    std::set<int> markedNow, mapsNow;
+    std::set<int> markedNow, mapsNow, nodesBefore;
     for (int i = 0; i < tree.Count(); ++i) {
+        nodesBefore.insert(tree.At(i)->ID);
         if (tree.At(i)->Modified)
             markedNow.insert(tree.At(i)->ID);
         if (tree.At(i)->NodeType == ntMap)
@@ -153,9 +154,16 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
         TVudMapTreeItem* node = tree.At(i);
         const bool markedThen =
             std::find(to.Modified.begin(), to.Modified.end(), node->ID) != to.Modified.end();
-        // Maps the step did not touch keep their own edits.
-        node->Modified = exact && touched(node->ID) ? markedThen
-                                                    : markedThen || markedNow.count(node->ID);
+        // The touched maps are marked as their work copies are put back; the others keep
+        // their own mark (their work copies are as they are now); an entry that comes back
+        // has the mark it had.
+        if (exact && touched(node->ID))
+            node->Modified = markedThen;
+        else if (markedNow.count(node->ID) || nodesBefore.count(node->ID))
+            node->Modified = markedNow.count(node->ID) > 0;
+        else
+            node->Modified = markedThen && (node->NodeType != ntMap ||
+                                            TVudMap::HasWork(folders, node->ID));
     }
     if (exact) {
         tree.DeletedMaps = to.Deleted;

@@ -70,6 +70,7 @@ bool TProject::applyStep(bool undo)
     TMapUndoHistory& maps = FMapDoc->History();
     if (maps.Recording())
         maps.Commit();
+    maps.ForgetApplied();
     if (undo ? !FHistory.CanUndo() : !FHistory.CanRedo())
         return false;
     std::string refusal;
@@ -112,6 +113,8 @@ void TProject::EditTree(const std::string& text, const std::vector<int>& maps,
                         const std::function<void()>& change)
 {
     StashCurrentMap();
+    if (FMapDoc)
+        FMapDoc->History().ForgetApplied();
     auto step = std::make_unique<TTreeStep>(text, maps, FSaves);
     step->Before = TTreeStep::Capture(*this, maps);
     for (int id : maps) {
