@@ -33,7 +33,7 @@ TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
 
 TProject::~TProject()
 {
-    FHistory.Clear();
+    // Nobody is told: the views may be going already.
     if (FMapDoc)
         FMapDoc->History().SetLink(nullptr);
     FMapDoc.reset();

@@ -176,6 +176,63 @@ TEST_F(MainProjectTest, AMapAddedInTheTreeIsPaintedSavedAndReopened)
 }
 #endif
 
+#if __has_include("MapTreeView.h")
+// One history for the whole project: a stroke on map 1, a new map, a stroke on it, the new map
+// deleted. The "Edición" menu names each step; undoing walks back through them and shows map 1
+// again for its own stroke.
+TEST_F(MainProjectTest, TheEditionMenuWalksBackThroughTheTreeAndBothMaps)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Juego"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    TFormMapTree* tree = w.MapTreeView();
+    if (!tree)
+        GTEST_SKIP() << "the map tree view is not built in";
+    const std::uint16_t ground = w.Map().LowerLayer().Get(2, 2);
+    paint(w, 1, kGrass, {2, 2});
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: lápiz"));
+    ASSERT_TRUE(tree->SelectNode(1));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    tree->NewMap();
+    ASSERT_EQ(w.MapTree().ActiveMapID, 2);
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: nuevo mapa 'MAP0002'"));
+    paint(w, 2, kTree, {6, 1});
+    {
+        ScopedMessageService boxes;
+        boxes.fake.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        tree->DeleteNode();
+    }
+    ASSERT_EQ(w.MapTree().Find(2), nullptr);
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: borrar mapa 'MAP0002'"));
+
+    w.Action_EditUndo->trigger();
+    ASSERT_NE(w.MapTree().Find(2), nullptr) << "the deleted map is back";
+    EXPECT_EQ(tree->SelectedID(), 2);
+    EXPECT_EQ(w.Map().UpperLayer().Get(6, 1), kTree) << "with its stroke";
+    EXPECT_EQ(w.Action_EditRedo->text(), QStringLiteral("Rehacer: borrar mapa 'MAP0002'"));
+    w.Action_EditUndo->trigger();
+    EXPECT_NE(w.Map().UpperLayer().Get(6, 1), kTree);
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.MapTree().Find(2), nullptr) << "the new map undone";
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.Map().ID, 1);
+    EXPECT_EQ(tree->SelectedID(), 1);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), ground);
+    EXPECT_FALSE(w.Action_EditUndo->isEnabled());
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer"));
+
+    // Redone to the end: the deletion again.
+    for (int i = 0; i < 4; ++i)
+        w.Action_EditRedo->trigger();
+    EXPECT_EQ(w.MapTree().Find(2), nullptr);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass);
+}
+#endif
+
 #if __has_include("ChipSelector.h")
 TEST_F(MainProjectTest, ThePaletteAndTheBrushFollowEachOther)
 {
