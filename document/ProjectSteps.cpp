@@ -133,6 +133,12 @@ std::string TTreeStep::Refusal(const TProject& project) const
 void TTreeStep::apply(TProject& project, const TTreeState& to)
 {
     project.StashCurrentMap();
+    // The touched maps' work copies as `to` has them (an entry left out is as before the step).
+    std::vector<std::pair<int, std::optional<std::vector<std::uint8_t>>>> works = to.Work;
+    for (const auto& before : Before.Work)
+        if (std::none_of(works.begin(), works.end(),
+                         [&](const auto& w) { return w.first == before.first; }))
+            works.push_back(before);
     TVudMapTree& tree = project.MapTree();
     const TProjectFolders& folders = tree.Folders;
     const bool exact = project.Saves() == FSaves;
@@ -167,7 +173,7 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
     }
     if (exact) {
         tree.DeletedMaps = to.Deleted;
-        for (const auto& [id, bytes] : to.Work)
+        for (const auto& [id, bytes] : works)
             putOrRemove(folders.Scratch / MapFileName(id), bytes);
     } else {
         for (int id : mapsNow) {
@@ -177,7 +183,7 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
                 deleted.push_back(id);
         }
         tree.DeletedMaps = deleted;
-        for (const auto& [id, bytes] : to.Work) {
+        for (const auto& [id, bytes] : works) {
             TVudMapTreeItem* node = tree.Find(id);
             if (!node || node->NodeType != ntMap)
                 continue;

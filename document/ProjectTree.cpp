@@ -117,11 +117,12 @@ void TProject::EditTree(const std::string& text, const std::vector<int>& maps,
         FMapDoc->History().ForgetApplied();
     auto step = std::make_unique<TTreeStep>(text, maps, FSaves);
     step->Before = TTreeStep::Capture(*this, maps);
-    for (int id : maps) {
+    for (const auto& [id, work] : step->Before.Work) {
+        // A map without a work copy comes back from its project file (once a save removed it).
         const fs::path file = FTree->Folders.Project / MapFileName(id);
         std::error_code ec;
-        step->ProjectFiles.emplace_back(
-            id, fs::is_regular_file(file, ec) ? std::optional(ReadWholeFile(file)) : std::nullopt);
+        if (!work && fs::is_regular_file(file, ec))
+            step->ProjectFiles.emplace_back(id, ReadWholeFile(file));
         noteMapFiles(id);
     }
     change();
@@ -129,8 +130,17 @@ void TProject::EditTree(const std::string& text, const std::vector<int>& maps,
     step->After = TTreeStep::Capture(*this, maps);
     for (int id : maps)
         noteMapFiles(id);
-    if (step->Before.Tree != step->After.Tree || step->Before.Work != step->After.Work ||
-        step->Before.Modified != step->After.Modified)
+    const bool changed = step->Before.Tree != step->After.Tree ||
+                         step->Before.Work != step->After.Work ||
+                         step->Before.Modified != step->After.Modified;
+    // A work copy the step left as it was is kept once (a missing entry reads as before).
+    std::erase_if(step->After.Work, [&](const auto& after) {
+        for (const auto& before : step->Before.Work)
+            if (before.first == after.first)
+                return before.second == after.second;
+        return false;
+    });
+    if (changed)
         FHistory.Push(std::move(step));
     NotifyMapsChanged();
 }

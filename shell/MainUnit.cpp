@@ -306,6 +306,9 @@ TFormVudMain::~TFormVudMain()
     FMapDoc = nullptr;
     FMapTree = nullptr;
     FDataBase = nullptr;
+    // The tree view listens to the project until it goes.
+    if (FTreeView)
+        FTreeView->SetProject(nullptr);
     FProject.reset();
     SetMaterialResolver({});
     WriteWindowPlacement(QLatin1String(kPlacementName), saveGeometry());

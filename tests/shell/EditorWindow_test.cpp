@@ -245,7 +245,6 @@ TEST_F(EditorWindowTest, TheEditionMenuNamesTheStepAndTheKeysUndoAndRedoIt)
     const int column = (map.Box.X + map.Dx) / 32 + 2, row = (map.Box.Y + map.Dy) / 32 + 2;
     const TPRect from = map.CellOnScreen(column, row, 32);
     display.Drag(from.X + 16, from.Y + 16, from.X + 16 + 3 * 32, from.Y + 16);
-    display.MoveMouse(5, 5); // the cell cursor off the map
 
     display.Key(XK_e, {XK_Alt_L});
     Pause(700);
@@ -253,10 +252,13 @@ TEST_F(EditorWindowTest, TheEditionMenuNamesTheStepAndTheKeysUndoAndRedoIt)
     display.Key(XK_Escape);
     Pause(200);
 
-    // Undone: the screen shows the file again (nothing was saved).
+    // Undone: the screen shows the file again (nothing was saved), the cell cursor aside.
     display.Key(XK_z, {XK_Control_L});
-    const TCellMatch undone = WaitForMap(mapFile, all);
-    EXPECT_EQ(undone.Cells, all) << undone.Describe();
+    std::vector<bool> cursor(static_cast<std::size_t>(all));
+    cursor[std::size_t(row * 20 + column + 3)] = true;
+    const TCellMatch undone = WaitForMap(mapFile, all - 1, 1, cursor);
+    EXPECT_EQ(undone.Cells, all - 1) << undone.Describe();
+    EXPECT_TRUE(undone.Wrong.empty()) << undone.Describe();
 
     display.Key(XK_y, {XK_Control_L});
     display.Key(XK_s, {XK_Control_L});
