@@ -271,5 +271,38 @@ TEST_F(EditorWindowTest, TheEditionMenuNamesTheStepAndTheKeysUndoAndRedoIt)
     }
     for (int x = column; x < column + 4; ++x)
         EXPECT_EQ(saved.LowerLayer().Get(x, row), painted) << "cell " << x << "," << row;
+
+    // The map tree's steps go into the same history: map 1 copied and pasted, the copy
+    // deleted, the deletion undone and saved.
+    display.Click(93, 537); // the row of MAP0001 in the tree, below the palette
+    Pause(300);
+    display.Key(XK_c, {XK_Control_L});
+    display.Key(XK_v, {XK_Control_L});
+    Pause(500);
+    display.Click(110, 555); // the pasted MAP0002, the tree's focus back
+    Pause(300);
+    display.Key(XK_Delete);
+    const TFoundWindow question = display.WaitWindow(TWindowKind::Dialog, 5000);
+    ASSERT_TRUE(question) << "no question before deleting the pasted map";
+    display.Focus(question);
+    display.Key(XK_Return);
+    Pause(500);
+    display.Focus(mainWindow);
+    display.Key(XK_e, {XK_Alt_L});
+    Pause(700);
+    SaveScreen("edit-menu-undo-delete-map.png");
+    display.Key(XK_Escape);
+    Pause(200);
+    display.Key(XK_z, {XK_Control_L});
+    display.Key(XK_s, {XK_Control_L});
+    // Saving after a change of the tree asks first.
+    if (const TFoundWindow ask = display.WaitWindow(TWindowKind::Dialog, 3000)) {
+        display.Focus(ask);
+        display.Key(XK_Return);
+    }
+    bool back = false;
+    for (int i = 0; i < 100 && !back; ++i, Pause(100))
+        back = fs::exists(project / "Map0002.lmu");
+    EXPECT_TRUE(back) << "the pasted map, deleted and brought back, was not saved";
     CloseEditor();
 }
