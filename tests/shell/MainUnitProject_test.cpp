@@ -230,6 +230,18 @@ TEST_F(MainProjectTest, TheEditionMenuWalksBackThroughTheTreeAndBothMaps)
         w.Action_EditRedo->trigger();
     EXPECT_EQ(w.MapTree().Find(2), nullptr);
     EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass);
+
+    // A stroke on map 2 undone while the root is selected: map 2 is shown again for it.
+    w.Action_EditUndo->trigger(); // the deletion
+    ASSERT_TRUE(tree->SelectNode(2));
+    paint(w, 1, kTree, {4, 4});
+    ASSERT_TRUE(tree->SelectNode(0));
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(tree->SelectedID(), 2);
+    EXPECT_EQ(w.Map().ID, 2);
+    EXPECT_NE(w.Map().LowerLayer().Get(4, 4), kTree);
+    w.Action_EditRedo->trigger();
+    EXPECT_EQ(w.Map().LowerLayer().Get(4, 4), kTree);
 }
 #endif
 
