@@ -273,7 +273,7 @@ bool TProject::MoveNode(int id, int targetID)
     if (!CanMoveNode(id, targetID))
         return false;
     const std::string name = FTree->Find(id)->Name;
-    EditTree("mover mapa " + named(name), {}, [&] {
+    EditTree("mover en el árbol " + named(name), {}, [&] {
         // The subtree leaves the order and goes in again at the end of the target's subtree.
         const int at = FTree->OrderIndexOf(id);
         const int depth = FTree->Find(id)->Depth;

@@ -760,7 +760,7 @@ void TFormMapTree::MapProperties()
         FMap->ReloadChipSet();
     };
     if (FHistory)
-        FHistory->Edit(*FMap, "Propiedades del mapa", apply);
+        FHistory->Edit(*FMap, "propiedades del mapa '" + Cp1252ToUtf8(entry->Name) + "'", apply);
     else
         apply();
     if (QTreeWidgetItem* item = itemOf(entry->ID))
@@ -827,7 +827,7 @@ void TFormMapTree::ShiftMap()
                           wrap(start.Y(slot) + d.y(), FMap->Height));
     };
     if (FHistory)
-        FHistory->Edit(*FMap, "Mover Mapa", shift);
+        FHistory->Edit(*FMap, "mover mapa '" + Cp1252ToUtf8(entry->Name) + "'", shift);
     else
         shift();
     try {

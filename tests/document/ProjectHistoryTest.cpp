@@ -220,8 +220,8 @@ TEST_F(ProjectHistoryTest, EveryKindOfStepUndoesAndRedoesByteForByte)
         {"delete the shown map and its children", [](TProject& p) { p.DeleteNode(1); },
          "borrar mapa 'Pueblo'"},
         {"delete an area", [](TProject& p) { p.DeleteNode(3); }, "borrar área 'Bosque'"},
-        {"move", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 0)); }, "mover mapa 'Cueva'"},
-        {"reorder", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 1)); }, "mover mapa 'Cueva'"},
+        {"move", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 0)); }, "mover en el árbol 'Cueva'"},
+        {"reorder", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 1)); }, "mover en el árbol 'Cueva'"},
         {"paste", [](TProject& p) {
              TVudMap copy;
              copy.LoadFromProject(p.Folders(), 2);
@@ -386,7 +386,7 @@ TEST_F(ProjectHistoryTest, ARandomSequenceUndoneToTheStartGivesTheOriginalProjec
         return ids.empty() ? 0 : ids[std::size_t(pick(int(ids.size())))];
     };
     int steps = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const int before = Project.History().UndoCount();
         switch (pick(9)) {
         case 0:
@@ -440,7 +440,7 @@ TEST_F(ProjectHistoryTest, ARandomSequenceUndoneToTheStartGivesTheOriginalProjec
         }
         steps += Project.History().UndoCount() > before;
     }
-    EXPECT_GT(steps, 200);
+    EXPECT_GT(steps, 500);
     ASSERT_LE(Project.History().UndoCount(), TProjectHistory::MaxSteps);
     while (Project.History().CanUndo())
         ASSERT_TRUE(Project.Undo()) << Refusals.back();
@@ -455,8 +455,9 @@ TEST_F(ProjectHistoryTest, ARandomSequenceUndoneToTheStartGivesTheOriginalProjec
     EXPECT_EQ(saved.Maps, original.Maps);
     ASSERT_EQ(saved.Files.size(), original.Files.size());
     for (const auto& [name, bytes] : original.Files) {
-        if (name != kMapTreeFileName)
+        if (name != kMapTreeFileName) {
             EXPECT_EQ(content(saved.Files.at(name)), content(bytes)) << name;
+        }
     }
     // The saved tree file is the original tree (the shown map aside).
     TVudMapTree reread;
