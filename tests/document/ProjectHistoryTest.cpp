@@ -470,3 +470,45 @@ TEST_F(ProjectHistoryTest, ARandomSequenceUndoneToTheStartGivesTheOriginalProjec
 }
 
 } // namespace
+
+namespace {
+
+// A step that only weighs something.
+class TWeight : public TProjectStep {
+public:
+    explicit TWeight(std::size_t bytes) : FBytes(bytes) {}
+    std::string Text() const override { return "peso"; }
+    void Undo(TProject&) override {}
+    void Redo(TProject&) override {}
+    std::size_t Bytes() const override { return FBytes; }
+
+private:
+    std::size_t FBytes;
+};
+
+// The stated bound: the newest 200 steps stay whatever they weigh; beyond them the budget
+// decides, and never more than the most steps.
+TEST(ProjectHistoryBoundTest, TwoHundredStepsStayAndTheBudgetDropsTheOldest)
+{
+    const struct {
+        int Pushed;
+        std::size_t Weight;
+        int Kept;
+    } cases[] = {
+        {250, std::size_t(4) << 20, TProjectHistory::MinSteps}, // heavy: only the 200 newest
+        {150, std::size_t(4) << 20, 150},                       // heavy but few: all
+        {300, std::size_t(512) << 10, 300},                      // 150 MiB: under the budget
+        {2500, 1024, TProjectHistory::MaxSteps},                 // light: up to the most
+    };
+    for (const auto& c : cases) {
+        TProjectHistory history;
+        for (int i = 0; i < c.Pushed; ++i)
+            history.Push(std::make_unique<TWeight>(c.Weight));
+        EXPECT_EQ(history.UndoCount(), c.Kept) << c.Pushed << " steps of " << c.Weight;
+        if (c.Kept > TProjectHistory::MinSteps) {
+            EXPECT_LE(history.MemoryBytes(), TProjectHistory::MemoryBudget);
+        }
+    }
+}
+
+} // namespace
