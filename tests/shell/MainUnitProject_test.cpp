@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -365,6 +366,35 @@ TEST_F(MainProjectTest, UndoAndRedoReachBackPastSavingAndModeChanges)
         << "undone past the save: the map differs from the file";
     w.Action_MapToolRedo->trigger();
     EXPECT_EQ(w.Map().LowerLayer().Get(1, 1), kGrass);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z reach the project's history, except while a text field has the focus:
+// the field undoes its own typing.
+TEST_F(MainProjectTest, TheUndoKeysLeaveTextFieldsTheirOwnUndo)
+{
+    MakeProject("Proyecto1", "Juego");
+    WriteOpenedProjectFolder("Proyecto1");
+    TFormVudMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    paint(w, 1, kGrass, {3, 3});
+    auto* field = new QLineEdit(&w);
+    field->show();
+    field->setFocus();
+    QTest::keyClicks(field, "Cueva");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(field->text(), QStringLiteral("Cueva")) << "the field undid its typing";
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass) << "the map was left alone";
+
+    w.MapEditor()->setFocus();
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(w.Map().LowerLayer().Get(3, 3), kGrass);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass);
 }
 
 TEST_F(MainProjectTest, CommandsFollowTheMapDocumentWithoutPolling)
