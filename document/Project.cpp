@@ -98,10 +98,14 @@ void TProject::LoadMap(int id)
         const int n = MapIDOf(id);
         const TVudMapTreeItem* node = FTree->Find(n);
         try {
-            if (node && node->Modified)
+            // What the editor read is what it knows of the file from now on.
+            if (node && node->Modified) {
                 map.LoadWork(FTree->Folders, n);
-            else
+                NoteFile(FTree->Folders.Scratch / MapFileName(n));
+            } else {
                 map.LoadFromProject(FTree->Folders, n);
+                NoteFile(FTree->Folders.Project / MapFileName(n));
+            }
         } catch (const EVudError&) {
             // A missing or unreadable map file opens as a new empty map.
             map.Clear();

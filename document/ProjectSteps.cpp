@@ -74,6 +74,21 @@ std::unique_ptr<TMapHistoryLink> MakeProjectMapLink(TProject& project)
 
 // --- TMapStep -------------------------------------------------------------------------------
 
+std::string TMapStep::Refusal(const TProject& project) const
+{
+    TProject& p = const_cast<TProject&>(project);
+    if (p.Map().ID == FMapID && p.Map().Width > 0)
+        return {};
+    const TVudMapTreeItem* node = p.MapTree().Find(FMapID);
+    const fs::path file = (node && node->Modified ? p.Folders().Scratch : p.Folders().Project) /
+                          MapFileName(FMapID);
+    if (project.FileAsKnown(file))
+        return {};
+    return "El archivo " + MapFileName(FMapID) +
+           " ha cambiado fuera del editor. No se puede deshacer ni rehacer \"" + Text() +
+           "\" sin sobrescribirlo.";
+}
+
 void TMapStep::Undo(TProject& project)
 {
     project.ShowMap(FMapID);

@@ -16,6 +16,8 @@ class TMapStep : public TProjectStep {
 public:
     TMapStep(int mapID, std::unique_ptr<TMapEdit> edit) : FMapID(mapID), FEdit(std::move(edit)) {}
     std::string Text() const override { return FEdit->Text(); }
+    // A map that is not shown is read again for the step: not when another program changed it.
+    std::string Refusal(const TProject& project) const override;
     void Undo(TProject& project) override;
     void Redo(TProject& project) override;
     std::size_t Bytes() const override { return sizeof *this + FEdit->Bytes(); }

@@ -369,6 +369,25 @@ TEST_F(ProjectHistoryTest, AFileChangedOutsideTheEditorRefusesTheUndo)
     EXPECT_NE(Project.MapTree().Find(2), nullptr);
 }
 
+// A stroke on a map that is not shown is undone on the map read again: not when another program
+// changed that map's file since the editor last read or wrote it.
+TEST_F(ProjectHistoryTest, AMapStepOfAMapChangedOutsideIsRefused)
+{
+    paint(3, 3, 5400);
+    Project.ShowMap(2);
+    paint(1, 1, 5401);
+    Project.ShowMap(1); // map 2's stroke goes into its work copy
+    TVudMap other;
+    other.Clear();
+    other.Resize(9, 9);
+    other.SaveWork(Folders, 2);
+    EXPECT_FALSE(Project.Undo());
+    ASSERT_EQ(Refusals.size(), 1u);
+    EXPECT_NE(Refusals[0].find("Map0002"), std::string::npos) << Refusals[0];
+    EXPECT_EQ(Project.Map().ID, 1) << "nothing was shown for the refused step";
+    EXPECT_EQ(Project.History().UndoCount(), 2);
+}
+
 // Many steps of every kind, with saves among them, undone to the start: the project's content
 // is the original one, and saving it gives the original files.
 TEST_F(ProjectHistoryTest, ARandomSequenceUndoneToTheStartGivesTheOriginalProject)
