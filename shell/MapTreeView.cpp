@@ -210,7 +210,9 @@ TFormMapTree::TFormMapTree(QWidget* parent) : QWidget(parent)
                CanDropOn(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
     };
     FTreeView->Drop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-        MoveMap(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
+        // The control is filled again after the move: not while it still handles the drop.
+        const int from = dragged->data(0, kIDRole).toInt(), to = target->data(0, kIDRole).toInt();
+        QTimer::singleShot(0, this, [this, from, to] { MoveMap(from, to); });
     };
     FTreeView->ContextMenu = [this](QPoint global) { showMenu(global); };
 }
