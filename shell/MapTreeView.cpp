@@ -634,7 +634,7 @@ void TFormMapTree::NewMap()
 
 // A tree operation of the project: the control is filled again from the tree, which selects
 // and shows the active map. Errors (the edited map could not be stashed) change nothing.
-void TFormMapTree::runStep(const std::function<void()>& step)
+void TFormMapTree::runStep(const std::function<void()>& step, bool keepPosition)
 {
     emit RepaintOwner();
     HourglassGuard hourglass;
@@ -645,7 +645,10 @@ void TFormMapTree::runStep(const std::function<void()>& step)
         notifyModified();
         return;
     }
+    // The map shown stays where it was scrolled to when the step did not change it.
+    FKeepPosition = keepPosition;
     FillTree();
+    FKeepPosition = false;
     notifyModified();
 }
 
@@ -799,7 +802,7 @@ void TFormMapTree::AreaProperties()
             form.StoreEntry(*entry);
             entry->Modified = true;
         });
-    });
+    }, true);
 #else
     Messages().Information(QString::fromUtf8(kNotYet));
 #endif
@@ -889,6 +892,6 @@ bool TFormMapTree::MoveMap(int dragged, int target)
     if (!itemOf(dragged) || !itemOf(target))
         return false;
     bool moved = false;
-    runStep([&] { moved = project().MoveNode(dragged, target); });
+    runStep([&] { moved = project().MoveNode(dragged, target); }, true);
     return moved;
 }

@@ -129,7 +129,7 @@ private:
     void notifyModified();
     int mapIDOf(int id) const;
     void showMenu(QPoint global);
-    void runStep(const std::function<void()>& step);
+    void runStep(const std::function<void()>& step, bool keepPosition = false);
     void leaveProject();
     void dropOutside(int mapID);
     TProject& project();
