@@ -80,8 +80,8 @@ std::string TMapStep::Refusal(const TProject& project) const
     if (p.Map().ID == FMapID && p.Map().Width > 0)
         return {};
     const TVudMapTreeItem* node = p.MapTree().Find(FMapID);
-    const fs::path file = (node && node->Modified ? p.Folders().Scratch : p.Folders().Project) /
-                          MapFileName(FMapID);
+    const fs::path file =
+        (node && node->Modified ? p.Folders().Scratch : p.Folders().Project) / MapFileName(FMapID);
     if (project.FileAsKnown(file))
         return {};
     return "El archivo " + MapFileName(FMapID) +
@@ -138,8 +138,8 @@ std::string TTreeStep::Refusal(const TProject& project) const
              {folders.Project / MapFileName(id), folders.Scratch / MapFileName(id)})
             if (!project.FileAsKnown(file))
                 return "El archivo " + MapFileName(id) +
-                       " ha cambiado fuera del editor. No se puede deshacer ni rehacer \"" +
-                       FText + "\" sin sobrescribirlo.";
+                       " ha cambiado fuera del editor. No se puede deshacer ni rehacer \"" + FText +
+                       "\" sin sobrescribirlo.";
     return {};
 }
 
@@ -183,8 +183,8 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
         else if (markedNow.count(node->ID) || nodesBefore.count(node->ID))
             node->Modified = markedNow.count(node->ID) > 0;
         else
-            node->Modified = markedThen && (node->NodeType != ntMap ||
-                                            TVudMap::HasWork(folders, node->ID));
+            node->Modified =
+                markedThen && (node->NodeType != ntMap || TVudMap::HasWork(folders, node->ID));
     }
     if (exact) {
         tree.DeletedMaps = to.Deleted;

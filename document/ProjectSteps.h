@@ -31,8 +31,8 @@ private:
 
 // The tree and the files of the maps a tree operation touched, at one moment.
 struct TTreeState {
-    std::vector<std::uint8_t> Tree;                // TFPLAY.lmt's content
-    std::vector<std::int32_t> Modified, Deleted;   // marked nodes, map files still to delete
+    std::vector<std::uint8_t> Tree;              // TFPLAY.lmt's content
+    std::vector<std::int32_t> Modified, Deleted; // marked nodes, map files still to delete
     // The work copies of the touched maps (none: no work copy).
     std::vector<std::pair<int, std::optional<std::vector<std::uint8_t>>>> Work;
     std::size_t Bytes() const;

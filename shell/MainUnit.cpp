@@ -469,8 +469,8 @@ void TFormVudMain::createActions()
     Action_EditUndo = makeAction("Action_EditUndo", QStringLiteral("Deshacer"), QString(),
                                  QString(), [this] { undoStep(true); });
     Action_EditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Action_EditRedo = makeAction("Action_EditRedo", QStringLiteral("Rehacer"), QString(),
-                                 QString(), [this] { undoStep(false); });
+    Action_EditRedo = makeAction("Action_EditRedo", QStringLiteral("Rehacer"), QString(), QString(),
+                                 [this] { undoStep(false); });
     Action_EditRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     for (QAction* a : {Action_EditUndo, Action_EditRedo})

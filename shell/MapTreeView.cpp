@@ -718,8 +718,9 @@ void TFormMapTree::PasteMap()
         return;
     }
     const int parentID = selected->ID;
-    runStep([&] { project().PasteMap(parentID, pastedName(clip.Name, id), clip.MapBytes,
-                                     clip.EntryBytes); });
+    runStep([&] {
+        project().PasteMap(parentID, pastedName(clip.Name, id), clip.MapBytes, clip.EntryBytes);
+    });
 }
 
 void TFormMapTree::DeleteNode()
@@ -797,12 +798,14 @@ void TFormMapTree::AreaProperties()
     if (form.exec() != QDialog::Accepted)
         return;
     const std::string text = "propiedades del área '" + Cp1252ToUtf8(entry->Name) + "'";
-    runStep([&] {
-        project().EditTree(text, {}, [&] {
-            form.StoreEntry(*entry);
-            entry->Modified = true;
-        });
-    }, true);
+    runStep(
+        [&] {
+            project().EditTree(text, {}, [&] {
+                form.StoreEntry(*entry);
+                entry->Modified = true;
+            });
+        },
+        true);
 #else
     Messages().Information(QString::fromUtf8(kNotYet));
 #endif

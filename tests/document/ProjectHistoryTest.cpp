@@ -184,23 +184,30 @@ TEST_F(ProjectHistoryTest, EveryKindOfStepUndoesAndRedoesByteForByte)
         };
     };
     const std::vector<TStepCase> cases = {
-        {"cells", editMap("Lápiz", [](TProject& p) {
-             const std::uint16_t tiles[3] = {5090, 5091, 5092};
-             p.Map().WriteCells(0, 4, 4, 3, 1, tiles);
-         }), "Lápiz"},
-        {"event moved", editMap("Mover evento", [](TProject& p) {
-             p.Map().Events.Find(1)->X = 9;
-         }), "Mover evento"},
-        {"start position", editMap("Mover posición inicial", [](TProject& p) {
-             p.MapTree().StartPosition.Set(0, 1, 7, 8);
-         }), "Mover posición inicial"},
-        {"map properties and rename", editMap("Propiedades del mapa", [](TProject& p) {
-             p.MapTree().Find(1)->Name = "Aldea";
-             p.Map().ChipSetID = 2;
-         }), "Propiedades del mapa"},
+        {"cells",
+         editMap("Lápiz",
+                 [](TProject& p) {
+                     const std::uint16_t tiles[3] = {5090, 5091, 5092};
+                     p.Map().WriteCells(0, 4, 4, 3, 1, tiles);
+                 }),
+         "Lápiz"},
+        {"event moved", editMap("Mover evento", [](TProject& p) { p.Map().Events.Find(1)->X = 9; }),
+         "Mover evento"},
+        {"start position",
+         editMap("Mover posición inicial",
+                 [](TProject& p) { p.MapTree().StartPosition.Set(0, 1, 7, 8); }),
+         "Mover posición inicial"},
+        {"map properties and rename",
+         editMap("Propiedades del mapa",
+                 [](TProject& p) {
+                     p.MapTree().Find(1)->Name = "Aldea";
+                     p.Map().ChipSetID = 2;
+                 }),
+         "Propiedades del mapa"},
         {"map shift", editMap("Mover Mapa", [](TProject& p) { p.Map().Shift(3, 2); }),
          "Mover Mapa"},
-        {"new map", [](TProject& p) {
+        {"new map",
+         [](TProject& p) {
              TVudMapTreeItem values;
              values.Clear();
              values.Name = "Torre";
@@ -208,35 +215,43 @@ TEST_F(ProjectHistoryTest, EveryKindOfStepUndoesAndRedoesByteForByte)
              map.Clear();
              map.Resize(25, 25);
              ASSERT_EQ(p.NewMap(1, values, map), 4);
-         }, "nuevo mapa 'Torre'"},
-        {"new area", [](TProject& p) {
+         },
+         "nuevo mapa 'Torre'"},
+        {"new area",
+         [](TProject& p) {
              TVudMapTreeItem values;
              values.Clear();
              values.Name = "Lago";
              values.AreaRect[2] = 3, values.AreaRect[3] = 3;
              ASSERT_EQ(p.NewArea(2, values), 4);
-         }, "nueva área 'Lago'"},
+         },
+         "nueva área 'Lago'"},
         {"delete a map with events", [](TProject& p) { p.DeleteNode(2); }, "borrar mapa 'Cueva'"},
         {"delete the shown map and its children", [](TProject& p) { p.DeleteNode(1); },
          "borrar mapa 'Pueblo'"},
         {"delete an area", [](TProject& p) { p.DeleteNode(3); }, "borrar área 'Bosque'"},
         {"move", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 0)); }, "mover en el árbol 'Cueva'"},
-        {"reorder", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 1)); }, "mover en el árbol 'Cueva'"},
-        {"paste", [](TProject& p) {
+        {"reorder", [](TProject& p) { ASSERT_TRUE(p.MoveNode(2, 1)); },
+         "mover en el árbol 'Cueva'"},
+        {"paste",
+         [](TProject& p) {
              TVudMap copy;
              copy.LoadFromProject(p.Folders(), 2);
              TWriter map, entry;
              copy.SaveToStream(map);
              p.MapTree().Find(2)->SaveToStream(entry);
              ASSERT_EQ(p.PasteMap(0, "Cueva 2", map.Buf, entry.Buf), 4);
-         }, "pegar mapa 'Cueva 2'"},
-        {"area properties", [](TProject& p) {
+         },
+         "pegar mapa 'Cueva 2'"},
+        {"area properties",
+         [](TProject& p) {
              TVudMapTreeItem values;
              values.Clear();
              values.Name = "Pantano";
              values.AreaRect[0] = 1;
              p.SetAreaProperties(3, values);
-         }, "propiedades del área 'Bosque'"},
+         },
+         "propiedades del área 'Bosque'"},
     };
     for (const TStepCase& c : cases) {
         SCOPED_TRACE(c.Kind);
@@ -516,8 +531,8 @@ TEST(ProjectHistoryBoundTest, TwoHundredStepsStayAndTheBudgetDropsTheOldest)
     } cases[] = {
         {250, std::size_t(4) << 20, TProjectHistory::MinSteps}, // heavy: only the 200 newest
         {150, std::size_t(4) << 20, 150},                       // heavy but few: all
-        {300, std::size_t(512) << 10, 300},                      // 150 MiB: under the budget
-        {2500, 1024, TProjectHistory::MaxSteps},                 // light: up to the most
+        {300, std::size_t(512) << 10, 300},                     // 150 MiB: under the budget
+        {2500, 1024, TProjectHistory::MaxSteps},                // light: up to the most
     };
     for (const auto& c : cases) {
         TProjectHistory history;

@@ -38,9 +38,8 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     TFormVudMain w(nullptr, false);
     EXPECT_EQ(w.windowTitle(), ApplicationTitle());
     const QList<QAction*> menus = w.menuBar()->actions();
-    EXPECT_EQ(captions(menus),
-              (QStringList{"&Proyecto", QStringLiteral("&Edición"), "&Mapa", "&Herramientas",
-                           "&Proyecto", "&Ayuda"}));
+    EXPECT_EQ(captions(menus), (QStringList{"&Proyecto", QStringLiteral("&Edición"), "&Mapa",
+                                            "&Herramientas", "&Proyecto", "&Ayuda"}));
     EXPECT_EQ(captions(menus[0]->menu()->actions()),
               (QStringList{"&Nuevo Proyecto...", "&Abrir Proyecto...", "Cerrar Proyecto", "|",
                            QStringLiteral("Crear Instalación..."), "|", "Sa&lir"}));
