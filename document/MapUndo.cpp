@@ -306,6 +306,8 @@ void TMapEdit::Redo(TVudMap& map, TVudMapTree* tree) const
 
 bool TMapUndoHistory::current() const
 {
+    if (FLink)
+        return FMap != nullptr;
     return FMap && FMap->LoadCount() == FLoadCount;
 }
 
@@ -313,6 +315,12 @@ void TMapUndoHistory::attach(TVudMap& map)
 {
     if (FMap == &map && current())
         return;
+    if (FLink) {
+        // The project's history tags each step with its map: nothing is dropped on a reload.
+        FMap = &map;
+        FLoadCount = map.LoadCount();
+        return;
+    }
     // Steps of a map that has been reloaded since cannot apply to what it holds now.
     const bool had = !FSteps.empty();
     FSteps.clear();
@@ -329,7 +337,8 @@ void TMapUndoHistory::Begin(TVudMap& map, const std::string& text, bool merge)
     if (FRecording)
         Commit();
     attach(map);
-    FMergeRecording = merge && FDone > 0 && FDone == FSteps.size();
+    FMergeRecording =
+        merge && (FLink ? FLink->NewestEdit() != nullptr : FDone > 0 && FDone == FSteps.size());
     FRecording = std::make_unique<TMapEdit>(text);
     FRecording->Track(map.Width, map.Height);
     map.Journal = FRecording.get();
@@ -349,7 +358,13 @@ void TMapUndoHistory::Commit(std::unique_ptr<TMapState> before, std::unique_ptr<
     }
     if (edit->Empty())
         return;
-    if (FMergeRecording && FDone > 0 && FDone == FSteps.size()) {
+    if (FMergeRecording && FLink) {
+        if (TMapEdit* newest = FLink->NewestEdit()) {
+            newest->MergeFrom(*edit);
+            changed();
+            return;
+        }
+    } else if (FMergeRecording && FDone > 0 && FDone == FSteps.size()) {
         FSteps[FDone - 1]->MergeFrom(*edit);
         changed();
         return;
@@ -369,7 +384,11 @@ void TMapUndoHistory::Edit(TVudMap& map, const std::string& text,
         Commit(std::move(before), std::make_unique<TMapState>(TMapState::Capture(map, FTree)));
         throw;
     }
-    Commit(std::move(before), std::make_unique<TMapState>(TMapState::Capture(map, FTree)));
+    auto after = std::make_unique<TMapState>(TMapState::Capture(map, FTree));
+    // An edit of events or properties leaves the map to be saved, like a painted cell.
+    if (!(*before == *after))
+        map.Modified = true;
+    Commit(std::move(before), std::move(after));
 }
 
 void TMapUndoHistory::Abort()
@@ -388,6 +407,10 @@ void TMapUndoHistory::Push(TVudMap& map, std::unique_ptr<TMapEdit> edit)
     if (!edit || edit->Empty())
         return;
     FLastApplied = nullptr;
+    if (FLink) {
+        FLink->PushEdit(std::move(edit));
+        return;
+    }
     FSteps.resize(FDone);
     FSteps.push_back(std::move(edit));
     FDone = FSteps.size();
@@ -417,6 +440,8 @@ bool TMapUndoHistory::CanUndo() const
 
 bool TMapUndoHistory::CanRedo() const
 {
+    if (FLink)
+        return !FRecording && FLink->RedoSteps() > 0;
     return current() && !FRecording && FDone < FSteps.size();
 }
 
@@ -424,6 +449,8 @@ bool TMapUndoHistory::Undo()
 {
     if (FRecording)
         Commit();
+    if (FLink)
+        return FLink->UndoStep();
     if (!current() || FDone == 0)
         return false;
     --FDone;
@@ -439,6 +466,8 @@ bool TMapUndoHistory::Redo()
 {
     if (FRecording)
         Commit();
+    if (FLink)
+        return FLink->RedoStep();
     if (!CanRedo())
         return false;
     FSteps[FDone]->Redo(*FMap, FTree);
@@ -450,13 +479,29 @@ bool TMapUndoHistory::Redo()
     return true;
 }
 
+void TMapUndoHistory::Apply(const TMapEdit& edit, TVudMap& map, bool undo)
+{
+    attach(map);
+    if (undo)
+        edit.Undo(map, FTree);
+    else
+        edit.Redo(map, FTree);
+    FLastApplied = &edit;
+    if (OnApplied)
+        OnApplied(edit);
+}
+
 int TMapUndoHistory::UndoCount() const
 {
+    if (FLink)
+        return FLink->UndoSteps() + (FRecording && !FMergeRecording ? 1 : 0);
     return current() ? int(FDone) + (FRecording && !FMergeRecording ? 1 : 0) : 0;
 }
 
 int TMapUndoHistory::RedoCount() const
 {
+    if (FLink)
+        return FRecording ? 0 : FLink->RedoSteps();
     return current() ? int(FSteps.size() - FDone) : 0;
 }
 
@@ -464,11 +509,15 @@ std::string TMapUndoHistory::UndoText() const
 {
     if (FRecording && !FMergeRecording)
         return FRecording->Text();
+    if (FLink)
+        return FLink->UndoStepText();
     return current() && FDone > 0 ? FSteps[FDone - 1]->Text() : std::string();
 }
 
 std::string TMapUndoHistory::RedoText() const
 {
+    if (FLink)
+        return CanRedo() ? FLink->RedoStepText() : std::string();
     return CanRedo() ? FSteps[FDone]->Text() : std::string();
 }
 
@@ -476,6 +525,8 @@ void TMapUndoHistory::Clear()
 {
     if (FRecording)
         Commit();
+    if (FLink)
+        return; // the project's history goes with the project, not with the map
     const bool had = !FSteps.empty();
     FSteps.clear();
     FDone = 0;
@@ -486,6 +537,8 @@ void TMapUndoHistory::Clear()
 
 std::size_t TMapUndoHistory::MemoryBytes() const
 {
+    if (FLink)
+        return FLink->StepBytes();
     std::size_t n = 0;
     for (const auto& step : FSteps)
         n += step->Bytes();

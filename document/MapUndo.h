@@ -81,6 +81,23 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> FFarSlots[2];
 };
 
+// Where a map history keeps its steps when its map belongs to a project: the project's one
+// history, which tags them with their map. Without a link the map history keeps its own.
+class TMapHistoryLink {
+public:
+    virtual ~TMapHistoryLink() = default;
+    virtual void PushEdit(std::unique_ptr<TMapEdit> edit) = 0;
+    // The newest step if it is an edit of the shown map and nothing waits to be redone.
+    virtual TMapEdit* NewestEdit() = 0;
+    virtual bool UndoStep() = 0;
+    virtual bool RedoStep() = 0;
+    virtual int UndoSteps() const = 0;
+    virtual int RedoSteps() const = 0;
+    virtual std::string UndoStepText() const = 0;
+    virtual std::string RedoStepText() const = 0;
+    virtual std::size_t StepBytes() const = 0;
+};
+
 class TMapUndoHistory {
 public:
     // At least this many steps are kept; beyond them the oldest go once the budget is used up.
@@ -90,6 +107,10 @@ public:
 
     // The tree whose entry and start positions state edits restore (may stay null).
     void SetTree(TVudMapTree* tree) { FTree = tree; }
+    // Steps go to the link from now on and survive loading another map (not owned).
+    void SetLink(TMapHistoryLink* link) { FLink = link; }
+    // Undoes or redoes a step of the link's on `map` (already the map it belongs to).
+    void Apply(const TMapEdit& edit, TVudMap& map, bool undo);
 
     // Records the map's cell writes until Commit or Abort. With `merge` the changes join the
     // newest step (a selection dragged again is still the same move); otherwise the recording
@@ -113,6 +134,8 @@ public:
     bool Redo();
     // The step the last Undo or Redo applied (null after other changes of the history).
     const TMapEdit* LastApplied() const { return FLastApplied; }
+    // Another kind of step was applied or the steps changed: LastApplied is null again.
+    void ForgetApplied() { FLastApplied = nullptr; }
     int UndoCount() const;
     int RedoCount() const;
     std::string UndoText() const;
@@ -132,6 +155,7 @@ private:
     void changed();
 
     TVudMap* FMap = nullptr;
+    TMapHistoryLink* FLink = nullptr;
     std::uint64_t FLoadCount = 0; // the map load the steps belong to
     TVudMapTree* FTree = nullptr;
     std::vector<std::unique_ptr<TMapEdit>> FSteps;

@@ -4,6 +4,7 @@
 #include "LD_CmnEvent.h"
 #include "LD_MapTree.h"
 #include "LD_MonGroup.h"
+#include "ProjectSteps.h"
 #include "VudError.h"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ TProject::TProject()
     // or a save changes that.
     FMapDoc->CellsChanged.Connect([this](int, int, int, int) { NotifyMapsChanged(); });
     FMapDoc->HistoryChanged.Connect([this] { NotifyMapsChanged(); });
+    // The map's steps join the project's history, tagged with their map.
+    FLink = MakeProjectMapLink(*this);
+    FMapDoc->History().SetLink(FLink.get());
+    FHistory.Changed.Connect([this] { FMapDoc->HistoryChanged(); });
 }
 
 TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
@@ -30,6 +35,9 @@ TProject::TProject(TVudMapTree& tree, TVudMap& map) : FTree(&tree), FMap(&map)
 
 TProject::~TProject()
 {
+    // Nobody is told: the views may be going already.
+    if (FMapDoc)
+        FMapDoc->History().SetLink(nullptr);
     FMapDoc.reset();
     FOwnTree.reset();
     FDataBase.reset();
@@ -54,6 +62,11 @@ void TProject::SetFolders(TProjectFolders folders)
 void TProject::LoadMapTree(const std::string& gameTitle)
 {
     FMap->Modified = false;
+    // Steps of the tree as it was make no sense over the tree read again.
+    if (FMapDoc)
+        FMapDoc->History().ForgetApplied();
+    FHistory.Clear();
+    FKnown.clear();
     try {
         FTree->LoadFromFile();
     } catch (const EVudError&) {
@@ -87,10 +100,14 @@ void TProject::LoadMap(int id)
         const int n = MapIDOf(id);
         const TVudMapTreeItem* node = FTree->Find(n);
         try {
-            if (node && node->Modified)
+            // What the editor read is what it knows of the file from now on.
+            if (node && node->Modified) {
                 map.LoadWork(FTree->Folders, n);
-            else
+                NoteFile(FTree->Folders.Scratch / MapFileName(n));
+            } else {
                 map.LoadFromProject(FTree->Folders, n);
+                NoteFile(FTree->Folders.Project / MapFileName(n));
+            }
         } catch (const EVudError&) {
             // A missing or unreadable map file opens as a new empty map.
             map.Clear();
@@ -126,19 +143,33 @@ void TProject::StashCurrentMap()
 void TProject::WriteWorkCopy(int id)
 {
     FMap->SaveWork(FTree->Folders, id);
+    NoteFile(FTree->Folders.Scratch / MapFileName(id));
     if (TVudMapTreeItem* node = FTree->Find(id))
         node->Modified = true;
 }
 
 void TProject::SaveAllMaps()
 {
+    // The files the save writes or removes are the editor's own doing.
+    std::vector<int> touched;
+    const auto noteTouched = [&] {
+        for (int id : touched)
+            noteMapFiles(id);
+    };
     try {
         StashCurrentMap();
+        for (int i = 0; i < FTree->Count(); ++i)
+            if (FTree->At(i)->Modified)
+                touched.push_back(FTree->At(i)->ID);
+        touched.insert(touched.end(), FTree->DeletedMaps.begin(), FTree->DeletedMaps.end());
         FTree->SaveToFile();
     } catch (...) {
+        noteTouched();
         NotifyMapsChanged();
         throw;
     }
+    ++FSaves;
+    noteTouched();
     NotifyMapsChanged();
 }
 
@@ -152,6 +183,10 @@ void TProject::Close()
     FTree->ClearTree();
     FTree->DeletedMaps.clear();
     FTree->ActiveMapID = 0;
+    if (FMapDoc)
+        FMapDoc->History().ForgetApplied();
+    FHistory.Clear();
+    FKnown.clear();
     // The no-map state (no size), so views show nothing rather than an empty default map.
     Map().Clear();
     Map().Unload();

@@ -7,14 +7,29 @@
 #include "Breakpoints.h"
 #include "MapDocument.h"
 #include "ProjectFolders.h"
+#include "ProjectHistory.h"
 #include "Signal.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TVudDataBase;
 class TVudMapTree;
 class TVudMapTreeItem;
+class TMapHistoryLink;
+
+// What a file held when the editor last wrote or read it, to tell a change made outside.
+struct TFileStamp {
+    bool Exists = false;
+    std::uint64_t Size = 0, Hash = 0;
+    static TFileStamp Of(const std::filesystem::path& file);
+    bool operator==(const TFileStamp&) const = default;
+};
 
 class TProject {
 public:
@@ -79,8 +94,54 @@ public:
     // Tells the listeners when MapsChanged() differs from what they last heard.
     void NotifyMapsChanged();
 
+    // --- the project's one undo history ---
+    TProjectHistory& History() { return FHistory; }
+    // Undoes or redoes the newest step; false when there is none or it could not be done (the
+    // reason goes to Refused: files changed outside the editor, a file that cannot be written).
+    bool Undo();
+    bool Redo();
+    // How many times the maps were saved since the project was opened.
+    std::uint64_t Saves() const { return FSaves; }
+    // Shows map `id` in the map document (the edited map stashed first) unless it is shown.
+    void ShowMap(int id);
+
+    // --- the map tree's operations; each one is a step of the history. Throw EVudError when
+    // the edited map cannot be stashed first (nothing changes then). ---
+    // A new map under `parentID` with the settings of `values` and the content of `content`;
+    // it becomes the active map. Returns its ID, 0 when every ID is taken.
+    int NewMap(int parentID, const TVudMapTreeItem& values, const TVudMap& content);
+    // A new area on map `mapID` with the name, rectangle and encounters of `values`.
+    int NewArea(int mapID, const TVudMapTreeItem& values);
+    // A copied map (its map record and tree entry) under `parentID`.
+    int PasteMap(int parentID, const std::string& name, const std::vector<std::uint8_t>& mapRecord,
+                 const std::vector<std::uint8_t>& entryRecord);
+    // The entry and everything under it; their files go at the next save and come back on undo.
+    void DeleteNode(int id);
+    // Makes `id` the last child of `targetID`; false when the tree's rules forbid it.
+    bool CanMoveNode(int id, int targetID) const;
+    bool MoveNode(int id, int targetID);
+    // The name, rectangle and encounters of an area.
+    void SetAreaProperties(int id, const TVudMapTreeItem& values);
+    // One tree step: `change` edits the tree (and may load a map); the files of `maps` are kept
+    // as they were before and after.
+    void EditTree(const std::string& text, const std::vector<int>& maps,
+                  const std::function<void()>& change);
+
+    // The editor wrote or read this file: a later difference was made outside.
+    void NoteFile(const std::filesystem::path& file);
+    bool FileAsKnown(const std::filesystem::path& file) const;
+
+    // Another map was shown to undo or redo one of its steps.
+    TSignal<int> MapShown;
+    // An undo or redo changed the tree: views fill themselves again.
+    TSignal<> TreeChanged;
+    // An undo or redo could not be done; the message says why.
+    TSignal<const std::string&> Refused;
+
 private:
     void mapReloaded();
+    bool applyStep(bool undo);
+    void noteMapFiles(int id);
 
     std::unique_ptr<TVudDataBase> FDataBase;
     std::unique_ptr<TVudMapTree> FOwnTree;
@@ -89,4 +150,8 @@ private:
     TVudMap* FMap;
     bool FLastChanged = false;
     TBreakpoints FBreakpoints;
+    TProjectHistory FHistory;
+    std::unique_ptr<TMapHistoryLink> FLink;
+    std::uint64_t FSaves = 0;
+    std::map<std::filesystem::path, TFileStamp> FKnown;
 };

@@ -170,6 +170,7 @@ bool replaceInProject(TFormVudMain& window, const std::vector<TReplaceChange>& p
         for (auto& [id, map] : loaded) {
             ApplyReplaceToMap(*map, id, plan);
             map->SaveWork(tree.Folders, id);
+            project.NoteFile(tree.Folders.Scratch / MapFileName(id)); // our own change
             if (TVudMapTreeItem* node = tree.Find(id))
                 node->Modified = true;
         }

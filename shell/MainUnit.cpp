@@ -347,6 +347,9 @@ TFormVudMain::~TFormVudMain()
     FDataBase = nullptr;
     if (ScriptBreakpointStore() == &FProject->Breakpoints())
         SetScriptBreakpointStore(nullptr);
+    // The tree view listens to the project until it goes.
+    if (FTreeView)
+        FTreeView->SetProject(nullptr);
     FProject.reset();
     SetMaterialResolver({});
     WriteWindowPlacement(QLatin1String(kPlacementName), saveGeometry());
@@ -499,10 +502,20 @@ void TFormVudMain::createActions()
 
     Action_MapToolUndo =
         makeAction("Action_MapToolUndo", QStringLiteral("Desacer"),
-                   QStringLiteral("Desacer ultima accion"), "undo", [this] { FMapEditor->Undo(); });
+                   QStringLiteral("Desacer ultima accion"), "undo", [this] { undoStep(true); });
     Action_MapToolRedo = makeAction("Action_MapToolRedo", QStringLiteral("Rehacer"),
                                     QStringLiteral("Rehacer la ultima accion deshecha"), "redo",
-                                    [this] { FMapEditor->Redo(); });
+                                    [this] { undoStep(false); });
+    // Text fields take these keys for themselves (their own undo) while they have the focus.
+    Action_EditUndo = makeAction("Action_EditUndo", QStringLiteral("Deshacer"), QString(),
+                                 QString(), [this] { undoStep(true); });
+    Action_EditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Action_EditRedo = makeAction("Action_EditRedo", QStringLiteral("Rehacer"), QString(), QString(),
+                                 [this] { undoStep(false); });
+    Action_EditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {Action_EditUndo, Action_EditRedo})
+        a->setShortcutContext(Qt::WindowShortcut);
 
     group(FToolGroup);
     const struct {
@@ -543,6 +556,10 @@ void TFormVudMain::createMenus()
     project->addAction(Action_ProjectPack);
     project->addSeparator();
     project->addAction(Action_Exit);
+
+    QMenu* editMenu = bar->addMenu(QStringLiteral("&Edición"));
+    editMenu->setObjectName(QStringLiteral("MenuEdit"));
+    editMenu->addActions({Action_EditUndo, Action_EditRedo});
 
     QMenu* map = bar->addMenu(QStringLiteral("&Mapa"));
     map->setObjectName(QStringLiteral("MenuMap"));
@@ -740,6 +757,43 @@ void TFormVudMain::observeMapDocument()
     FMapDoc->HistoryChanged.Connect([this] { UpdateActions(); });
     FMapDoc->StateRestored.Connect([this] { mapStateRestored(); });
     FProject->MapsChangedChanged.Connect([this](bool) { UpdateActions(); });
+    FProject->History().Changed.Connect([this] { UpdateActions(); });
+    FProject->Refused.Connect(
+        [](const std::string& why) { Messages().Error(QString::fromStdString(why)); });
+}
+
+void TFormVudMain::undoStep(bool undo)
+{
+    if (!FProjectManager || !FProjectManager->Opened())
+        return;
+    // The map editor ends its stroke and drops its selection first; the step itself comes
+    // from the project's history, whichever editor made it.
+    if (undo)
+        FMapEditor->Undo();
+    else
+        FMapEditor->Redo();
+    UpdateActions();
+}
+
+void TFormVudMain::updateUndoActions(bool open)
+{
+    const TMapUndoHistory& history = FMapEditor->Engine().History();
+    const bool canUndo = open && history.CanUndo();
+    const bool canRedo = open && history.CanRedo();
+    Action_MapToolUndo->setEnabled(canUndo);
+    Action_MapToolRedo->setEnabled(canRedo);
+    Action_EditUndo->setEnabled(canUndo);
+    Action_EditRedo->setEnabled(canRedo);
+    // "Deshacer: borrar mapa 'Cueva'": the step in the words it was done with.
+    const auto named = [](const char* verb, const std::string& what) {
+        QString text = QString::fromUtf8(what);
+        if (text.isEmpty())
+            return QString::fromUtf8(verb);
+        text[0] = text[0].toLower();
+        return QString::fromUtf8(verb) + QStringLiteral(": ") + text;
+    };
+    Action_EditUndo->setText(named("Deshacer", canUndo ? history.UndoText() : std::string()));
+    Action_EditRedo->setText(named("Rehacer", canRedo ? history.RedoText() : std::string()));
 }
 
 // An undo or redo brought back properties, events, start positions or the size.
@@ -774,8 +828,7 @@ void TFormVudMain::UpdateActions()
     Action_GameFullScreen->setEnabled(open);
     Action_GameShowTitle->setEnabled(open);
     const int mode = FMapEditor->EditMode();
-    Action_MapToolUndo->setEnabled(open && FMapEditor->Engine().History().CanUndo());
-    Action_MapToolRedo->setEnabled(open && FMapEditor->Engine().History().CanRedo());
+    updateUndoActions(open);
     const bool layer = open && (mode == emLower || mode == emUpper);
     for (QAction* a : FToolGroup->actions())
         a->setEnabled(layer);

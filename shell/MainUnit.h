@@ -87,6 +87,9 @@ public:
     QAction* Action_HelpAbout;
     QAction* Action_MapToolUndo;
     QAction* Action_MapToolRedo;
+    // The "Edición" menu's entries: they name the step they undo or redo.
+    QAction* Action_EditUndo;
+    QAction* Action_EditRedo;
     QAction* Action_MapToolSelect;
     QAction* Action_MapToolZoom;
     QAction* Action_MapToolPen;
@@ -158,6 +161,9 @@ private:
     void keepWorkCopy();
     void observeMapDocument();
     void mapStateRestored();
+    // Undoes or redoes the project's newest step (the map editor's, the tree's, ...).
+    void undoStep(bool undo);
+    void updateUndoActions(bool open);
     QString currentMapName() const;
 
     // The open project: database, map tree, the map being edited and its work copies.

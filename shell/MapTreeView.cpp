@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "Catalog.h"
+#include "Cp1252.h"
 #include "Hourglass.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
@@ -209,23 +210,53 @@ TFormMapTree::TFormMapTree(QWidget* parent) : QWidget(parent)
                CanDropOn(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
     };
     FTreeView->Drop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-        MoveMap(dragged->data(0, kIDRole).toInt(), target->data(0, kIDRole).toInt());
+        // The control is filled again after the move: not while it still handles the drop.
+        const int from = dragged->data(0, kIDRole).toInt(), to = target->data(0, kIDRole).toInt();
+        QTimer::singleShot(0, this, [this, from, to] { MoveMap(from, to); });
     };
     FTreeView->ContextMenu = [this](QPoint global) { showMenu(global); };
 }
 
-TFormMapTree::~TFormMapTree() = default;
+TFormMapTree::~TFormMapTree()
+{
+    leaveProject();
+}
 
 void TFormMapTree::SetProject(TProject* project)
 {
+    leaveProject();
     FOwnProject.reset();
     FProject = project;
     FTree = project ? &project->MapTree() : nullptr;
     FMap = project ? &project->Map() : nullptr;
+    if (!project)
+        return;
+    // An undo or redo changed the tree, or showed another map for its step.
+    FListened = project;
+    FTreeChangedID = project->TreeChanged.Connect([this] { FillTree(); });
+    FMapShownID = project->MapShown.Connect([this](int id) {
+        if (QTreeWidgetItem* item = itemOf(id)) {
+            const QSignalBlocker block(FTreeView);
+            FTreeView->setCurrentItem(item);
+        }
+        updateMenu();
+        emit MapSelected();
+        notifyModified();
+    });
+}
+
+void TFormMapTree::leaveProject()
+{
+    if (!FListened)
+        return;
+    FListened->TreeChanged.Disconnect(FTreeChangedID);
+    FListened->MapShown.Disconnect(FMapShownID);
+    FListened = nullptr;
 }
 
 void TFormMapTree::SetMapTree(TVudMapTree* tree)
 {
+    leaveProject();
     FOwnProject.reset();
     FProject = nullptr;
     FTree = tree;
@@ -233,6 +264,7 @@ void TFormMapTree::SetMapTree(TVudMapTree* tree)
 
 void TFormMapTree::SetMap(TVudMap* map)
 {
+    leaveProject();
     FOwnProject.reset();
     FProject = nullptr;
     FMap = map;
@@ -570,20 +602,6 @@ void TFormMapTree::loadMapOf(int id)
 
 // ---- commands -----------------------------------------------------------------------------
 
-void TFormMapTree::selectNew(const TVudMapTreeItem& entry, QTreeWidgetItem* parentItem)
-{
-    QTreeWidgetItem* item = addNode(entry, parentItem);
-    if (parentItem)
-        parentItem->setExpanded(true);
-    {
-        const QSignalBlocker block(FTreeView);
-        FTreeView->setCurrentItem(item);
-    }
-    FTreeView->scrollToItem(item);
-    updateMenu();
-    copyControlBack();
-}
-
 void TFormMapTree::NewMap()
 {
     if (FReadOnly || !FTree)
@@ -611,36 +629,27 @@ void TFormMapTree::NewMap()
     form.StoreEntry(values);
     form.ApplyToMap(mapValues);
 #endif
-    TVudMapTreeItem* node = addNode(parentID, id, ntMap, values.Name);
-    if (!node)
-        return;
-    node->AssignSettings(values);
-    selectNew(*node, itemOf(parentID));
-    auto bytes = mapValues.SaveToFileBytes();
-    TReader reader(bytes);
-    FMap->LoadFromFileBytes(reader);
-    FMap->ID = id;
-    FMap->ReloadChipSet();
-    FMap->Modified = true;
-    emit MapSelected();
-    notifyModified();
+    runStep([&] { project().NewMap(parentID, values, mapValues); });
 }
 
-TVudMapTreeItem* TFormMapTree::addNode(int parentID, int id, uint8_t type, const std::string& name)
+// A tree operation of the project: the control is filled again from the tree, which selects
+// and shows the active map. Errors (the edited map could not be stashed) change nothing.
+void TFormMapTree::runStep(const std::function<void()>& step, bool keepPosition)
 {
     emit RepaintOwner();
+    HourglassGuard hourglass;
     try {
-        StashCurrentMap();
+        step();
     } catch (const EVudError& e) {
         Messages().Error(QString::fromStdString(e.what()));
-        return nullptr;
+        notifyModified();
+        return;
     }
-    TVudMapTreeItem* node = FTree->AddMap(parentID, id);
-    FTree->ActiveMapID = id;
-    node->Clear();
-    node->NodeType = type;
-    node->Name = name;
-    return node;
+    // The map shown stays where it was scrolled to when the step did not change it.
+    FKeepPosition = keepPosition;
+    FillTree();
+    FKeepPosition = false;
+    notifyModified();
 }
 
 void TFormMapTree::NewArea()
@@ -672,15 +681,7 @@ void TFormMapTree::NewArea()
         return;
     form.StoreEntry(values);
 #endif
-    TVudMapTreeItem* node = addNode(mapID, id, ntArea, values.Name);
-    if (!node)
-        return;
-    std::copy(std::begin(values.AreaRect), std::end(values.AreaRect), node->AreaRect);
-    node->Encounters.Assign(values.Encounters);
-    node->Modified = true;
-    selectNew(*node, itemOf(mapID));
-    emit MapSelected();
-    notifyModified();
+    runStep([&] { project().NewArea(mapID, values); });
 }
 
 void TFormMapTree::CopyMap()
@@ -717,37 +718,9 @@ void TFormMapTree::PasteMap()
         return;
     }
     const int parentID = selected->ID;
-    emit RepaintOwner();
-    try {
-        StashCurrentMap();
-    } catch (const EVudError& e) {
-        Messages().Error(QString::fromStdString(e.what()));
-        return;
-    }
-    TVudMapTreeItem* node = FTree->AddMap(parentID, id);
-    const int depth = node->Depth;
-    TReader entryReader(clip.EntryBytes);
-    node->LoadFromStream(entryReader);
-    node->Name = pastedName(clip.Name, id);
-    node->ParentID = parentID;
-    node->Depth = depth;
-    node->NodeType = ntMap;
-    node->Expanded = 0;
-    FTree->ActiveMapID = id;
-    TReader mapReader(clip.MapBytes);
-    FMap->LoadFromStream(mapReader);
-    FMap->ID = id;
-    FMap->ReloadChipSet();
-    selectNew(*node, itemOf(parentID));
-    try {
-        project().WriteWorkCopy(id);
-    } catch (const EVudError& e) {
-        // The map object keeps the pasted map; it is stashed again at the next change.
-        FMap->Modified = true;
-        Messages().Error(QString::fromStdString(e.what()));
-    }
-    emit MapSelected();
-    notifyModified();
+    runStep([&] {
+        project().PasteMap(parentID, pastedName(clip.Name, id), clip.MapBytes, clip.EntryBytes);
+    });
 }
 
 void TFormMapTree::DeleteNode()
@@ -764,19 +737,8 @@ void TFormMapTree::DeleteNode()
         return;
     if (entry->NodeType == ntMap && ConfirmDelete && !ConfirmDelete(id))
         return;
-    QTreeWidgetItem* item = itemOf(id);
-    QTreeWidgetItem* parent = item ? item->parent() : nullptr;
-    if (parent) {
-        FTreeView->setCurrentItem(parent);
-        if (SelectedID() == id)
-            return; // the map could not be left (its edits could not be stashed)
-    }
-    delete item;
-    FTree->DeleteMap(id);
-    copyControlBack();
-    updateMenu();
-    emit MapSelected();
-    notifyModified();
+    // The files of the map and its children are kept by the step: an undo brings them back.
+    runStep([&] { project().DeleteNode(id); });
 }
 
 void TFormMapTree::MapProperties()
@@ -804,7 +766,7 @@ void TFormMapTree::MapProperties()
         FMap->ReloadChipSet();
     };
     if (FHistory)
-        FHistory->Edit(*FMap, "Propiedades del mapa", apply);
+        FHistory->Edit(*FMap, "propiedades del mapa '" + Cp1252ToUtf8(entry->Name) + "'", apply);
     else
         apply();
     if (QTreeWidgetItem* item = itemOf(entry->ID))
@@ -835,12 +797,15 @@ void TFormMapTree::AreaProperties()
     form.LoadValues(entry->ID, false, *entry);
     if (form.exec() != QDialog::Accepted)
         return;
-    form.StoreEntry(*entry);
-    if (QTreeWidgetItem* item = itemOf(entry->ID))
-        item->setText(0, FromCp1252(entry->Name));
-    entry->Modified = true;
-    emit MapSelected();
-    notifyModified();
+    const std::string text = "propiedades del área '" + Cp1252ToUtf8(entry->Name) + "'";
+    runStep(
+        [&] {
+            project().EditTree(text, {}, [&] {
+                form.StoreEntry(*entry);
+                entry->Modified = true;
+            });
+        },
+        true);
 #else
     Messages().Information(QString::fromUtf8(kNotYet));
 #endif
@@ -870,7 +835,7 @@ void TFormMapTree::ShiftMap()
                           wrap(start.Y(slot) + d.y(), FMap->Height));
     };
     if (FHistory)
-        FHistory->Edit(*FMap, "Mover Mapa", shift);
+        FHistory->Edit(*FMap, "mover mapa '" + Cp1252ToUtf8(entry->Name) + "'", shift);
     else
         shift();
     try {
@@ -927,23 +892,9 @@ bool TFormMapTree::MoveMap(int dragged, int target)
 {
     if (!CanDropOn(dragged, target))
         return false;
-    QTreeWidgetItem* d = itemOf(dragged);
-    QTreeWidgetItem* t = itemOf(target);
-    if (!d || !t)
+    if (!itemOf(dragged) || !itemOf(target))
         return false;
-    {
-        const QSignalBlocker block(FTreeView);
-        const bool expanded = d->isExpanded();
-        QTreeWidgetItem* from = d->parent();
-        from->takeChild(from->indexOfChild(d));
-        t->addChild(d);
-        d->setExpanded(expanded);
-        t->setExpanded(true);
-        FTreeView->setCurrentItem(d);
-    }
-    copyControlBack();
-    if (TVudMapTreeItem* root = FTree->Find(0))
-        root->Modified = true;
-    notifyModified();
-    return true;
+    bool moved = false;
+    runStep([&] { moved = project().MoveNode(dragged, target); }, true);
+    return moved;
 }

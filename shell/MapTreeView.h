@@ -129,10 +129,8 @@ private:
     void notifyModified();
     int mapIDOf(int id) const;
     void showMenu(QPoint global);
-    void selectNew(const TVudMapTreeItem& entry, QTreeWidgetItem* parentItem);
-    // A fresh node of `type` under `parentID`, made the active one; null when the current map's
-    // edits could not be stashed (the error has been shown).
-    TVudMapTreeItem* addNode(int parentID, int id, uint8_t type, const std::string& name);
+    void runStep(const std::function<void()>& step, bool keepPosition = false);
+    void leaveProject();
     void dropOutside(int mapID);
     TProject& project();
     const TVudDataBase* dataBase();
@@ -145,6 +143,8 @@ private:
     TProject* FProject = nullptr;
     const TVudDataBase* FDataBase = nullptr;
     std::unique_ptr<TProject> FOwnProject;
+    TProject* FListened = nullptr;
+    int FTreeChangedID = 0, FMapShownID = 0;
     bool FShowAreas = true;
     bool FReadOnly = false;
     bool FKeepPosition = false;

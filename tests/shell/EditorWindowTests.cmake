@@ -26,6 +26,7 @@ if(TF_XVFB_RUN AND TARGET X11::Xtst)
       EditorWindowTest.ANewProjectShowsItsMapAndPaletteAndAPenStrokeIsSaved
       EditorWindowTest.AReopenedProjectShowsAutotilesTheUpperLayerAndMoreThanOneZoom
       EditorWindowTest.TheSampleGameOpensWithItsVillageAndNoWarning
+      EditorWindowTest.TheEditionMenuNamesTheStepAndTheKeysUndoAndRedoIt
       EditorStartupMessagesTest.TheDamagedFileWarning
       EditorStartupMessagesTest.TheFailedReopen
       EditorStartupMessagesTest.TheBattleTestRestore

@@ -219,3 +219,90 @@ TEST_F(EditorWindowTest, TheSampleGameOpensWithItsVillageAndNoWarning)
     EXPECT_TRUE(display.Windows(TWindowKind::Dialog).empty()) << "a message on opening the sample";
     SaveScreen("sample-in-editor.png");
 }
+
+// A stroke made with the mouse is named by the "Edición" menu; Ctrl+Z takes it back on the
+// screen and Ctrl+Y brings it again, through the project's one history.
+TEST_F(EditorWindowTest, TheEditionMenuNamesTheStepAndTheKeysUndoAndRedoIt)
+{
+    const fs::path project = editor->ProjectBase() / "Vega";
+    MakeProject(project, "Vega", 20, 15, kPlainFirst + 3);
+    const fs::path mapFile = project / "Map0001.lmu";
+    editor->SetLastProject(project);
+    Start();
+    display.Key(XK_F5);
+    const int all = 20 * 15;
+    const TCellMatch map = WaitForMap(mapFile, all);
+    ASSERT_EQ(map.Cells, all) << map.Describe();
+
+    std::vector<bool> ignore;
+    const TCanvas sheet = lowerPaletteFromSheet(project, loadMap(mapFile).ChipSetID, ignore);
+    ASSERT_FALSE(sheet.Null());
+    const TCellMatch palette = FindCells(display.Grab(), sheet, 32, ignore);
+    ASSERT_GT(palette.Cells, 0) << palette.Describe();
+    const int tileIndex = 25;
+    const TPRect tile = palette.CellOnScreen(tileIndex % 6, tileIndex / 6, 32);
+    display.Click(tile.X + 16, tile.Y + 16);
+    const int column = (map.Box.X + map.Dx) / 32 + 2, row = (map.Box.Y + map.Dy) / 32 + 2;
+    const TPRect from = map.CellOnScreen(column, row, 32);
+    display.Drag(from.X + 16, from.Y + 16, from.X + 16 + 3 * 32, from.Y + 16);
+
+    display.Key(XK_e, {XK_Alt_L});
+    Pause(700);
+    SaveScreen("edit-menu-undo-step.png");
+    display.Key(XK_Escape);
+    Pause(200);
+
+    // Undone: the screen shows the file again (nothing was saved), the cell cursor aside.
+    display.Key(XK_z, {XK_Control_L});
+    std::vector<bool> cursor(static_cast<std::size_t>(all));
+    cursor[std::size_t(row * 20 + column + 3)] = true;
+    const TCellMatch undone = WaitForMap(mapFile, all - 1, 1, cursor);
+    EXPECT_EQ(undone.Cells, all - 1) << undone.Describe();
+    EXPECT_TRUE(undone.Wrong.empty()) << undone.Describe();
+
+    display.Key(XK_y, {XK_Control_L});
+    display.Key(XK_s, {XK_Control_L});
+    const int painted = kPlainFirst + tileIndex - 18;
+    TVudMap saved;
+    for (int i = 0; i < 100; ++i, Pause(100)) {
+        saved = loadMap(mapFile);
+        if (saved.LowerLayer().Get(column + 3, row) == painted)
+            break;
+    }
+    for (int x = column; x < column + 4; ++x)
+        EXPECT_EQ(saved.LowerLayer().Get(x, row), painted) << "cell " << x << "," << row;
+
+    // The map tree's steps go into the same history: map 1 copied and pasted, the copy
+    // deleted, the deletion undone and saved.
+    display.Click(93, 537); // the row of MAP0001 in the tree, below the palette
+    Pause(300);
+    display.Key(XK_c, {XK_Control_L});
+    display.Key(XK_v, {XK_Control_L});
+    Pause(500);
+    display.Click(110, 555); // the pasted MAP0002, the tree's focus back
+    Pause(300);
+    display.Key(XK_Delete);
+    const TFoundWindow question = display.WaitWindow(TWindowKind::Dialog, 5000);
+    ASSERT_TRUE(question) << "no question before deleting the pasted map";
+    display.Focus(question);
+    display.Key(XK_Return);
+    Pause(500);
+    display.Focus(mainWindow);
+    display.Key(XK_e, {XK_Alt_L});
+    Pause(700);
+    SaveScreen("edit-menu-undo-delete-map.png");
+    display.Key(XK_Escape);
+    Pause(200);
+    display.Key(XK_z, {XK_Control_L});
+    display.Key(XK_s, {XK_Control_L});
+    // Saving after a change of the tree asks first.
+    if (const TFoundWindow ask = display.WaitWindow(TWindowKind::Dialog, 3000)) {
+        display.Focus(ask);
+        display.Key(XK_Return);
+    }
+    bool back = false;
+    for (int i = 0; i < 100 && !back; ++i, Pause(100))
+        back = fs::exists(project / "Map0002.lmu");
+    EXPECT_TRUE(back) << "the pasted map, deleted and brought back, was not saved";
+    CloseEditor();
+}

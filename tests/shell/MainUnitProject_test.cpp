@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -176,6 +177,75 @@ TEST_F(MainProjectTest, AMapAddedInTheTreeIsPaintedSavedAndReopened)
 }
 #endif
 
+#if __has_include("MapTreeView.h")
+// One history for the whole project: a stroke on map 1, a new map, a stroke on it, the new map
+// deleted. The "Edición" menu names each step; undoing walks back through them and shows map 1
+// again for its own stroke.
+TEST_F(MainProjectTest, TheEditionMenuWalksBackThroughTheTreeAndBothMaps)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Juego"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    TFormMapTree* tree = w.MapTreeView();
+    if (!tree)
+        GTEST_SKIP() << "the map tree view is not built in";
+    const std::uint16_t ground = w.Map().LowerLayer().Get(2, 2);
+    paint(w, 1, kGrass, {2, 2});
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: lápiz"));
+    ASSERT_TRUE(tree->SelectNode(1));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    tree->NewMap();
+    ASSERT_EQ(w.MapTree().ActiveMapID, 2);
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: nuevo mapa 'MAP0002'"));
+    paint(w, 2, kTree, {6, 1});
+    {
+        ScopedMessageService boxes;
+        boxes.fake.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        tree->DeleteNode();
+    }
+    ASSERT_EQ(w.MapTree().Find(2), nullptr);
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: borrar mapa 'MAP0002'"));
+
+    w.Action_EditUndo->trigger();
+    ASSERT_NE(w.MapTree().Find(2), nullptr) << "the deleted map is back";
+    EXPECT_EQ(tree->SelectedID(), 2);
+    EXPECT_EQ(w.Map().UpperLayer().Get(6, 1), kTree) << "with its stroke";
+    EXPECT_EQ(w.Action_EditRedo->text(), QStringLiteral("Rehacer: borrar mapa 'MAP0002'"));
+    w.Action_EditUndo->trigger();
+    EXPECT_NE(w.Map().UpperLayer().Get(6, 1), kTree);
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.MapTree().Find(2), nullptr) << "the new map undone";
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.Map().ID, 1);
+    EXPECT_EQ(tree->SelectedID(), 1);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), ground);
+    EXPECT_FALSE(w.Action_EditUndo->isEnabled());
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer"));
+
+    // Redone to the end: the deletion again.
+    for (int i = 0; i < 4; ++i)
+        w.Action_EditRedo->trigger();
+    EXPECT_EQ(w.MapTree().Find(2), nullptr);
+    EXPECT_EQ(w.Map().LowerLayer().Get(2, 2), kGrass);
+
+    // A stroke on map 2 undone while the root is selected: map 2 is shown again for it.
+    w.Action_EditUndo->trigger(); // the deletion
+    ASSERT_TRUE(tree->SelectNode(2));
+    paint(w, 1, kTree, {4, 4});
+    ASSERT_TRUE(tree->SelectNode(0));
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(tree->SelectedID(), 2);
+    EXPECT_EQ(w.Map().ID, 2);
+    EXPECT_NE(w.Map().LowerLayer().Get(4, 4), kTree);
+    w.Action_EditRedo->trigger();
+    EXPECT_EQ(w.Map().LowerLayer().Get(4, 4), kTree);
+}
+#endif
+
 #if __has_include("ChipSelector.h")
 TEST_F(MainProjectTest, ThePaletteAndTheBrushFollowEachOther)
 {
@@ -296,6 +366,35 @@ TEST_F(MainProjectTest, UndoAndRedoReachBackPastSavingAndModeChanges)
         << "undone past the save: the map differs from the file";
     w.Action_MapToolRedo->trigger();
     EXPECT_EQ(w.Map().LowerLayer().Get(1, 1), kGrass);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z reach the project's history, except while a text field has the focus:
+// the field undoes its own typing.
+TEST_F(MainProjectTest, TheUndoKeysLeaveTextFieldsTheirOwnUndo)
+{
+    MakeProject("Proyecto1", "Juego");
+    WriteOpenedProjectFolder("Proyecto1");
+    TFormVudMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    paint(w, 1, kGrass, {3, 3});
+    auto* field = new QLineEdit(&w);
+    field->show();
+    field->setFocus();
+    QTest::keyClicks(field, "Cueva");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(field->text(), QStringLiteral("Cueva")) << "the field undid its typing";
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass) << "the map was left alone";
+
+    w.MapEditor()->setFocus();
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(w.Map().LowerLayer().Get(3, 3), kGrass);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.MapEditor(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w.Map().LowerLayer().Get(3, 3), kGrass);
 }
 
 TEST_F(MainProjectTest, CommandsFollowTheMapDocumentWithoutPolling)

@@ -38,16 +38,18 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     TFormVudMain w(nullptr, false);
     EXPECT_EQ(w.windowTitle(), ApplicationTitle());
     const QList<QAction*> menus = w.menuBar()->actions();
-    EXPECT_EQ(captions(menus),
-              (QStringList{"&Proyecto", "&Mapa", "&Herramientas", "&Proyecto", "&Ayuda"}));
+    EXPECT_EQ(captions(menus), (QStringList{"&Proyecto", QStringLiteral("&Edición"), "&Mapa",
+                                            "&Herramientas", "&Proyecto", "&Ayuda"}));
     EXPECT_EQ(captions(menus[0]->menu()->actions()),
               (QStringList{"&Nuevo Proyecto...", "&Abrir Proyecto...", "Cerrar Proyecto", "|",
                            QStringLiteral("Crear Instalación..."), "|", "Sa&lir"}));
-    EXPECT_EQ(captions(menus[1]->menu()->actions()),
+    // Nothing to undo yet: the entries name no step.
+    EXPECT_EQ(captions(menus[1]->menu()->actions()), (QStringList{"Deshacer", "Rehacer"}));
+    EXPECT_EQ(captions(menus[2]->menu()->actions()),
               (QStringList{"&Guardar MApas...", "&Revertir Mapas...", "|", "&Editar", "&Escala"}));
-    EXPECT_EQ(captions(menus[3]->menu()->actions()),
-              (QStringList{"Prueba", "|", "&Pantalla Completa", "Mostrar Titulo del &Juego"}));
     EXPECT_EQ(captions(menus[4]->menu()->actions()),
+              (QStringList{"Prueba", "|", "&Pantalla Completa", "Mostrar Titulo del &Juego"}));
+    EXPECT_EQ(captions(menus[5]->menu()->actions()),
               (QStringList{"Ayuda", "|", QStringLiteral("Información de la v&ersión...")}));
 
     auto* bar1 = w.findChild<QToolBar*>("ToolBar1");

@@ -210,7 +210,8 @@ TEST_F(MapTreeDialogsTest, NewMapTakesTheDialogsValuesAndTheRootsChoices)
     EXPECT_EQ(Map.Width, 40);
     EXPECT_EQ(Map.Height, 15);
     EXPECT_EQ(Map.ChipSetID, 2);
-    EXPECT_TRUE(Map.Modified);
+    // The new map waits in its work copy (an undo takes it back from there).
+    EXPECT_TRUE(Tree.Find(2)->Modified);
     EXPECT_EQ(View->SelectedID(), 2);
 
     // Under the root: the five choices are stored as 1.

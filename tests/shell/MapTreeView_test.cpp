@@ -352,7 +352,8 @@ TEST_F(MapTreeTest, NewMapAndNewAreaTakeTheFreeIDs)
     EXPECT_EQ(Tree.Find(2)->Name, "MAP0002");
     EXPECT_EQ(Tree.Find(2)->ParentID, 1);
     EXPECT_EQ(Map.ID, 2);
-    EXPECT_TRUE(Map.Modified);
+    // The new map waits in its work copy (an undo takes it back from there).
+    EXPECT_TRUE(Tree.Find(2)->Modified);
     ASSERT_TRUE(View->SelectNode(1));
     acceptNextDialog();
     View->NewArea();
