@@ -10,6 +10,8 @@
 #include "PlainMaterials.h"
 #include "ReferenceIndex.h"
 #include "ProjectFiles.h"
+#include "SystemFiles.h"
+#include "WebMusic.h"
 
 #include <algorithm>
 #include <set>
@@ -21,7 +23,7 @@ const TCommandHelp kWebHelp = {
     "web PROYECTO DESTINO [--rtp CARPETA]",
     "crea en la carpeta DESTINO el juego para navegador: index.html,\n"
     "TFPLAY.js, TFPLAY.wasm y game.data (los archivos del proyecto y sus\n"
-    "materiales); con --rtp, los materiales que usa y sólo tiene el RTP de\n"
+    "materiales, y la música MIDI convertida a Ogg Vorbis); con --rtp, los materiales que usa y sólo tiene el RTP de\n"
     "CARPETA; los materiales que faltan se nombran"};
 
 namespace {
@@ -254,10 +256,13 @@ int run(const TWebOptions& o, std::ostream& err)
     addScriptMaterials(project, used);
     const fs::path runtime = runtimeFolder();
     const std::vector<std::string> missing = addMaterials(o, used, bundle);
+    const std::vector<std::string> unrendered = AddRenderedMusic(bundle, SystemSoundFontPath());
     const std::vector<uint8_t> data = WriteGameBundle(bundle);
     writeGame(o, runtime, pageFor(runtime, PlainGameTitle(o.Project)), data);
     for (const std::string& m : missing)
         err << "tfdata: falta el material " << m << "\n";
+    for (const std::string& m : unrendered)
+        err << "tfdata: no se puede convertir la música " << m << "; sonará sin ella\n";
     err << "Juego para navegador creado en " << o.Destination.string() << " (" << bundle.size()
         << " archivos, " << ByteSizeText(data.size()) << " de datos)";
     if (missing.size() == 1)

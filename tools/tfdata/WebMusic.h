@@ -1,0 +1,23 @@
+#pragma once
+// Music for the browser game: the browser has no MIDI synthesiser, so every MIDI piece is
+// rendered at export time, with our sequencer and the desktop's soundfont, to Ogg Vorbis.
+
+#include "GameBundle.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The rendered piece's name beside the original: "Music/X.mid" -> "Music/X.mid.ogg". The run
+// time asks for the original and plays this one.
+std::string RenderedMusicName(const std::string& midiPath);
+
+// One pass of the piece, from its start to its last event, as stereo Ogg Vorbis. Throws
+// std::exception (with the reason) when the file is no MIDI or the soundfont cannot be loaded.
+std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
+                                     const std::string& soundFont);
+
+// Adds the rendering of every MIDI file in the bundle's Music folder. A piece that cannot be
+// rendered is returned as "Music/X.mid (reason)"; the export goes on without it.
+std::vector<std::string> AddRenderedMusic(std::vector<TBundleFile>& bundle,
+                                          const std::string& soundFont);
