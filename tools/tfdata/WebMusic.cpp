@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -97,6 +98,9 @@ std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
 {
     TMidiSong song = TMidiSong::FromBytes(midi.data(), midi.size());
     std::unique_ptr<TFluidSynthSink> sink;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(soundFont, ec))
+        throw std::runtime_error("no hay fuente de sonido en " + soundFont);
     try {
         sink = std::make_unique<TFluidSynthSink>(kRate, soundFont);
     } catch (const std::exception&) {
