@@ -53,10 +53,19 @@ EM_JS(int, tfSoundOpen, (), {
             s.log("unreadable " + path);
             return;
         }
+        // A rendered piece names its loop start in its comment header, near the beginning.
+        var loopStart = 0, head = "";
+        for (var i = 0; i < Math.min(bytes.length, 8192); i++)
+            head += String.fromCharCode(bytes[i]);
+        var mark = head.indexOf("LOOPSTART=");
+        if (mark >= 0)
+            loopStart = parseInt(head.substr(mark + 10, 12), 10) || 0;
         var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         ctx.decodeAudioData(copy).then(function(buffer) {
+            buffer.tfLoopStart = loopStart;
             s.buffers[path] = buffer;
-            s.log("decoded " + path + " " + buffer.numberOfChannels + " " + buffer.sampleRate + " " + buffer.duration.toFixed(2));
+            s.log("decoded " + path + " " + buffer.numberOfChannels + " " + buffer.sampleRate +
+                  " " + buffer.duration.toFixed(2) + " " + (loopStart / 48000).toFixed(2));
             done(buffer);
         }, function() { s.log("undecodable " + path); });
     };
@@ -65,6 +74,11 @@ EM_JS(int, tfSoundOpen, (), {
         var source = ctx.createBufferSource();
         source.buffer = buffer;
         source.loop = loop;
+        // The file's sample rate, not the context's: the decoded buffer may be resampled.
+        if (loop && buffer.tfLoopStart > 0) {
+            source.loopStart = buffer.tfLoopStart / 48000;
+            source.loopEnd = buffer.duration;
+        }
         source.playbackRate.value = s.rateOf(tempo);
         var gain = ctx.createGain();
         gain.gain.value = s.gainOf(volume, midi);

@@ -34,8 +34,19 @@ const std::vector<uint8_t> kTwoSeconds = {
     0x00, 0xFF, 0x2F, 0x00};
 constexpr double kPieceSeconds = 2.0;
 
+// The same with a loop marker (controller 111) with the second note, one second in.
+std::vector<uint8_t> withLoopMarker()
+{
+    std::vector<uint8_t> midi = kTwoSeconds;
+    const uint8_t marker[] = {0x00, 0xB0, 111, 0};
+    midi.insert(midi.begin() + 14 + 8 + 7 + 3 + 4 + 5, std::begin(marker), std::end(marker));
+    midi[21] += sizeof marker;
+    return midi;
+}
+
 struct TDecoded {
     int Channels = 0, Rate = 0;
+    std::string Comment;
     std::vector<float> Samples;
     double Seconds() const { return Channels && Rate ? double(Samples.size()) / Channels / Rate : 0; }
     float Peak() const
@@ -82,6 +93,8 @@ TDecoded decodeOgg(const std::vector<uint8_t>& bytes)
     EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
     EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_VORBIS);
     d.Channels = info.channels;
+    if (const char* comment = sf_get_string(f, SF_STR_COMMENT))
+        d.Comment = comment;
     d.Rate = info.samplerate;
     d.Samples.resize(size_t(info.frames * info.channels));
     d.Samples.resize(size_t(sf_readf_float(f, d.Samples.data(), info.frames) * info.channels));
@@ -116,6 +129,13 @@ TEST(WebMusic, RendersOnePassOfAMidiPieceAsStereoOggVorbis)
     for (size_t i = 0; i < size_t(2 * d.Rate / 10) && i < d.Samples.size(); ++i)
         early = std::max(early, std::fabs(d.Samples[i]));
     EXPECT_GT(early, 0.01f);
+    EXPECT_EQ(d.Comment, "") << "no loop marker, the whole piece loops";
+
+    // A marker one second in: the browser loops back to that frame of the rendering.
+    const TDecoded looped = decodeOgg(RenderMidiToOgg(withLoopMarker(), SystemSoundFontPath()));
+    EXPECT_NEAR(looped.Seconds(), kPieceSeconds, 0.05);
+    ASSERT_EQ(looped.Comment.rfind("LOOPSTART=", 0), 0u) << looped.Comment;
+    EXPECT_NEAR(std::stod(looped.Comment.substr(10)), 48000, 96) << looped.Comment;
 
     EXPECT_THROW(RenderMidiToOgg({'M', 'T', 'h', 'd', 0, 0}, SystemSoundFontPath()),
                  std::exception);

@@ -72,6 +72,30 @@ struct TSndCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
 };
 
+class TSilentSink : public TMidiSink {
+public:
+    void ShortMessage(uint32_t) override {}
+    void SysEx(const std::vector<uint8_t>&) override {}
+};
+
+// Where the desktop player comes back to after the end: the frame of the rendering at which the
+// loop marker's events sound, found by a pass of the sequencer alone. -1 without a marker.
+long long loopStartFrame(const TMidiSong& song)
+{
+    if (song.LoopTime <= 0 || song.LoopTime >= song.EndTime)
+        return -1;
+    TSilentSink silent;
+    TMidiPlayer player(silent);
+    player.Load(song);
+    player.Play();
+    for (int ms = 0; ms < kMaxMs; ++ms) {
+        player.TimerTick();
+        if (player.Position() >= song.LoopTime)
+            return (long long)(ms + 1 - kPreRollMs) * kFramesPerMs;
+    }
+    return -1;
+}
+
 bool endsWithNoCase(const std::string& text, const std::string& tail)
 {
     if (text.size() < tail.size())
@@ -107,6 +131,7 @@ std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
         throw std::runtime_error("no se puede cargar la fuente de sonido " + soundFont);
     }
     TFluidSynthSink& synth = *sink;
+    const long long loopFrame = loopStartFrame(song);
     TMidiPlayer player(synth);
     player.Load(std::move(song));
     player.Play();
@@ -123,6 +148,11 @@ std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
                                  sf_strerror(nullptr));
     double quality = kQuality;
     sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    // The browser loops from here, as the desktop player does from the marker.
+    if (loopFrame > 0) {
+        const std::string comment = "LOOPSTART=" + std::to_string(loopFrame);
+        sf_set_string(file.get(), SF_STR_COMMENT, comment.c_str());
+    }
 
     // Millisecond by millisecond, as the desktop mixer drives the sequencer, written a second
     // at a time.

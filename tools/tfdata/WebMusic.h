@@ -12,7 +12,8 @@
 // time asks for the original and plays this one.
 std::string RenderedMusicName(const std::string& midiPath);
 
-// One pass of the piece, from its start to its last event, as stereo Ogg Vorbis. Throws
+// One pass of the piece, from its start to its last event, as stereo Ogg Vorbis at 48 kHz; a piece
+// with a loop marker carries the frame it loops back to as the comment "LOOPSTART=N". Throws
 // std::exception (with the reason) when the file is no MIDI or the soundfont cannot be loaded.
 std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
                                      const std::string& soundFont);
