@@ -20,8 +20,8 @@ constexpr int kFramesPerMs = kRate / 1000;
 constexpr int kPreRollMs = 141;
 // A piece stretched past this (a tempo of almost nothing) is cut here.
 constexpr int kMaxMs = 10 * 60 * 1000;
-// Vorbis quality 0..1: music for a small game, a third of the size of the default.
-constexpr double kQuality = 0.3;
+// Vorbis quality 0..1: about 80 kbit/s, plenty for synthesised music in a small download.
+constexpr double kQuality = 0.1;
 
 struct TMemoryOut {
     std::vector<uint8_t> Bytes;
