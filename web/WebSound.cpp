@@ -42,8 +42,10 @@ EM_JS(int, tfSoundOpen, (), {
     s.panOf = function(balance) { return Math.max(-1, Math.min(1, (balance - 50) / 50)); };
     s.rateOf = function(tempo) { return Math.max(0.1, Math.min(10, tempo / 100)); };
     s.decode = function(path, done) {
+        // Always later, never inside the call: the settings that follow a play request apply
+        // before the sound starts.
         if (s.buffers[path]) {
-            done(s.buffers[path]);
+            Promise.resolve(s.buffers[path]).then(done);
             return;
         }
         var bytes;
@@ -69,7 +71,8 @@ EM_JS(int, tfSoundOpen, (), {
             done(buffer);
         }, function() { s.log("undecodable " + path); });
     };
-    // One chain per sound: source -> gain -> stereo panner -> speakers.
+    // One chain per sound: source -> volume -> fade -> stereo panner -> speakers. The fade is
+    // a gain of its own so a volume change does not cut a fade short.
     s.chain = function(buffer, volume, tempo, balance, midi, loop) {
         var source = ctx.createBufferSource();
         source.buffer = buffer;
@@ -82,16 +85,18 @@ EM_JS(int, tfSoundOpen, (), {
         source.playbackRate.value = s.rateOf(tempo);
         var gain = ctx.createGain();
         gain.gain.value = s.gainOf(volume, midi);
+        var fade = ctx.createGain();
         var panner = ctx.createStereoPanner ? ctx.createStereoPanner() : null;
         source.connect(gain);
+        gain.connect(fade);
         if (panner) {
             panner.pan.value = s.panOf(balance);
-            gain.connect(panner);
+            fade.connect(panner);
             panner.connect(ctx.destination);
         } else {
-            gain.connect(ctx.destination);
+            fade.connect(ctx.destination);
         }
-        return { source : source, gain : gain, panner : panner };
+        return { source : source, gain : gain, fade : fade, panner : panner };
     };
     return 1;
 });
@@ -118,10 +123,10 @@ EM_JS(int, tfSoundPlayMusic, (const char* file), {
         if (s.music !== m)
             return;
         m.chain = s.chain(buffer, m.volume, m.tempo, m.balance, m.midi, true);
-        var g = m.chain.gain.gain, now = s.ctx.currentTime;
+        var f = m.chain.fade.gain, now = s.ctx.currentTime;
         if (m.fadeIn > 0) {
-            g.setValueAtTime(0, now);
-            g.linearRampToValueAtTime(s.gainOf(m.volume, m.midi), now + m.fadeIn / 1000);
+            f.setValueAtTime(0, now);
+            f.linearRampToValueAtTime(1, now + m.fadeIn / 1000);
         }
         m.chain.source.start();
     });
@@ -144,27 +149,25 @@ EM_JS(int, tfSoundMusicSetting, (int what, int value), {
     case 1:
         m.fadeIn = value;
         if (c && value > 0) {
-            c.gain.gain.cancelScheduledValues(now);
-            c.gain.gain.setValueAtTime(0, now);
-            c.gain.gain.linearRampToValueAtTime(s.gainOf(m.volume, m.midi), now + value / 1000);
+            c.fade.gain.cancelScheduledValues(now);
+            c.fade.gain.setValueAtTime(0, now);
+            c.fade.gain.linearRampToValueAtTime(1, now + value / 1000);
         }
         break;
     case 2:
         // The piece goes quiet and ends; one still being decoded never starts.
         s.music = null;
         if (c) {
-            c.gain.gain.cancelScheduledValues(now);
-            c.gain.gain.setValueAtTime(c.gain.gain.value, now);
-            c.gain.gain.linearRampToValueAtTime(0, now + Math.max(value, 1) / 1000);
+            c.fade.gain.cancelScheduledValues(now);
+            c.fade.gain.setValueAtTime(c.fade.gain.value, now);
+            c.fade.gain.linearRampToValueAtTime(0, now + Math.max(value, 1) / 1000);
             c.source.stop(now + Math.max(value, 1) / 1000);
         }
         break;
     case 3:
         m.volume = value;
-        if (c) {
-            c.gain.gain.cancelScheduledValues(now);
-            c.gain.gain.setValueAtTime(s.gainOf(value, m.midi), now);
-        }
+        if (c)
+            c.gain.gain.value = s.gainOf(value, m.midi);
         break;
     case 4:
         m.tempo = value;
