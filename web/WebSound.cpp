@@ -129,6 +129,7 @@ EM_JS(int, tfSoundPlayMusic, (const char* file), {
             f.linearRampToValueAtTime(1, now + m.fadeIn / 1000);
         }
         m.chain.source.start();
+        s.log("start " + path);
     });
     return 1;
 });
@@ -209,6 +210,7 @@ EM_JS(int, tfSoundPlayEffect, (const char* file, int volume, int tempo, int bala
         };
         s.effects.push(e);
         e.chain.source.start();
+        s.log("start " + path);
     });
     return 1;
 });

@@ -6,7 +6,7 @@
 Exports DIR with the run-time package, opens the page (with ?audiolog=1, which writes every
 request of the sound layer into #audiolog) in headless Chromium inside a frame that sends Enter
 on the title, and checks that the title music was asked for as the MIDI's rendering and decoded
-by the browser, and that Enter played a sound. The test hook playing FILE asks for nothing.
+by the browser and started, and that Enter played a sound. The test hook playing FILE asks for nothing.
 Exits 77 (skipped) without Chromium or the browser run time.
 """
 import argparse
@@ -26,12 +26,12 @@ var g = document.getElementById("g");
 function key(type, name) {
   g.contentWindow.dispatchEvent(new KeyboardEvent(type, {key: name, code: name, bubbles: true}));
 }
-setTimeout(function () { key("keydown", "Enter"); }, 1500);
-setTimeout(function () { key("keyup", "Enter"); }, 1600);
+setTimeout(function () { key("keydown", "Enter"); }, 3000);
+setTimeout(function () { key("keyup", "Enter"); }, 3100);
 setTimeout(function () {
   document.getElementById("log").textContent =
     g.contentDocument.getElementById("audiolog").textContent;
-}, 3500);
+}, 4500);
 </script>
 """
 
@@ -71,7 +71,7 @@ def main():
     server = web_play.serve(game)
     try:
         base = "http://127.0.0.1:%d/" % server.server_address[1]
-        played = dump(browser, o.work, base + "audio.html", 5000)
+        played = dump(browser, o.work, base + "audio.html", 6000)
         hook = dump(browser, o.work, base + "index.html?input=input.txt&seed=1&frames=120"
                     "&title=1&audiolog=1", 20000)
     finally:
@@ -82,10 +82,15 @@ def main():
     failures = []
     if not log or log[0] != "music /game/Music/Titulo.mid.ogg":
         failures.append("the title music was not the first request, as the MIDI's rendering")
+    # Enter's sound comes after the title's music has started.
+    enter = next((i for i, l in enumerate(log) if l.startswith("sound ")), len(log))
     decoded = [l for l in log if l.startswith("decoded /game/Music/Titulo.mid.ogg ")]
     if not decoded or decoded[0].split()[2] != "2" or float(decoded[0].split()[4]) < 1:
         failures.append("the browser did not decode the title music as stereo sound")
-    if not any(re.match(r"sound /game/Sound/\S+\.wav \d+ \d+ \d+$", l) for l in log):
+    elif "start /game/Music/Titulo.mid.ogg" not in log[:enter]:
+        failures.append("the title music did not start playing before the game began")
+    sounds = [l.split()[1] for l in log if re.match(r"sound /game/Sound/\S+\.wav \d+ \d+ \d+$", l)]
+    if not sounds or "start " + sounds[0] not in log:
         failures.append("Enter on the title played no sound")
     if any(l.startswith(("missing", "unreadable", "undecodable")) for l in log):
         failures.append("a file was not found or not decoded")
