@@ -17,21 +17,26 @@ import sys
 
 import web_play
 
-# The game in a frame: Enter on the title, then the frame's sound log copied out for --dump-dom.
+# The game in a frame: once the title music has started (decoding takes real time, whatever
+# the virtual clock says), Enter; the frame's sound log copied out all along for --dump-dom.
 PAGE = """<!DOCTYPE html><meta charset="utf-8">
 <iframe id="g" src="index.html?start=1&audiolog=1" width="640" height="480"></iframe>
 <pre id="log"></pre>
 <script>
-var g = document.getElementById("g");
+var g = document.getElementById("g"), sent = false;
 function key(type, name) {
   g.contentWindow.dispatchEvent(new KeyboardEvent(type, {key: name, code: name, bubbles: true}));
 }
-setTimeout(function () { key("keydown", "Enter"); }, 3000);
-setTimeout(function () { key("keyup", "Enter"); }, 3100);
-setTimeout(function () {
-  document.getElementById("log").textContent =
-    g.contentDocument.getElementById("audiolog").textContent;
-}, 4500);
+setInterval(function () {
+  var e = g.contentDocument && g.contentDocument.getElementById("audiolog");
+  if (!e) return;
+  document.getElementById("log").textContent = e.textContent;
+  if (!sent && e.textContent.indexOf("start /game/Music/") >= 0) {
+    sent = true;
+    key("keydown", "Enter");
+    setTimeout(function () { key("keyup", "Enter"); }, 100);
+  }
+}, 100);
 </script>
 """
 
@@ -71,7 +76,7 @@ def main():
     server = web_play.serve(game)
     try:
         base = "http://127.0.0.1:%d/" % server.server_address[1]
-        played = dump(browser, o.work, base + "audio.html", 6000)
+        played = dump(browser, o.work, base + "audio.html", 20000)
         hook = dump(browser, o.work, base + "index.html?input=input.txt&seed=1&frames=120"
                     "&title=1&audiolog=1", 20000)
     finally:
