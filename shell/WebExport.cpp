@@ -298,9 +298,12 @@ TWebExportResult TExport::Run()
     }
     TWebExportResult result;
     result.Missing = addMaterials();
-    result.Unrendered = AddRenderedMusic(
-        bundle, job.SoundFont.empty() ? SystemSoundFontPath() : job.SoundFont.string());
     step();
+    // Rendering takes a moment a piece: a step each.
+    total += MidiMusicCount(bundle);
+    result.Unrendered = AddRenderedMusic(
+        bundle, job.SoundFont.empty() ? SystemSoundFontPath() : job.SoundFont.string(),
+        [this] { step(); });
     const std::vector<uint8_t> data = WriteGameBundle(bundle);
     result.Files = bundle.size();
     result.DataSize = data.size();

@@ -181,21 +181,34 @@ std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
     return std::move(out.Bytes);
 }
 
-std::vector<std::string> AddRenderedMusic(std::vector<TBundleFile>& bundle,
-                                          const std::string& soundFont)
+namespace {
+// The MIDI pieces of the bundle that have no rendering yet.
+std::vector<std::string> piecesToRender(const std::vector<TBundleFile>& bundle)
 {
     std::set<std::string> present;
-    std::vector<std::string> pieces;
-    for (const TBundleFile& f : bundle) {
+    for (const TBundleFile& f : bundle)
         present.insert(f.Path);
-        if (isMidi(f.Path))
+    std::vector<std::string> pieces;
+    for (const TBundleFile& f : bundle)
+        if (isMidi(f.Path) && !present.count(RenderedMusicName(f.Path)))
             pieces.push_back(f.Path);
-    }
+    return pieces;
+}
+} // namespace
+
+int MidiMusicCount(const std::vector<TBundleFile>& bundle)
+{
+    return int(piecesToRender(bundle).size());
+}
+
+std::vector<std::string> AddRenderedMusic(std::vector<TBundleFile>& bundle,
+                                          const std::string& soundFont,
+                                          const std::function<void()>& rendered)
+{
+    const std::vector<std::string> pieces = piecesToRender(bundle);
     std::vector<std::string> failed;
     for (const std::string& path : pieces) {
         const std::string name = RenderedMusicName(path);
-        if (present.count(name))
-            continue;
         const auto it = std::find_if(bundle.begin(), bundle.end(),
                                      [&](const TBundleFile& f) { return f.Path == path; });
         try {
@@ -204,6 +217,8 @@ std::vector<std::string> AddRenderedMusic(std::vector<TBundleFile>& bundle,
         } catch (const std::exception& e) {
             failed.push_back(path + " (" + e.what() + ")");
         }
+        if (rendered)
+            rendered();
     }
     return failed;
 }

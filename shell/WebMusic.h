@@ -5,6 +5,7 @@
 #include "GameBundle.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ std::string RenderedMusicName(const std::string& midiPath);
 std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
                                      const std::string& soundFont);
 
-// Adds the rendering of every MIDI file in the bundle's Music folder. A piece that cannot be
-// rendered is returned as "Music/X.mid (reason)"; the export goes on without it.
+// How many pieces AddRenderedMusic will render.
+int MidiMusicCount(const std::vector<TBundleFile>& bundle);
+
+// Adds the rendering of every MIDI file in the bundle's Music folder, calling `rendered` after
+// each. A piece that cannot be rendered is returned as "Music/X.mid (reason)"; the export goes on
+// without it.
 std::vector<std::string> AddRenderedMusic(std::vector<TBundleFile>& bundle,
-                                          const std::string& soundFont);
+                                          const std::string& soundFont,
+                                          const std::function<void()>& rendered = {});
