@@ -111,12 +111,14 @@ EM_JS(int, tfSoundPlayMusic, (const char* file), {
     if (midi)
         path += ".ogg";
     s.log("music " + path);
+    // The piece before stops even when this one cannot play, as on the desktop.
+    if (s.music && s.music.chain)
+        s.music.chain.source.stop();
+    s.music = null;
     if (!FS.analyzePath(path).exists) {
         s.log("missing " + path);
         return 0;
     }
-    if (s.music && s.music.chain)
-        s.music.chain.source.stop();
     var m = s.music = { path : path, midi : midi, volume : 100, tempo : 100, balance : 50,
                         fadeIn : 0, chain : null, generation : ++s.generation };
     s.decode(path, function(buffer) {
