@@ -117,8 +117,7 @@ std::string RenderedMusicName(const std::string& midiPath)
     return midiPath + ".ogg";
 }
 
-std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi,
-                                     const std::string& soundFont)
+std::vector<uint8_t> RenderMidiToOgg(const std::vector<uint8_t>& midi, const std::string& soundFont)
 {
     TMidiSong song = TMidiSong::FromBytes(midi.data(), midi.size());
     std::unique_ptr<TFluidSynthSink> sink;

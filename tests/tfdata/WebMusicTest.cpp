@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Two notes of one second each at 120 beats a minute (96 ticks a beat): two seconds.
+// clang-format off
 const std::vector<uint8_t> kTwoSeconds = {
     'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
     'M', 'T', 'r', 'k', 0, 0, 0, 32,
@@ -32,6 +33,7 @@ const std::vector<uint8_t> kTwoSeconds = {
     0x00, 0x90, 64, 100,                      // E on
     0x81, 0x40, 0x80, 64, 64,                 // off
     0x00, 0xFF, 0x2F, 0x00};
+// clang-format on
 constexpr double kPieceSeconds = 2.0;
 
 // The same with a loop marker (controller 111) with the second note, one second in.
@@ -48,7 +50,10 @@ struct TDecoded {
     int Channels = 0, Rate = 0;
     std::string Comment;
     std::vector<float> Samples;
-    double Seconds() const { return Channels && Rate ? double(Samples.size()) / Channels / Rate : 0; }
+    double Seconds() const
+    {
+        return Channels && Rate ? double(Samples.size()) / Channels / Rate : 0;
+    }
     float Peak() const
     {
         float peak = 0;
@@ -70,7 +75,10 @@ TDecoded decodeOgg(const std::vector<uint8_t>& bytes)
     io.seek = [](sf_count_t off, int whence, void* u) {
         auto* r = static_cast<TReader*>(u);
         const sf_count_t size = sf_count_t(r->Bytes->size());
-        r->Pos = std::clamp<sf_count_t>(whence == SEEK_SET ? off : whence == SEEK_CUR ? r->Pos + off : size + off, 0, size);
+        r->Pos = std::clamp<sf_count_t>(whence == SEEK_SET   ? off
+                                        : whence == SEEK_CUR ? r->Pos + off
+                                                             : size + off,
+                                        0, size);
         return r->Pos;
     };
     io.read = [](void* to, sf_count_t n, void* u) {
@@ -156,7 +164,8 @@ TEST(WebMusic, TheExportPutsTheRenderingBesideTheMidiAndNamesOneItCannotRender)
     // piece and a damaged MIDI of its own.
     fs::create_directories(dir / "rtp" / "Music");
     std::ofstream(dir / "rtp" / "Music" / "Titulo.mid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(kTwoSeconds.data()), std::streamsize(kTwoSeconds.size()));
+        .write(reinterpret_cast<const char*>(kTwoSeconds.data()),
+               std::streamsize(kTwoSeconds.size()));
     fs::create_directories(project / "Music");
     std::ofstream(project / "Music" / "Tema.wav") << "RIFF recorded";
     std::ofstream(project / "Music" / "Roto.mid") << "MThd broken";

@@ -11,8 +11,9 @@ const TCommandHelp kWebHelp = {
     "web PROYECTO DESTINO [--rtp CARPETA]",
     "crea en la carpeta DESTINO el juego para navegador: index.html,\n"
     "TFPLAY.js, TFPLAY.wasm y game.data (los archivos del proyecto y sus\n"
-    "materiales, y la música MIDI convertida a Ogg Vorbis); con --rtp, los materiales que usa y sólo tiene el RTP de\n"
-    "CARPETA; los materiales que faltan se nombran"};
+    "materiales, y la música MIDI convertida a Ogg Vorbis); con --rtp,\n"
+    "los materiales que usa y sólo tiene el RTP de CARPETA; los\n"
+    "materiales que faltan se nombran"};
 
 namespace {
 struct TArgFailure {
