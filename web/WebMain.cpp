@@ -2,7 +2,7 @@
 // file at /game.data before main runs; it is unpacked into /game/ and played from there.
 //
 // Without words the game is played from the keyboard at 60 logic frames a second, drawn into the
-// page's canvas (--no-title: straight onto the map). The page's test hook starts it with
+// page's canvas (--no-title: straight onto the map), with sound through Web Audio. The page's test hook starts it with
 //   --input FILE [--seed N] [--frames N] [--title]
 // and the input is played at full speed with no sound, the state's JSON (the same text the
 // desktop run time's --headless writes) put into the page's element with id "state" and the time
@@ -13,6 +13,7 @@
 #include "GameProject.h"
 #include "GameWindow.h"
 #include "HeadlessProject.h"
+#include "AudioCoordinator.h"
 #include "PlainIni.h"
 #include "PlayerWindow.h"
 #include "SaveSlots.h"
@@ -263,6 +264,8 @@ void playInteractive(std::unique_ptr<TWebGame> owned, bool showTitle)
     // The data is in; a picture that cannot be read from now on is drawn empty.
     SetLenientMode(true);
     InstallGameMaterials(game->Project.Folder);
+    // Sound is a nicety here as on the desktop: a browser without Web Audio plays silently.
+    OpenAudio();
     TPlayArgs args;
     args.FullScreen = false;
     args.ShowTitle = showTitle;

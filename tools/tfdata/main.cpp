@@ -30,6 +30,8 @@
 #include "FindCommand.h"
 #include "ScriptCommand.h"
 #include "UsesCommand.h"
+#endif
+#ifdef TF_TFDATA_WEB
 #include "WebCommand.h"
 #endif
 
@@ -182,6 +184,8 @@ int main(int argc, char** argv)
         text += FormatCommandHelp(kUsesHelp);
         text += FormatCommandHelp(kFindHelp);
         text += FormatCommandHelp(kCheckHelp);
+#endif
+#ifdef TF_TFDATA_WEB
         text += FormatCommandHelp(kWebHelp);
 #endif
 #ifdef TF_TFDATA_MATERIAL
@@ -214,6 +218,8 @@ int main(int argc, char** argv)
         return RunFindCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (cmd == "check")
         return RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+#endif
+#ifdef TF_TFDATA_WEB
     if (cmd == "web")
         return RunWebCommand({args.begin() + 1, args.end()}, std::cerr);
 #endif
