@@ -229,6 +229,8 @@ void TFormProjectPack::ButtonWebClick()
         error = QString::fromStdString(e.what());
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("Memoria insuficiente.");
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
     }
     progress.reset();
     setEnabled(true);
