@@ -5,3 +5,5 @@ target_link_libraries(shellpack PUBLIC platform storage Qt6::Core)
 
 target_sources(shell PRIVATE ProjPack.cpp ProjPack.h ProjDiskPath.cpp ProjDiskPath.h)
 target_link_libraries(shell PUBLIC shellpack)
+# "Crear juego para navegador" beside the game disk.
+target_link_libraries(shell PUBLIC webexport)

@@ -9,10 +9,13 @@
 #include "ProjDiskPath.h"
 #include "ProjPackCore.h"
 #include "Settings.h"
+#include "WebExport.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QProgressDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +63,9 @@ TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)
     ButtonStart = buttons->addButton(QStringLiteral("Comenzar"), QDialogButtonBox::AcceptRole);
     ButtonStart->setObjectName(QStringLiteral("ButtonStart"));
     ButtonStart->setDefault(true);
+    ButtonWeb = buttons->addButton(QStringLiteral("Crear juego para navegador"),
+                                   QDialogButtonBox::ActionRole);
+    ButtonWeb->setObjectName(QStringLiteral("ButtonWeb"));
     ButtonCancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
 
@@ -72,6 +78,7 @@ TFormProjectPack::TFormProjectPack(QWidget* owner, const QString& projectFolder)
 
     connect(PathBox, &QPushButton::clicked, this, &TFormProjectPack::PathBoxClick);
     connect(ButtonStart, &QPushButton::clicked, this, &TFormProjectPack::ButtonStartClick);
+    connect(ButtonWeb, &QPushButton::clicked, this, &TFormProjectPack::ButtonWebClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckIncludeRtp, &QCheckBox::toggled, this, &TFormProjectPack::updateRtpWarning);
 }
@@ -95,6 +102,11 @@ void TFormProjectPack::FormShow()
     }
     CheckIncludeRtp->setChecked(ReadIncludeRtpOption());
     updateRtpWarning();
+    const bool web = !WebRuntimeFolder(ProgramFolder().toStdString()).empty();
+    ButtonWeb->setEnabled(web);
+    ButtonWeb->setToolTip(
+        web ? QStringLiteral("Crea una carpeta con el juego para publicarlo en una página web.")
+            : QStringLiteral("La carpeta del programa no tiene el juego para navegador (web)."));
 }
 
 void TFormProjectPack::updateRtpWarning()
@@ -173,4 +185,70 @@ void TFormProjectPack::ButtonStartClick()
     if (!packer.Error().isEmpty())
         Messages().Error(packer.Error());
     Messages().Error(QString::fromUtf8(kInterrupted));
+}
+
+namespace {
+QString fromPath(const std::filesystem::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+} // namespace
+
+void TFormProjectPack::ButtonWebClick()
+{
+    const QString folder =
+        ChooseWebFolder ? ChooseWebFolder()
+                        : QFileDialog::getExistingDirectory(
+                              this, QStringLiteral("Carpeta del juego para navegador"),
+                              QDir::homePath());
+    if (folder.isEmpty())
+        return;
+    TWebExportJob job;
+    job.Project = QDir::cleanPath(project).toStdString();
+    job.Destination = QDir::cleanPath(QDir(folder).absolutePath()).toStdString();
+    // A browser has no run-time package of its own: what the game uses of it goes along.
+    job.RuntimePackage = RuntimePackagePath().toStdString();
+    job.RuntimeFolder = WebRuntimeFolder(ProgramFolder().toStdString());
+
+    QProgressDialog progress(QStringLiteral("Creando el juego para navegador..."), QString(), 0, 1,
+                             this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButton(nullptr);
+    TWebExportResult result;
+    QString error;
+    setEnabled(false);
+    try {
+        HourglassGuard hourglass;
+        result = ExportWebGame(job, [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    } catch (const EWebExport& e) {
+        error = QString::fromStdString(e.what());
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("Memoria insuficiente.");
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
+    progress.reset();
+    setEnabled(true);
+    if (!error.isEmpty()) {
+        Messages().Error(error + QStringLiteral("\nNo se creó el juego para navegador."));
+        return;
+    }
+    QString text =
+        QStringLiteral("Juego para navegador creado en %1.").arg(fromPath(job.Destination));
+    if (!result.Missing.empty()) {
+        QStringList names;
+        for (const std::string& m : result.Missing)
+            names << QString::fromStdString(m);
+        text += (names.size() == 1 ? QStringLiteral("\nFalta 1 material:\n")
+                                   : QStringLiteral("\nFaltan %1 materiales:\n").arg(names.size())) +
+                names.join('\n');
+        Messages().Warning(text);
+        return;
+    }
+    Messages().Information(text);
 }

@@ -1,5 +1,6 @@
 // The game disk dialog: the destination (a folder, or a floppy drive's root), whether the
 // run-time package goes along, and "Comenzar", which packs the open project through TGamePacker.
+// Beside it "Crear juego para navegador" writes the game for a web host (ExportWebGame).
 #pragma once
 #include "VudBase.h"
 
@@ -26,6 +27,11 @@ public:
 
     void ButtonStartClick();
     void PathBoxClick();
+    // "Crear juego para navegador": asks for a folder and writes the browser game into it.
+    void ButtonWebClick();
+
+    // Tests replace the folder chooser (empty: cancelled).
+    std::function<QString()> ChooseWebFolder;
 
     // Tests replace the copy's progress window (see FileCopier::Progress).
     std::function<bool(qint64 done, qint64 total)> CopyProgress;
@@ -45,6 +51,7 @@ private:
     QLabel* LabelRtpWarning;
     QStringList rtpOnly;
     QPushButton* ButtonStart;
+    QPushButton* ButtonWeb;
     QPushButton* ButtonCancel;
     bool shown = false;
 };

@@ -8,6 +8,9 @@
 // desktop run time's --headless writes) put into the page's element with id "state" and the time
 // one logic frame took on average into "frame-ms" (and on the console: under a virtual time
 // budget the clock stands still, so timing needs a run in real time).
+//
+// Saves are kept in the browser's IndexedDB, one folder (and database) per game under /saves:
+// it is read in before the game starts and written back after every save.
 #include "BoundedRead.h"
 #include "GameBundle.h"
 #include "GameProject.h"
@@ -27,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,11 +101,103 @@ bool loadProject(TGameProject& project, std::string& error)
     }
 }
 
+// The game's own saves folder, named from its title as the desktop names one under the user's
+// data folder, so two games on one web host keep apart.
+fs::path savesFolder()
+{
+    TSaveFolderInputs in;
+    in.DataHome = kSavesFolder;
+    in.GameID = PlainGameTitle(kGameFolder);
+    return ChooseSaveFolder(in, [](const fs::path&) { return false; });
+}
+
 TSaveSlots saveSlots()
 {
+    TSaveSlots slots;
+    slots.Folder = savesFolder();
+    slots.GameID = PlainGameTitle(kGameFolder);
+    slots.Written = [] {
+        EM_ASM({ Module.tfSyncSaves(); });
+    };
+    return slots;
+}
+
+// Mounts the browser's lasting storage at the saves folder and reads it in; `then` runs once it
+// is in (or could not be: the game then saves for this page only, and says so on the console).
+std::function<void()> afterSavesLoaded;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_saves_loaded()
+{
+    if (auto then = std::move(afterSavesLoaded))
+        then();
+}
+
+void loadSaves(std::function<void()> then)
+{
+    const fs::path folder = savesFolder();
     std::error_code ec;
-    fs::create_directories(kSavesFolder, ec);
-    return {kSavesFolder, PlainGameTitle(kGameFolder)};
+    fs::create_directories(folder, ec);
+    afterSavesLoaded = std::move(then);
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            // A browser under a virtual time budget (headless tests) skips ahead while only
+            // IndexedDB is busy and may stop the page before the saves are in or out. Tasks
+            // posted meanwhile keep its clock still; now and then a short timer lets it (and a
+            // real browser's other work) move on.
+            var busy = 0;
+            var ticks = 0;
+            var channel = new MessageChannel();
+            function beat() {
+                if (busy > 0) {
+                    if (++ticks % 50)
+                        channel.port2.postMessage(0);
+                    else
+                        setTimeout(beat, 1);
+                }
+            }
+            channel.port1.onmessage = beat;
+            function hold() {
+                if (busy++ == 0)
+                    beat();
+            }
+            function release() { busy--; }
+            // One write-back at a time; a save during one is written by another after it.
+            Module.tfSyncSaves = function() {
+                if (Module.tfSyncing) {
+                    Module.tfSyncAgain = true;
+                    return;
+                }
+                Module.tfSyncing = true;
+                hold();
+                FS.syncfs(false, function(err) {
+                    release();
+                    Module.tfSyncing = false;
+                    if (err)
+                        console.error("TFPLAY: no se pudo guardar la partida en el navegador: " + err);
+                    if (Module.tfSyncAgain) {
+                        Module.tfSyncAgain = false;
+                        Module.tfSyncSaves();
+                    }
+                });
+            };
+            try {
+                FS.mount(IDBFS, {}, folder);
+            } catch (e) {
+                console.error("TFPLAY: las partidas no se guardan en este navegador: " + e);
+                Module.tfSyncSaves = function() {};
+                _tf_saves_loaded();
+                return;
+            }
+            hold();
+            FS.syncfs(true, function(err) {
+                release();
+                if (err)
+                    console.error("TFPLAY: no se pudieron leer las partidas guardadas: " + err);
+                _tf_saves_loaded();
+            });
+        },
+        folder.c_str());
 }
 
 struct THookArgs {
@@ -295,8 +391,15 @@ int main(int argc, char** argv)
         fail(error);
         return 1;
     }
-    if (args.Hook)
-        return playHook(owned->Project, args);
-    playInteractive(std::move(owned), !args.NoTitle);
+    // The runtime stays after main returns (EXIT_RUNTIME=0): the game starts once the saves are in.
+    static THookArgs started;
+    started = args;
+    loadSaves([project = owned.release()] {
+        std::unique_ptr<TWebGame> game(project);
+        if (started.Hook)
+            playHook(game->Project, started);
+        else
+            playInteractive(std::move(game), !started.NoTitle);
+    });
     return 0;
 }

@@ -129,6 +129,8 @@ bool TGameSession::SaveToFile(const std::filesystem::path& file, std::string& er
     }
     try {
         WriteSaveFile(file, Snapshot());
+        if (FSaveSlots.Written)
+            FSaveSlots.Written();
         return true;
     } catch (const std::exception& e) {
         error = e.what();

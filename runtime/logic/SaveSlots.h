@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int kSaveSlotCount = 15;
@@ -27,8 +28,16 @@ bool FolderWritable(const std::filesystem::path& folder);
 
 // Where the game's saves go and whose they are; an empty folder saves nothing.
 struct TSaveSlots {
+    TSaveSlots() = default;
+    TSaveSlots(std::filesystem::path folder, std::string gameID)
+        : Folder(std::move(folder)), GameID(std::move(gameID))
+    {
+    }
+
     std::filesystem::path Folder;
     std::string GameID;
+    // Called after a save was written into the folder (the browser copies it to lasting storage).
+    std::function<void()> Written;
 
     bool Usable() const { return !Folder.empty(); }
     // Slot 1..15.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +30,14 @@ int main(int argc, char** argv)
     const QString project = sandbox.path() + "/Proyectos/MiJuego/";
     QDir().mkpath(project);
     WriteIncludeRtpOption(true);
+    // A program folder with the browser run time, so "Crear juego para navegador" is enabled.
+    QDir().mkpath(sandbox.path() + "/programa/web");
+    for (const char* name : {"TFPLAY.js", "TFPLAY.wasm", "index.html"}) {
+        QFile file(sandbox.path() + "/programa/web/" + name);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    SetProgramFolderForTests(sandbox.path() + "/programa");
 
     TFormProjectPack pack(nullptr, project);
     pack.show();

@@ -6,6 +6,7 @@ set(PROJECTPACK_SOURCES
   ProjectPackFixture.cpp
   ProjectPack_test.cpp
   ProjectPackDialog_test.cpp
+  ProjectPackWeb_test.cpp
   ProjDiskPath_test.cpp)
 set(PROJECTPACK_LIBS shell Qt6::Test)
 if(TARGET installer_setup)

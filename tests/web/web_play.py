@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """A game exported for the browser plays an input file to the same state as the desktop run time.
 
-  web_play.py --tfdata T --tfplay P --project DIR --input FILE --seed N [--title] --work DIR
+  web_play.py --tfdata T --tfplay P --project DIR --input FILE --seed N [--title] [--reload]
+              --work DIR
 
 Exports DIR with `tfdata web`, plays FILE natively (`TFPLAY --headless`), serves the export from
 127.0.0.1 on a free port, opens the page's test hook in headless Chromium and compares the
-page's #state with the native state file byte for byte. Exits 77 (skipped) without Chromium or
+page's #state with the native state file byte for byte. With --reload the page is opened again
+in the same browser profile from the same address, with no input: the saves the play made are
+still there (kept in the browser). Exits 77 (skipped) without Chromium or
 the browser run time.
 """
 import argparse
@@ -119,6 +122,8 @@ def main():
         p.add_argument(a, required=True)
     p.add_argument("--seed", default="0")
     p.add_argument("--title", action="store_true")
+    p.add_argument("--reload", action="store_true",
+                   help="also open the page again in the same profile and see the saves kept")
     p.add_argument("--budget-ms", default="60000")
     p.add_argument("--expected", help="a committed state both runs must also equal")
     p.add_argument("--timing", type=int, metavar="FRAMES",
@@ -171,14 +176,21 @@ def main():
     url = "http://127.0.0.1:%d/index.html?input=input.txt&seed=%s%s" % (
         server.server_address[1], o.seed, "&title=1" if o.title else "")
     profile = os.path.join(o.work, "profile")
+    def browse(page_url):
+        return run([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                    "--user-data-dir=" + profile, "--virtual-time-budget=" + o.budget_ms,
+                    "--dump-dom", page_url], timeout=180)
     started = time.monotonic()
     try:
-        rc, dom, err = run([browser, "--headless", "--no-sandbox", "--disable-gpu",
-                            "--user-data-dir=" + profile, "--virtual-time-budget=" + o.budget_ms,
-                            "--dump-dom", url], timeout=180)
+        rc, dom, err = browse(url)
+        seconds = time.monotonic() - started
+        if o.reload:
+            with open(os.path.join(game, "none.txt"), "w") as f:
+                f.write("")
+            reload = browse("http://127.0.0.1:%d/index.html?input=none.txt&title=1&frames=5" %
+                            server.server_address[1])
     finally:
         server.shutdown()
-    seconds = time.monotonic() - started
     state = page_state(dom)
     if state is None or not state:
         print("no state in the page (chromium exit %d); error: %r\n%s" %
@@ -190,6 +202,15 @@ def main():
         sys.stdout.writelines(difflib.unified_diff(expected.splitlines(True),
                                                    state.splitlines(True), "native", "browser"))
         return 1
+    if o.reload:
+        saves = re.search(r'"saves": (\[[^]]*\])', expected).group(1)
+        again = page_state(reload[1])
+        seen = re.search(r'"saves": (\[[^]]*\])', again or "")
+        if saves == "[]" or not seen or seen.group(1) != saves:
+            print("after a reload the page sees the saves %s, not %s; error: %r" %
+                  (seen.group(1) if seen else None, saves, page_text(reload[1], "error")))
+            return 1
+        print("after a reload the saves %s are still there" % saves)
     if o.timing:
         timing(o, browser, game, native, saves, url + "&frames=%d" % o.timing)
     size = sum(os.path.getsize(os.path.join(game, n)) for n in os.listdir(game))
