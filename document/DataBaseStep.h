@@ -22,6 +22,7 @@ struct TDataBaseImage {
     std::array<TRecords, 15> Records;              // by ID, for list sections
     std::array<std::vector<std::uint8_t>, 15> Whole; // for the other sections
     static TDataBaseImage Of(TVudDataBase& db);
+    bool operator==(const TDataBaseImage&) const = default;
 };
 
 // One changed record (ID 0: the whole section); no bytes: the record was not there.
