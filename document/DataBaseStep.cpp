@@ -196,3 +196,18 @@ void TDataBaseStep::apply(TProject& project, bool undo)
     project.NoteFile(folder / TVudDataBase::FileName);
     project.DataBaseChanged();
 }
+
+TDataBaseApplies::TDataBaseApplies(TProject& project)
+    : FProject(project), FLast(TDataBaseImage::Of(project.DataBase()))
+{
+}
+
+void TDataBaseApplies::Applied()
+{
+    TVudDataBase& db = FProject.DataBase();
+    TDataBaseImage now = TDataBaseImage::Of(db);
+    if (auto step = MakeDataBaseStep(FLast, now, db))
+        FProject.History().Push(std::move(step));
+    FProject.NoteFile(FProject.Folders().Project / TVudDataBase::FileName);
+    FLast = std::move(now);
+}

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class TProject;
 class TVudDataBase;
 
 // The database as bytes, record by record: lists keep each record's own bytes by ID; the
@@ -61,3 +62,16 @@ private:
 // else "cambiar la base de datos".
 std::unique_ptr<TDataBaseStep> MakeDataBaseStep(const TDataBaseImage& before,
                                                 const TDataBaseImage& after, TVudDataBase& db);
+
+// What the host of the database window keeps while it is open: the database as last applied.
+// Each apply that changed records adds one step to the project's history.
+class TDataBaseApplies {
+public:
+    explicit TDataBaseApplies(TProject& project);
+    // After the window wrote the database file.
+    void Applied();
+
+private:
+    TProject& FProject;
+    TDataBaseImage FLast;
+};

@@ -1175,14 +1175,8 @@ void TFormVudMain::ToolDataBaseAt(int tab, int id, int page, int line)
     {
         TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
         // Each apply that changed records is one step of the project's history.
-        TDataBaseImage applied = TDataBaseImage::Of(*FDataBase);
-        form.Applied = [this, &form, &applied] {
-            TDataBaseImage now = TDataBaseImage::Of(*FDataBase);
-            if (auto step = MakeDataBaseStep(applied, now, *FDataBase))
-                FProject->History().Push(std::move(step));
-            FProject->NoteFile(form.ProjectFolder() / TVudDataBase::FileName);
-            applied = std::move(now);
-        };
+        TDataBaseApplies applies(*FProject);
+        form.Applied = [&applies] { applies.Applied(); };
         // Once the window shows its remembered page, go to the one asked for.
         if (tab >= 0)
             QTimer::singleShot(0, &form, [&form, tab, id, page, line] {

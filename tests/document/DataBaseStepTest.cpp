@@ -54,14 +54,12 @@ protected:
     // One apply of the database window: the change, the file written, the step added.
     void apply(const std::function<void(TVudDataBase&)>& change)
     {
-        TVudDataBase& db = Project.DataBase();
-        const TDataBaseImage before = TDataBaseImage::Of(db);
-        change(db);
-        db.SaveToProject(Root / "proj");
-        auto step = MakeDataBaseStep(before, TDataBaseImage::Of(db), db);
-        ASSERT_TRUE(step);
-        Project.History().Push(std::move(step));
-        Project.NoteFile(file());
+        TDataBaseApplies applies(Project);
+        const int steps = Project.History().UndoCount();
+        change(Project.DataBase());
+        Project.DataBase().SaveToProject(Root / "proj");
+        applies.Applied();
+        ASSERT_EQ(Project.History().UndoCount(), steps + 1);
     }
 
     fs::path Root;
