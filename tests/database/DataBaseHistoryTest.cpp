@@ -1,11 +1,13 @@
 // The database window's applies as steps of the project's history, through the real window.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QPushButton>
 
 #include "DataBaseStep.h"
 #include "DataBaseTestKit.h"
 #include "EDPlayer.h"
+#include "EDMonGroup.h"
 #include "EDPlayerGrowth.h"
 #include "Project.h"
 
@@ -82,4 +84,50 @@ TEST(DataBaseHistory, AnApplyThatChangedNothingAddsNoStep)
     form.ButtonApplyClick();
     form.ButtonOkClick();
     EXPECT_EQ(project.History().UndoCount(), 0);
+}
+
+TEST(DataBaseHistory, ATroopAlignedAndAppliedIsUndoneAndRedone)
+{
+    TDataBaseFixture f;
+    f.DataBase.Monsters().Obtain(1)->Name = "Slime";
+    f.DataBase.Monsters().Find(1)->BattlerName.clear();
+    TVudMonGroupItem& saved = *f.DataBase.MonGroups().Obtain(1);
+    saved.Name = "Emboscada";
+    saved.Members.Clear();
+    for (auto [x, y] : {std::pair{40, 100}, std::pair{250, 60}}) {
+        TVudMonGroupMonsterItem* m = saved.Members.Append();
+        m->MonsterID = 1;
+        m->X = x, m->Y = y;
+    }
+    f.Save();
+    TProject project;
+    project.SetFolders({f.Folder, f.Folder / "work", {}});
+    TVudDataBase& db = project.DataBase();
+    db.LoadFromProject(f.Folder);
+    const TDataBaseImage before = TDataBaseImage::Of(db);
+    TDataBaseImage after;
+    {
+        TFormDataBase form(nullptr, db, f.Folder);
+        TDataBaseApplies applies(project);
+        form.Applied = [&applies] { applies.Applied(); };
+        form.SelectTab(TFormDataBase::tabTroops);
+        form.show();
+        auto* page = qobject_cast<TFormEDMonGroup*>(form.Page());
+        ASSERT_NE(page, nullptr);
+        page->ButtonAlign()->click();
+        form.ButtonApply()->click();
+        after = TDataBaseImage::Of(db);
+        // "Aceptar" with nothing changed since "Aplicar" adds no second step.
+        form.ButtonOkClick();
+    }
+    ASSERT_FALSE(after == before);
+    ASSERT_EQ(project.History().UndoCount(), 1);
+    EXPECT_EQ(project.History().UndoText(), "cambiar grupo enemigo 'Emboscada'");
+    ASSERT_TRUE(project.Undo());
+    EXPECT_EQ(db.MonGroups().Find(1)->Members.At(0)->X, 40);
+    EXPECT_TRUE(TDataBaseImage::Of(db) == before);
+    EXPECT_TRUE(TDataBaseImage::Of(*f.OnDisk()) == before);
+    ASSERT_TRUE(project.Redo());
+    EXPECT_TRUE(TDataBaseImage::Of(db) == after);
+    EXPECT_TRUE(TDataBaseImage::Of(*f.OnDisk()) == after);
 }
