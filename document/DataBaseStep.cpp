@@ -13,9 +13,9 @@ static_assert(TVudDataBase::SectionCount == 15);
 
 // The words for one record of each section, in section order.
 const char* const kRecordWords[TVudDataBase::SectionCount] = {
-    "héroe",    "habilidad", "objeto", "enemigo",    "grupo enemigo",
-    "terreno",  "atributo",  "estado", "animación",  "chipset",
-    "léxico",   "sistema",   "interruptor", "variable", "evento común",
+    "héroe",   "habilidad", "objeto",      "enemigo",   "grupo enemigo",
+    "terreno", "atributo",  "estado",      "animación", "chipset",
+    "léxico",  "sistema",   "interruptor", "variable",  "evento común",
 };
 
 TCatalog* listOf(TVudDataBase& db, int section)
@@ -48,7 +48,8 @@ int indexOf(const TCatalog& list, int id)
 }
 
 // Whether a hero's record differs from `before` in its curves alone.
-bool onlyCurves(TCatalog& heroes, const TVudPlayerItem& hero, const std::vector<std::uint8_t>& before)
+bool onlyCurves(TCatalog& heroes, const TVudPlayerItem& hero,
+                const std::vector<std::uint8_t>& before)
 {
     auto item = heroes.NewItem(hero.ID);
     auto* old = dynamic_cast<TVudPlayerItem*>(item.get());
@@ -56,7 +57,8 @@ bool onlyCurves(TCatalog& heroes, const TVudPlayerItem& hero, const std::vector<
         return false;
     TReader r(before);
     old->LoadFromStream(r);
-    if (std::equal(&old->Curves[0][0], &old->Curves[0][0] + sizeof old->Curves / 2, &hero.Curves[0][0]))
+    if (std::equal(&old->Curves[0][0], &old->Curves[0][0] + sizeof old->Curves / 2,
+                   &hero.Curves[0][0]))
         return false;
     std::copy(&hero.Curves[0][0], &hero.Curves[0][0] + sizeof hero.Curves / 2, &old->Curves[0][0]);
     TWriter a, b;
@@ -77,9 +79,11 @@ std::string textOf(const std::vector<TDataBaseChange>& changes, TVudDataBase& db
     const TCatalogItem* item = list->FindByID(c.ID);
     if (!item || !c.Before)
         return "cambiar la base de datos";
-    if (c.Section == dsPlayers && onlyCurves(*list, static_cast<const TVudPlayerItem&>(*item), *c.Before))
+    if (c.Section == dsPlayers &&
+        onlyCurves(*list, static_cast<const TVudPlayerItem&>(*item), *c.Before))
         return "cambiar curvas de " + item->Name;
-    return "cambiar " + word + " '" + (item->Name.empty() ? std::to_string(c.ID) : item->Name) + "'";
+    return "cambiar " + word + " '" + (item->Name.empty() ? std::to_string(c.ID) : item->Name) +
+           "'";
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class TVudDataBase;
 // without its save count, which every save raises.
 struct TDataBaseImage {
     using TRecords = std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>>;
-    std::array<TRecords, 15> Records;              // by ID, for list sections
+    std::array<TRecords, 15> Records;                // by ID, for list sections
     std::array<std::vector<std::uint8_t>, 15> Whole; // for the other sections
     static TDataBaseImage Of(TVudDataBase& db);
     bool operator==(const TDataBaseImage&) const = default;

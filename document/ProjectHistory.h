@@ -1,6 +1,7 @@
 // The one undo history of the open project. Every editor adds its steps here: map painting and
-// map edits (tagged with their map), the map tree's operations and the database window's applies. A step keeps only what it
-// changed and knows how to put it back and forth on the project.
+// map edits (tagged with their map), the map tree's operations and the database window's
+// applies. A step keeps only what it changed and knows how to put it back and forth on the
+// project.
 //
 // Memory: the newest 200 steps are always kept; older ones go once the steps together hold more
 // than 256 MiB, and never more than 2000 steps are kept. A map step holds its changed cells

@@ -113,7 +113,9 @@ void BM_HistoryOf200StrokesAnd200DataBaseApplies(benchmark::State& state)
     state.counters["history_MB"] = double(bytes) / (1 << 20);
     state.counters["budget_MB"] = double(TProjectHistory::MemoryBudget) / (1 << 20);
 }
-BENCHMARK(BM_HistoryOf200StrokesAnd200DataBaseApplies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryOf200StrokesAnd200DataBaseApplies)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One apply over 5,000 heroes: the database read record by record, compared with the last
 // apply, the step added.

@@ -6,8 +6,8 @@
 
 #include "DataBaseStep.h"
 #include "DataBaseTestKit.h"
-#include "EDPlayer.h"
 #include "EDMonGroup.h"
+#include "EDPlayer.h"
 #include "EDPlayerGrowth.h"
 #include "Project.h"
 

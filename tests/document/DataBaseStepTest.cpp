@@ -1,8 +1,8 @@
 // The database window's steps without any widget: the records one apply changed, undone and
 // redone over a project folder, in memory and in the database file; a file changed outside
 // refusing the undo; the step's name after what changed.
-#include "DataBase.h"
 #include "DataBaseStep.h"
+#include "DataBase.h"
 #include "Project.h"
 
 #include <gtest/gtest.h>
