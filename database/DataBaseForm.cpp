@@ -200,6 +200,8 @@ bool TFormDataBase::save()
         return false;
     }
     KeepScriptEdits();
+    if (Applied)
+        Applied();
     // A save over a damaged database kept its original first: the author learns where.
     const QString kept = KeptOriginalsMessage(TakeKeptOriginals());
     if (!kept.isEmpty())

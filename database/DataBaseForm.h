@@ -5,6 +5,7 @@
 #pragma once
 #include <QPointer>
 #include <filesystem>
+#include <functional>
 
 #include "DataBaseBase.h"
 #include "DataBasePages.h"
@@ -39,6 +40,10 @@ public:
     QPushButton* ButtonApply() const { return FButtonApply; }
     QPushButton* ButtonHelp() const { return FButtonHelp; }
     QToolButton* MenuButtonMusic() const { return FMenuButtonMusic; }
+
+    // Called after each "Aplicar" or "Aceptar" that wrote the database (the host adds the
+    // step of the project's history over what changed).
+    std::function<void()> Applied;
 
     // The tab chosen last in this run of the editor.
     static int RememberedTab();

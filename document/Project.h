@@ -135,6 +135,8 @@ public:
     TSignal<int> MapShown;
     // An undo or redo changed the tree: views fill themselves again.
     TSignal<> TreeChanged;
+    // An undo or redo put records back into the database (and wrote its file).
+    TSignal<> DataBaseChanged;
     // An undo or redo could not be done; the message says why.
     TSignal<const std::string&> Refused;
 

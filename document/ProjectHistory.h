@@ -1,11 +1,13 @@
 // The one undo history of the open project. Every editor adds its steps here: map painting and
-// map edits (tagged with their map), and the map tree's operations. A step keeps only what it
-// changed and knows how to put it back and forth on the project.
+// map edits (tagged with their map), the map tree's operations and the database window's
+// applies. A step keeps only what it changed and knows how to put it back and forth on the
+// project.
 //
 // Memory: the newest 200 steps are always kept; older ones go once the steps together hold more
 // than 256 MiB, and never more than 2000 steps are kept. A map step holds its changed cells
 // (8 bytes a cell and layer) and, for property and event edits, the map's record without its
-// layers twice; a tree step holds the tree file twice and the files of the maps it touched.
+// layers twice; a tree step holds the tree file twice and the files of the maps it touched; a
+// database step the changed records before and after (DataBaseStep.h).
 #pragma once
 
 #include "Signal.h"

@@ -9,6 +9,7 @@
 #include "DamageReport.h"
 #include "DataBase.h"
 #include "DataBaseForm.h"
+#include "DataBaseStep.h"
 #include "EDCommonEvent.h"
 #include "EDMonGroup.h"
 #include "EDMonGroupBattleTest.h"
@@ -758,6 +759,14 @@ void TFormVudMain::observeMapDocument()
     FMapDoc->StateRestored.Connect([this] { mapStateRestored(); });
     FProject->MapsChangedChanged.Connect([this](bool) { UpdateActions(); });
     FProject->History().Changed.Connect([this] { UpdateActions(); });
+    // An undone database step: the view and the palette draw from the records put back.
+    FProject->DataBaseChanged.Connect([this] {
+        FMapEditor->KeepPosition = true;
+        FMapEditor->ReloadMap();
+        FMapEditor->KeepPosition = false;
+        refreshPalette();
+        update();
+    });
     FProject->Refused.Connect(
         [](const std::string& why) { Messages().Error(QString::fromStdString(why)); });
 }
@@ -1165,6 +1174,9 @@ void TFormVudMain::ToolDataBaseAt(int tab, int id, int page, int line)
 {
     {
         TFormDataBase form(this, *FDataBase, ToStoragePath(CurrentProjectFolder()), FMapTree, FMap);
+        // Each apply that changed records is one step of the project's history.
+        TDataBaseApplies applies(*FProject);
+        form.Applied = [&applies] { applies.Applied(); };
         // Once the window shows its remembered page, go to the one asked for.
         if (tab >= 0)
             QTimer::singleShot(0, &form, [&form, tab, id, page, line] {

@@ -84,6 +84,43 @@ TEST_F(MainDataBaseTest, TerrainNameAndPassabilityReachTheFileOnOk)
     EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
 }
 
+// "Aceptar" in the database window is one step of the project's history: the "Edición" menu
+// names it, and undoing puts the record back in the editor and in TFPLAY.ldb.
+TEST_F(MainDataBaseTest, AnAcceptedDatabaseEditIsUndoneFromTheEditionMenu)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Base"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.UpdateActions();
+    const QString file = base + "Proyecto1/TFPLAY.ldb";
+    const std::string name = w.DataBase().Grounds().Find(1)->Name;
+    ASSERT_NE(name, "Pantano");
+
+    OnNextModal([&](QWidget* modal) {
+        auto* form = qobject_cast<TFormDataBase*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->SelectTab(TFormDataBase::tabTerrains);
+        auto* ground = qobject_cast<TFormEDGround*>(form->Page());
+        ASSERT_NE(ground, nullptr);
+        ground->EditName()->selectAll();
+        QTest::keyClicks(ground->EditName(), "Pantano");
+        form->ButtonOk()->click();
+    });
+    w.Action_ToolDataBase->trigger();
+    ASSERT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: cambiar terreno 'Pantano'"));
+
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, name);
+    EXPECT_EQ(dump(file)["Grounds"].toArray()[0].toObject()["Name"].toString().toStdString(), name);
+    EXPECT_EQ(w.Action_EditRedo->text(), QStringLiteral("Rehacer: cambiar terreno 'Pantano'"));
+    w.Action_EditRedo->trigger();
+    EXPECT_EQ(w.DataBase().Grounds().Find(1)->Name, "Pantano");
+    EXPECT_EQ(dump(file)["Grounds"].toArray()[0].toObject()["Name"].toString(),
+              QStringLiteral("Pantano"));
+}
+
 TEST_F(MainDataBaseTest, OpeningAProjectAfterAKilledBattleTestPutsTheDatabaseBack)
 {
     TFormVudMain w(nullptr, false);
