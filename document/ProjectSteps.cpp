@@ -206,8 +206,9 @@ void TTreeStep::apply(TProject& project, const TTreeState& to)
             if (!work) {
                 // A map back after the save that removed its file comes back from what the
                 // file held.
-                const auto kept = std::find_if(ProjectFiles.begin(), ProjectFiles.end(),
-                                               [id](const auto& p) { return p.first == id; });
+                const auto kept =
+                    std::find_if(ProjectFiles.begin(), ProjectFiles.end(),
+                                 [mapID = id](const auto& p) { return p.first == mapID; });
                 if (kept != ProjectFiles.end() && kept->second &&
                     readIfThere(folders.Project / MapFileName(id)) != kept->second)
                     work = kept->second;
