@@ -1,6 +1,7 @@
 #include "EventManager.h"
 
 #include "CommandCodes.h"
+#include "Cp1252.h"
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MapUndo.h"
@@ -24,7 +25,22 @@ std::vector<std::uint8_t> withCount(const TWriter& w)
     return block;
 }
 
+// How the history names each start position ("fijar posición inicial del grupo").
+const char* const kStartStepNames[4] = {"del grupo", "del bote", "del barco", "de la aeronave"};
+
 } // namespace
+
+std::string EventStepText(const std::string& verb, const std::string& cp1252Name)
+{
+    return verb + " evento '" + Cp1252ToUtf8(cp1252Name) + "'";
+}
+
+std::string StartStepText(const std::string& verb, int slot)
+{
+    if (slot < 0 || slot > 3)
+        return verb + " posición inicial";
+    return verb + " posición inicial " + kStartStepNames[slot];
+}
 
 bool IsGeneratedEventName(const std::string& name)
 {
@@ -160,7 +176,7 @@ int TVudEventManager::LowestFreeID() const
 
 // --- Changing -------------------------------------------------------------------------------
 
-void TVudEventManager::edit(const char* text, const std::function<void()>& change)
+void TVudEventManager::edit(const std::string& text, const std::function<void()>& change)
 {
     // Marked first: the history's listeners ask whether the map waits to be saved.
     FMap->Modified = true;
@@ -177,7 +193,9 @@ void TVudEventManager::Apply(int id, const TVudEventItem& copy)
 {
     if (!FMap || id < 1 || id > kMaxMapEventID)
         return;
-    edit("Editar evento", [&] {
+    // The first "Aplicar" of a new event creates it; later ones edit it.
+    const char* verb = FMap->Events.Find(id) ? "editar" : "crear";
+    edit(EventStepText(verb, copy.Name), [&] {
         TVudEventItem* e = FMap->Events.Obtain(id);
         e->Assign(copy);
         e->ID = id;
@@ -240,7 +258,7 @@ bool TVudEventManager::CopyAt(int x, int y)
 
 bool TVudEventManager::CutAt(int x, int y)
 {
-    return CopyAt(x, y) && DeleteAt(x, y);
+    return CopyAt(x, y) && removeAt(x, y, "cortar");
 }
 
 bool TVudEventManager::CanPaste() const
@@ -271,7 +289,7 @@ bool TVudEventManager::PasteAt(int x, int y)
             if (!FMapTree || !data.AtEnd())
                 return false;
             const int slot = int(kind) - fdParty;
-            edit("Pegar posición inicial",
+            edit(StartStepText("pegar", slot),
                  [&] { FMapTree->StartPosition.Set(slot, mapID(), x, y); });
             return true;
         }
@@ -286,7 +304,7 @@ bool TVudEventManager::PasteAt(int x, int y)
     if (IsGeneratedEventName(pasted.Name))
         pasted.Name = GeneratedEventName(id);
     pasted.X = x, pasted.Y = y;
-    edit("Pegar evento", [&] {
+    edit(EventStepText("pegar", pasted.Name), [&] {
         TVudEventItem* e = FMap->Events.Obtain(id);
         e->Assign(pasted);
         e->ID = id;
@@ -296,14 +314,20 @@ bool TVudEventManager::PasteAt(int x, int y)
 
 bool TVudEventManager::DeleteAt(int x, int y)
 {
+    return removeAt(x, y, "borrar");
+}
+
+bool TVudEventManager::removeAt(int x, int y, const char* verb)
+{
     const int what = FindAt(x, y);
     if (what == fdNothing)
         return false;
     if (what >= fdParty)
-        edit("Eliminar posición inicial",
+        edit(StartStepText(verb, what - fdParty),
              [&] { FMapTree->StartPosition.Set(what - fdParty, 0, 0, 0); });
     else
-        edit("Eliminar evento", [&] { FMap->Events.Delete(what); });
+        edit(EventStepText(verb, FMap->Events.Find(what)->Name),
+             [&] { FMap->Events.Delete(what); });
     return true;
 }
 
@@ -311,7 +335,7 @@ bool TVudEventManager::SetPartyStartAt(int x, int y)
 {
     if (!FMapTree || !inMap(x, y) || FindAt(x, y) != fdNothing)
         return false;
-    edit("Posición inicial del grupo", [&] { FMapTree->StartPosition.Set(0, mapID(), x, y); });
+    edit(StartStepText("fijar", 0), [&] { FMapTree->StartPosition.Set(0, mapID(), x, y); });
     return true;
 }
 
@@ -323,7 +347,7 @@ bool TVudEventManager::SetVehicleStartAt(int x, int y)
     if (vehicle < 1 || vehicle > 3)
         return false;
     CellX = x, CellY = y;
-    edit("Posición inicial de vehículo",
+    edit(StartStepText("fijar", vehicle),
          [&] { FMapTree->StartPosition.Set(vehicle, mapID(), x, y); });
     return true;
 }
@@ -353,7 +377,7 @@ bool TVudEventManager::CreateTeleportAt(int x, int y)
     page->Script.Add(TVudEventScriptLine(ccShowScreen, 0, "", {-1}));
     page->Script.Add(TVudEventScriptLine(scEnd, 0));
     page->Trigger = 1;
-    edit("Crear evento de teletransporte", [&] {
+    edit(EventStepText("crear", event.Name), [&] {
         TVudEventItem* e = FMap->Events.Obtain(id);
         e->Assign(event);
         e->ID = id;

@@ -109,7 +109,9 @@ private:
     int mapID() const;
     bool inMap(int x, int y) const;
     // Runs `change` as one undo step (when there is a history), marks the map and tells the owner.
-    void edit(const char* text, const std::function<void()>& change);
+    void edit(const std::string& text, const std::function<void()>& change);
+    // Deletes what stands on the cell as the step "<verb> evento '…'".
+    bool removeAt(int x, int y, const char* verb);
 
     TVudMapTree* FMapTree;
     TVudMap* FMap;
@@ -125,3 +127,8 @@ private:
 // characters, or empty) that follows its new ID.
 bool IsGeneratedEventName(const std::string& name);
 std::string GeneratedEventName(int id);
+
+// The history's names of event steps: "borrar evento 'Alcalde'" (the name given in record
+// text) and "fijar posición inicial del grupo" (slot 0 party, 1 boat, 2 ship, 3 airship).
+std::string EventStepText(const std::string& verb, const std::string& cp1252Name);
+std::string StartStepText(const std::string& verb, int slot);

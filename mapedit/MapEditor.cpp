@@ -693,13 +693,14 @@ void TFormMapEditor::eventMouseUp(QMouseEvent* event)
         what > 0 && what < TVudEventMap::spPartyCode ? Map()->Events.Find(what) : nullptr;
     if (what >= TVudEventMap::spPartyCode && MapTree()) {
         // Start positions and events move as undo steps of their own.
-        FEngine->History().Edit(*Map(), "Mover posición inicial", [&] {
+        const int i = what - TVudEventMap::spPartyCode;
+        FEngine->History().Edit(*Map(), StartStepText("mover", i), [&] {
             TVudMapStartPosition& sp = MapTree()->StartPosition;
-            const int i = what - TVudEventMap::spPartyCode;
             sp.Set(i, sp.MapID(i), to.x(), to.y());
         });
     } else if (e) {
-        FEngine->History().Edit(*Map(), "Mover evento", [&] { e->X = to.x(), e->Y = to.y(); });
+        FEngine->History().Edit(*Map(), EventStepText("mover", e->Name),
+                                [&] { e->X = to.x(), e->Y = to.y(); });
     } else {
         return;
     }

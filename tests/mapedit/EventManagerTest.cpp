@@ -5,6 +5,7 @@
 #include "LD_Map.h"
 #include "LD_MapTree.h"
 #include "MapUndo.h"
+#include "Stream.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,109 @@ TEST(EventManager, DeleteKeepsOtherIDsAndEditsAreUndoSteps)
     // An event moved behind the manager's back is still found where it went.
     f.Map.Events.Find(3)->X = 9;
     EXPECT_EQ(f.Manager.FindAt(3, 3), 0);
+}
+
+// The map and its tree as files hold them: what an undo must bring back byte for byte.
+std::vector<std::uint8_t> savedBytes(const TManagerFixture& f)
+{
+    std::vector<std::uint8_t> bytes = f.Map.SaveToFileBytes();
+    TWriter tree;
+    f.Tree.SaveTreeToStream(tree);
+    bytes.insert(bytes.end(), tree.Buf.begin(), tree.Buf.end());
+    return bytes;
+}
+
+struct TStepCase {
+    const char* Step; // what the "Edición" menu names
+    std::function<bool(TManagerFixture&)> Do;
+};
+
+// Each event operation is one step named for what it did: undone, the map and its tree are as
+// before; redone, as after.
+TEST(EventManager, EachOperationIsOneNamedStepUndoneAndRedoneByteForByte)
+{
+    const auto edit = [](TManagerFixture& f) {
+        f.Manager.OnEdit = [](TVudEventItem& copy, int, bool, const auto& apply) {
+            copy.Pages.At(0)->CharSetIndex = 5;
+            apply(copy);
+        };
+        return f.Manager.EditAt(2, 2, 0);
+    };
+    const auto teleport = [](TManagerFixture& f) {
+        f.Manager.OnTeleport = [](TVudEventItem&, int, TVudEventScriptList& lines) {
+            lines.Add(TVudEventScriptLine(ccTeleport, 0, "", {3, 10, 11}));
+            return true;
+        };
+        return f.Manager.CreateTeleportAt(10, 10);
+    };
+    const TStepCase cases[] = {
+        {"crear evento 'EV0003'", [](TManagerFixture& f) { return f.Create(10, 10); }},
+        {"crear evento 'EV0003'", teleport},
+        {"editar evento 'Alcalde'", edit},
+        {"borrar evento 'Alcalde'", [](TManagerFixture& f) { return f.Manager.DeleteAt(2, 2); }},
+        {"borrar evento 'Darío'", [](TManagerFixture& f) { return f.Manager.DeleteAt(5, 5); }},
+        {"cortar evento 'Alcalde'", [](TManagerFixture& f) { return f.Manager.CutAt(2, 2); }},
+        {"pegar evento 'Alcalde'",
+         [](TManagerFixture& f) { return f.Manager.CopyAt(2, 2) && f.Manager.PasteAt(11, 3); }},
+        {"fijar posición inicial del grupo",
+         [](TManagerFixture& f) { return f.Manager.SetPartyStartAt(12, 12); }},
+        {"fijar posición inicial de la aeronave",
+         [](TManagerFixture& f) {
+             f.Manager.OnChooseVehicle = [] { return 3; };
+             return f.Manager.SetVehicleStartAt(12, 12);
+         }},
+        {"borrar posición inicial del grupo",
+         [](TManagerFixture& f) { return f.Manager.DeleteAt(7, 7); }},
+        {"cortar posición inicial del grupo",
+         [](TManagerFixture& f) { return f.Manager.CutAt(7, 7); }},
+        {"pegar posición inicial del grupo",
+         [](TManagerFixture& f) { return f.Manager.CopyAt(7, 7) && f.Manager.PasteAt(1, 9); }},
+    };
+    for (const TStepCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TManagerFixture f;
+        TMapUndoHistory history;
+        history.SetTree(&f.Tree);
+        f.Manager.SetHistory(&history);
+        f.Add(1, 2, 2, "Alcalde");
+        f.Add(2, 5, 5, "Dar\xEDo");
+        f.Tree.StartPosition.Set(0, 1, 7, 7);
+        const std::vector<std::uint8_t> before = savedBytes(f);
+
+        ASSERT_TRUE(c.Do(f));
+        const std::vector<std::uint8_t> after = savedBytes(f);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(history.UndoCount(), 1);
+        EXPECT_EQ(history.UndoText(), c.Step);
+
+        ASSERT_TRUE(history.Undo());
+        f.Manager.MapChanged();
+        EXPECT_EQ(savedBytes(f), before);
+        EXPECT_EQ(history.RedoText(), c.Step);
+        ASSERT_TRUE(history.Redo());
+        f.Manager.MapChanged();
+        EXPECT_EQ(savedBytes(f), after);
+    }
+}
+
+// "Aplicar" twice on a new event: the first creates it, the second edits it, each a step.
+TEST(EventManager, ApplyingANewEventAgainIsAnEditStep)
+{
+    TManagerFixture f;
+    TMapUndoHistory history;
+    f.Manager.SetHistory(&history);
+    f.Manager.OnEdit = [](TVudEventItem& copy, int, bool, const auto& apply) {
+        apply(copy);
+        copy.Name = "Alcalde";
+        apply(copy);
+    };
+    ASSERT_TRUE(f.Manager.EditAt(4, 4, 0));
+    EXPECT_EQ(history.UndoText(), "editar evento 'Alcalde'");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.UndoText(), "crear evento 'EV0001'");
+    EXPECT_EQ(f.Map.Events.Find(1)->Name, "EV0001");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(f.Map.Events.Find(1));
 }
 
 } // namespace

@@ -281,9 +281,11 @@ TEST_F(MapEditorTest, EventModeSelectsDragsEditsCopiesAndPastes)
     TVudEventItem* e = map.Events.Obtain(3);
     ASSERT_TRUE(e);
     e->X = 2, e->Y = 2;
+    e->Name = "Alcalde";
     editor->ReloadMap();
     editor->SetEditMode(emEvents);
     EXPECT_TRUE(editor->BrushRect().isEmpty());
+    const std::vector<std::uint8_t> unmoved = map.SaveToFileBytes();
     press({2, 2});
     move({6, 5});
     release({6, 5});
@@ -292,6 +294,16 @@ TEST_F(MapEditorTest, EventModeSelectsDragsEditsCopiesAndPastes)
     EXPECT_EQ(editor->SelectedCell(), QPoint(6, 5));
     EXPECT_EQ(editor->EventMap().EventAt(6, 5), 3);
     EXPECT_TRUE(map.Modified);
+    // The drag is one step named for the event; undone and redone the file is as before/after.
+    EXPECT_EQ(editor->Engine().History().UndoText(), "mover evento 'Alcalde'");
+    const std::vector<std::uint8_t> moved = map.SaveToFileBytes();
+    editor->Undo();
+    EXPECT_EQ(map.SaveToFileBytes(), unmoved);
+    EXPECT_EQ(editor->EventMap().EventAt(2, 2), 3);
+    editor->Redo();
+    EXPECT_EQ(map.SaveToFileBytes(), moved);
+    e = map.Events.Find(3);
+    ASSERT_TRUE(e);
 
     // Enter opens the owner's event editor on the dragged event, where it went.
     int editedID = 0;

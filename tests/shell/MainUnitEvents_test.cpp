@@ -13,6 +13,7 @@
 #include "FixedMemo.h"
 #include "LD_CmnEvent.h"
 #include "LD_Map.h"
+#include "LD_MapTree.h"
 #include "MainUnit.h"
 #include "MainUnitFixture.h"
 #include "MapEditor.h"
@@ -106,6 +107,49 @@ TEST_F(MainEventsTest, ADoubleClickedEventWithAMessageIsSavedIntoTheMapFile)
     OpenMapInEditor(1, 99); // gone meanwhile: the map opens, nothing else changes
     EXPECT_EQ(editor->SelectedCell(), cell);
     SetOpenMapHandler({});
+}
+
+// The "Edición" menu names event steps by the event: a delete is undone and redone from it.
+TEST_F(MainEventsTest, TheEditionMenuNamesADeletedEvent)
+{
+    TFormVudMain w(nullptr, false);
+    w.show();
+    CreateProjectThroughDialog(w, QStringLiteral("Eventos"));
+    ASSERT_TRUE(w.ProjectManager().Opened());
+    w.MapMode(3);
+    TFormMapEditor* editor = w.MapEditor();
+    TVudEventItem mayor;
+    mayor.ID = 1;
+    mayor.Name = "Alcalde";
+    mayor.X = 3, mayor.Y = 4;
+    editor->EventManager().Apply(1, mayor);
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: crear evento 'Alcalde'"));
+
+    const QPoint p = editor->CellRectToPixels(QRect(QPoint(3, 4), QSize(1, 1))).center();
+    QTest::mousePress(editor->PaintBox(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(editor->PaintBox(), Qt::LeftButton, Qt::NoModifier, p);
+    editor->EventDelete();
+    ASSERT_FALSE(w.Map().Events.Find(1));
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: borrar evento 'Alcalde'"));
+
+    w.Action_EditUndo->trigger();
+    ASSERT_TRUE(w.Map().Events.Find(1)) << "the deleted event is back";
+    EXPECT_EQ(editor->EventMap().EventAt(3, 4), 1);
+    EXPECT_EQ(w.Action_EditRedo->text(), QStringLiteral("Rehacer: borrar evento 'Alcalde'"));
+    EXPECT_EQ(w.Action_EditUndo->text(), QStringLiteral("Deshacer: crear evento 'Alcalde'"));
+    w.Action_EditRedo->trigger();
+    EXPECT_FALSE(w.Map().Events.Find(1));
+
+    // Start positions live in the tree: their steps bring them back too.
+    const TVudMapStartPosition start = w.MapTree().StartPosition;
+    ASSERT_TRUE(editor->EventManager().SetPartyStartAt(5, 6));
+    EXPECT_EQ(w.Action_EditUndo->text(),
+              QStringLiteral("Deshacer: fijar posición inicial del grupo"));
+    EXPECT_EQ(w.MapTree().StartPosition.PartyX, 5);
+    w.Action_EditUndo->trigger();
+    EXPECT_EQ(w.MapTree().StartPosition.PartyMapID, start.PartyMapID);
+    EXPECT_EQ(w.MapTree().StartPosition.PartyX, start.PartyX);
+    EXPECT_EQ(w.MapTree().StartPosition.PartyY, start.PartyY);
 }
 
 // Breakpoints through the main window: the debugger's "show this line" opens the event editor
