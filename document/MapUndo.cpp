@@ -1,5 +1,6 @@
 #include "MapUndo.h"
 
+#include "HistoryTrim.h"
 #include "LD_MapTree.h"
 
 #include <algorithm>
@@ -420,17 +421,8 @@ void TMapUndoHistory::Push(TVudMap& map, std::unique_ptr<TMapEdit> edit)
 
 void TMapUndoHistory::trim()
 {
-    std::size_t bytes = MemoryBytes();
-    std::size_t drop = 0;
-    while (FSteps.size() - drop > std::size_t(MinSteps) &&
-           (bytes > MemoryBudget || FSteps.size() - drop > std::size_t(MaxSteps))) {
-        bytes -= FSteps[drop]->Bytes();
-        ++drop;
-    }
-    if (!drop)
-        return;
-    FSteps.erase(FSteps.begin(), FSteps.begin() + std::ptrdiff_t(drop));
-    FDone -= drop;
+    TrimHistory(FSteps, FDone, MemoryBytes(), std::size_t(MinSteps), std::size_t(MaxSteps),
+                MemoryBudget);
 }
 
 bool TMapUndoHistory::CanUndo() const

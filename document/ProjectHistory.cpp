@@ -1,5 +1,7 @@
 #include "ProjectHistory.h"
 
+#include "HistoryTrim.h"
+
 void TProjectHistory::Push(std::unique_ptr<TProjectStep> step)
 {
     if (!step)
@@ -13,17 +15,8 @@ void TProjectHistory::Push(std::unique_ptr<TProjectStep> step)
 
 void TProjectHistory::trim()
 {
-    std::size_t bytes = MemoryBytes();
-    std::size_t drop = 0;
-    while (FSteps.size() - drop > std::size_t(MinSteps) &&
-           (bytes > MemoryBudget || FSteps.size() - drop > std::size_t(MaxSteps))) {
-        bytes -= FSteps[drop]->Bytes();
-        ++drop;
-    }
-    if (!drop)
-        return;
-    FSteps.erase(FSteps.begin(), FSteps.begin() + std::ptrdiff_t(drop));
-    FDone -= drop;
+    TrimHistory(FSteps, FDone, MemoryBytes(), std::size_t(MinSteps), std::size_t(MaxSteps),
+                MemoryBudget);
 }
 
 std::string TProjectHistory::UndoText() const
